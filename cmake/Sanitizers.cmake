@@ -1,0 +1,7 @@
+# TREELINE_SANITIZE=ON builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer; any report aborts the process.
+option(TREELINE_SANITIZE "Build with ASan and UBSan" OFF)
+if(TREELINE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()

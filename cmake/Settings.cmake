@@ -1,0 +1,9 @@
+# Build settings: addresses and keys the game is configured with. Each one can be
+# overridden at configure time (-DNAME=value); the game also accepts a run-time
+# override where its help text says so.
+set(TREELINE_RANKING_URL "http://127.0.0.1:8787" CACHE STRING "Base address of the ranking service")
+set(TREELINE_HOUSE_AD_URL "https://ads.treeline.invalid" CACHE STRING "Base address of the house-ad server")
+set(TREELINE_MAKER_URL "https://treeline.invalid" CACHE STRING "Root of the maker's web site")
+set(TREELINE_STORE_URL "https://treeline.invalid/store" CACHE STRING "Store review page")
+set(TREELINE_PRIVACY_URL "https://treeline.invalid/privacy" CACHE STRING "Privacy policy page")
+set(TREELINE_ACTIVITY_CLASS "jp/treeline/game/AppActivity" CACHE STRING "Fully qualified name of the Android main activity class")

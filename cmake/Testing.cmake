@@ -1,0 +1,16 @@
+include(GoogleTest)
+
+# treeline_test(NAME name SOURCES a.cpp ... LIBS lib ...)
+# One GoogleTest executable; each of its cases becomes a ctest test.
+function(treeline_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  treeline_warnings(${T_NAME})
+  target_compile_definitions(${T_NAME} PRIVATE
+    TREELINE_ASSET_DIR="${TREELINE_ASSET_DIR}"
+    TREELINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TREELINE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace {
+
+TEST(Random, UniformIsOneDrawTimesTwoToTheMinus32) {
+    engine::Random a(1234), b(1234);
+    for (int i = 0; i < 100; ++i) {
+        uint32_t draw = b.next();
+        EXPECT_DOUBLE_EQ(a.uniform(), draw / 4294967296.0);
+    }
+    engine::Random c(7), d(7);
+    EXPECT_DOUBLE_EQ(c.range(10.0, 5.0), 10.0 + 5.0 * d.uniform());
+}
+
+TEST(Random, MatchesTheReferenceMersenneTwister) {
+    // The 10000th output of MT19937 seeded with 5489 is 4123659995.
+    engine::Random r;
+    uint32_t v = 0;
+    for (int i = 0; i < 10000; ++i) v = r.next();
+    EXPECT_EQ(v, 4123659995u);
+}
+
+TEST(Log, FormatsOneLinePerMessageIntoTheSink) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    engine::log("WEB API : %s : %d", "LOGIN", 7);
+    engine::log("%s", std::string(5000, 'x').c_str());
+    engine::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "WEB API : LOGIN : 7");
+    EXPECT_EQ(lines[1].size(), 5000u);
+}
+
+TEST(StdFileUtils, CreatesTheWritableDirectoryAndReadsWholeFiles) {
+    auto dir = std::filesystem::temp_directory_path() / ("tl_fu_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    engine::StdFileUtils fu("/res", (dir / "save").string());
+    EXPECT_EQ(fu.fullPath("Image/a.png"), "/res/Image/a.png");
+    EXPECT_EQ(fu.fullPath("/abs/b"), "/abs/b");
+    std::string w = fu.writablePath();
+    EXPECT_TRUE(std::filesystem::is_directory(w));
+    EXPECT_EQ(w.back(), '/');
+    {
+        std::ofstream(w + "f.bin", std::ios::binary) << std::string("a\0b", 3);
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(fu.readFile(w + "f.bin", bytes));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{'a', 0, 'b'}));
+    EXPECT_FALSE(fu.readFile(w + "missing", bytes));
+    EXPECT_FALSE(fu.exists(w + "missing"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
