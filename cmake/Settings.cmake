@@ -7,3 +7,4 @@ set(TREELINE_MAKER_URL "https://treeline.invalid" CACHE STRING "Root of the make
 set(TREELINE_STORE_URL "https://treeline.invalid/store" CACHE STRING "Store review page")
 set(TREELINE_PRIVACY_URL "https://treeline.invalid/privacy" CACHE STRING "Privacy policy page")
 set(TREELINE_ACTIVITY_CLASS "jp/treeline/game/AppActivity" CACHE STRING "Fully qualified name of the Android main activity class")
+set(TREELINE_SUBMIT_KEY_OFFSET "7310" CACHE STRING "Integer added to a result before its submit key is made; the ranking service must use the same")
