@@ -6,7 +6,9 @@
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
+#include "engine/TextInput.h"
 #include "engine/TextureLoader.h"
+#include "engine/WebViewService.h"
 
 namespace engine {
 
@@ -23,6 +25,8 @@ struct Services {
     AudioEngine* audio = nullptr;
     TextureLoader* textures = nullptr;
     MessageBox* messageBox = nullptr;
+    TextInput* textInput = nullptr;       // null: edit boxes cannot be typed into
+    WebViewService* webViews = nullptr;   // null: no web views can be made
 };
 
 Services& services();

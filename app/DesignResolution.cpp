@@ -1,0 +1,22 @@
+#include "DesignResolution.h"
+
+#include "ApplicationConfig.h"
+
+DesignResolution DesignResolution::Choose(float width, float height, float insetTop, float insetBottom,
+                                          float density) {
+    DesignResolution choice;
+    const float c = width;
+    const float d = height - (insetTop + insetBottom) * density;
+    choice.m_aspect = d > c ? d / c : c / d;
+    if (choice.m_aspect > 1.78f) {
+        const float designWidth = ApplicationConfig::basic_designResolutionSize[1].width;
+        choice.m_is_tall = 1;
+        choice.m_size = engine::Size(designWidth, d / (c / designWidth));
+        choice.m_top_margin = insetTop > 1.0f ? insetTop * density : 0.0f;
+    } else {
+        choice.m_is_tall = 0;
+        choice.m_size = ApplicationConfig::basic_designResolutionSize[0];
+        choice.m_top_margin = 0.0f;
+    }
+    return choice;
+}

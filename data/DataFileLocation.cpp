@@ -1,0 +1,19 @@
+#include "DataFileLocation.h"
+
+#include "engine/Services.h"
+
+std::string DataFileLocation::Writable(const std::string& name) {
+    engine::FileUtils* files = engine::services().files;
+    if (files == nullptr) return std::string();
+    std::string dir = files->writablePath();
+    if (dir.empty()) return std::string();
+    return dir + name;
+}
+
+std::string DataFileLocation::Legacy(const std::string& name) {
+    engine::FileUtils* files = engine::services().files;
+    if (files == nullptr) return std::string();
+    std::string dir = files->legacyPath();
+    if (dir.empty()) return std::string();
+    return dir + name;
+}

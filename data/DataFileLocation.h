@@ -1,0 +1,35 @@
+#pragma once
+// Where the save files live, and loading and saving one record by file name.
+//
+//   Writable(name)             full path in the engine's writable directory, "" when no file utilities are installed
+//   Legacy(name)               full path in the directory of earlier releases, "" when there is none
+//   LoadRecord(name, record)   load from the writable directory, else from the legacy one; true when either loaded
+//   SaveRecord(record, name)   store in the writable directory; the store's result
+
+#include <string>
+
+#include "MessagepackUtil.h"
+
+class DataFileLocation {
+public:
+    static std::string Writable(const std::string& name);
+    static std::string Legacy(const std::string& name);
+
+    // A failed first attempt may have converted some fields already (they are kept);
+    // the second attempt reads over them.
+    template <class T>
+    static bool LoadRecord(const std::string& name, T& record) {
+        MessagepackUtil<T> util;
+        std::string path = Writable(name);
+        if (!path.empty() && util.Load(path.c_str(), record)) return true;
+        std::string legacy = Legacy(name);
+        return !legacy.empty() && util.Load(legacy.c_str(), record);
+    }
+
+    template <class T>
+    static bool SaveRecord(const T& record, const std::string& name) {
+        std::string path = Writable(name);
+        if (path.empty()) return false;
+        return MessagepackUtil<T>().Save(record, path.c_str());
+    }
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The player records of every mode (files "PlayLayer_0" to "PlayLayer_13"),
+// loaded on first use; each holds at least 20 results and 20 submit keys.
+//
+//   getData(dataKind)                      record 0-13 (DATA_KIND_NONE and any other value: record 0)
+//   getData(rankingKind)                   record 0-3 for Kind 0-3, record 0 for any other Kind
+//   Save(dataKind)                         write record 0-13 to its file; nothing for DATA_KIND_NONE
+//   Save(rankingKind)                      write record 0-3 for Kind 0-3; nothing for any other Kind
+//   getPlayerKindFromRankingKind(kind)     Kind 0-3 -> same DataKind, any other -> DATA_KIND_NONE
+//   getRankingKindFromPlayerKind(kind)     DataKind 0-3 -> same Kind, any other -> KIND_CHALLENGE
+//   Reload()                               defaults again, then load every file (the constructor does this)
+
+#include "DataPlayer.h"
+#include "DataRankingManager.h"
+#include "Singleton.h"
+
+class DataPlayerManager : public Singleton<DataPlayerManager> {
+public:
+    enum DataKind {
+        DATA_KIND_NORMAL = 0,
+        DATA_KIND_HARD = 1,
+        DATA_KIND_DANGER = 2,
+        DATA_KIND_LV99 = 3,
+        // 4 to 12: records of the save set that no mode plays; loaded and kept.
+        DATA_KIND_CHALLENGE = 13,
+        DATA_KIND_NONE = 14,
+    };
+    static constexpr int kRecordCount = 14;
+    static constexpr int kListLength = 20;  // results and keys after loading
+
+    DataPlayerManager();
+
+    DataPlayer& getData(DataKind kind);
+    DataPlayer& getData(DataRankingManager::Kind kind);
+    void Save(DataKind kind);
+    void Save(DataRankingManager::Kind kind);
+    static DataKind getPlayerKindFromRankingKind(DataRankingManager::Kind kind);
+    static DataRankingManager::Kind getRankingKindFromPlayerKind(DataKind kind);
+    void Reload();
+
+private:
+    bool save(DataKind kind);
+
+    DataPlayer m_data[kRecordCount];
+};

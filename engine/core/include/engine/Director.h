@@ -1,0 +1,133 @@
+#pragma once
+// Runs scenes and the frame. One per process (Director::shared()); main thread only.
+//
+// One frame, mainLoop(dt), always in this order:
+//   1. input: queued touches and keys, then services().textInput->dispatchEvents()
+//   2. services().http->dispatchAnswers()
+//   3. steps and actions of the overlay and the running scene (Scheduler), then node-less steps
+//   4. deferred scene changes: a requested replacement starts, a finished transition ends
+//   5. the draw list is built (drawList())
+// While paused, 3 is skipped. While stopped, mainLoop does nothing.
+//
+// Scenes
+//   runWithScene(scene)             first scene, entered at once without a transition
+//   replaceScene(scene)             request a change, applied in step 4; pass a TransitionScene to
+//                                   animate it; false (and ignored) when one is already requested
+//                                   this frame. A change requested during a transition ends that
+//                                   transition at once before the new one starts.
+//   getRunningScene()               the scene (a TransitionScene while one runs), or null
+//   isSceneChangePending() / isInTransition()
+//   overlay()                       a layer drawn above every scene and hearing touches first;
+//                                   stays across scene changes (platform ads and dialogs)
+// Frame loop
+//   mainLoop(dt)                    one frame; dt in seconds (negative is treated as 0)
+//   startAnimation() / stopAnimation() / isAnimating()   whether the backend should call mainLoop
+//   pause() / resume() / isPaused()                       freeze steps and actions, keep drawing
+//   setAnimationInterval(s) / getAnimationInterval()      frame time the backend paces to
+//   getTotalFrames() / getDeltaTime()
+// View and scale
+//   view()                          frame size, design resolution, fit
+//   getWinSize() / getVisibleSize() / getVisibleOrigin()  design units
+//   setContentScaleFactor(f) / getContentScaleFactor()    texture pixels per design unit (2.0: a 2x
+//                                                         texture covers half as many design units)
+// Input from the backend (queued, delivered in step 1)
+//   queueTouches(phase, points)     framebuffer pixels, several points at once
+//   queueKey(key, pressed)
+// Parts
+//   scheduler() / eventDispatcher() / drawList()
+//   reset()                         end every scene, clear the overlay, input and caches' users;
+//                                   restores defaults (between tests, at exit)
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/EventDispatcher.h"
+#include "engine/KeyCode.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Touch.h"
+#include "engine/TransitionScene.h"
+#include "engine/View.h"
+
+namespace engine {
+
+class Director {
+public:
+    static Director& shared();
+
+    // Scenes
+    void runWithScene(RefPtr<Scene> scene);
+    bool replaceScene(RefPtr<Scene> scene);
+    Scene* getRunningScene() const { return m_running.get(); }
+    bool isSceneChangePending() const { return static_cast<bool>(m_next); }
+    bool isInTransition() const;
+    Layer* overlay();
+
+    // Frame loop
+    void mainLoop(float dt);
+    void startAnimation() { m_animating = true; }
+    void stopAnimation() { m_animating = false; }
+    bool isAnimating() const { return m_animating; }
+    void pause() { m_paused = true; }
+    void resume() { m_paused = false; }
+    bool isPaused() const { return m_paused; }
+    void setAnimationInterval(double seconds) { m_interval = seconds; }
+    double getAnimationInterval() const { return m_interval; }
+    uint64_t getTotalFrames() const { return m_frames; }
+    float getDeltaTime() const { return m_dt; }
+
+    // View and scale
+    View& view() { return m_view; }
+    const View& view() const { return m_view; }
+    Size getWinSize() const { return m_view.getDesignResolutionSize(); }
+    Size getVisibleSize() const { return m_view.getVisibleSize(); }
+    Vec2 getVisibleOrigin() const { return m_view.getVisibleOrigin(); }
+    void setContentScaleFactor(float f) { m_contentScale = f > 0.0f ? f : 1.0f; }
+    float getContentScaleFactor() const { return m_contentScale; }
+
+    // Input
+    void queueTouches(Touch::Phase phase, std::vector<Touch::_tPoint> points);
+    void queueKey(KeyCode key, bool pressed);
+
+    // Parts
+    Scheduler& scheduler() { return m_scheduler; }
+    EventDispatcher& eventDispatcher() { return m_dispatcher; }
+    const DrawList& drawList() const { return m_drawList; }
+    void reset();
+
+    // Roots walked by the step phase and the dispatcher: overlay, then running scene.
+    std::vector<Node*> roots() const;
+
+private:
+    Director() = default;
+    struct _tInput {
+        bool isKey = false;
+        Touch::Phase phase = Touch::Phase::Began;
+        std::vector<Touch::_tPoint> points;
+        KeyCode key = KeyCode::Other;
+        bool pressed = false;
+    };
+    void applySceneChanges();
+    void enterScene(Scene* scene);
+    void exitScene(Scene* scene);
+    void buildDrawList();
+
+    RefPtr<Scene> m_running;
+    RefPtr<Scene> m_next;
+    RefPtr<Layer> m_overlay;
+    View m_view;
+    Scheduler m_scheduler;
+    EventDispatcher m_dispatcher;
+    DrawList m_drawList;
+    std::vector<_tInput> m_input;
+    bool m_animating = true;
+    bool m_paused = false;
+    double m_interval = 1.0 / 60.0;
+    float m_contentScale = 1.0f;
+    uint64_t m_frames = 0;
+    float m_dt = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/EaseOut.h"
+
+#include "engine/Easing.h"
+
+namespace engine {
+
+RefPtr<EaseOut> EaseOut::create(RefPtr<ActionInterval> action, float rate) {
+    if (!action) return nullptr;
+    return makeRef<EaseOut>(std::move(action), rate);
+}
+
+float EaseOut::ease(float t) const { return easeOut(t, m_rate); }
+
+RefPtr<Action> EaseOut::clone() const {
+    return create(RefPtr<ActionInterval>(static_cast<ActionInterval*>(m_inner->clone().detach())), m_rate);
+}
+
+}  // namespace engine

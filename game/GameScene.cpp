@@ -1,0 +1,182 @@
+#include "GameScene.h"
+
+#include <map>
+#include <new>
+
+#include "BasePlayLayer.h"
+#include "CommonGlobal.h"
+#include "ExitAdDispatcher.h"
+#include "engine/Director.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/TransitionFade.h"
+
+#if __has_include("PlayLayer.h")
+#include "PlayLayer.h"
+#define TREELINE_HAVE_PLAY_LAYER 1
+#endif
+#if __has_include("HardPlayLayer.h")
+#include "HardPlayLayer.h"
+#define TREELINE_HAVE_HARD_PLAY_LAYER 1
+#endif
+#if __has_include("DangerPlayLayer.h")
+#include "DangerPlayLayer.h"
+#define TREELINE_HAVE_DANGER_PLAY_LAYER 1
+#endif
+#if __has_include("Lv99PlayLayer.h")
+#include "Lv99PlayLayer.h"
+#define TREELINE_HAVE_LV99_PLAY_LAYER 1
+#endif
+#if __has_include("ChallangePlayLayer.h")
+#include "ChallangePlayLayer.h"
+#define TREELINE_HAVE_CHALLANGE_PLAY_LAYER 1
+#endif
+
+GameScene* GameScene::m_g_GameSceneInstance = nullptr;
+
+namespace {
+
+constexpr float kLeaveFadeSeconds = 0.6f;
+constexpr int kPlayLayerTag = 0;
+
+// A play layer whose initialisation takes nothing (modes 0 to 2).
+template <class T>
+engine::RefPtr<BasePlayLayer> makePlain(void*) {
+    engine::RefPtr<T> layer(new (std::nothrow) T());
+    if (layer && !layer->init()) layer.reset();
+    return layer;
+}
+
+// A play layer initialised with the start argument (modes 3 and 13).
+template <class T>
+engine::RefPtr<BasePlayLayer> makeWithArg(void* arg) {
+    engine::RefPtr<T> layer(new (std::nothrow) T());
+    if (layer && !layer->init(arg)) layer.reset();
+    return layer;
+}
+
+std::map<int, GameScene::PlayLayerFactory>& overrides() {
+    static std::map<int, GameScene::PlayLayerFactory> s_overrides;
+    return s_overrides;
+}
+
+GameScene::SceneFactory& titleScene() {
+    static GameScene::SceneFactory s_title;
+    return s_title;
+}
+
+GameScene::SceneFactory& nextMatchScene() {
+    static GameScene::SceneFactory s_nextMatch;
+    return s_nextMatch;
+}
+
+bool isKnownMode(int mode) {
+    return mode == GameScene::GAME_SCENE_MODE_NORMAL || mode == GameScene::GAME_SCENE_MODE_HARD ||
+           mode == GameScene::GAME_SCENE_MODE_DANGER || mode == GameScene::GAME_SCENE_MODE_LV99 ||
+           mode == GameScene::GAME_SCENE_MODE_CHALLANGE;
+}
+
+GameScene::PlayLayerFactory builtInFactory(GameScene::GameSceneMode mode) {
+    switch (mode) {
+#ifdef TREELINE_HAVE_PLAY_LAYER
+        case GameScene::GAME_SCENE_MODE_NORMAL: return &makePlain<PlayLayer>;
+#endif
+#ifdef TREELINE_HAVE_HARD_PLAY_LAYER
+        case GameScene::GAME_SCENE_MODE_HARD: return &makePlain<HardPlayLayer>;
+#endif
+#ifdef TREELINE_HAVE_DANGER_PLAY_LAYER
+        case GameScene::GAME_SCENE_MODE_DANGER: return &makePlain<DangerPlayLayer>;
+#endif
+#ifdef TREELINE_HAVE_LV99_PLAY_LAYER
+        case GameScene::GAME_SCENE_MODE_LV99: return &makeWithArg<Lv99PlayLayer>;
+#endif
+#ifdef TREELINE_HAVE_CHALLANGE_PLAY_LAYER
+        case GameScene::GAME_SCENE_MODE_CHALLANGE: return &makeWithArg<ChallangePlayLayer>;
+#endif
+        default: return GameScene::PlayLayerFactory();
+    }
+}
+
+}  // namespace
+
+engine::RefPtr<engine::Scene> GameScene::scene(GameSceneMode mode, void* arg) {
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    if (!scene) return scene;
+    engine::RefPtr<GameScene> layer = engine::create<GameScene>();
+    if (layer) {
+        layer->initWithMode(mode, arg);
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+void GameScene::SetPlayLayerFactory(GameSceneMode mode, PlayLayerFactory factory) {
+    if (factory) {
+        overrides()[mode] = std::move(factory);
+    } else {
+        overrides().erase(mode);
+    }
+}
+
+void GameScene::SetLeaveScenes(SceneFactory title, SceneFactory nextMatch) {
+    titleScene() = std::move(title);
+    nextMatchScene() = std::move(nextMatch);
+}
+
+bool GameScene::init() {
+    if (!engine::Layer::init()) return false;
+    engine::RefPtr<engine::EventListenerKeyboard> keys = engine::EventListenerKeyboard::create();
+    if (!keys) return false;
+    keys->onKeyPressed = [](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::Back) ExitAdDispatcher::getInstance()->Display();
+    };
+    engine::Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    m_is_entry_finished = false;
+    return true;
+}
+
+bool GameScene::initWithMode(GameSceneMode mode, void* arg) {
+    if (arg == nullptr || m_g_GameSceneInstance != nullptr || !isKnownMode(mode)) return false;
+
+    auto found = overrides().find(mode);
+    PlayLayerFactory factory = found != overrides().end() ? found->second : builtInFactory(mode);
+    engine::RefPtr<BasePlayLayer> playLayer = factory ? factory(arg) : engine::RefPtr<BasePlayLayer>();
+
+    scheduleUpdate();
+    m_g_GameSceneInstance = this;
+    m_is_leaving = false;
+    if (playLayer) addChild(playLayer, 0, kPlayLayerTag);
+    return true;
+}
+
+BasePlayLayer* GameScene::getPlayLayer() const {
+    return dynamic_cast<BasePlayLayer*>(getChildByTag(kPlayLayerTag));
+}
+
+void GameScene::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    m_is_entry_finished = true;
+}
+
+void GameScene::update(float dt) {
+    (void)dt;
+    BasePlayLayer* playLayer = getPlayLayer();
+    if (playLayer == nullptr || m_is_leaving || !playLayer->IsFinishGame()) return;
+
+    CommonGlobal* global = CommonGlobal::getInstance();
+    engine::RefPtr<engine::Scene> next;
+    if (global->m_next_match != 0) {
+        global->m_next_match = 0;
+        if (nextMatchScene()) next = nextMatchScene()();
+    } else if (titleScene()) {
+        next = titleScene()();
+    }
+    if (next) {
+        engine::Director::shared().replaceScene(
+            engine::TransitionFade::create(kLeaveFadeSeconds, next, engine::Color3B(0, 0, 0)));
+    }
+    m_is_leaving = true;
+}
+
+GameScene::~GameScene() {
+    if (m_g_GameSceneInstance == this) m_g_GameSceneInstance = nullptr;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Small helpers the play layers and their overlays share: layout, hit tests and
+// sound. Main thread only.
+//
+//   PlayLayerUtil::LayoutY(y)            a fixed layout y plus the vertical layout offset
+//   PlayLayerUtil::TopY(y)               a y written downward from the top line of the 640 layout
+//   PlayLayerUtil::WinSize()             the window (design units)
+//   PlayLayerUtil::HitChild(parent, tag, touch)   the touch lies in the bounding box of parent's
+//                                        child with that tag (false when there is none)
+//   PlayLayerUtil::PlayEffect(file[, loop])       play a sound effect; its id (0 without audio)
+//   PlayLayerUtil::StopEffect(id) / PauseAllEffects() / ResumeAllEffects() / StopAllEffects()
+//   PlayLayerUtil::PreloadEffect(file)
+//   PlayLayerUtil::StopMusic()           stop the background music without releasing it
+//   PlayLayerUtil::ShowMessage(title, text)      the platform's one-button alert
+//   PlayLayerUtil::FrameAnimation(pattern, n, delay[, reverse])   an animation over the frames
+//                                        pattern % 0 ... n-1, played once (null when a frame is missing)
+//   PlayLayerUtil::Forever(pattern, n, delay[, reverse])          the same repeated forever
+//   PlayLayerUtil::AddAtlas(plist) / RemoveAtlas(plist)           sprite frames of an atlas and its
+//                                        texture (the same name ending in ".png")
+
+#include <string>
+
+#include "engine/Action.h"
+#include "engine/Node.h"
+#include "engine/Size.h"
+#include "engine/Touch.h"
+
+namespace PlayLayerUtil {
+
+float LayoutY(float y);
+float TopY(float y);
+engine::Size WinSize();
+bool HitChild(const engine::Node* parent, int tag, const engine::Touch* touch);
+
+unsigned PlayEffect(const std::string& file, bool loop = false);
+void StopEffect(unsigned id);
+void PauseAllEffects();
+void ResumeAllEffects();
+void StopAllEffects();
+void PreloadEffect(const std::string& file);
+void StopMusic();
+void ShowMessage(const std::string& title, const std::string& text);
+
+engine::RefPtr<engine::Action> FrameAnimation(const std::string& pattern, int count, float delay,
+                                              bool reverse = false);
+engine::RefPtr<engine::Action> Forever(const std::string& pattern, int count, float delay,
+                                       bool reverse = false);
+
+void AddAtlas(const std::string& plist);
+void RemoveAtlas(const std::string& plist);
+
+}  // namespace PlayLayerUtil

@@ -1,0 +1,151 @@
+#include "TrindleNetHelper.h"
+
+#include "DB_Login.h"
+#include "DB_Player.h"
+#include "TrindleNetDispatcher.h"
+#include "engine/Log.h"
+
+namespace {
+
+const int32_t kTimeoutSeconds = 10;
+
+// Refuses (false) while the record's request is queued; otherwise resets it.
+template <class Info>
+bool Restart(Info& info) {
+    if (info.progress == 1) return false;
+    info.succeed = false;
+    info.progress = 0;
+    info.timeout = kTimeoutSeconds;
+    info.result = 0;
+    return true;
+}
+
+bool IsRankingKind(long kind) { return kind >= 0 && kind < 4; }
+
+// uuid and password of the account; false when either is missing.
+bool Account(std::string& uuid, std::string& password) {
+    DB_Login* login = DB_Login::getInstance();
+    return login->GetUUID(uuid) && login->GetPassword(password);
+}
+
+}  // namespace
+
+int TrindleNetHelper::Login() {
+    if (!Restart(m_loginInfo)) return 0;
+    m_loginInfo.uuid.clear();
+    m_loginInfo.password.clear();
+    m_loginInfo.name.clear();
+    if (!Account(m_loginInfo.uuid, m_loginInfo.password)) {
+        std::string name;
+        return DB_Player::getInstance()->GetPlayerName(name) ? 3 : 2;
+    }
+    TrindleNetInterface::_loginInfo& info = m_loginInfo;
+    info.callback = [&info](bool ok) {
+        if (ok) {
+            engine::log("WEB API : LOGIN : SUCCESS");
+            DB_Player::getInstance()->SetPlayerName(info.name);
+            DB_Player::getInstance()->SavePlayerName();
+        } else {
+            engine::log("WEB API : LOGIN : FAIL");
+        }
+        info.progress = 2;
+    };
+    if (!TrindleNetDispatcher::getInstance()->Login(info)) return 0;
+    info.progress = 1;
+    return 1;
+}
+
+int TrindleNetHelper::Register(const std::string& name) {
+    if (!Restart(m_registerInfo)) return 0;
+    if (name.empty()) return 0;
+    TrindleNetInterface::_registerInfo& info = m_registerInfo;
+    info.name = name;
+    info.password.clear();
+    info.uuid.clear();
+    DB_Login::getInstance()->GetUUID(info.uuid);
+    info.callback = [&info](bool ok) {
+        if (ok) {
+            engine::log("WEB API : REGISTER : SUCCESS");
+            DB_Login* login = DB_Login::getInstance();
+            login->SetPassword(info.password);
+            login->SavePassword();
+            login->SaveUUID();
+            DB_Player::getInstance()->SetPlayerName(info.name);
+            DB_Player::getInstance()->SavePlayerName();
+        } else {
+            DB_Player::getInstance()->SetPlayerName(info.name);
+            DB_Player::getInstance()->SavePlayerName();
+            engine::log("WEB API : REGISTER : FAIL");
+        }
+        info.progress = 2;
+    };
+    if (!TrindleNetDispatcher::getInstance()->Register(info)) return 0;
+    info.progress = 1;
+    return 1;
+}
+
+int TrindleNetHelper::Ranking(long kind, bool reverse) {
+    if (!Restart(m_rankingInfo)) return 0;
+    TrindleNetInterface::_rankingInfo& info = m_rankingInfo;
+    if (!IsRankingKind(kind) || !Account(info.uuid, info.password)) return 0;
+    info.kind = kind;
+    info.reverse = reverse;
+    info.callback = [&info](bool ok) {
+        engine::log(ok ? "WEB API : RANKING(%ld) : SUCCESS" : "WEB API : RANKING(%ld) : FAIL",
+                    static_cast<long>(info.kind));
+        info.progress = 2;
+    };
+    if (!TrindleNetDispatcher::getInstance()->Ranking(info)) return 0;
+    info.progress = 1;
+    return 1;
+}
+
+int TrindleNetHelper::MyRanking(long kind, bool reverse) {
+    if (!Restart(m_myRankingInfo)) return 0;
+    TrindleNetInterface::_rankingInfo& info = m_myRankingInfo;
+    if (!IsRankingKind(kind) || !Account(info.uuid, info.password)) return 0;
+    info.kind = kind;
+    info.reverse = reverse;
+    info.callback = [&info](bool ok) {
+        engine::log(ok ? "WEB API : MY RANKING(%ld) : SUCCESS" : "WEB API : MY RANKING(%ld) : FAIL",
+                    static_cast<long>(info.kind));
+        info.progress = 2;
+    };
+    if (!TrindleNetDispatcher::getInstance()->MyRanking(info)) return 0;
+    info.progress = 1;
+    return 1;
+}
+
+int TrindleNetHelper::SubmitScore(long score, long kind, std::string& key, bool reverse) {
+    if (!Restart(m_scoreInfo)) return 0;
+    TrindleNetInterface::_scoreInfo& info = m_scoreInfo;
+    if (!IsRankingKind(kind) || key.empty() || !Account(info.uuid, info.password)) return 0;
+    info.score = score;
+    info.kind = kind;
+    info.key = key;
+    info.reverse = reverse;
+    info.callback = [&info](bool ok) {
+        engine::log(ok ? "WEB API : SUBMIT SCORE(%ld) : SUCCESS" : "WEB API : SUBMIT SCORE(%ld) : FAIL",
+                    static_cast<long>(info.kind));
+        info.progress = 2;
+    };
+    if (!TrindleNetDispatcher::getInstance()->SubmitScore(info)) return 0;
+    info.progress = 1;
+    return 1;
+}
+
+int TrindleNetHelper::OnlyRank(long kind, bool reverse) {
+    if (!Restart(m_onlyRankInfo)) return 0;
+    TrindleNetInterface::_onlyRankInfo& info = m_onlyRankInfo;
+    if (!IsRankingKind(kind) || !Account(info.uuid, info.password)) return 0;
+    info.kind = kind;
+    info.reverse = reverse;
+    info.callback = [&info](bool ok) {
+        engine::log(ok ? "WEB API : ONLY RANK(%ld) : SUCCESS" : "WEB API : ONLY RANK(%ld) : FAIL",
+                    static_cast<long>(info.kind));
+        info.progress = 2;
+    };
+    if (!TrindleNetDispatcher::getInstance()->OnlyRank(info)) return 0;
+    info.progress = 1;
+    return 1;
+}

@@ -1,0 +1,361 @@
+#include "TrindleNetInterfaceEngine.h"
+
+#include <tinyxml2.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "DB_MyRanking.h"
+#include "DB_Player.h"
+#include "DataRankingManager.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+
+#ifndef TREELINE_RANKING_URL
+#error "TREELINE_RANKING_URL must be set by the build"
+#endif
+
+namespace {
+
+// The ranking service's key-value store of this game.
+const char* const kStoreName = "YsjgtyuT";
+
+const char* const kPathLogin = "/kestrin/login.php";
+const char* const kPathRegister = "/kestrin/register.php";
+const char* const kPathTop100 = "/kestrin/kvs_top100_2_2.php";
+const char* const kPathMyTop100 = "/kestrin/kvs_my_top100_2_2.php";
+const char* const kPathScore = "/kestrin/kvs_score_2_2.php";
+const char* const kPathOnlyRank = "/kestrin/kvs_onlyrank_2_2.php";
+
+const char* const kPasswordMask = "********";
+
+std::string Field(const char* name, const std::string& value) {
+    return std::string("&") + name + "=" + TrindleNetInterfaceEngine::EncodeFormValue(value);
+}
+
+std::string Number(int64_t value) { return std::to_string(value); }
+
+// "kvs=<store>&uuid=..&password=..&mode=<kind>", the account only when with_account.
+std::string StoreBody(const std::string& uuid, const std::string& password, int64_t kind,
+                      bool withAccount) {
+    std::string body = std::string("kvs=") + kStoreName;
+    if (withAccount) body += Field("uuid", uuid) + Field("password", password);
+    body += "&mode=" + Number(kind);
+    return body;
+}
+
+// The body with the value of every password field replaced by the mask.
+std::string MaskPassword(const std::string& body) {
+    std::string masked;
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('&', start);
+        if (end == std::string::npos) end = body.size();
+        std::string piece = body.substr(start, end - start);
+        if (piece.rfind("password=", 0) == 0) piece = std::string("password=") + kPasswordMask;
+        if (start > 0) masked += '&';
+        masked += piece;
+        start = end + 1;
+    }
+    return masked;
+}
+
+bool IsRankingKind(int64_t kind) { return kind >= 0 && kind < 4; }
+
+DataRankingManager::Kind ToKind(int64_t kind) { return static_cast<DataRankingManager::Kind>(kind); }
+
+// Decimal integer: leading blanks skipped, stops at the first non-digit, 0 when
+// unreadable, clamped to the 64-bit range.
+int64_t ReadLong(const char* text) {
+    long long value = std::strtoll(text, nullptr, 10);
+    return static_cast<int64_t>(value);
+}
+
+int ReadInt(const char* text) {
+    int64_t value = ReadLong(text);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// The document's first element, or null when the body is not well-formed XML.
+const tinyxml2::XMLElement* ParseRoot(tinyxml2::XMLDocument& doc, const std::string& body) {
+    if (doc.Parse(body.data(), body.size()) != tinyxml2::XML_SUCCESS) return nullptr;
+    return doc.FirstChildElement();
+}
+
+// The text of the first child element called name, or null when there is none or
+// it has no (or empty) text.
+const char* ChildText(const tinyxml2::XMLElement* parent, const char* name) {
+    const tinyxml2::XMLElement* child = parent->FirstChildElement(name);
+    if (child == nullptr) return nullptr;
+    const char* text = child->GetText();
+    return text != nullptr && text[0] != '\0' ? text : nullptr;
+}
+
+template <class Info>
+void Finish(Info& info, bool outcome) {
+    if (info.callback) info.callback(outcome);
+}
+
+// "rank" and "score" of the root, stored as the own rank of kind; false when absent.
+bool StoreOwnRank(const std::string& body, int64_t kind) {
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLElement* root = ParseRoot(doc, body);
+    if (root == nullptr || !IsRankingKind(kind)) return false;
+    const char* rank = ChildText(root, "rank");
+    const char* score = ChildText(root, "score");
+    if (rank == nullptr || score == nullptr) return false;
+    DB_Player::getInstance()->SetPlayerRanking(static_cast<long>(ReadLong(rank)),
+                                               static_cast<long>(ReadLong(score)), ToKind(kind));
+    return true;
+}
+
+// True for a host name that names this machine.
+bool IsLoopbackHost(const std::string& host) {
+    if (host == "localhost" || host == "[::1]") return true;
+    if (host.rfind("127.", 0) != 0) return false;
+    for (char c : host) {
+        if (c != '.' && (c < '0' || c > '9')) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TrindleNetInterfaceEngine::TrindleNetInterfaceEngine() {
+    if (!SetBaseUrl(TREELINE_RANKING_URL)) {
+        engine::log("ranking service address refused: %s", TREELINE_RANKING_URL);
+    }
+}
+
+bool TrindleNetInterfaceEngine::SetBaseUrl(const std::string& url) {
+    std::string base = url;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    const std::string https = "https://";
+    const std::string http = "http://";
+    if (base.rfind(https, 0) == 0 && base.size() > https.size()) {
+        m_baseUrl = base;
+        return true;
+    }
+    if (base.rfind(http, 0) == 0) {
+        std::string authority = base.substr(http.size());
+        authority = authority.substr(0, authority.find('/'));
+        std::string host = authority;
+        size_t colon = authority.rfind(':');
+        if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
+            host = authority.substr(0, colon);
+        }
+        if (IsLoopbackHost(host)) {
+            m_baseUrl = base;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string TrindleNetInterfaceEngine::EncodeFormValue(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '*') {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0f];
+        }
+    }
+    return out;
+}
+
+engine::HttpRequest TrindleNetInterfaceEngine::CreateRequest(const std::string& url,
+                                                             const std::string& body) {
+    engine::HttpRequest request;
+    request.url = url;
+    request.body = body;
+    request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    engine::log("Request URL : %s field: %s)", url.c_str(), MaskPassword(body).c_str());
+    return request;
+}
+
+bool TrindleNetInterfaceEngine::Send(engine::HttpRequest request, int32_t timeout) {
+    engine::HttpClient* http = engine::services().http;
+    if (http == nullptr || m_baseUrl.empty()) return false;
+    request.connectTimeout = timeout;
+    request.readTimeout = timeout;
+    http->post(std::move(request));
+    return true;
+}
+
+bool TrindleNetInterfaceEngine::Login(_loginInfo& info) {
+    std::string body = "uuid=" + EncodeFormValue(info.uuid) + Field("password", info.password);
+    engine::HttpRequest request = CreateRequest(m_baseUrl + kPathLogin, body);
+    request.tag = "login";
+    request.onAnswer = [&info](const engine::HttpAnswer& answer) { HandleLogin(info, answer); };
+    return Send(std::move(request), info.timeout);
+}
+
+bool TrindleNetInterfaceEngine::Register(_registerInfo& info) {
+    std::string body = "uuid=" + EncodeFormValue(info.uuid) + Field("name", info.name);
+    engine::HttpRequest request = CreateRequest(m_baseUrl + kPathRegister, body);
+    request.tag = "register";
+    request.onAnswer = [&info](const engine::HttpAnswer& answer) { HandleRegister(info, answer); };
+    return Send(std::move(request), info.timeout);
+}
+
+bool TrindleNetInterfaceEngine::Ranking(_rankingInfo& info) {
+    bool withAccount = !info.uuid.empty() && !info.password.empty();
+    std::string body = StoreBody(info.uuid, info.password, info.kind, withAccount);
+    if (info.reverse) body += "&reverse=1";
+    engine::HttpRequest request = CreateRequest(m_baseUrl + kPathTop100, body);
+    request.tag = "top100";
+    request.onAnswer = [&info](const engine::HttpAnswer& answer) {
+        HandleRanking(info, answer, *DB_Ranking::getInstance());
+    };
+    return Send(std::move(request), info.timeout);
+}
+
+bool TrindleNetInterfaceEngine::MyRanking(_rankingInfo& info) {
+    std::string body = StoreBody(info.uuid, info.password, info.kind, true);
+    if (info.reverse) body += "&reverse=1";
+    engine::HttpRequest request = CreateRequest(m_baseUrl + kPathMyTop100, body);
+    request.tag = "my100";
+    request.onAnswer = [&info](const engine::HttpAnswer& answer) {
+        HandleRanking(info, answer, *DB_MyRanking::getInstance());
+    };
+    return Send(std::move(request), info.timeout);
+}
+
+bool TrindleNetInterfaceEngine::SubmitScore(_scoreInfo& info) {
+    std::string body = std::string("kvs=") + kStoreName + Field("uuid", info.uuid) +
+                       Field("password", info.password) + "&score=" + Number(info.score) +
+                       "&mode=" + Number(info.kind) + Field("point", info.key);
+    if (info.reverse) body += "&reverse=1";
+    engine::HttpRequest request = CreateRequest(m_baseUrl + kPathScore, body);
+    request.tag = "score";
+    request.onAnswer = [&info](const engine::HttpAnswer& answer) { HandleSubmitScore(info, answer); };
+    return Send(std::move(request), info.timeout);
+}
+
+bool TrindleNetInterfaceEngine::OnlyRank(_onlyRankInfo& info) {
+    std::string body = StoreBody(info.uuid, info.password, info.kind, true);
+    if (info.reverse) body += "&reverse=1";
+    engine::HttpRequest request = CreateRequest(m_baseUrl + kPathOnlyRank, body);
+    request.tag = "onlyrank";
+    request.onAnswer = [&info](const engine::HttpAnswer& answer) { HandleOnlyRank(info, answer); };
+    return Send(std::move(request), info.timeout);
+}
+
+void TrindleNetInterfaceEngine::HandleLogin(_loginInfo& info, const engine::HttpAnswer& answer) {
+    info.result = 2;
+    info.succeed = answer.succeeded;
+    if (answer.status == 401) {
+        info.result = 3;
+        Finish(info, false);
+        return;
+    }
+    bool outcome = false;
+    if (answer.succeeded && answer.status == 200) {
+        engine::log("%s", answer.body.c_str());
+        tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+        const tinyxml2::XMLElement* root = ParseRoot(doc, answer.body);
+        const char* name = root != nullptr ? ChildText(root, "name") : nullptr;
+        if (name != nullptr) {
+            info.name = name;
+            info.result = 1;
+            outcome = true;
+        }
+    }
+    Finish(info, outcome);
+}
+
+void TrindleNetInterfaceEngine::HandleRegister(_registerInfo& info, const engine::HttpAnswer& answer) {
+    info.result = 2;
+    info.succeed = answer.succeeded;
+    bool outcome = false;
+    if (answer.succeeded && answer.status == 200) {
+        tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+        const tinyxml2::XMLElement* root = ParseRoot(doc, answer.body);
+        const char* power = root != nullptr ? ChildText(root, "power") : nullptr;
+        if (power != nullptr) {
+            info.password = power;
+            info.result = 1;
+            outcome = true;
+        }
+    }
+    Finish(info, outcome);
+}
+
+void TrindleNetInterfaceEngine::HandleRanking(_rankingInfo& info, const engine::HttpAnswer& answer,
+                                              DB_Ranking& cache) {
+    info.result = 2;
+    info.succeed = answer.succeeded;
+    bool outcome = false;
+    if (answer.succeeded && answer.status == 200) {
+        engine::log("%s", answer.body.c_str());
+        tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+        const tinyxml2::XMLElement* root = ParseRoot(doc, answer.body);
+        const tinyxml2::XMLElement* item = root != nullptr ? root->FirstChildElement("item") : nullptr;
+        if (item != nullptr && IsRankingKind(info.kind)) {
+            const DataRankingManager::Kind kind = ToKind(info.kind);
+            int stored = 0;
+            for (const tinyxml2::XMLElement* e = item; e != nullptr && stored < DB_Ranking::kEntries;
+                 e = e->NextSiblingElement()) {
+                const char* rankText = ChildText(e, "rank");
+                const char* nameText = ChildText(e, "name");
+                const char* scoreText = ChildText(e, "score");
+                if (rankText == nullptr || nameText == nullptr || scoreText == nullptr) continue;
+                const int64_t rank = ReadLong(rankText);
+                const int64_t score = ReadLong(scoreText);
+                if (rank < 0 || score < 0) continue;
+                if (stored == 0) cache.FreeRanking(kind);
+                cache.SetRanking(stored, static_cast<long>(rank), static_cast<long>(score), nameText, kind);
+                if (const char* me = ChildText(e, "me")) cache.SetMyIndex(ReadInt(me), kind);
+                ++stored;
+            }
+            if (stored > 0) {
+                cache.SetNeedLoadRanking(false, kind);
+                cache.SetLoadRanking(true, kind);
+                info.result = 1;
+                outcome = true;
+            }
+        }
+    }
+    Finish(info, outcome);
+}
+
+void TrindleNetInterfaceEngine::HandleSubmitScore(_scoreInfo& info, const engine::HttpAnswer& answer) {
+    info.result = 2;
+    info.succeed = answer.succeeded;
+    bool outcome = false;
+    if (answer.succeeded) engine::log("%s", answer.body.c_str());
+    if (answer.succeeded && answer.status == 200) {
+        StoreOwnRank(answer.body, info.kind);
+        info.result = 1;
+        outcome = true;
+    }
+    Finish(info, outcome);
+}
+
+void TrindleNetInterfaceEngine::HandleOnlyRank(_onlyRankInfo& info, const engine::HttpAnswer& answer) {
+    info.result = 2;
+    info.succeed = answer.succeeded;
+    bool outcome = false;
+    if (answer.succeeded) {
+        engine::log("%s", answer.body.c_str());
+        if (answer.status == 400 && IsRankingKind(info.kind)) {
+            DataRankingManager* manager = DataRankingManager::getInstance();
+            manager->getData(ToKind(info.kind)).m_submitPending = 1;
+            manager->Save(ToKind(info.kind));
+        } else if (answer.status == 200 && StoreOwnRank(answer.body, info.kind)) {
+            info.result = 1;
+            outcome = true;
+        }
+    }
+    Finish(info, outcome);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The ranking operations over the engine's HTTP client (engine::services().http):
+// form-encoded POST requests to the ranking service, XML answers parsed into the
+// info records and the caches (DB_Player, DB_Ranking, DB_MyRanking, the ranking
+// records). Main thread only; answers are handled when the HTTP client dispatches them.
+//
+//   TrindleNetInterfaceEngine()        service address from the build setting TREELINE_RANKING_URL
+//   SetBaseUrl(url)                    change the service address; false (address kept) unless https://, or http:// to a loopback host
+//   GetBaseUrl()                       the service address, without a trailing '/'
+//   Login ... OnlyRank(info)           build, log and queue the request; false when not queued
+//   CreateRequest(url, body)           a form POST of body to url; logs the line "Request URL : ..." with the password masked
+//   EncodeFormValue(text)              text percent-encoded as a form value
+//   HandleLogin ... HandleOnlyRank     the answer handlers: fill the record and the caches, then call back once
+//
+// Answers: the first element of the document is the root, whatever its name; numbers
+// are read as decimal integers (leading blanks skipped, reading stops at the first
+// non-digit, unreadable text reads as 0, out-of-range values are clamped).
+// The issued password (the registration answer) is never written to the log.
+
+#include <string>
+
+#include "DB_Ranking.h"
+#include "TrindleNetInterface.h"
+#include "engine/HttpClient.h"
+
+class TrindleNetInterfaceEngine : public TrindleNetInterface {
+public:
+    TrindleNetInterfaceEngine();
+    ~TrindleNetInterfaceEngine() override = default;
+
+    bool SetBaseUrl(const std::string& url);
+    const std::string& GetBaseUrl() const { return m_baseUrl; }
+
+    bool Login(_loginInfo& info) override;
+    bool Register(_registerInfo& info) override;
+    bool Ranking(_rankingInfo& info) override;
+    bool MyRanking(_rankingInfo& info) override;
+    bool SubmitScore(_scoreInfo& info) override;
+    bool OnlyRank(_onlyRankInfo& info) override;
+
+    engine::HttpRequest CreateRequest(const std::string& url, const std::string& body);
+
+    static std::string EncodeFormValue(const std::string& text);
+
+    // Each sets result to 2 and succeed to the answer's success flag first, and ends
+    // by calling the record's callback (when set) with the outcome.
+    static void HandleLogin(_loginInfo& info, const engine::HttpAnswer& answer);
+    static void HandleRegister(_registerInfo& info, const engine::HttpAnswer& answer);
+    // cache: DB_Ranking for the top-100 list, DB_MyRanking for the list around the player.
+    static void HandleRanking(_rankingInfo& info, const engine::HttpAnswer& answer, DB_Ranking& cache);
+    static void HandleSubmitScore(_scoreInfo& info, const engine::HttpAnswer& answer);
+    static void HandleOnlyRank(_onlyRankInfo& info, const engine::HttpAnswer& answer);
+
+private:
+    // Queue request with both time-outs set to timeout seconds; false when there
+    // is no HTTP client or no usable service address.
+    bool Send(engine::HttpRequest request, int32_t timeout);
+
+    std::string m_baseUrl;
+};

@@ -1,0 +1,7 @@
+#include "CommonInterface_Android.h"
+
+#include "NativeControllerJni.h"
+
+void CommonInterface_Android::UrlOpen(const char* url) {
+    NativeControllerJni::openURL(url);
+}

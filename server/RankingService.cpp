@@ -1,0 +1,194 @@
+#include "RankingService.h"
+
+#include <cctype>
+
+#include "FieldRules.h"
+#include "SubmitKey.h"
+#include "XmlAnswer.h"
+
+namespace {
+
+// The result format of each ranking, as the game makes its keys: whole numbers.
+constexpr int kResultFormat[RankCounts::kModes] = {0, 0, 0, 0};
+
+bool IsFormType(std::string_view type) {
+    constexpr std::string_view kForm = "application/x-www-form-urlencoded";
+    size_t end = type.find(';');
+    std::string_view base = type.substr(0, end);
+    while (!base.empty() && (base.back() == ' ' || base.back() == '\t')) base.remove_suffix(1);
+    if (base.size() != kForm.size()) return false;
+    for (size_t i = 0; i < base.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(base[i])) != kForm[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void RankingService::Refuse(_tReply& reply, int status, std::string_view text) {
+    reply.status = status;
+    reply.body = std::string(text) + "\n";
+    reply.note = text;
+}
+
+void RankingService::StorageFailed(_tReply& reply) { Refuse(reply, 503, "storage unavailable"); }
+
+void RankingService::Handle(StoreSession& session, const _tRequest& request, _tReply& reply) const {
+    enum Path { kRegister, kLogin, kTop, kAround, kSubmit, kOwnRank, kUnknown };
+    static constexpr std::string_view kPaths[] = {
+        "/kestrin/register.php",       "/kestrin/login.php",          "/kestrin/kvs_top100_2_2.php",
+        "/kestrin/kvs_my_top100_2_2.php", "/kestrin/kvs_score_2_2.php", "/kestrin/kvs_onlyrank_2_2.php",
+    };
+    int path = kUnknown;
+    for (int i = 0; i < kUnknown; ++i) {
+        if (request.path == kPaths[i]) path = i;
+    }
+    if (path == kUnknown) return Refuse(reply, 404, "no such path");
+    if (request.method != "POST") return Refuse(reply, 405, "only POST is served");
+    if (!request.contentType.empty() && !IsFormType(request.contentType)) {
+        return Refuse(reply, 415, "the body must be application/x-www-form-urlencoded");
+    }
+    FormBody form;
+    if (!FormBody::Parse(request.body, form)) return Refuse(reply, 400, "malformed form body");
+    switch (path) {
+        case kRegister: return Register(session, form, reply);
+        case kLogin: return Login(session, form, reply);
+        case kTop: return List(session, form, false, reply);
+        case kAround: return List(session, form, true, reply);
+        case kSubmit: return Submit(session, form, reply);
+        case kOwnRank: return OwnRank(session, form, reply);
+    }
+}
+
+void RankingService::Register(StoreSession& session, const FormBody& form, _tReply& reply) const {
+    const std::string& uuid = form.Get("uuid");
+    const std::string& name = form.Get("name");
+    if (!FieldRules::IsUuid(uuid)) return Refuse(reply, 400, "uuid missing or malformed");
+    if (!FieldRules::IsName(name)) return Refuse(reply, 400, "name must be 1 to 8 characters of UTF-8 text");
+    std::string password;
+    std::string sealed;
+    if (!PasswordVault::NewPassword(password) || !m_vault.Seal(password, uuid, sealed)) {
+        return Refuse(reply, 500, "cannot make a password");
+    }
+    if (session.SavePlayer(uuid, name, sealed) != StoreSession::kOk) return StorageFailed(reply);
+    reply.body = XmlAnswer::Register(password);
+    reply.note = "registered";
+}
+
+bool RankingService::Authenticate(StoreSession& session, const FormBody& form, _tAccount& account,
+                                  _tReply& reply) const {
+    account.uuid = form.Get("uuid");
+    const std::string& password = form.Get("password");
+    if (account.uuid.empty() || password.empty()) {
+        Refuse(reply, 401, "uuid and password required");
+        return false;
+    }
+    if (!FieldRules::IsUuid(account.uuid) || !FieldRules::IsPassword(password)) {
+        Refuse(reply, 400, "uuid or password malformed");
+        return false;
+    }
+    StoreSession::Status found = session.FindPlayer(account.uuid, account.player);
+    if (found == StoreSession::kFailed) {
+        StorageFailed(reply);
+        return false;
+    }
+    if (found == StoreSession::kNotFound) {
+        Refuse(reply, 401, "unknown account");
+        return false;
+    }
+    if (!m_vault.Open(account.player.sealed, account.uuid, account.password)) {
+        // Not the client's fault: the database and the secret file do not belong together.
+        Refuse(reply, 500, "stored password cannot be opened with this secret");
+        return false;
+    }
+    if (!PasswordVault::Equal(account.password, password)) {
+        Refuse(reply, 401, "wrong password");
+        return false;
+    }
+    return true;
+}
+
+void RankingService::Login(StoreSession& session, const FormBody& form, _tReply& reply) const {
+    _tAccount account;
+    if (!Authenticate(session, form, account, reply)) return;
+    reply.body = XmlAnswer::Login(account.player.name);
+    reply.note = "signed in";
+}
+
+bool RankingService::ReadBoard(StoreSession& session, const FormBody& form, _tBoardRequest& request,
+                               _tReply& reply) const {
+    if (!form.Has("kvs")) {
+        Refuse(reply, 400, "kvs missing");
+        return false;
+    }
+    if (form.Get("kvs") != kStoreName) {
+        Refuse(reply, 404, "no such store");
+        return false;
+    }
+    int64_t mode = 0;
+    if (!FieldRules::ParseCount(form.Get("mode"), RankCounts::kModes - 1, mode)) {
+        Refuse(reply, 400, "mode must be 0 to 3");
+        return false;
+    }
+    // The client sends "reverse=1" when higher results rank first and leaves the
+    // field out otherwise; each direction is a board of its own.
+    int64_t reverse = 0;
+    if (form.Has("reverse") && !FieldRules::ParseCount(form.Get("reverse"), 1, reverse)) {
+        Refuse(reply, 400, "reverse must be 0 or 1");
+        return false;
+    }
+    if (!Authenticate(session, form, request.account, reply)) return false;
+    request.mode = static_cast<int>(mode);
+    request.board = RankCounts::Board(request.mode, reverse == 1);
+    return true;
+}
+
+void RankingService::Submit(StoreSession& session, const FormBody& form, _tReply& reply) const {
+    _tBoardRequest request;
+    if (!ReadBoard(session, form, request, reply)) return;
+    int64_t score = 0;
+    if (!FieldRules::ParseCount(form.Get("score"), RankCounts::MaxScore(request.mode), score)) {
+        return Refuse(reply, 400, "score missing or outside the mode's range");
+    }
+    const std::string& point = form.Get("point");
+    if (!FieldRules::IsKey(point)) return Refuse(reply, 400, "point missing or malformed");
+    std::string expected;
+    if (!SubmitKey::Make(kResultFormat[request.mode], static_cast<int>(score), request.account.uuid,
+                         request.account.password, expected, m_keyOffset)) {
+        return Refuse(reply, 400, "no key can be made for this account");
+    }
+    if (!PasswordVault::Equal(expected, point)) return Refuse(reply, 403, "submit key does not match");
+    StoreSession::_tStanding best;
+    if (session.Submit(request.account.player.id, request.board, static_cast<int>(score), best) !=
+        StoreSession::kOk) {
+        return StorageFailed(reply);
+    }
+    reply.body = XmlAnswer::Standing(best.rank, best.score);
+    reply.note = best.score == score ? "result kept" : "result below the best";
+}
+
+void RankingService::OwnRank(StoreSession& session, const FormBody& form, _tReply& reply) const {
+    _tBoardRequest request;
+    if (!ReadBoard(session, form, request, reply)) return;
+    StoreSession::_tStanding best;
+    StoreSession::Status status = session.Own(request.account.player.id, request.board, best);
+    if (status == StoreSession::kNotFound) return Refuse(reply, 400, "no result stored for this ranking");
+    if (status != StoreSession::kOk) return StorageFailed(reply);
+    reply.body = XmlAnswer::Standing(best.rank, best.score);
+    reply.note = "rank";
+}
+
+void RankingService::List(StoreSession& session, const FormBody& form, bool aroundPlayer, _tReply& reply) const {
+    _tBoardRequest request;
+    if (!ReadBoard(session, form, request, reply)) return;
+    std::vector<XmlAnswer::_tEntry> entries;
+    int me = -1;
+    StoreSession::Status status =
+        aroundPlayer ? session.Around(request.board, request.account.player.id, request.account.player.name,
+                                      entries, me)
+                     : session.Top(request.board, request.account.player.id, entries, me);
+    if (status == StoreSession::kNotFound) return Refuse(reply, 400, "no result stored for this ranking");
+    if (status != StoreSession::kOk) return StorageFailed(reply);
+    reply.body = XmlAnswer::List(entries, me);
+    reply.note = std::to_string(entries.size()) + " entries";
+}

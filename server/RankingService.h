@@ -1,0 +1,75 @@
+#pragma once
+// The ranking service's answers: one request (method, path, form body) in, one
+// status and XML document out. Transport-free, so that the HTTP layer only moves
+// bytes.
+//
+//   RankingService(vault, keyOffset)           keyOffset: the integer the game adds to a result before making its submit key
+//   service.Handle(session, request, reply)     answer one request on the calling worker's session
+//
+// Paths, all POST with form fields:
+//   "/kestrin/register.php"          uuid, name                          -> <register><power>new password</power></register>
+//   "/kestrin/login.php"             uuid, password                      -> <login><name>name</name></login>, 401 when refused
+//   "/kestrin/kvs_top100_2_2.php"    kvs, uuid, password, mode, reverse  -> <ranking> with up to 100 <item>
+//   "/kestrin/kvs_my_top100_2_2.php" kvs, uuid, password, mode, reverse  -> <ranking> around the player, 400 without a result
+//   "/kestrin/kvs_score_2_2.php"     kvs, uuid, password, score, mode, point, reverse -> <standing><rank/><score/></standing>
+//   "/kestrin/kvs_onlyrank_2_2.php"  kvs, uuid, password, mode, reverse  -> <standing>, 400 without a result
+// Statuses: 400 malformed input, 401 unknown account or wrong password, 403 a
+// submit key that does not match, 404 unknown path or store, 405 not POST,
+// 415 a body that is not form data, 500/503 storage failures.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FormBody.h"
+#include "PasswordVault.h"
+#include "StoreSession.h"
+
+class RankingService {
+public:
+    struct _tRequest {
+        std::string_view method;
+        std::string_view path;
+        std::string_view contentType;  // "" when the request had none
+        std::string_view body;
+    };
+    struct _tReply {
+        int status = 200;
+        std::string body;  // XML for 200, a short text otherwise
+        std::string note;  // for the request log: never holds a password
+    };
+
+    // The store name every ranking request must carry in "kvs".
+    static constexpr std::string_view kStoreName = "YsjgtyuT";
+
+    RankingService(const PasswordVault& vault, int32_t keyOffset) : m_vault(vault), m_keyOffset(keyOffset) {}
+    void Handle(StoreSession& session, const _tRequest& request, _tReply& reply) const;
+
+private:
+    struct _tAccount {
+        StoreSession::_tPlayer player;
+        std::string uuid;
+        std::string password;
+    };
+    // The parsed fields of a ranking request.
+    struct _tBoardRequest {
+        _tAccount account;
+        int mode = 0;
+        int board = 0;
+    };
+
+    void Register(StoreSession& session, const FormBody& form, _tReply& reply) const;
+    void Login(StoreSession& session, const FormBody& form, _tReply& reply) const;
+    void Submit(StoreSession& session, const FormBody& form, _tReply& reply) const;
+    void OwnRank(StoreSession& session, const FormBody& form, _tReply& reply) const;
+    void List(StoreSession& session, const FormBody& form, bool aroundPlayer, _tReply& reply) const;
+
+    // Each fills reply with the refusal and returns false when the request does not pass.
+    bool Authenticate(StoreSession& session, const FormBody& form, _tAccount& account, _tReply& reply) const;
+    bool ReadBoard(StoreSession& session, const FormBody& form, _tBoardRequest& request, _tReply& reply) const;
+    static void Refuse(_tReply& reply, int status, std::string_view text);
+    static void StorageFailed(_tReply& reply);
+
+    const PasswordVault& m_vault;
+    int32_t m_keyOffset;
+};

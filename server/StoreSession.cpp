@@ -1,0 +1,227 @@
+#include "StoreSession.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+namespace {
+
+constexpr const char* kListColumns =
+    "SELECT r.ord, r.seq, r.player, p.name FROM results AS r JOIN players AS p ON p.id = r.player ";
+
+}  // namespace
+
+// close_v2 waits for the member statements, finalized after this body runs.
+StoreSession::~StoreSession() { sqlite3_close_v2(m_db); }
+
+bool StoreSession::Open(RankingStore& store, std::string& error) {
+    m_store = &store;
+    int rc = sqlite3_open_v2(store.Path().c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        error = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, 2000);
+    char* message = nullptr;
+    if (sqlite3_exec(m_db,
+                     "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16384; PRAGMA mmap_size=268435456;"
+                     "PRAGMA temp_store=MEMORY;",
+                     nullptr, nullptr, &message) != SQLITE_OK) {
+        error = message ? message : "pragma failed";
+        sqlite3_free(message);
+        return false;
+    }
+    std::string list = kListColumns;
+    bool ok =
+        m_begin.Prepare(m_db, "BEGIN") && m_beginWrite.Prepare(m_db, "BEGIN IMMEDIATE") &&
+        m_commit.Prepare(m_db, "COMMIT") && m_rollback.Prepare(m_db, "ROLLBACK") &&
+        m_findPlayer.Prepare(m_db, "SELECT id, name, sealed FROM players WHERE uuid = ?1") &&
+        m_savePlayer.Prepare(m_db,
+                             "INSERT INTO players(uuid, name, sealed, registered) VALUES(?1, ?2, ?3, ?4) "
+                             "ON CONFLICT(uuid) DO UPDATE SET name = excluded.name, sealed = excluded.sealed") &&
+        m_findResult.Prepare(m_db, "SELECT score, seq FROM results WHERE board = ?1 AND player = ?2") &&
+        m_saveResult.Prepare(m_db,
+                             "INSERT INTO results(board, player, score, ord, seq, achieved) "
+                             "VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(board, player) DO UPDATE SET "
+                             "score = excluded.score, ord = excluded.ord, seq = excluded.seq, "
+                             "achieved = excluded.achieved") &&
+        m_countDown.Prepare(m_db,
+                            "UPDATE result_counts SET players = players - 1 WHERE board = ?1 AND score = ?2") &&
+        m_countUp.Prepare(m_db,
+                          "INSERT INTO result_counts(board, score, players) VALUES(?1, ?2, 1) "
+                          "ON CONFLICT(board, score) DO UPDATE SET players = players + 1") &&
+        m_top.Prepare(m_db, (list + "WHERE r.board = ?1 ORDER BY r.ord, r.seq LIMIT ?2").c_str()) &&
+        m_before.Prepare(m_db, (list +
+                                "WHERE r.board = ?1 AND (r.ord, r.seq) < (?2, ?3) "
+                                "ORDER BY r.ord DESC, r.seq DESC LIMIT ?4")
+                                   .c_str()) &&
+        m_after.Prepare(m_db,
+                        (list + "WHERE r.board = ?1 AND (r.ord, r.seq) > (?2, ?3) ORDER BY r.ord, r.seq LIMIT ?4")
+                            .c_str());
+    if (!ok) {
+        error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    return true;
+}
+
+bool StoreSession::Exec(SqlStatement& stmt) {
+    int rc = stmt.Step();
+    stmt.Reset();
+    return rc == SQLITE_DONE;
+}
+
+StoreSession::Status StoreSession::Fail() {
+    if (!sqlite3_get_autocommit(m_db)) Exec(m_rollback);
+    return kFailed;
+}
+
+StoreSession::Status StoreSession::FindPlayer(const std::string& uuid, _tPlayer& player) {
+    m_findPlayer.Bind(1, uuid);
+    int rc = m_findPlayer.Step();
+    Status status = rc == SQLITE_ROW ? kOk : rc == SQLITE_DONE ? kNotFound : kFailed;
+    if (status == kOk) {
+        player.id = m_findPlayer.Int(0);
+        player.name = m_findPlayer.Text(1);
+        player.sealed = m_findPlayer.Blob(2);
+    }
+    m_findPlayer.Reset();
+    return status;
+}
+
+StoreSession::Status StoreSession::SavePlayer(const std::string& uuid, const std::string& name,
+                                              const std::string& sealed) {
+    std::lock_guard lock(m_store->WriteLock());
+    m_savePlayer.Bind(1, uuid).Bind(2, name).BindBlob(3, sealed).Bind(4, static_cast<int64_t>(std::time(nullptr)));
+    return Exec(m_savePlayer) ? kOk : kFailed;
+}
+
+StoreSession::Status StoreSession::Own(int64_t player, int board, _tStanding& best) {
+    m_findResult.Bind(1, board).Bind(2, player);
+    int rc = m_findResult.Step();
+    Status status = rc == SQLITE_ROW ? kOk : rc == SQLITE_DONE ? kNotFound : kFailed;
+    if (status == kOk) {
+        best.score = m_findResult.Int(0);
+        best.rank = m_store->Counts().Rank(board, static_cast<int>(best.score));
+    }
+    m_findResult.Reset();
+    return status;
+}
+
+StoreSession::Status StoreSession::Submit(int64_t player, int board, int score, _tStanding& best) {
+    auto better = [board](int64_t a, int64_t b) { return RankCounts::HigherFirst(board) ? a > b : a < b; };
+    // Most submissions repeat or trail the stored best: answer those without
+    // taking the write lock.
+    Status own = Own(player, board, best);
+    if (own == kFailed) return kFailed;
+    if (own == kOk && !better(score, best.score)) return kOk;
+
+    std::lock_guard lock(m_store->WriteLock());
+    if (!Exec(m_beginWrite)) return Fail();
+    m_findResult.Bind(1, board).Bind(2, player);
+    int rc = m_findResult.Step();
+    bool stored = rc == SQLITE_ROW;
+    int64_t old = stored ? m_findResult.Int(0) : 0;
+    m_findResult.Reset();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail();
+    if (stored && !better(score, old)) {
+        // Another request of this player got in first.
+        if (!Exec(m_commit)) return Fail();
+        best.score = old;
+        best.rank = m_store->Counts().Rank(board, static_cast<int>(old));
+        return kOk;
+    }
+    int64_t sequence = m_store->TakeSequence();
+    m_saveResult.Bind(1, board)
+        .Bind(2, player)
+        .Bind(3, score)
+        .Bind(4, RankCounts::Order(board, score))
+        .Bind(5, sequence)
+        .Bind(6, static_cast<int64_t>(std::time(nullptr)));
+    if (!Exec(m_saveResult)) return Fail();
+    if (stored) {
+        m_countDown.Bind(1, board).Bind(2, old);
+        if (!Exec(m_countDown)) return Fail();
+    }
+    m_countUp.Bind(1, board).Bind(2, score);
+    if (!Exec(m_countUp)) return Fail();
+    if (!Exec(m_commit)) return Fail();
+    if (stored) m_store->Counts().Add(board, static_cast<int>(old), -1);
+    m_store->Counts().Add(board, score, 1);
+    best.score = score;
+    best.rank = m_store->Counts().Rank(board, score);
+    return kOk;
+}
+
+bool StoreSession::ReadRows(SqlStatement& stmt, std::vector<_tRow>& rows) {
+    int rc;
+    while ((rc = stmt.Step()) == SQLITE_ROW) {
+        rows.push_back({stmt.Int(0), stmt.Int(1), stmt.Int(2), stmt.Text(3)});
+    }
+    stmt.Reset();
+    return rc == SQLITE_DONE;
+}
+
+void StoreSession::AddEntry(int board, const _tRow& row, std::vector<XmlAnswer::_tEntry>& list) {
+    int64_t score = RankCounts::ScoreOfOrder(board, row.order);
+    list.push_back({m_store->Counts().Rank(board, static_cast<int>(score)), score, row.name});
+}
+
+StoreSession::Status StoreSession::Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) {
+    list.clear();
+    me = -1;
+    std::vector<_tRow> rows;
+    rows.reserve(kListSize);
+    m_top.Bind(1, board).Bind(2, kListSize);
+    if (!ReadRows(m_top, rows)) return kFailed;
+    for (const _tRow& row : rows) {
+        if (row.player == player) me = static_cast<int>(list.size());
+        AddEntry(board, row, list);
+    }
+    return kOk;
+}
+
+StoreSession::Status StoreSession::Around(int board, int64_t player, const std::string& name,
+                                          std::vector<XmlAnswer::_tEntry>& list, int& me) {
+    list.clear();
+    me = -1;
+    // One read transaction, so that the three range reads see one snapshot.
+    if (!Exec(m_begin)) return Fail();
+    m_findResult.Bind(1, board).Bind(2, player);
+    int rc = m_findResult.Step();
+    int64_t score = rc == SQLITE_ROW ? m_findResult.Int(0) : 0;
+    int64_t sequence = rc == SQLITE_ROW ? m_findResult.Int(1) : 0;
+    m_findResult.Reset();
+    if (rc == SQLITE_DONE) {
+        Exec(m_commit);
+        return kNotFound;
+    }
+    if (rc != SQLITE_ROW) return Fail();
+    int64_t order = RankCounts::Order(board, score);
+
+    // Half the list before the player, the rest after; a side that runs short
+    // gives its room to the other. At most kListSize - 1 other rows are read.
+    const int64_t others = kListSize - 1;
+    const int64_t half = others / 2;
+    std::vector<_tRow> before, after;
+    before.reserve(kListSize);
+    after.reserve(kListSize);
+    m_before.Bind(1, board).Bind(2, order).Bind(3, sequence).Bind(4, half);
+    if (!ReadRows(m_before, before)) return Fail();
+    m_after.Bind(1, board).Bind(2, order).Bind(3, sequence).Bind(4, others - static_cast<int64_t>(before.size()));
+    if (!ReadRows(m_after, after)) return Fail();
+    int64_t room = others - static_cast<int64_t>(before.size() + after.size());
+    if (room > 0 && static_cast<int64_t>(before.size()) == half && !before.empty()) {
+        const _tRow& last = before.back();
+        m_before.Bind(1, board).Bind(2, last.order).Bind(3, last.sequence).Bind(4, room);
+        if (!ReadRows(m_before, before)) return Fail();
+    }
+    if (!Exec(m_commit)) return Fail();
+
+    for (auto it = before.rbegin(); it != before.rend(); ++it) AddEntry(board, *it, list);
+    me = static_cast<int>(list.size());
+    list.push_back({m_store->Counts().Rank(board, static_cast<int>(score)), score, name});
+    for (const _tRow& row : after) AddEntry(board, row, list);
+    return kOk;
+}

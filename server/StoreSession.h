@@ -1,0 +1,76 @@
+#pragma once
+// One worker thread's connection to the ranking database, with its prepared
+// statements. Not thread-safe: each worker owns one session.
+//
+//   session.Open(store, error)                    connect to the store's file
+//   session.FindPlayer(uuid, player)              kOk with id, name and sealed password, or kNotFound
+//   session.SavePlayer(uuid, name, sealed)        register the uuid, or replace its name and password
+//   session.Submit(player, board, score, best)    keep the better of score and the stored result; best := the kept one and its rank
+//   session.Own(player, board, best)              the stored result and its rank, or kNotFound
+//   session.Top(board, player, list, me)          the first kListSize entries; me := index of the player's entry or -1
+//   session.Around(board, player, name, list, me) up to kListSize entries centred on the player (listed as name), or kNotFound
+//
+// Ranks are world ranks: 1 + the number of players with a strictly better
+// result, so equal results share a rank. Lists are ordered best first; among
+// equal results whoever reached it first comes first.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RankingStore.h"
+#include "SqlStatement.h"
+#include "XmlAnswer.h"
+
+class StoreSession {
+public:
+    enum Status { kOk, kNotFound, kFailed };
+    static constexpr int kListSize = 100;
+
+    struct _tPlayer {
+        int64_t id = 0;
+        std::string name;
+        std::string sealed;
+    };
+    struct _tStanding {
+        int64_t rank = 0;
+        int64_t score = 0;
+    };
+
+    StoreSession() = default;
+    StoreSession(const StoreSession&) = delete;
+    StoreSession& operator=(const StoreSession&) = delete;
+    ~StoreSession();
+
+    bool Open(RankingStore& store, std::string& error);
+    Status FindPlayer(const std::string& uuid, _tPlayer& player);
+    Status SavePlayer(const std::string& uuid, const std::string& name, const std::string& sealed);
+    Status Submit(int64_t player, int board, int score, _tStanding& best);
+    Status Own(int64_t player, int board, _tStanding& best);
+    Status Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me);
+    Status Around(int board, int64_t player, const std::string& name, std::vector<XmlAnswer::_tEntry>& list,
+                  int& me);
+
+private:
+    struct _tRow {
+        int64_t order = 0;
+        int64_t sequence = 0;
+        int64_t player = 0;
+        std::string name;
+    };
+
+    // Appends the rows of stmt (already bound) to rows; false on a database error.
+    bool ReadRows(SqlStatement& stmt, std::vector<_tRow>& rows);
+    void AddEntry(int board, const _tRow& row, std::vector<XmlAnswer::_tEntry>& list);
+    bool Exec(SqlStatement& stmt);
+    Status Fail();
+
+    RankingStore* m_store = nullptr;
+    sqlite3* m_db = nullptr;
+    SqlStatement m_begin, m_beginWrite, m_commit, m_rollback;
+    SqlStatement m_findPlayer, m_savePlayer;
+    SqlStatement m_findResult, m_saveResult, m_countDown, m_countUp;
+    SqlStatement m_top, m_before, m_after;
+};

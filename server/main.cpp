@@ -1,0 +1,172 @@
+// treeline-ranking: the ranking service the game's world ranking talks to.
+//
+//   treeline-ranking --port P --db FILE [--listen ADDR] [--key-offset N] [--secret-file FILE]
+//                    [--threads N] [--read-timeout S] [--write-timeout S] [--max-connections N]
+//
+// Listens on 127.0.0.1 unless --listen names another address; --port 0 picks a
+// free port. Prints "listening on ADDR:PORT" on standard output and standard
+// error once it accepts connections, then one log line per request on standard
+// error. Stops on SIGINT or SIGTERM.
+
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HttpServer.h"
+#include "PasswordVault.h"
+#include "RankingService.h"
+#include "RankingStore.h"
+#include "StoreSession.h"
+#include "SubmitKey.h"
+
+namespace {
+
+struct _tOptions {
+    HttpServer::_tSettings http;
+    std::string database;
+    std::string secretFile;
+    int32_t keyOffset = SubmitKey::Offset();
+    bool help = false;
+};
+
+constexpr const char* kUsage =
+    "usage: treeline-ranking --port P --db FILE [options]\n"
+    "  --port P              TCP port, 0 for any free port (printed once listening)\n"
+    "  --db FILE             SQLite database, created when absent\n"
+    "  --listen ADDR         address to listen on (default 127.0.0.1)\n"
+    "  --key-offset N        submit-key offset (default: the build's, %d)\n"
+    "  --secret-file FILE    32-byte secret that enciphers the stored passwords\n"
+    "                        (default FILE.secret beside the database; made on first run)\n"
+    "  --threads N           worker threads (default: one per processor, at most 16)\n"
+    "  --read-timeout S      seconds for a whole request to arrive, and for an idle connection (default 10)\n"
+    "  --write-timeout S     seconds for a client to take an answer (default 10)\n"
+    "  --max-connections N   connections served at once (default 4096)\n";
+
+bool ParseInteger(const char* text, long long min, long long max, long long& value) {
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v < min || v > max) return false;
+    value = v;
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, _tOptions& options, std::string& error) {
+    unsigned cores = std::thread::hardware_concurrency();
+    options.http.threads = cores == 0 ? 4 : static_cast<int>(cores > 16 ? 16 : cores);
+    bool havePort = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            return true;
+        }
+        if (i + 1 >= argc) {
+            error = "missing value after " + name;
+            return false;
+        }
+        const char* value = argv[++i];
+        long long number = 0;
+        if (name == "--port") {
+            if (!ParseInteger(value, 0, 65535, number)) return error = "bad --port", false;
+            options.http.port = static_cast<uint16_t>(number);
+            havePort = true;
+        } else if (name == "--db") {
+            options.database = value;
+        } else if (name == "--listen") {
+            options.http.address = value;
+        } else if (name == "--key-offset") {
+            if (!ParseInteger(value, INT32_MIN, INT32_MAX, number)) return error = "bad --key-offset", false;
+            options.keyOffset = static_cast<int32_t>(number);
+        } else if (name == "--secret-file") {
+            options.secretFile = value;
+        } else if (name == "--threads") {
+            if (!ParseInteger(value, 1, 256, number)) return error = "bad --threads", false;
+            options.http.threads = static_cast<int>(number);
+        } else if (name == "--read-timeout") {
+            if (!ParseInteger(value, 1, 3600, number)) return error = "bad --read-timeout", false;
+            options.http.readTimeout = std::chrono::seconds(number);
+        } else if (name == "--write-timeout") {
+            if (!ParseInteger(value, 1, 3600, number)) return error = "bad --write-timeout", false;
+            options.http.writeTimeout = std::chrono::seconds(number);
+        } else if (name == "--max-connections") {
+            if (!ParseInteger(value, 1, 1000000, number)) return error = "bad --max-connections", false;
+            options.http.maxConnections = static_cast<int>(number);
+        } else {
+            error = "unknown option " + name;
+            return false;
+        }
+    }
+    if (!havePort || options.database.empty()) {
+        error = "--port and --db are required";
+        return false;
+    }
+    if (options.secretFile.empty()) options.secretFile = options.database + ".secret";
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    _tOptions options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "treeline-ranking: %s\n", error.c_str());
+        std::fprintf(stderr, kUsage, SubmitKey::Offset());
+        return 2;
+    }
+    if (options.help) {
+        std::printf(kUsage, SubmitKey::Offset());
+        return 0;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    PasswordVault vault;
+    if (!PasswordVault::Load(options.secretFile, vault, error)) {
+        std::fprintf(stderr, "treeline-ranking: %s\n", error.c_str());
+        return 1;
+    }
+    RankingStore store;
+    if (!store.Open(options.database, error)) {
+        std::fprintf(stderr, "treeline-ranking: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<std::unique_ptr<StoreSession>> sessions;
+    for (int i = 0; i < options.http.threads; ++i) {
+        sessions.push_back(std::make_unique<StoreSession>());
+        if (!sessions.back()->Open(store, error)) {
+            std::fprintf(stderr, "treeline-ranking: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    RankingService service(vault, options.keyOffset);
+    {
+        HttpServer server;
+        auto handler = [&service, &sessions](int worker, const HttpServer::_tRequest& in,
+                                             HttpServer::_tResponse& out) {
+            RankingService::_tRequest request{in.method, in.target, in.contentType, in.body};
+            RankingService::_tReply reply;
+            service.Handle(*sessions[static_cast<size_t>(worker)], request, reply);
+            out.status = reply.status;
+            out.body = std::move(reply.body);
+            out.note = std::move(reply.note);
+        };
+        if (!server.Start(options.http, handler, error)) {
+            std::fprintf(stderr, "treeline-ranking: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("treeline-ranking: listening on %s\n", server.Address().c_str());
+        std::fflush(stdout);
+        std::fprintf(stderr, "treeline-ranking: listening on %s (%d threads)\n", server.Address().c_str(),
+                     options.http.threads);
+        server.Run();
+    }
+    std::fprintf(stderr, "treeline-ranking: stopped\n");
+    return 0;
+}

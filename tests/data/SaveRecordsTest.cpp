@@ -1,0 +1,465 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "DB_Login.h"
+#include "DB_Player.h"
+#include "DataKestrinManager.h"
+#include "DataPlayerManager.h"
+#include "DataRankingManager.h"
+#include "DataSystemManager.h"
+#include "MessagepackUtil.h"
+#include "SaveDataUpgrade.h"
+#include "SubmitKey.h"
+#include "TempSaveDir.h"
+
+namespace {
+
+using DataKind = DataPlayerManager::DataKind;
+using Kind = DataRankingManager::Kind;
+
+DataPlayerManager& Players() { return *DataPlayerManager::getInstance(); }
+DataSystemManager& System() { return *DataSystemManager::getInstance(); }
+DataRankingManager& Rankings() { return *DataRankingManager::getInstance(); }
+DataKestrinManager& Kestrin() { return *DataKestrinManager::getInstance(); }
+
+std::string Numbered(const char* pattern, int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+// The managers load at first use; each test starts them again from its own files.
+void ReloadRecords() {
+    Players().Reload();
+    System().Reload();
+    Rankings().Reload();
+    Kestrin().Reload();
+}
+
+void ReloadAccount() {
+    DB_Login::getInstance()->LoadPassword();
+    DB_Login::getInstance()->LoadUUID();
+    DB_Player::getInstance()->LoadPlayerName();
+}
+
+template <class T>
+void Store(const std::string& path, const T& record) {
+    ASSERT_TRUE(MessagepackUtil<T>().Save(record, path.c_str())) << path;
+}
+
+template <class T>
+T Stored(const std::string& path) {
+    T record;
+    EXPECT_TRUE(MessagepackUtil<T>().Load(path.c_str(), record)) << path;
+    return record;
+}
+
+void StorePayload(const std::string& path, const Bytes& payload) {
+    static const uint8_t nothing = 0;
+    FileInterfaceEngine store;
+    ASSERT_TRUE(store.Save(payload.empty() ? &nothing : payload.data(), payload.size(), path.c_str()));
+}
+
+std::set<std::string> FilesIn(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+    return names;
+}
+
+TEST(SaveRecords, FreshInstallationHasTheDefaults) {
+    TempSaveDir dir(true);
+    const int64_t before = std::time(nullptr);
+    ReloadRecords();
+    const int64_t after = std::time(nullptr);
+    for (int k = 0; k < DataPlayerManager::kRecordCount; ++k) {
+        const DataPlayer& p = Players().getData(static_cast<DataKind>(k));
+        EXPECT_EQ(p.m_format, 1) << k;
+        EXPECT_EQ(p.m_score, std::vector<int32_t>(20, 0)) << k;
+        EXPECT_EQ(p.m_submitKey, std::vector<std::string>(20, "")) << k;
+        EXPECT_EQ(p.m_volume, 1.0f) << k;
+        EXPECT_EQ(p.m_rank, -1) << k;
+        EXPECT_GE(p.m_rankingTime, before);
+        EXPECT_LE(p.m_rankingTime, after);
+        EXPECT_EQ(p.m_challengePoint, 0);
+    }
+    EXPECT_EQ(System().getData().m_firstRun, 1);
+    EXPECT_EQ(System().getData().m_noticeVersion, 0);
+    EXPECT_EQ(System().getData().m_volume, 1.0f);
+    EXPECT_EQ(System().getData().m_volume2, 1.0f);
+    EXPECT_EQ(System().getData().m_lv99Checkpoint, 0);
+    for (int k = 0; k < DataRankingManager::kRankingCount; ++k) {
+        const DataRanking& r = Rankings().getData(static_cast<Kind>(k));
+        EXPECT_EQ(r.m_submitPending, 1);
+        EXPECT_EQ(r.m_rank, -1);
+        EXPECT_EQ(r.m_rankScore, -1);
+        EXPECT_GE(r.m_rankingTime, before);
+        EXPECT_LE(r.m_rankingTime, after);
+    }
+    EXPECT_TRUE(Kestrin().getData().m_uuid.empty());
+    EXPECT_TRUE(Kestrin().getData().m_name.empty());
+    // Loading writes nothing.
+    EXPECT_TRUE(FilesIn(dir.WritableDir()).empty());
+}
+
+TEST(SaveRecords, EveryRecordSurvivesSaveAndReload) {
+    TempSaveDir dir;
+    ReloadRecords();
+    for (int k = 0; k < DataPlayerManager::kRecordCount; ++k) {
+        DataPlayer& p = Players().getData(static_cast<DataKind>(k));
+        p.m_score[0] = 100 + k;
+        p.m_score[19] = -k;
+        p.m_submitKey[0] = Numbered("key-%d", k);
+        p.m_challengePoint = k * 3;
+        p.m_reserved = 7;
+        p.m_name = Numbered("legacy %d", k);
+        p.m_rankingTime = 5000000000LL + k;
+        Players().Save(static_cast<DataKind>(k));
+    }
+    System().getData().m_noticeVersion = 6;
+    System().getData().m_firstRun = 0;
+    System().getData().m_volume = 0.3f;
+    System().getData().m_volume2 = 0.3f;
+    System().getData().m_lv99Checkpoint = 40;
+    EXPECT_TRUE(System().Save());
+    for (int k = 0; k < DataRankingManager::kRankingCount; ++k) {
+        DataRanking& r = Rankings().getData(static_cast<Kind>(k));
+        r.m_submitPending = 0;
+        r.m_rank = 1000 + k;
+        r.m_rankingTime = 123 + k;
+        r.m_rankScore = 4000000000LL;
+        EXPECT_TRUE(Rankings().Save(static_cast<Kind>(k)));
+    }
+    Kestrin().getData().m_name = "Taro";
+    Kestrin().getData().m_password = "pass";
+    Kestrin().getData().m_uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    EXPECT_TRUE(Kestrin().Save());
+
+    std::set<std::string> expected = {"System", "Kestrin"};
+    for (int k = 0; k < 14; ++k) expected.insert(Numbered("PlayLayer_%d", k));
+    for (int k = 0; k < 4; ++k) expected.insert(Numbered("RankingData_%d", k));
+    EXPECT_EQ(FilesIn(dir.WritableDir()), expected);
+
+    ReloadRecords();
+    for (int k = 0; k < DataPlayerManager::kRecordCount; ++k) {
+        const DataPlayer& p = Players().getData(static_cast<DataKind>(k));
+        EXPECT_EQ(p.m_score[0], 100 + k);
+        EXPECT_EQ(p.m_score[19], -k);
+        EXPECT_EQ(p.m_score.size(), 20u);
+        EXPECT_EQ(p.m_submitKey[0], Numbered("key-%d", k));
+        EXPECT_EQ(p.m_challengePoint, k * 3);
+        EXPECT_EQ(p.m_reserved, 7);
+        EXPECT_EQ(p.m_name, Numbered("legacy %d", k));
+        EXPECT_EQ(p.m_rankingTime, 5000000000LL + k);
+    }
+    EXPECT_EQ(System().getData().m_noticeVersion, 6);
+    EXPECT_EQ(System().getData().m_firstRun, 0);
+    EXPECT_EQ(System().getData().m_volume, 0.3f);
+    EXPECT_EQ(System().getData().m_lv99Checkpoint, 40);
+    for (int k = 0; k < DataRankingManager::kRankingCount; ++k) {
+        const DataRanking& r = Rankings().getData(static_cast<Kind>(k));
+        EXPECT_EQ(r.m_submitPending, 0);
+        EXPECT_EQ(r.m_rank, 1000 + k);
+        EXPECT_EQ(r.m_rankingTime, 123 + k);
+        EXPECT_EQ(r.m_rankScore, 4000000000LL);
+    }
+    EXPECT_EQ(Kestrin().getData().m_name, "Taro");
+    EXPECT_EQ(Kestrin().getData().m_password, "pass");
+    EXPECT_EQ(Kestrin().getData().m_uuid, "0f8fad5b-d9cb-469f-a165-70867728950e");
+}
+
+TEST(SaveRecords, AShortArrayCountsAsLoadedAndListsArePadded) {
+    TempSaveDir dir(true);
+    // [0, [7, 6], "amy"] in the writable directory; a full record in the legacy one.
+    StorePayload(dir.Writable("PlayLayer_0"), Bytes{0x93, 0x00, 0x92, 0x07, 0x06, 0xa3, 'a', 'm', 'y'});
+    DataPlayer legacy;
+    legacy.m_name = "legacy";
+    legacy.m_password = "pw";
+    Store(dir.Legacy("PlayLayer_0"), legacy);
+    // More than 20 results stay as they are.
+    DataPlayer many;
+    many.m_score.assign(25, 3);
+    Store(dir.Writable("PlayLayer_5"), many);
+    ReloadRecords();
+
+    const DataPlayer& p = Players().getData(DataPlayerManager::DATA_KIND_NORMAL);
+    EXPECT_EQ(p.m_format, 0);
+    std::vector<int32_t> scores(20, 0);
+    scores[0] = 7;
+    scores[1] = 6;
+    EXPECT_EQ(p.m_score, scores);
+    EXPECT_EQ(p.m_name, "amy");
+    EXPECT_EQ(p.m_password, "");  // the legacy directory was not tried
+    EXPECT_EQ(p.m_submitKey, std::vector<std::string>(20, ""));
+    EXPECT_EQ(p.m_volume, 1.0f);
+    EXPECT_EQ(Players().getData(static_cast<DataKind>(5)).m_score, std::vector<int32_t>(25, 3));
+    EXPECT_EQ(Players().getData(static_cast<DataKind>(5)).m_submitKey.size(), 20u);
+}
+
+TEST(SaveRecords, UnreadableFilesFallBackToTheLegacyDirectory) {
+    TempSaveDir dir(true);
+    // Volume stored as an integer: the read fails after two fields.
+    StorePayload(dir.Writable("System"), Bytes{0x94, 0x07, 0x00, 0x01, 0x01});
+    StorePayload(dir.Legacy("System"), Bytes{0x91, 0x03});
+    // Missing in the writable directory, present in the legacy one.
+    DataKestrin account;
+    account.m_name = "Hanako";
+    Store(dir.Legacy("Kestrin"), account);
+    // Damaged in both: defaults (plus what the failed reads had set).
+    TempSaveDir::WriteBytes(dir.Writable("RankingData_2"), Bytes{1, 2, 3});
+    StorePayload(dir.Legacy("RankingData_2"), Bytes{0x92, 0x00, 0xca, 0, 0, 0, 0});
+    ReloadRecords();
+
+    EXPECT_EQ(System().getData().m_noticeVersion, 3);
+    EXPECT_EQ(System().getData().m_firstRun, 0);  // kept from the failed first read
+    EXPECT_EQ(System().getData().m_volume, 1.0f);
+    EXPECT_EQ(Kestrin().getData().m_name, "Hanako");
+    EXPECT_EQ(Rankings().getData(DataRankingManager::KIND_DANGER).m_submitPending, 0);
+    EXPECT_EQ(Rankings().getData(DataRankingManager::KIND_DANGER).m_rank, -1);
+
+    // Saving always goes to the writable directory.
+    ASSERT_TRUE(Kestrin().Save());
+    EXPECT_EQ(Stored<DataKestrin>(dir.Writable("Kestrin")).m_name, "Hanako");
+}
+
+TEST(SaveRecords, KindsMapBetweenPlayerRecordsAndRankings) {
+    struct Case {
+        int dataKind;
+        int kind;  // getRankingKindFromPlayerKind(dataKind)
+    } toRanking[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {12, 4}, {13, 4}, {14, 4}};
+    for (const Case& c : toRanking) {
+        EXPECT_EQ(DataPlayerManager::getRankingKindFromPlayerKind(static_cast<DataKind>(c.dataKind)), c.kind)
+            << c.dataKind;
+    }
+    Case toPlayer[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {14, 4}};
+    for (const Case& c : toPlayer) {
+        EXPECT_EQ(DataPlayerManager::getPlayerKindFromRankingKind(static_cast<Kind>(c.kind)), c.dataKind) << c.kind;
+    }
+}
+
+TEST(SaveRecords, DataKindNoneReadsRecordZeroAndSavesNothing) {
+    TempSaveDir dir;
+    ReloadRecords();
+    DataPlayer* zero = &Players().getData(DataPlayerManager::DATA_KIND_NORMAL);
+    EXPECT_EQ(&Players().getData(DataPlayerManager::DATA_KIND_NONE), zero);
+    EXPECT_EQ(&Players().getData(DataRankingManager::KIND_CHALLENGE), zero);
+    EXPECT_EQ(&Players().getData(DataRankingManager::KIND_LV99),
+              &Players().getData(DataPlayerManager::DATA_KIND_LV99));
+    Players().Save(DataPlayerManager::DATA_KIND_NONE);
+    Players().Save(DataRankingManager::KIND_CHALLENGE);
+    EXPECT_FALSE(Rankings().Save(DataRankingManager::KIND_CHALLENGE));
+    EXPECT_TRUE(FilesIn(dir.WritableDir()).empty());
+
+    Players().Save(DataRankingManager::KIND_HARD);
+    Players().Save(DataPlayerManager::DATA_KIND_CHALLENGE);
+    EXPECT_EQ(FilesIn(dir.WritableDir()), (std::set<std::string>{"PlayLayer_1", "PlayLayer_13"}));
+}
+
+TEST(SaveRecords, FailedWritesAreReportedWhereTheManagersReturnAResult) {
+    TempSaveDir dir;
+    ReloadRecords();
+    std::filesystem::create_directories(dir.Writable("System"));
+    std::filesystem::create_directories(dir.Writable("RankingData_0"));
+    std::filesystem::create_directories(dir.Writable("Kestrin"));
+    EXPECT_FALSE(System().Save());
+    EXPECT_FALSE(Rankings().Save(DataRankingManager::KIND_NORMAL));
+    EXPECT_FALSE(Kestrin().Save());
+    EXPECT_TRUE(Rankings().Save(DataRankingManager::KIND_HARD));
+}
+
+TEST(RankingRules, SubmitScoreIsTheBestResultAndItsKey) {
+    TempSaveDir dir;
+    ReloadRecords();
+    for (int k = 0; k < 4; ++k) {
+        Players().getData(static_cast<DataKind>(k)).m_score[0] = 40 + k;
+        Players().getData(static_cast<DataKind>(k)).m_submitKey[0] = Numbered("k%d", k);
+    }
+    for (int k = 0; k < 4; ++k) {
+        long score = -5;
+        std::string key;
+        ASSERT_TRUE(Rankings().GetSubmitScore(static_cast<Kind>(k), score, key));
+        EXPECT_EQ(score, 40 + k);
+        EXPECT_EQ(key, Numbered("k%d", k));
+    }
+    long score = -5;
+    std::string key = "untouched";
+    EXPECT_FALSE(Rankings().GetSubmitScore(DataRankingManager::KIND_CHALLENGE, score, key));
+    EXPECT_EQ(score, -5);
+    EXPECT_EQ(key, "untouched");
+}
+
+TEST(RankingRules, FormatsSortOrderAndSubmitKeys) {
+    for (int k = 0; k <= 4; ++k) {
+        const Kind kind = static_cast<Kind>(k);
+        const DataRankingManager::_tRankingInfo& info = Rankings().GetRankingInfo(kind);
+        EXPECT_EQ(info.format, 0) << k;
+        EXPECT_EQ(info.param1, 1) << k;
+        EXPECT_EQ(info.param2, 0) << k;
+        EXPECT_TRUE(Rankings().GetRankingSort(kind));
+    }
+    EXPECT_EQ(&Rankings().GetRankingInfo(DataRankingManager::KIND_CHALLENGE), &DataRankingManager::m_info[3]);
+
+    for (int k = 0; k < 4; ++k) {
+        std::string key, expected;
+        ASSERT_TRUE(Rankings().CreateSubmitKey(static_cast<Kind>(k), 57, key, "0123456789", "pw"));
+        ASSERT_TRUE(SubmitKey::Make(0, 57, "0123456789", "pw", expected));
+        EXPECT_EQ(key, expected);
+        EXPECT_EQ(key.size(), 32u);
+    }
+    std::string key = "untouched";
+    EXPECT_FALSE(Rankings().CreateSubmitKey(DataRankingManager::KIND_CHALLENGE, 57, key, "0123456789", "pw"));
+    EXPECT_FALSE(Rankings().CreateSubmitKey(DataRankingManager::KIND_NORMAL, 57, key, "", "pw"));
+    EXPECT_EQ(key, "untouched");
+}
+
+TEST(RankingRules, SubmitKeyFromTheAccountInDbLogin) {
+    TempSaveDir dir;
+    DataKestrin account;
+    account.m_uuid = "abcdefghij";
+    account.m_password = "secret";
+    Store(dir.Writable("Kestrin"), account);
+    ReloadRecords();
+    ReloadAccount();
+    std::string key, expected;
+    ASSERT_TRUE(Rankings().CreateSubmitKey(DataRankingManager::KIND_DANGER, 12, key));
+    ASSERT_TRUE(SubmitKey::Make(0, 12, "abcdefghij", "secret", expected));
+    EXPECT_EQ(key, expected);
+}
+
+TEST(RankingRules, ScratchRecordForKindsWithoutARanking) {
+    TempSaveDir dir;
+    ReloadRecords();
+    Rankings().getData(DataRankingManager::KIND_CHALLENGE).m_rank = 5;
+    EXPECT_EQ(Rankings().getData(DataRankingManager::KIND_CHALLENGE).m_rank, -1);
+    EXPECT_EQ(Rankings().getData(static_cast<Kind>(-1)).m_rank, -1);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Rankings().getData(static_cast<Kind>(k)).m_rank, -1);
+}
+
+// A save set of an earlier release: the account, volume and ranking state live
+// in the player records.
+class LegacySaveSet : public ::testing::Test {
+protected:
+    static constexpr const char* kUuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+
+    void SetUp() override {
+        for (int k = 0; k < 4; ++k) {
+            DataPlayer p;
+            p.m_format = 0;
+            p.m_score = {0, 0};
+            if (k < 3) p.m_score = {30 + k, 10};
+            p.m_name = "Jiro";
+            p.m_password = "pw-old";
+            p.m_uuid = kUuid;
+            p.m_submitPending = k % 2;
+            p.m_rank = 200 + k;
+            p.m_rankingTime = 1600000000 + k;
+            p.m_volume = 0.4f;
+            p.m_challengePoint = 9;
+            Store(m_dir.Writable(Numbered("PlayLayer_%d", k)), p);
+        }
+        ReloadRecords();
+        ReloadAccount();
+    }
+
+    static std::string KeyFor(int result) {
+        std::string key;
+        EXPECT_TRUE(SubmitKey::Make(0, result, kUuid, "pw-old", key));
+        return key;
+    }
+
+    TempSaveDir m_dir;
+};
+
+TEST_F(LegacySaveSet, ConversionMovesAccountVolumeAndRankingState) {
+    ASSERT_TRUE(SaveDataUpgrade::Run());
+
+    DataKestrin account = Stored<DataKestrin>(m_dir.Writable("Kestrin"));
+    EXPECT_EQ(account.m_name, "Jiro");
+    EXPECT_EQ(account.m_password, "pw-old");
+    EXPECT_EQ(account.m_uuid, kUuid);
+    std::string value;
+    EXPECT_TRUE(DB_Login::getInstance()->GetPassword(value));
+    EXPECT_EQ(value, "pw-old");
+    EXPECT_TRUE(DB_Login::getInstance()->GetUUID(value));
+    EXPECT_EQ(value, kUuid);
+    EXPECT_TRUE(DB_Player::getInstance()->GetPlayerName(value));
+    EXPECT_EQ(value, "Jiro");
+
+    DataSystem system = Stored<DataSystem>(m_dir.Writable("System"));
+    EXPECT_EQ(system.m_firstRun, 0);
+    EXPECT_EQ(system.m_volume, 0.4f);
+
+    for (int k = 0; k < 3; ++k) {
+        DataPlayer p = Stored<DataPlayer>(m_dir.Writable(Numbered("PlayLayer_%d", k)));
+        EXPECT_EQ(p.m_format, 1) << k;
+        ASSERT_FALSE(p.m_submitKey.empty());
+        EXPECT_EQ(p.m_submitKey[0], KeyFor(30 + k)) << k;
+        // The legacy fields stay.
+        EXPECT_EQ(p.m_name, "Jiro");
+        EXPECT_EQ(p.m_password, "pw-old");
+        EXPECT_EQ(p.m_uuid, kUuid);
+        EXPECT_EQ(p.m_rank, 200 + k);
+        EXPECT_EQ(p.m_volume, 0.4f);
+        EXPECT_EQ(p.m_challengePoint, 9);
+
+        DataRanking r = Stored<DataRanking>(m_dir.Writable(Numbered("RankingData_%d", k)));
+        EXPECT_EQ(r.m_submitPending, k % 2) << k;
+        EXPECT_EQ(r.m_rank, 200 + k) << k;
+        EXPECT_EQ(r.m_rankingTime, 1600000000 + k) << k;
+        EXPECT_EQ(r.m_rankScore, -1) << k;
+    }
+    // Lv99 is not converted, but gets the key of result 0.
+    DataPlayer lv99 = Stored<DataPlayer>(m_dir.Writable("PlayLayer_3"));
+    EXPECT_EQ(lv99.m_format, 0);
+    EXPECT_EQ(lv99.m_submitKey[0], KeyFor(0));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Writable("RankingData_3")));
+}
+
+TEST_F(LegacySaveSet, ConversionRunsOnceAndLaterSavesKeepTheLegacyFields) {
+    ASSERT_TRUE(SaveDataUpgrade::Run());
+    ReloadRecords();
+    EXPECT_FALSE(SaveDataUpgrade::Run());
+
+    Players().getData(DataPlayerManager::DATA_KIND_NORMAL).m_score[0] = 77;
+    Players().Save(DataPlayerManager::DATA_KIND_NORMAL);
+    ReloadRecords();
+    const DataPlayer& p = Players().getData(DataPlayerManager::DATA_KIND_NORMAL);
+    EXPECT_EQ(p.m_score[0], 77);
+    EXPECT_EQ(p.m_format, 1);
+    EXPECT_EQ(p.m_name, "Jiro");
+    EXPECT_EQ(p.m_password, "pw-old");
+    EXPECT_EQ(p.m_uuid, kUuid);
+    EXPECT_EQ(p.m_submitPending, 0);
+    EXPECT_EQ(p.m_rank, 200);
+    EXPECT_EQ(p.m_rankingTime, 1600000000);
+    EXPECT_EQ(p.m_volume, 0.4f);
+}
+
+TEST(SaveDataUpgrade, CurrentSaveSetOnlyGetsTheFirstLv99Key) {
+    TempSaveDir dir;
+    DataKestrin account;
+    account.m_uuid = "abcdefghij";
+    account.m_password = "secret";
+    Store(dir.Writable("Kestrin"), account);
+    ReloadRecords();
+    ReloadAccount();
+    EXPECT_FALSE(SaveDataUpgrade::Run());
+    std::set<std::string> files = {"Kestrin", "PlayLayer_3"};
+    EXPECT_EQ(FilesIn(dir.WritableDir()), files);
+    std::string expected;
+    ASSERT_TRUE(SubmitKey::Make(0, 0, "abcdefghij", "secret", expected));
+    EXPECT_EQ(Stored<DataPlayer>(dir.Writable("PlayLayer_3")).m_submitKey[0], expected);
+
+    // With a result (or a key) already there, nothing is written.
+    std::filesystem::remove(dir.Writable("PlayLayer_3"));
+    Players().getData(DataPlayerManager::DATA_KIND_LV99).m_submitKey[0].clear();
+    Players().getData(DataPlayerManager::DATA_KIND_LV99).m_score[0] = 12;
+    EXPECT_FALSE(SaveDataUpgrade::Run());
+    EXPECT_FALSE(std::filesystem::exists(dir.Writable("PlayLayer_3")));
+}
+
+}  // namespace

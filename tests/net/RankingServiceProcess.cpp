@@ -1,0 +1,77 @@
+#include "RankingServiceProcess.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+// Generous: the service opens its database and starts its workers first.
+const int kStartWaitMs = 30000;
+}  // namespace
+
+RankingServiceProcess::RankingServiceProcess(const std::string& binary) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "treeline-ranking-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    m_dir = pattern;
+    const std::string db = m_dir + "/ranking.db";
+
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<std::string> args = {binary, "--port", "0", "--db", db, "--threads", "2"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int rc = ::posix_spawn(&m_pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    m_stdout = fds[0];
+    if (rc != 0) {
+        m_pid = -1;
+        return;
+    }
+
+    // The service announces "listening on ADDR:PORT" once it accepts connections.
+    std::string text;
+    while (text.find('\n') == std::string::npos) {
+        pollfd p{m_stdout, POLLIN, 0};
+        if (::poll(&p, 1, kStartWaitMs) <= 0) return;
+        char buf[256];
+        ssize_t n = ::read(m_stdout, buf, sizeof buf);
+        if (n <= 0) return;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    const std::string marker = "listening on ";
+    size_t at = text.find(marker);
+    if (at == std::string::npos) return;
+    std::string address = text.substr(at + marker.size());
+    address = address.substr(0, address.find_first_of("\r\n"));
+    size_t colon = address.rfind(':');
+    if (colon == std::string::npos) return;
+    m_baseUrl = "http://127.0.0.1:" + address.substr(colon + 1);
+}
+
+RankingServiceProcess::~RankingServiceProcess() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+    if (m_stdout >= 0) ::close(m_stdout);
+    if (!m_dir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Our ranking service (treeline-ranking) run as a child process for the length of
+// a test suite: a temporary database, a free loopback port chosen by the service.
+//
+//   RankingServiceProcess(binary)   start it and wait until it accepts connections
+//   ~RankingServiceProcess()        stop it (SIGTERM), wait for it, remove the database
+//   IsRunning()                     it started and announced its address
+//   BaseUrl()                       "http://127.0.0.1:<port>"
+
+#include <string>
+#include <sys/types.h>
+
+class RankingServiceProcess {
+public:
+    explicit RankingServiceProcess(const std::string& binary);
+    ~RankingServiceProcess();
+    RankingServiceProcess(const RankingServiceProcess&) = delete;
+    RankingServiceProcess& operator=(const RankingServiceProcess&) = delete;
+
+    bool IsRunning() const { return !m_baseUrl.empty(); }
+    const std::string& BaseUrl() const { return m_baseUrl; }
+
+private:
+    pid_t m_pid = -1;
+    int m_stdout = -1;
+    std::string m_dir;
+    std::string m_baseUrl;
+};

@@ -1,0 +1,125 @@
+"""Regenerates every game resource under assets/ (see tools/README.md).
+
+    make_assets.py [--only atlases|fonts|sounds|logo] [--sheets]
+
+--sheets also writes contact sheets and mock screens to docs/assets/.
+"""
+
+import argparse
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+sys.path.insert(0, HERE)
+
+import atlas  # noqa: E402
+import svg  # noqa: E402
+
+
+def render_frames(svgs):
+    return [atlas.Frame(name, svg.render(doc)) for name, doc in sorted(svgs.items())]
+
+
+def tree_frames():
+    """Trees stand in the lower 171 units of a taller picture, so that a
+    sprite centred at y = 172.6 (start tree: 173) has its top at y = 171."""
+    import art_game
+
+    table = art_game.tree_table()
+    s = svg.SCALE
+    out = []
+
+    def add(name, width, source_h, goal=False):
+        extra = 48.0 if goal else 0.0
+        img = svg.render(art_game.tree(width, table["walkable_height"], extra, goal))
+        src_h = source_h * s
+        out.append(atlas.Frame(name, img, source=(width * s, src_h), at=(0.0, src_h - img.size[1])))
+
+    add("tree00.png", table["start"], table["start_source_height"])
+    for k, width in enumerate(table["kinds"][:15]):
+        add(f"tree{k + 1:02d}.png", width, table["source_height"])
+    add("tree_end.png", table["kinds"][15], table["source_height"], goal=True)
+    return out
+
+
+def atlases():
+    """name -> (folder under assets/, function returning frames)."""
+    import art_bg
+    import art_game
+    import art_menus
+
+    def no_trim(frames, names):
+        for f in frames:
+            if f.name in names:
+                f.trim = False
+        return frames
+
+    game1 = lambda: no_trim(render_frames(art_game.game1_frames())  # noqa: E731
+                            + [atlas.Frame("stick.png", svg.render(art_game.stick()), trim=False)], set())
+    return {
+        "game1@2x": ("Image/game", game1),
+        "game2@2x": ("Image/game", tree_frames),
+        "bg_game1@2x": ("Image/bg_game", lambda: no_trim(render_frames(art_bg.bg_game1_frames()),
+                                                        {"bg_game_0.png", "bg_game_1.png"})),
+        "bg_game2@2x": ("Image/bg_game", lambda: no_trim(render_frames(art_bg.bg_game2_frames()),
+                                                        {"bg_game_night_0.png", "bg_game_night_1.png"})),
+        "common1@2x": ("Image/common", lambda: render_frames(art_menus.common1_frames())),
+        "clear1@2x": ("Image/clear", lambda: render_frames(art_menus.clear_frames(0))),
+        "clear2@2x": ("Image/clear", lambda: render_frames(art_menus.clear_frames(2))),
+        "clear3@2x": ("Image/clear", lambda: render_frames(art_menus.clear_frames(1))),
+        "clear4@2x": ("Image/clear", lambda: render_frames(art_menus.clear_frames(3))),
+        "result1@2x": ("Image/result", lambda: render_frames(art_menus.result1_frames())),
+        "result2@2x": ("Image/result", lambda: render_frames(art_menus.result2_frames())),
+    }
+
+
+def build_atlases(sheets):
+    pages = {}
+    for base, (folder, make) in atlases().items():
+        frames = make()
+        atlas.write(frames, os.path.join(ASSETS, folder), base)
+        pages[base] = frames
+        print(f"atlas {folder}/{base}: {len(frames)} frames")
+    if sheets:
+        import gallery
+
+        gallery.contact_sheets(pages, os.path.join(ROOT, "docs", "assets"))
+        gallery.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
+
+
+def build_logo():
+    import art_menus
+
+    atlas.save_png(svg.render(art_menus.logo()), os.path.join(ASSETS, "logo@2x.png"))
+    print("logo logo@2x.png")
+
+
+def build_fonts():
+    import bmfont
+
+    bmfont.build_all(os.path.join(ASSETS, "Image", "font"))
+
+
+def build_sounds():
+    import sounds
+
+    sounds.build_all(os.path.join(ASSETS, "Sound"))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--only", choices=["atlases", "fonts", "sounds", "logo"])
+    ap.add_argument("--sheets", action="store_true")
+    args = ap.parse_args()
+    steps = {"atlases": lambda: build_atlases(args.sheets), "logo": build_logo,
+             "fonts": build_fonts, "sounds": build_sounds}
+    for name, step in steps.items():
+        if args.only in (None, name):
+            step()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,31 @@
+"""The shared colours: a warm forest."""
+
+INK = "#4a2c1a"  # outlines and dark text
+CREAM = "#fff4dc"
+PAPER = "#fde9c0"
+WOOD = "#b0713a"
+WOOD_DARK = "#8a5228"
+WOOD_LIGHT = "#cf8c4c"
+LEAF = "#6cb33f"
+LEAF_DARK = "#4e8a2c"
+LEAF_LIGHT = "#96d15f"
+ORANGE = "#f08a2c"
+ORANGE_DARK = "#c0621a"
+RED = "#e2553b"
+RED_DARK = "#a8372a"
+YELLOW = "#ffd35c"
+BLUE = "#4f8fd0"
+BLUE_DARK = "#2f5f99"
+GREY = "#9a8878"
+GREY_DARK = "#6e5e50"
+WHITE = "#ffffff"
+
+SKIN = "#ffd7a8"
+CAP = RED
+SHIRT = "#f0a830"
+PANTS = "#7a4a2a"
+SHOE = "#4a2c1a"
+
+FUR = "#d9822b"
+FUR_DARK = "#b4631c"
+FUR_LIGHT = "#f7ddb5"
