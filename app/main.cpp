@@ -1,7 +1,99 @@
-#include <cstdio>
+// The desktop game: reads the command line, points the shared record and the
+// ranking client at the chosen servers, and starts GameApplication on the SDL
+// runner (a window) or on the headless runner (no window, a fixed number of frames).
 
-// Start-up of the desktop game. The window and the scenes arrive with the backend.
-int main() {
-    std::printf("treeline 0.1.0\n");
-    return 0;
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "CommandLine.h"
+#include "CommonGlobal.h"
+#include "GameApplication.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/sdl/DesktopFileUtils.h"
+#include "engine/sdl/Runner.h"
+
+namespace {
+
+GameApplication::_tSettings settingsFrom(const CommandLine& line) {
+    GameApplication::_tSettings settings;
+    settings.ads = line.m_ads;
+    settings.rankingUrl = line.m_rankingUrl;
+    return settings;
+}
+
+std::string assetRoot(const CommandLine& line) {
+    return line.m_assets.empty() ? std::string(TREELINE_ASSET_DIR) : line.m_assets;
+}
+
+int runWindow(const CommandLine& line) {
+    engine::sdl::RunnerOptions options;
+    options.windowWidth = line.m_width;
+    options.windowHeight = line.m_height;
+    options.fullscreen = line.m_fullscreen;
+    options.vsync = line.m_vsync;
+    options.screenshotPath = line.m_screenshot;
+    options.frames = line.m_frames;
+    options.dataDir = line.m_dataDir;
+    options.assetRoot = assetRoot(line);
+
+    engine::sdl::Runner runner(options);
+    GameApplication::_tSettings settings = settingsFrom(line);
+    settings.quit = [&runner] { runner.requestQuit(); };
+    settings.clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+    GameApplication app(settings);
+    return runner.run(app);
+}
+
+int runHeadless(const CommandLine& line) {
+    engine::HeadlessRunner::_tSettings runnerSettings;
+    runnerSettings.frameSize = engine::Size(static_cast<float>(line.m_width), static_cast<float>(line.m_height));
+    runnerSettings.resourceRoot = assetRoot(line);
+    engine::HeadlessRunner runner(runnerSettings);
+
+    // The game's files go where asked (the runner's own directory is temporary).
+    engine::StdFileUtils files(assetRoot(line), line.m_dataDir.empty()
+                                                    ? engine::sdl::DesktopFileUtils::defaultDataDir()
+                                                    : line.m_dataDir);
+    engine::services().files = &files;
+
+    bool quit = false;
+    GameApplication::_tSettings settings = settingsFrom(line);
+    settings.quit = [&quit] { quit = true; };
+    int code = 0;
+    {
+        GameApplication app(settings);
+        if (!app.applicationDidFinishLaunching()) {
+            code = 1;
+        } else {
+            runner.runUntil([&quit] { return quit; }, line.m_frames);
+        }
+        engine::Director::shared().reset();
+    }
+    engine::services().files = &runner.files();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    std::string error;
+    if (!CommandLine::Parse(argc, argv, [](const char* name) { return std::getenv(name); }, line, error)) {
+        std::fprintf(stderr, "treeline: %s\n%s", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (line.m_help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    CommonGlobal::SetBaseAddresses(line.m_houseAdUrl, line.m_makerUrl);
+    CommonGlobal::SetPageAddresses(line.m_storeUrl, line.m_privacyUrl);
+    return line.m_headless ? runHeadless(line) : runWindow(line);
 }

@@ -8,3 +8,7 @@ set(TREELINE_STORE_URL "https://treeline.invalid/store" CACHE STRING "Store revi
 set(TREELINE_PRIVACY_URL "https://treeline.invalid/privacy" CACHE STRING "Privacy policy page")
 set(TREELINE_ACTIVITY_CLASS "jp/treeline/game/AppActivity" CACHE STRING "Fully qualified name of the Android main activity class")
 set(TREELINE_SUBMIT_KEY_OFFSET "7310" CACHE STRING "Integer added to a result before its submit key is made; the ranking service must use the same")
+# The key the save files are enciphered with. Files written under one key can only
+# be read with the same key, so a release keeps the key of the releases before it.
+set(TREELINE_SAVE_KEY "qwplmkz3r7tbv2nhx8cgu5dyej9swa4o1fklr6pzm0tbqh7xn2cwv5gjd8ysu3ea9"
+    CACHE STRING "Blowfish key of the save files (lower-case letters and digits)")

@@ -1,7 +1,9 @@
 // Initial Blowfish tables: the fractional hexadecimal digits of pi, taken 32 bits
 // at a time (the P-array first, then the four S-boxes in order).
+// Written by BlowfishTablesGen.py; do not edit.
 #include "BlowfishTables.h"
 
+// clang-format off
 namespace BlowfishTables {
 
 const uint32_t kInitialP[18] = {
@@ -194,3 +196,4 @@ const uint32_t kInitialS[4][256] = {
 };
 
 }  // namespace BlowfishTables
+// clang-format on

@@ -20,8 +20,8 @@ s = format(h, 'x').zfill(nhex)
 words = [s[i*8:(i+1)*8] for i in range(18 + 1024)]
 assert words[0] == '243f6a88', words[0]
 out = []
-out.append('// Initial Blowfish tables: the fractional hexadecimal digits of pi, taken 32 bits\n// at a time (the P-array first, then the four S-boxes in order).\n')
-out.append('#include "BlowfishTables.h"\n\nnamespace BlowfishTables {\n\n')
+out.append('// Initial Blowfish tables: the fractional hexadecimal digits of pi, taken 32 bits\n// at a time (the P-array first, then the four S-boxes in order).\n// Written by BlowfishTablesGen.py; do not edit.\n')
+out.append('#include "BlowfishTables.h"\n\n// clang-format off\nnamespace BlowfishTables {\n\n')
 out.append('const uint32_t kInitialP[18] = {\n')
 for i in range(0,18,6):
     out.append('    ' + ' '.join('0x%s,' % w for w in words[i:i+6]) + '\n')
@@ -32,6 +32,6 @@ for b in range(4):
     for i in range(0,256,6):
         out.append('        ' + ' '.join('0x%s,' % w for w in sw[i:i+6]) + '\n')
     out.append('    },\n')
-out.append('};\n\n}  // namespace BlowfishTables\n')
+out.append('};\n\n}  // namespace BlowfishTables\n// clang-format on\n')
 open(sys.argv[1],'w').write(''.join(out))
 print(words[17], words[18], words[-1])

@@ -40,6 +40,6 @@ public:
 private:
     uint32_t F(uint32_t x) const;
 
-    uint32_t* m_p;     // 18 words, owned
+    uint32_t* m_p;         // 18 words, owned
     uint32_t (*m_s)[256];  // 4 x 256 words, owned
 };

@@ -11,9 +11,9 @@ public:
     virtual ~DataKestrin() = default;
 
     int32_t m_reserved = 0;
-    std::string m_name;       // player name shown in the rankings
-    std::string m_password;   // issued by the ranking service at registration
-    std::string m_uuid;       // installation identifier the account was registered with
+    std::string m_name;      // player name shown in the rankings
+    std::string m_password;  // issued by the ranking service at registration
+    std::string m_uuid;      // installation identifier the account was registered with
 };
 
 template <class Visitor>

@@ -14,18 +14,18 @@ class DataPlayer {
 public:
     virtual ~DataPlayer() = default;
 
-    int32_t m_format = 1;                   // 0: legacy record not yet converted, 1: current
-    std::vector<int32_t> m_score;           // best results, best first (Lv99: level reached); 20 after loading
-    std::string m_name;                     // legacy: player name
-    std::string m_password;                 // legacy: account password
-    std::string m_uuid;                     // legacy: account uuid
-    int32_t m_submitPending = 0;            // legacy: now DataRanking::m_submitPending
-    int64_t m_rank = -1;                    // legacy: now DataRanking::m_rank
+    int32_t m_format = 1;          // 0: legacy record not yet converted, 1: current
+    std::vector<int32_t> m_score;  // best results, best first (Lv99: level reached); 20 after loading
+    std::string m_name;            // legacy: player name
+    std::string m_password;        // legacy: account password
+    std::string m_uuid;            // legacy: account uuid
+    int32_t m_submitPending = 0;   // legacy: now DataRanking::m_submitPending
+    int64_t m_rank = -1;           // legacy: now DataRanking::m_rank
     int64_t m_rankingTime = static_cast<int64_t>(std::time(nullptr));  // legacy, seconds since the epoch
-    float m_volume = 1.0f;                  // legacy: now DataSystem::m_volume
-    int32_t m_challengePoint = 0;           // challenge rank points (challenge record only)
-    int32_t m_reserved = 0;                 // kept unchanged
-    std::vector<std::string> m_submitKey;   // submit key of m_score[i]; 20 after loading
+    float m_volume = 1.0f;                                             // legacy: now DataSystem::m_volume
+    int32_t m_challengePoint = 0;          // challenge rank points (challenge record only)
+    int32_t m_reserved = 0;                // kept unchanged
+    std::vector<std::string> m_submitKey;  // submit key of m_score[i]; 20 after loading
 };
 
 template <class Visitor>

@@ -11,10 +11,14 @@ std::string FileName(int kind) {
     return name;
 }
 
-bool IsRecord(int kind) { return kind >= 0 && kind < DataPlayerManager::kRecordCount; }
+bool IsRecord(int kind) {
+    return kind >= 0 && kind < DataPlayerManager::kRecordCount;
+}
 }  // namespace
 
-DataPlayerManager::DataPlayerManager() { Reload(); }
+DataPlayerManager::DataPlayerManager() {
+    Reload();
+}
 
 void DataPlayerManager::Reload() {
     for (int k = 0; k < kRecordCount; ++k) {
@@ -22,7 +26,8 @@ void DataPlayerManager::Reload() {
         record = DataPlayer();
         DataFileLocation::LoadRecord(FileName(k), record);
         if (record.m_score.size() < static_cast<size_t>(kListLength)) record.m_score.resize(kListLength, 0);
-        if (record.m_submitKey.size() < static_cast<size_t>(kListLength)) record.m_submitKey.resize(kListLength);
+        if (record.m_submitKey.size() < static_cast<size_t>(kListLength))
+            record.m_submitKey.resize(kListLength);
     }
 }
 
@@ -34,9 +39,13 @@ DataPlayer& DataPlayerManager::getData(DataRankingManager::Kind kind) {
     return getData(getPlayerKindFromRankingKind(kind));
 }
 
-void DataPlayerManager::Save(DataKind kind) { save(kind); }
+void DataPlayerManager::Save(DataKind kind) {
+    save(kind);
+}
 
-void DataPlayerManager::Save(DataRankingManager::Kind kind) { save(getPlayerKindFromRankingKind(kind)); }
+void DataPlayerManager::Save(DataRankingManager::Kind kind) {
+    save(getPlayerKindFromRankingKind(kind));
+}
 
 bool DataPlayerManager::save(DataKind kind) {
     if (!IsRecord(kind)) return false;

@@ -10,10 +10,11 @@ class DataRanking {
 public:
     virtual ~DataRanking() = default;
 
-    int32_t m_submitPending = 1;   // 1 while the best local result is not accepted by the service
-    int64_t m_rank = -1;           // world rank last announced to the player, -1 = none yet
-    int64_t m_rankingTime = static_cast<int64_t>(std::time(nullptr));  // last top-100 download, seconds since the epoch
-    int64_t m_rankScore = -1;      // result value at the last announced rank
+    int32_t m_submitPending = 1;  // 1 while the best local result is not accepted by the service
+    int64_t m_rank = -1;          // world rank last announced to the player, -1 = none yet
+    int64_t m_rankingTime =
+        static_cast<int64_t>(std::time(nullptr));  // last top-100 download, seconds since the epoch
+    int64_t m_rankScore = -1;                      // result value at the last announced rank
 };
 
 template <class Visitor>

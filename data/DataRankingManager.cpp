@@ -21,7 +21,9 @@ std::string FileName(int kind) {
 }
 }  // namespace
 
-DataRankingManager::DataRankingManager() { Reload(); }
+DataRankingManager::DataRankingManager() {
+    Reload();
+}
 
 void DataRankingManager::Reload() {
     for (int k = 0; k < kRankingCount; ++k) {
@@ -38,14 +40,18 @@ DataRanking& DataRankingManager::getData(Kind kind) {
     return m_data[kind];
 }
 
-bool DataRankingManager::Save(Kind kind) { return save(kind); }
+bool DataRankingManager::Save(Kind kind) {
+    return save(kind);
+}
 
 bool DataRankingManager::save(Kind kind) {
     if (!IsRanking(kind)) return false;
     return DataFileLocation::SaveRecord(m_data[kind], FileName(kind));
 }
 
-bool DataRankingManager::GetRankingSort(Kind) const { return true; }
+bool DataRankingManager::GetRankingSort(Kind) const {
+    return true;
+}
 
 bool DataRankingManager::GetSubmitScore(Kind kind, long& score, std::string& key) {
     if (!IsRanking(kind)) return false;
@@ -61,6 +67,6 @@ const DataRankingManager::_tRankingInfo& DataRankingManager::GetRankingInfo(Kind
 
 bool DataRankingManager::CreateSubmitKey(Kind kind, int result, std::string& key, std::string uuid,
                                          std::string password) {
-    if (kind == KIND_CHALLENGE) return false;
+    if (!IsRanking(kind)) return false;
     return SubmitKey::Make(GetRankingInfo(kind).format, result, uuid, password, key);
 }

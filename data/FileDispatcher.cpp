@@ -5,7 +5,9 @@ FileDispatcher* FileDispatcher::getInstance() {
     return &s_instance;
 }
 
-FileDispatcher::~FileDispatcher() { delete m_interface; }
+FileDispatcher::~FileDispatcher() {
+    delete m_interface;
+}
 
 void FileDispatcher::SetInterface(FileInterface* iface) {
     if (iface == m_interface) return;

@@ -28,8 +28,7 @@ constexpr size_t kHeaderSize = 4;
 // The key schedule takes the key text together with its terminating zero byte.
 void InitializeCipher(CBlowFish& cipher) {
     const char* key = FileInterfaceEngine::Key();
-    cipher.Initialize(reinterpret_cast<const unsigned char*>(key),
-                      static_cast<int>(std::strlen(key) + 1));
+    cipher.Initialize(reinterpret_cast<const unsigned char*>(key), static_cast<int>(std::strlen(key) + 1));
 }
 
 bool WriteAll(int fd, const unsigned char* bytes, size_t count) {
@@ -58,7 +57,9 @@ void SyncDirectoryOf(const std::string& path) {
 
 }  // namespace
 
-const char* FileInterfaceEngine::Key() { return TREELINE_SAVE_KEY; }
+const char* FileInterfaceEngine::Key() {
+    return TREELINE_SAVE_KEY;
+}
 
 char* FileInterfaceEngine::Load(const char* name, unsigned long& size) {
     if (name == nullptr) return nullptr;
@@ -69,10 +70,9 @@ char* FileInterfaceEngine::Load(const char* name, unsigned long& size) {
     if (contents.size() < kHeaderSize) return nullptr;
     size_t payload = contents.size() - kHeaderSize;
     if (payload % 8 != 0 || payload > std::numeric_limits<unsigned int>::max()) return nullptr;
-    int32_t stated = static_cast<int32_t>(static_cast<uint32_t>(contents[0]) |
-                                          static_cast<uint32_t>(contents[1]) << 8 |
-                                          static_cast<uint32_t>(contents[2]) << 16 |
-                                          static_cast<uint32_t>(contents[3]) << 24);
+    int32_t stated = static_cast<int32_t>(
+        static_cast<uint32_t>(contents[0]) | static_cast<uint32_t>(contents[1]) << 8 |
+        static_cast<uint32_t>(contents[2]) << 16 | static_cast<uint32_t>(contents[3]) << 24);
     if (stated < 0 || static_cast<size_t>(stated) > payload) return nullptr;
 
     CBlowFish cipher;

@@ -1,7 +1,6 @@
 #include "MessagepackReader.h"
 
 #include <limits>
-
 #include <msgpack.hpp>
 
 struct MessagepackReader::Parsed {
@@ -77,8 +76,8 @@ bool MessagepackReader::Parse(const void* data, size_t size) {
         msgpack::unpack_limit limit(size, size, size, size, size, 32);
         std::size_t offset = 0;
         auto parsed = std::make_unique<Parsed>();
-        parsed->handle = msgpack::unpack(static_cast<const char*>(data), size, offset, nullptr,
-                                         nullptr, limit);
+        parsed->handle =
+            msgpack::unpack(static_cast<const char*>(data), size, offset, nullptr, nullptr, limit);
         m_parsed = std::move(parsed);
     } catch (...) {
         m_parsed.reset();

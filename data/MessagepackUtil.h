@@ -3,14 +3,16 @@
 // FileDispatcher (one instantiation per record class). T's fields and their file
 // order are given by a free function VisitFields(T&, Visitor&) next to T.
 //
-//   Load(path, record)          read, decipher and unpack the file at full path; false when missing or unreadable
-//   Save(record, path)          pack a copy of record and store it at full path; the store's result
-//   Unpack(data, size, record)  convert size bytes of MessagePack into record by the reading rules
+//   Load(path, record)          read, decipher and unpack the file at full path; false when missing or
+//   unreadable Save(record, path)          pack a copy of record and store it at full path; the store's
+//   result Unpack(data, size, record)  convert size bytes of MessagePack into record by the reading rules
 //
 // On a failed read the fields converted before the failure keep their new
 // values (see MessagepackReader). No exception leaves these operations.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "FileDispatcher.h"
 #include "MessagepackReader.h"
@@ -23,11 +25,9 @@ public:
 
     bool Load(const char* path, T& record) {
         unsigned long size = 0;
-        char* data = FileDispatcher::getInstance()->Load(path, size);
-        if (data == nullptr) return false;
-        bool ok = Unpack(data, size, record);
-        delete[] data;
-        return ok;
+        std::unique_ptr<char[]> data(FileDispatcher::getInstance()->Load(path, size));
+        if (!data) return false;
+        return Unpack(data.get(), size, record);
     }
 
     bool Save(T record, const char* path) {
@@ -45,10 +45,14 @@ public:
     }
 
     bool Unpack(const void* data, unsigned long size, T& record) {
-        MessagepackReader reader;
-        if (!reader.Parse(data, size)) return false;
-        VisitFields(record, reader);
-        return reader.Succeeded();
+        try {
+            MessagepackReader reader;
+            if (!reader.Parse(data, size)) return false;
+            VisitFields(record, reader);
+            return reader.Succeeded();
+        } catch (...) {
+            return false;
+        }
     }
 
 private:

@@ -1,10 +1,11 @@
 #include "MessagepackWriter.h"
 
 #include <cstring>
-
 #include <msgpack.hpp>
 
-MessagepackWriter::MessagepackWriter() { m_bytes.reserve(8192); }
+MessagepackWriter::MessagepackWriter() {
+    m_bytes.reserve(8192);
+}
 
 void MessagepackWriter::write(const char* bytes, size_t count) {
     m_bytes.insert(m_bytes.end(), bytes, bytes + count);

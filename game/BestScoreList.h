@@ -11,25 +11,24 @@
 //   entry(i)                      one entry (i = 0 ... 19)
 //   record(score, key)            put the result in place of entry 19, log, sort best first with
 //                                 comp, log again; true when the score beats the old best
-//   comp(a, b)                    qsort-style order of two entries: -1 when a scores higher, 1 when
+//   comp(a, b)                    qsort-style order of two BasePlayLayer::_tBasePlayLayerScore: -1 when a scores higher, 1 when
 //                                 lower, 0 when equal
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "BasePlayLayer.h"
+
 class BestScoreList {
 public:
     static constexpr int kCount = 20;
 
-    struct _tBestScore {
-        int score = 0;
-        std::string key;
-    };
+    using _tBestScore = BasePlayLayer::_tBasePlayLayerScore;
 
     void load(const std::vector<int>& scores, const std::vector<std::string>& keys);
     void store(std::vector<int>& scores, std::vector<std::string>& keys) const;
-    int best() const { return m_entries[0].score; }
+    int best() const { return m_entries[0].m_score; }
     const _tBestScore& entry(int i) const { return m_entries[i]; }
     bool record(int score, const std::string& key);
 

@@ -164,11 +164,14 @@ void GameScene::update(float dt) {
 
     CommonGlobal* global = CommonGlobal::getInstance();
     engine::RefPtr<engine::Scene> next;
-    if (global->m_next_match != 0) {
+    if (global->m_next_match != 0 && nextMatchScene()) {
         global->m_next_match = 0;
-        if (nextMatchScene()) next = nextMatchScene()();
-    } else if (titleScene()) {
-        next = titleScene()();
+        next = nextMatchScene()();
+    } else {
+        // Without the announcement screen the next match cannot be offered; the
+        // request is dropped and the game goes back to the title.
+        global->m_next_match = 0;
+        if (titleScene()) next = titleScene()();
     }
     if (next) {
         engine::Director::shared().replaceScene(

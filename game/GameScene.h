@@ -12,7 +12,8 @@
 //   isLeaving()                      true once the scene has started to leave
 //   m_g_GameSceneInstance            the one live game scene, or null
 //   SetPlayLayerFactory(mode, f)     replace the play layer class of a mode (tests); an empty f restores the built-in one
-//   SetLeaveScenes(title, nextMatch) the scene factories the game scene leaves for (set at start-up)
+//   SetLeaveScenes(title, nextMatch) the scene factories the game scene leaves for (set at start-up);
+//                                    without a next-match factory a next-match request leads to the title
 //
 // Back key: shows the exit ad and changes nothing else. Main thread only.
 

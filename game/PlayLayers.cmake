@@ -1,7 +1,10 @@
-# The normal, hard and danger games: their rules (no engine needed beyond the
-# shared random generator and the log), and the play layers and overlays.
+# The normal, hard and danger games.
+#
+#   treeline_game_rules   the rules that need no scene: course tables and generation, the tree
+#                         pool, the stick and landing rule, the per-mode differences
+#   treeline_game         (defined in CMakeLists.txt) gains the play layers, their overlays, the
+#                         result screen and the local best list
 add_library(treeline_game_rules STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/BestScoreList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CourseTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayCourse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayModeInfo.cpp
@@ -11,3 +14,37 @@ add_library(treeline_game_rules STATIC
 target_include_directories(treeline_game_rules PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(treeline_game_rules PUBLIC engine_core)
 treeline_warnings(treeline_game_rules)
+
+if(TARGET treeline_game)
+  target_sources(treeline_game PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/BestScoreList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ClearLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DangerPlayLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HardPlayLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/IconAd.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PauseLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayLayerUtil.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ResultLayer.cpp
+  )
+  target_link_libraries(treeline_game PUBLIC treeline_game_rules treeline_net)
+endif()
+
+# The autoplay player: AutoPlayer (backend-agnostic, touches only), the headless
+# session and RunAutoplay() for `treeline --autoplay`, and the program treeline-autoplay.
+if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TARGET treeline_platform)
+  add_library(treeline_autoplay STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoPlayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayOptions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplaySession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/RunAutoplay.cpp
+  )
+  target_include_directories(treeline_autoplay PUBLIC ${CMAKE_CURRENT_LIST_DIR}/autoplay)
+  target_link_libraries(treeline_autoplay PUBLIC treeline_game engine_headless engine_curl treeline_platform)
+  target_compile_definitions(treeline_autoplay PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
+  treeline_warnings(treeline_autoplay)
+
+  add_executable(treeline-autoplay ${CMAKE_CURRENT_LIST_DIR}/autoplay/main.cpp)
+  target_link_libraries(treeline-autoplay PRIVATE treeline_autoplay)
+  treeline_warnings(treeline-autoplay)
+endif()

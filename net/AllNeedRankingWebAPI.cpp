@@ -4,7 +4,9 @@ AllNeedRankingWebAPI::AllNeedRankingWebAPI(bool force) : m_force(force) {}
 
 AllNeedRankingWebAPI::~AllNeedRankingWebAPI() = default;
 
-void AllNeedRankingWebAPI::Begin() { m_state = 1; }
+void AllNeedRankingWebAPI::Begin() {
+    m_state = 1;
+}
 
 bool AllNeedRankingWebAPI::Update(float dt) {
     switch (m_state) {

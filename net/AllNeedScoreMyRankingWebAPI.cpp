@@ -4,12 +4,15 @@ AllNeedScoreMyRankingWebAPI::AllNeedScoreMyRankingWebAPI(bool force) : m_force(f
 
 AllNeedScoreMyRankingWebAPI::~AllNeedScoreMyRankingWebAPI() = default;
 
-void AllNeedScoreMyRankingWebAPI::Begin() { m_state = 1; }
+void AllNeedScoreMyRankingWebAPI::Begin() {
+    m_state = 1;
+}
 
 bool AllNeedScoreMyRankingWebAPI::Update(float dt) {
     switch (m_state) {
         case 1:
-            m_task = std::make_unique<NeedScoreMyRankingWebAPI>(static_cast<DataRankingManager::Kind>(m_count), m_force);
+            m_task = std::make_unique<NeedScoreMyRankingWebAPI>(
+                static_cast<DataRankingManager::Kind>(m_count), m_force);
             m_task->Begin();
             m_state = 2;
             return false;

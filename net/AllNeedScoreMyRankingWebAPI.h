@@ -18,7 +18,7 @@ public:
     bool Update(float dt) override;
 
     int32_t m_state = 0;
-    int32_t m_count = 0;   // the next Kind
+    int32_t m_count = 0;  // the next Kind
     bool m_force;
     std::unique_ptr<NeedScoreMyRankingWebAPI> m_task;
 };

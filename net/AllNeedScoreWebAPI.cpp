@@ -4,7 +4,9 @@ AllNeedScoreWebAPI::AllNeedScoreWebAPI(bool force) : m_force(force) {}
 
 AllNeedScoreWebAPI::~AllNeedScoreWebAPI() = default;
 
-void AllNeedScoreWebAPI::Begin() { m_state = 1; }
+void AllNeedScoreWebAPI::Begin() {
+    m_state = 1;
+}
 
 bool AllNeedScoreWebAPI::Update(float dt) {
     const auto kind = static_cast<DataRankingManager::Kind>(m_count);

@@ -24,8 +24,8 @@ public:
 
     int32_t m_request = 0;
     int32_t m_result = 0;
-    float m_time = 0.0f;       // seconds waited for the answer
-    float m_timeout = 20.0f;   // seconds after which the task stops waiting
+    float m_time = 0.0f;      // seconds waited for the answer
+    float m_timeout = 20.0f;  // seconds after which the task stops waiting
 
     static std::string m_status_str;
 

@@ -22,6 +22,10 @@ bool DB_Login::GetUUID(std::string& uuid) const {
     return true;
 }
 
-void DB_Login::SetPassword(const std::string& password) { m_password = password; }
+void DB_Login::SetPassword(const std::string& password) {
+    m_password = password;
+}
 
-void DB_Login::SetUUID(const std::string& uuid) { m_uuid = uuid; }
+void DB_Login::SetUUID(const std::string& uuid) {
+    m_uuid = uuid;
+}

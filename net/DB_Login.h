@@ -4,12 +4,10 @@
 //
 //   getInstance()            the account, loaded on creation (password, then uuid)
 //   LoadPassword()           password := the Kestrin record's; true when not empty
-//   LoadUUID()               uuid := the Kestrin record's, else the installation identifier; true when not empty
-//   GetPassword(out)         false (out untouched) when empty; else copy it out
-//   GetUUID(out)             false (out untouched) when empty; else copy it out
-//   SetPassword(value)       set in memory only
-//   SetUUID(value)           set in memory only
-//   SavePassword()           copy the password into the Kestrin record and save "Kestrin"; true
+//   LoadUUID()               uuid := the Kestrin record's, else the installation identifier; true when not
+//   empty GetPassword(out)         false (out untouched) when empty; else copy it out GetUUID(out) false (out
+//   untouched) when empty; else copy it out SetPassword(value)       set in memory only SetUUID(value) set in
+//   memory only SavePassword()           copy the password into the Kestrin record and save "Kestrin"; true
 //   SaveUUID()               copy the uuid into the Kestrin record and save "Kestrin"; true
 
 #include <string>

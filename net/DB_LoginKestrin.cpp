@@ -1,6 +1,5 @@
 // DB_Login's side that reads and writes the Kestrin record.
 #include "DB_Login.h"
-
 #include "DataKestrinManager.h"
 #include "engine/Log.h"
 

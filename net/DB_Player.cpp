@@ -13,14 +13,18 @@ DB_Player* DB_Player::getInstance() {
     return &s_instance;
 }
 
-DB_Player::DB_Player() { LoadPlayerName(); }
+DB_Player::DB_Player() {
+    LoadPlayerName();
+}
 
 bool DB_Player::LoadPlayerName() {
     m_name = DataKestrinManager::getInstance()->getData().m_name;
     return true;
 }
 
-void DB_Player::SetPlayerName(const std::string& name) { m_name = name; }
+void DB_Player::SetPlayerName(const std::string& name) {
+    m_name = name;
+}
 
 bool DB_Player::GetPlayerName(std::string& name) const {
     if (m_name.empty()) return false;

@@ -4,13 +4,13 @@
 // given a Kind outside 0 to 3 change nothing and fail.
 //
 //   getInstance()                                 the top-100 cache
-//   SetRanking(index, rank, score, name, kind)    store entry 0..99, mark it valid, raise the count; false outside 0..99
-//   GetRanking(index, entry, kind)                copy entry 0..99 of a loaded list; false otherwise
-//   GetRankingNr(kind)                            number of positions used
-//   FreeRanking(kind)                             every entry invalid, count 0, not loaded, own index -1 (stale flag kept)
-//   SetLoadRanking(on, kind) / IsLoadRanking(kind)            the list is present
-//   SetNeedLoadRanking(on, kind) / GetNeedLoadRanking(kind)   the list is known to be stale
-//   SetMyIndex(index, kind) / GetMyIndex(out, kind)           the player's row; get fails unless 0..99 and loaded
+//   SetRanking(index, rank, score, name, kind)    store entry 0..99, mark it valid, raise the count; false
+//   outside 0..99 GetRanking(index, entry, kind)                copy entry 0..99 of a loaded list; false
+//   otherwise GetRankingNr(kind)                            number of positions used FreeRanking(kind) every
+//   entry invalid, count 0, not loaded, own index -1 (stale flag kept) SetLoadRanking(on, kind) /
+//   IsLoadRanking(kind)            the list is present SetNeedLoadRanking(on, kind) /
+//   GetNeedLoadRanking(kind)   the list is known to be stale SetMyIndex(index, kind) / GetMyIndex(out, kind)
+//   the player's row; get fails unless 0..99 and loaded
 
 #include <array>
 #include <cstdint>
@@ -32,8 +32,7 @@ public:
     static DB_Ranking* getInstance();
     virtual ~DB_Ranking() = default;
 
-    bool SetRanking(int index, long rank, long score, const std::string& name,
-                    DataRankingManager::Kind kind);
+    bool SetRanking(int index, long rank, long score, const std::string& name, DataRankingManager::Kind kind);
     bool GetRanking(int index, _tDB_Ranking& entry, DataRankingManager::Kind kind) const;
     long GetRankingNr(DataRankingManager::Kind kind) const;
     void FreeRanking(DataRankingManager::Kind kind);

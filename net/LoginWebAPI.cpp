@@ -3,7 +3,9 @@
 #include "TrindleNetHelper.h"
 #include "engine/Log.h"
 
-LoginWebAPI::LoginWebAPI() { engine::log("constructor LoginWebAPI"); }
+LoginWebAPI::LoginWebAPI() {
+    engine::log("constructor LoginWebAPI");
+}
 
 void LoginWebAPI::BeginChird() {
     if (m_step == 0) m_step = 1;

@@ -2,6 +2,7 @@
 // Downloads the list around the player of one ranking into DB_MyRanking, unless
 // (not forced) that list is loaded and not stale: then m_result is 3 and nothing
 // is sent (no time limit applies).
+// A kind outside 0 to 3 finishes with m_request 0 and sends nothing.
 //
 //   MyRankingWebAPI(kind, force)   kind 0 to 3; logs "constructor MyRankingWebAPI%d force = %d"
 //   Begin() / Update(dt)           as every task

@@ -3,7 +3,9 @@
 NeedScoreMyRankingWebAPI::NeedScoreMyRankingWebAPI(DataRankingManager::Kind kind, bool force)
     : m_kind(kind), m_force(force), m_submit(kind, force), m_myRanking(kind, force) {}
 
-void NeedScoreMyRankingWebAPI::Begin() { m_state = 1; }
+void NeedScoreMyRankingWebAPI::Begin() {
+    m_state = 1;
+}
 
 bool NeedScoreMyRankingWebAPI::Update(float dt) {
     switch (m_state) {

@@ -3,6 +3,7 @@
 // the last download is at most 1800 seconds old and the list is loaded and not
 // stale: then m_result is 3 and nothing is sent. A successful download stores the
 // current time as the ranking's last download and saves the ranking record.
+// A kind outside 0 to 3 finishes with m_request 0 and sends nothing.
 //
 //   RankingWebAPI(kind, force)   kind 0 to 3; logs "constructor RankingWebAPI%d force = %d"
 //   Begin() / Update(dt)         as every task

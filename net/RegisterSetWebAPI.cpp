@@ -9,9 +9,13 @@ std::function<void()>& InformationCheck() {
 
 RegisterSetWebAPI::RegisterSetWebAPI(std::string name) : m_allNeedScore(true), m_register(std::move(name)) {}
 
-void RegisterSetWebAPI::SetInformationCheck(std::function<void()> check) { InformationCheck() = std::move(check); }
+void RegisterSetWebAPI::SetInformationCheck(std::function<void()> check) {
+    InformationCheck() = std::move(check);
+}
 
-void RegisterSetWebAPI::Begin() { m_state = 1; }
+void RegisterSetWebAPI::Begin() {
+    m_state = 1;
+}
 
 bool RegisterSetWebAPI::Update(float dt) {
     switch (m_state) {

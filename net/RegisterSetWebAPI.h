@@ -5,7 +5,8 @@
 //
 //   RegisterSetWebAPI(name)
 //   Begin() / Update(dt)          as every task
-//   SetInformationCheck(check)    what runs after the submissions (the information scene's check); null: nothing
+//   SetInformationCheck(check)    what runs after the submissions (the information scene's check); null:
+//   nothing
 
 #include <functional>
 #include <string>

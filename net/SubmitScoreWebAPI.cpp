@@ -7,7 +7,8 @@
 #include "TrindleNetHelper.h"
 #include "engine/Log.h"
 
-SubmitScoreWebAPI::SubmitScoreWebAPI(DataRankingManager::Kind kind, bool force) : m_kind(kind), m_force(force) {
+SubmitScoreWebAPI::SubmitScoreWebAPI(DataRankingManager::Kind kind, bool force)
+    : m_kind(kind), m_force(force) {
     engine::log("constructor SubmitScoreWebAPI%d force = %d", static_cast<int>(kind), force ? 1 : 0);
 }
 

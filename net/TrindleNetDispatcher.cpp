@@ -5,7 +5,9 @@ TrindleNetDispatcher* TrindleNetDispatcher::getInstance() {
     return &s_instance;
 }
 
-TrindleNetDispatcher::~TrindleNetDispatcher() { delete m_interface; }
+TrindleNetDispatcher::~TrindleNetDispatcher() {
+    delete m_interface;
+}
 
 void TrindleNetDispatcher::SetInterface(TrindleNetInterface* impl) {
     if (impl == m_interface) return;

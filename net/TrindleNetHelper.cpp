@@ -20,7 +20,9 @@ bool Restart(Info& info) {
     return true;
 }
 
-bool IsRankingKind(long kind) { return kind >= 0 && kind < 4; }
+bool IsRankingKind(long kind) {
+    return kind >= 0 && kind < 4;
+}
 
 // uuid and password of the account; false when either is missing.
 bool Account(std::string& uuid, std::string& password) {

@@ -4,10 +4,10 @@
 // progress counter goes 0 (idle) -> 1 (queued; new starts refused) -> 2 (answer
 // handled); the web API tasks poll it. Main thread only.
 //
-//   Login()                               sign in; 1 queued, 0 not queued, 2/3 nothing sent (no account; 3 when a name exists)
-//   Register(name)                        register name for the uuid; 1 queued, 0 refused (empty name) or not queued
-//   Ranking(kind, reverse)                download the top-100 list; 1 queued, 0 refused
-//   MyRanking(kind, reverse)              download the list around the player; 1 queued, 0 refused
+//   Login()                               sign in; 1 queued, 0 not queued, 2/3 nothing sent (no account; 3
+//   when a name exists) Register(name)                        register name for the uuid; 1 queued, 0 refused
+//   (empty name) or not queued Ranking(kind, reverse)                download the top-100 list; 1 queued, 0
+//   refused MyRanking(kind, reverse)              download the list around the player; 1 queued, 0 refused
 //   SubmitScore(score, kind, key, reverse)   submit a result; 1 queued, 0 refused
 //   OnlyRank(kind, reverse)               ask the own rank; 1 queued, 0 refused
 //   GetLoginInfo() ... GetOnlyRankInfo()  the operation's record: progress and result of the last start

@@ -24,10 +24,10 @@ public:
         std::string uuid;
         std::string password;
         std::string name;
-        bool succeed = false;   // the HTTP exchange completed
-        int32_t progress = 0;   // kept by the caller: 0 idle, 1 queued, 2 handled
-        int32_t timeout = 10;   // connect and read time-out, seconds
-        int32_t result = 0;     // set by the answer handler
+        bool succeed = false;                // the HTTP exchange completed
+        int32_t progress = 0;                // kept by the caller: 0 idle, 1 queued, 2 handled
+        int32_t timeout = 10;                // connect and read time-out, seconds
+        int32_t result = 0;                  // set by the answer handler
         std::function<void(bool)> callback;  // called once with the outcome
     };
 
@@ -48,11 +48,11 @@ public:
         std::string uuid;
         std::string password;
         int64_t kind = 0;
-        bool reverse = false;   // higher results rank first
+        bool reverse = false;  // higher results rank first
         bool succeed = false;
         int32_t progress = 0;
         int32_t timeout = 10;
-        int32_t result = 0;     // 1 success, 2 failure
+        int32_t result = 0;  // 1 success, 2 failure
         std::function<void(bool)> callback;
     };
 

@@ -33,11 +33,12 @@ std::string Field(const char* name, const std::string& value) {
     return std::string("&") + name + "=" + TrindleNetInterfaceEngine::EncodeFormValue(value);
 }
 
-std::string Number(int64_t value) { return std::to_string(value); }
+std::string Number(int64_t value) {
+    return std::to_string(value);
+}
 
-// "kvs=<store>&uuid=..&password=..&mode=<kind>", the account only when with_account.
-std::string StoreBody(const std::string& uuid, const std::string& password, int64_t kind,
-                      bool withAccount) {
+// "kvs=<store>&uuid=..&password=..&mode=<kind>", the account only when withAccount.
+std::string StoreBody(const std::string& uuid, const std::string& password, int64_t kind, bool withAccount) {
     std::string body = std::string("kvs=") + kStoreName;
     if (withAccount) body += Field("uuid", uuid) + Field("password", password);
     body += "&mode=" + Number(kind);
@@ -60,9 +61,13 @@ std::string MaskPassword(const std::string& body) {
     return masked;
 }
 
-bool IsRankingKind(int64_t kind) { return kind >= 0 && kind < 4; }
+bool IsRankingKind(int64_t kind) {
+    return kind >= 0 && kind < 4;
+}
 
-DataRankingManager::Kind ToKind(int64_t kind) { return static_cast<DataRankingManager::Kind>(kind); }
+DataRankingManager::Kind ToKind(int64_t kind) {
+    return static_cast<DataRankingManager::Kind>(kind);
+}
 
 // Decimal integer: leading blanks skipped, stops at the first non-digit, 0 when
 // unreadable, clamped to the 64-bit range.
@@ -214,9 +219,7 @@ bool TrindleNetInterfaceEngine::Ranking(_rankingInfo& info) {
     if (info.reverse) body += "&reverse=1";
     engine::HttpRequest request = CreateRequest(m_baseUrl + kPathTop100, body);
     request.tag = "top100";
-    request.onAnswer = [&info](const engine::HttpAnswer& answer) {
-        HandleRanking(info, answer, *DB_Ranking::getInstance());
-    };
+    request.onAnswer = [&info](const engine::HttpAnswer& answer) { HandleRanking(info, answer); };
     return Send(std::move(request), info.timeout);
 }
 
@@ -225,9 +228,7 @@ bool TrindleNetInterfaceEngine::MyRanking(_rankingInfo& info) {
     if (info.reverse) body += "&reverse=1";
     engine::HttpRequest request = CreateRequest(m_baseUrl + kPathMyTop100, body);
     request.tag = "my100";
-    request.onAnswer = [&info](const engine::HttpAnswer& answer) {
-        HandleRanking(info, answer, *DB_MyRanking::getInstance());
-    };
+    request.onAnswer = [&info](const engine::HttpAnswer& answer) { HandleMyRanking(info, answer); };
     return Send(std::move(request), info.timeout);
 }
 
@@ -291,13 +292,21 @@ void TrindleNetInterfaceEngine::HandleRegister(_registerInfo& info, const engine
     Finish(info, outcome);
 }
 
-void TrindleNetInterfaceEngine::HandleRanking(_rankingInfo& info, const engine::HttpAnswer& answer,
-                                              DB_Ranking& cache) {
+void TrindleNetInterfaceEngine::HandleRanking(_rankingInfo& info, const engine::HttpAnswer& answer) {
+    HandleList(info, answer, *DB_Ranking::getInstance(), false);
+}
+
+void TrindleNetInterfaceEngine::HandleMyRanking(_rankingInfo& info, const engine::HttpAnswer& answer) {
+    HandleList(info, answer, *DB_MyRanking::getInstance(), true);
+}
+
+void TrindleNetInterfaceEngine::HandleList(_rankingInfo& info, const engine::HttpAnswer& answer,
+                                           DB_Ranking& cache, bool logAnyStatus) {
     info.result = 2;
     info.succeed = answer.succeeded;
     bool outcome = false;
+    if (answer.succeeded && (answer.status == 200 || logAnyStatus)) engine::log("%s", answer.body.c_str());
     if (answer.succeeded && answer.status == 200) {
-        engine::log("%s", answer.body.c_str());
         tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
         const tinyxml2::XMLElement* root = ParseRoot(doc, answer.body);
         const tinyxml2::XMLElement* item = root != nullptr ? root->FirstChildElement("item") : nullptr;

@@ -5,12 +5,15 @@
 // records). Main thread only; answers are handled when the HTTP client dispatches them.
 //
 //   TrindleNetInterfaceEngine()        service address from the build setting TREELINE_RANKING_URL
-//   SetBaseUrl(url)                    change the service address; false (address kept) unless https://, or http:// to a loopback host
-//   GetBaseUrl()                       the service address, without a trailing '/'
+//   SetBaseUrl(url)                    change the service address; false (address kept) unless https://, or
+//   http:// to a loopback host GetBaseUrl()                       the service address, without a trailing '/'
 //   Login ... OnlyRank(info)           build, log and queue the request; false when not queued
-//   CreateRequest(url, body)           a form POST of body to url; logs the line "Request URL : ..." with the password masked
-//   EncodeFormValue(text)              text percent-encoded as a form value
-//   HandleLogin ... HandleOnlyRank     the answer handlers: fill the record and the caches, then call back once
+//   CreateRequest(url, body)           a form POST of body to url; logs the line "Request URL : ..." with the
+//   password masked EncodeFormValue(text)              text percent-encoded as a form value HandleLogin ...
+//   HandleOnlyRank     the answer handlers: fill the record and the caches, then call back once
+//
+// Answer bodies are logged: the login and top-100 ones only with status 200, the
+// others whenever an answer arrived, the registration answer never.
 //
 // Answers: the first element of the document is the root, whatever its name; numbers
 // are read as decimal integers (leading blanks skipped, reading stops at the first
@@ -46,12 +49,18 @@ public:
     // by calling the record's callback (when set) with the outcome.
     static void HandleLogin(_loginInfo& info, const engine::HttpAnswer& answer);
     static void HandleRegister(_registerInfo& info, const engine::HttpAnswer& answer);
-    // cache: DB_Ranking for the top-100 list, DB_MyRanking for the list around the player.
-    static void HandleRanking(_rankingInfo& info, const engine::HttpAnswer& answer, DB_Ranking& cache);
+    // The top-100 list into DB_Ranking; the list around the player into DB_MyRanking.
+    static void HandleRanking(_rankingInfo& info, const engine::HttpAnswer& answer);
+    static void HandleMyRanking(_rankingInfo& info, const engine::HttpAnswer& answer);
     static void HandleSubmitScore(_scoreInfo& info, const engine::HttpAnswer& answer);
     static void HandleOnlyRank(_onlyRankInfo& info, const engine::HttpAnswer& answer);
 
 private:
+    // The list steps shared by both lists; bodies of other statuses are logged
+    // only when logAnyStatus is set.
+    static void HandleList(_rankingInfo& info, const engine::HttpAnswer& answer, DB_Ranking& cache,
+                           bool logAnyStatus);
+
     // Queue request with both time-outs set to timeout seconds; false when there
     // is no HTTP client or no usable service address.
     bool Send(engine::HttpRequest request, int32_t timeout);

@@ -14,4 +14,6 @@ int64_t WallClock::Now() {
     return static_cast<int64_t>(std::time(nullptr));
 }
 
-void WallClock::SetSource(std::function<int64_t()> source) { Source() = std::move(source); }
+void WallClock::SetSource(std::function<int64_t()> source) {
+    Source() = std::move(source);
+}

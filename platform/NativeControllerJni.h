@@ -20,8 +20,12 @@
 //   gdprIsEEArea()                             consent required in this area
 //   getDensity()                               screen density factor; 1.0 when unknown
 //
-// When the activity class or a method cannot be found, a call does nothing and a
-// query answers false, 1.0 (density) or "" (identifier). Main thread only.
+// Android: when the activity class or a method cannot be found (or the method
+// throws), a call does nothing and a query answers false, 1.0 (density) or ""
+// (identifier). Desktop: each call goes to its service's dispatcher (and so to
+// the desktop implementation start-up registered, or the dispatcher's default);
+// the identifier is a UUID kept in the writable directory; the density is 1.0.
+// Main thread only.
 
 #include <string>
 

@@ -260,14 +260,22 @@ HttpServer::HttpServer() : m_impl(std::make_unique<Impl>()) {}
 
 HttpServer::~HttpServer() {
     if (!m_impl) return;
-    for (auto& worker : m_impl->m_workers) worker->stop();
-    for (auto& thread : m_impl->m_threads) {
+    Impl& impl = *m_impl;
+    // First the acceptor: its pending accept holds a socket of a worker context.
+    beast::error_code ec;
+    impl.m_acceptor.close(ec);
+    impl.m_signals.cancel(ec);
+    impl.m_retry.cancel();
+    impl.m_acceptContext.restart();
+    impl.m_acceptContext.poll();
+    for (auto& worker : impl.m_workers) worker->stop();
+    for (auto& thread : impl.m_threads) {
         if (thread.joinable()) thread.join();
     }
     // Destroying the contexts drops their pending handlers, and with them the
     // connections, before the shared settings go.
-    m_impl->m_guards.clear();
-    m_impl->m_workers.clear();
+    impl.m_guards.clear();
+    impl.m_workers.clear();
 }
 
 bool HttpServer::Start(const _tSettings& settings, Handler handler, std::string& error) {
@@ -303,11 +311,13 @@ bool HttpServer::Start(const _tSettings& settings, Handler handler, std::string&
         impl.m_threads.emplace_back([context] { context->run(); });
     }
     impl.Accept();
-    impl.m_signals.async_wait([&impl](beast::error_code, int) {
+    // A stop signal closes the acceptor; Run returns once the aborted accept
+    // has completed and the accept context has nothing left to do.
+    impl.m_signals.async_wait([&impl](beast::error_code ec, int) {
+        if (ec) return;
         beast::error_code cec;
         impl.m_acceptor.close(cec);
         impl.m_retry.cancel();
-        impl.m_acceptContext.stop();
     });
     return true;
 }

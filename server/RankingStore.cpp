@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include "SqlStatement.h"
+#include "StoreSession.h"
 
 namespace {
 
@@ -125,5 +127,76 @@ bool RankingStore::Open(const std::string& path, std::string& error) {
         }
     }
     m_nextSequence = lastSequence + 1;
+    m_writer = std::make_unique<StoreSession>();
+    if (!m_writer->Open(*this, error)) return false;
+    m_checkpointer = std::thread([this] { CheckpointLoop(); });
     return true;
+}
+
+RankingStore::RankingStore() = default;
+
+bool RankingStore::ConfigureLibrary() {
+    // Each connection is used by one thread at a time; and no memory statistics,
+    // whose global lock every allocation would otherwise take.
+    return sqlite3_config(SQLITE_CONFIG_MULTITHREAD) == SQLITE_OK &&
+           sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK && sqlite3_initialize() == SQLITE_OK;
+}
+
+RankingStore::~RankingStore() {
+    m_writer.reset();
+    {
+        std::lock_guard lock(m_checkpointLock);
+        m_stopping = true;
+    }
+    m_checkpointWake.notify_one();
+    if (m_checkpointer.joinable()) m_checkpointer.join();
+}
+
+void RankingStore::WalGrew(int pages) {
+    if (pages < kCheckpointPages) return;
+    {
+        std::lock_guard lock(m_checkpointLock);
+        m_checkpointWanted = true;
+    }
+    m_checkpointWake.notify_one();
+}
+
+void RankingStore::CheckpointLoop() {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(m_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(raw, sqlite3_close);
+    // Readers hold the log for microseconds: wait for them by yielding, not by
+    // the default handler's millisecond sleeps, for at most about 50 ms.
+    sqlite3_busy_handler(
+        db.get(),
+        [](void*, int tries) {
+            if (tries >= 5000) return 0;
+            if (tries < 100) {
+                std::this_thread::yield();
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(10));
+            }
+            return 1;
+        },
+        nullptr);
+    std::unique_lock lock(m_checkpointLock);
+    while (!m_stopping) {
+        // Also once a second, so that a quiet service leaves a short log.
+        m_checkpointWake.wait_for(lock, std::chrono::seconds(1), [this] { return m_checkpointWanted || m_stopping; });
+        if (m_stopping) break;
+        m_checkpointWanted = false;
+        lock.unlock();
+        // PASSIVE copies what it can without blocking readers or writers.
+        int logPages = 0;
+        int copied = 0;
+        sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+        if (logPages >= kRestartPages) {
+            // Readers that never pause would keep the log from starting over, and
+            // it would grow without end: with the writers held off, wait for the
+            // readers of the log and have the next commit start it from the top.
+            std::lock_guard writers(m_writeLock);
+            sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_RESTART, &logPages, &copied);
+        }
+        lock.lock();
+    }
 }

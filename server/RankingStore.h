@@ -2,34 +2,75 @@
 // The ranking database shared by all worker threads: its file, the schema, the
 // in-memory result counts and the lock that serialises writers.
 //
+//   RankingStore::ConfigureLibrary()  once, before any other SQLite call: settings for many threads
 //   store.Open(path, error)    create or upgrade the schema (WAL mode), load the counts and check them against the results
 //   store.Path()               the database file
 //   store.Counts()             players per result and board (see RankCounts)
-//   store.WriteLock()          held by a session for every write transaction
+//   store.WriteLock()          held for every write transaction
+//   store.Writes()             the group commit of result writes
+//   store.Writer()             the session that commits the batches (only the WriteQueue leader uses it)
 //   store.TakeSequence()       the next achievement number (caller holds WriteLock)
+//   store.WalGrew(pages)       called after a commit: wakes the checkpointer when the log is long
+//
+// Checkpoints (copying the write-ahead log back into the database, with its
+// fsync) run on a thread of the store's own, so that writers seldom wait for
+// one: only when the log has grown long are writers held off for a moment
+// while the log is made to start over.
 //
 // Tables: players (uuid, name, sealed password), results (best result per player
 // and board, with a sort key and an achievement number that orders ties: who got
 // there first ranks first in the lists), result_counts (the counts kept with the
 // results in the same transactions). Each worker thread opens a StoreSession.
 
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "RankCounts.h"
+#include "WriteQueue.h"
+
+class StoreSession;
 
 class RankingStore {
 public:
+    // Pages of write-ahead log after which a checkpoint is started.
+    static constexpr int kCheckpointPages = 1000;
+    // Pages of log after which the checkpointer makes the log start over.
+    static constexpr int kRestartPages = 4096;
+
+    RankingStore();
+    RankingStore(const RankingStore&) = delete;
+    RankingStore& operator=(const RankingStore&) = delete;
+    ~RankingStore();
+
+    static bool ConfigureLibrary();
     bool Open(const std::string& path, std::string& error);
     const std::string& Path() const { return m_path; }
     RankCounts& Counts() { return m_counts; }
     std::mutex& WriteLock() { return m_writeLock; }
+    WriteQueue& Writes() { return m_writes; }
+    StoreSession& Writer() { return *m_writer; }
     int64_t TakeSequence() { return m_nextSequence++; }
+    void WalGrew(int pages);
 
 private:
+    void CheckpointLoop();
+
     std::string m_path;
     RankCounts m_counts;
     std::mutex m_writeLock;
+    WriteQueue m_writes;
+    // One connection for all batches keeps its page cache: a cache is dropped
+    // whenever another connection has committed.
+    std::unique_ptr<StoreSession> m_writer;
     int64_t m_nextSequence = 1;
+
+    std::thread m_checkpointer;
+    std::mutex m_checkpointLock;
+    std::condition_variable m_checkpointWake;
+    bool m_checkpointWanted = false;
+    bool m_stopping = false;
 };

@@ -23,10 +23,21 @@ bool StoreSession::Open(RankingStore& store, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(m_db, 2000);
+    // Checkpoints are the store's job (its own thread); this only tells it the log length.
+    sqlite3_wal_hook(
+        m_db,
+        [](void* store, sqlite3*, const char*, int pages) {
+            static_cast<RankingStore*>(store)->WalGrew(pages);
+            return SQLITE_OK;
+        },
+        &store);
+    // No memory-mapped reads: SQLite maps the whole file again in every
+    // connection after each commit elsewhere, which under steady writes costs
+    // far more than the reads it saves.
     char* message = nullptr;
     if (sqlite3_exec(m_db,
-                     "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16384; PRAGMA mmap_size=268435456;"
-                     "PRAGMA temp_store=MEMORY;",
+                     "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16384; PRAGMA mmap_size=0;"
+                     "PRAGMA temp_store=MEMORY; PRAGMA wal_autocheckpoint=0;",
                      nullptr, nullptr, &message) != SQLITE_OK) {
         error = message ? message : "pragma failed";
         sqlite3_free(message);
@@ -117,41 +128,68 @@ StoreSession::Status StoreSession::Submit(int64_t player, int board, int score, 
     if (own == kFailed) return kFailed;
     if (own == kOk && !better(score, best.score)) return kOk;
 
-    std::lock_guard lock(m_store->WriteLock());
-    if (!Exec(m_beginWrite)) return Fail();
-    m_findResult.Bind(1, board).Bind(2, player);
-    int rc = m_findResult.Step();
-    bool stored = rc == SQLITE_ROW;
-    int64_t old = stored ? m_findResult.Int(0) : 0;
-    m_findResult.Reset();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail();
-    if (stored && !better(score, old)) {
-        // Another request of this player got in first.
-        if (!Exec(m_commit)) return Fail();
-        best.score = old;
-        best.rank = m_store->Counts().Rank(board, static_cast<int>(old));
-        return kOk;
-    }
-    int64_t sequence = m_store->TakeSequence();
-    m_saveResult.Bind(1, board)
-        .Bind(2, player)
-        .Bind(3, score)
-        .Bind(4, RankCounts::Order(board, score))
-        .Bind(5, sequence)
-        .Bind(6, static_cast<int64_t>(std::time(nullptr)));
-    if (!Exec(m_saveResult)) return Fail();
-    if (stored) {
-        m_countDown.Bind(1, board).Bind(2, old);
-        if (!Exec(m_countDown)) return Fail();
-    }
-    m_countUp.Bind(1, board).Bind(2, score);
-    if (!Exec(m_countUp)) return Fail();
-    if (!Exec(m_commit)) return Fail();
-    if (stored) m_store->Counts().Add(board, static_cast<int>(old), -1);
-    m_store->Counts().Add(board, score, 1);
-    best.score = score;
-    best.rank = m_store->Counts().Rank(board, score);
+    WriteQueue::_tWrite write;
+    write.player = player;
+    write.board = board;
+    write.score = score;
+    RankingStore& store = *m_store;
+    store.Writes().Run(write, [&store](std::vector<WriteQueue::_tWrite*>& batch) { store.Writer().CommitBatch(batch); });
+    if (!write.ok) return kFailed;
+    best.score = write.keptScore;
+    best.rank = m_store->Counts().Rank(board, static_cast<int>(best.score));
     return kOk;
+}
+
+void StoreSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
+    // Count changes are applied to memory only once the transaction has committed.
+    std::vector<std::pair<int, int>> gone, added;  // (board, score)
+    bool ok = true;
+    std::lock_guard lock(m_store->WriteLock());
+    ok = Exec(m_beginWrite);
+    for (WriteQueue::_tWrite* w : batch) {
+        if (!ok) break;
+        auto better = [board = w->board](int64_t a, int64_t b) {
+            return RankCounts::HigherFirst(board) ? a > b : a < b;
+        };
+        m_findResult.Bind(1, w->board).Bind(2, w->player);
+        int rc = m_findResult.Step();
+        bool stored = rc == SQLITE_ROW;
+        int64_t old = stored ? m_findResult.Int(0) : 0;
+        m_findResult.Reset();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            ok = false;
+            break;
+        }
+        if (stored && !better(w->score, old)) {
+            w->keptScore = old;  // another request of this player got in first
+            continue;
+        }
+        m_saveResult.Bind(1, w->board)
+            .Bind(2, w->player)
+            .Bind(3, w->score)
+            .Bind(4, RankCounts::Order(w->board, w->score))
+            .Bind(5, m_store->TakeSequence())
+            .Bind(6, static_cast<int64_t>(std::time(nullptr)));
+        ok = Exec(m_saveResult);
+        if (ok && stored) {
+            m_countDown.Bind(1, w->board).Bind(2, old);
+            ok = Exec(m_countDown);
+            gone.emplace_back(w->board, static_cast<int>(old));
+        }
+        m_countUp.Bind(1, w->board).Bind(2, w->score);
+        ok = ok && Exec(m_countUp);
+        added.emplace_back(w->board, w->score);
+        w->keptScore = w->score;
+    }
+    ok = ok && Exec(m_commit);
+    if (!ok) {
+        Fail();
+        for (WriteQueue::_tWrite* w : batch) w->ok = false;
+        return;
+    }
+    for (const auto& [board, score] : gone) m_store->Counts().Add(board, score, -1);
+    for (const auto& [board, score] : added) m_store->Counts().Add(board, score, 1);
+    for (WriteQueue::_tWrite* w : batch) w->ok = true;
 }
 
 bool StoreSession::ReadRows(SqlStatement& stmt, std::vector<_tRow>& rows) {

@@ -8,6 +8,7 @@
 //   session.Submit(player, board, score, best)    keep the better of score and the stored result; best := the kept one and its rank
 //   session.Own(player, board, best)              the stored result and its rank, or kNotFound
 //   session.Top(board, player, list, me)          the first kListSize entries; me := index of the player's entry or -1
+//   session.CommitBatch(batch)                   the writes of one group commit, in one transaction
 //   session.Around(board, player, name, list, me) up to kListSize entries centred on the player (listed as name), or kNotFound
 //
 // Ranks are world ranks: 1 + the number of players with a strictly better
@@ -52,6 +53,10 @@ public:
     Status Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me);
     Status Around(int board, int64_t player, const std::string& name, std::vector<XmlAnswer::_tEntry>& list,
                   int& me);
+
+    // Commits the writes of one batch in one transaction (the WriteQueue leader's
+    // job, on the store's writer session).
+    void CommitBatch(std::vector<WriteQueue::_tWrite*>& batch);
 
 private:
     struct _tRow {

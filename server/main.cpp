@@ -132,6 +132,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "treeline-ranking: %s\n", error.c_str());
         return 1;
     }
+    if (!RankingStore::ConfigureLibrary()) {
+        std::fprintf(stderr, "treeline-ranking: cannot configure SQLite\n");
+        return 1;
+    }
     RankingStore store;
     if (!store.Open(options.database, error)) {
         std::fprintf(stderr, "treeline-ranking: %s\n", error.c_str());

@@ -125,7 +125,12 @@ TEST(FileStore, RejectsDamagedFilesLikeMissingOnes) {
         {"three bytes", {0x00, 0x00, 0x00}},
         {"header and a partial block", Bytes(valid.begin(), valid.begin() + 9)},
         {"one byte short of whole blocks", Bytes(valid.begin(), valid.end() - 1)},
-        {"one byte beyond whole blocks", [&] { Bytes b = valid; b.push_back(0); return b; }()},
+        {"one byte beyond whole blocks",
+         [&] {
+             Bytes b = valid;
+             b.push_back(0);
+             return b;
+         }()},
         {"stated length beyond the blocks", withHeader(17)},
         {"stated length 0xffffffff (negative)", withHeader(0xffffffffu)},
         {"stated length 0x80000000 (negative)", withHeader(0x80000000u)},

@@ -18,7 +18,9 @@ namespace {
 
 constexpr int64_t kTime = 1700000000;  // 0xce 0x65 0x53 0xf1 0x00
 
-Bytes Packed(const std::vector<char>& chars) { return Bytes(chars.begin(), chars.end()); }
+Bytes Packed(const std::vector<char>& chars) {
+    return Bytes(chars.begin(), chars.end());
+}
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes all;
@@ -26,9 +28,13 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     return all;
 }
 
-Bytes Repeat(size_t n, uint8_t byte) { return Bytes(n, byte); }
+Bytes Repeat(size_t n, uint8_t byte) {
+    return Bytes(n, byte);
+}
 
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes Text(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 // Saves the record through the real store and returns the file's bytes before
 // enciphering (the deciphered payload without its padding).
@@ -142,7 +148,10 @@ TEST(MessagepackWriter, WritesStringsAndArraysInTheRawForms) {
         EXPECT_EQ(Packed(w.Bytes()), Concat({c.header, Repeat(c.length, 'k')})) << c.length;
     }
     Case arrays[] = {
-        {0, {0x90}}, {15, {0x9f}}, {16, {0xdc, 0x00, 0x10}}, {65536, {0xdd, 0x00, 0x01, 0x00, 0x00}},
+        {0, {0x90}},
+        {15, {0x9f}},
+        {16, {0xdc, 0x00, 0x10}},
+        {65536, {0xdd, 0x00, 0x01, 0x00, 0x00}},
     };
     for (const Case& c : arrays) {
         MessagepackWriter w;
@@ -156,9 +165,13 @@ TEST(MessagepackUtil, DefaultRecordsHaveTheirKnownFileBytes) {
     const Bytes time = {0xce, 0x65, 0x53, 0xf1, 0x00};
     const Bytes one = {0xca, 0x3f, 0x80, 0x00, 0x00};
 
-    EXPECT_EQ(SavedPayload(dir, FreshPlayer()),
-              Concat({{0x9c, 0x01, 0xdc, 0x00, 0x14}, Repeat(20, 0x00), {0xa0, 0xa0, 0xa0, 0x00, 0xff}, time, one,
-                      {0x00, 0x00, 0xdc, 0x00, 0x14}, Repeat(20, 0xa0)}));
+    EXPECT_EQ(SavedPayload(dir, FreshPlayer()), Concat({{0x9c, 0x01, 0xdc, 0x00, 0x14},
+                                                        Repeat(20, 0x00),
+                                                        {0xa0, 0xa0, 0xa0, 0x00, 0xff},
+                                                        time,
+                                                        one,
+                                                        {0x00, 0x00, 0xdc, 0x00, 0x14},
+                                                        Repeat(20, 0xa0)}));
     DataPlayer unpadded;
     unpadded.m_rankingTime = kTime;
     EXPECT_EQ(SavedPayload(dir, unpadded),
@@ -183,8 +196,8 @@ TEST(MessagepackUtil, RecordsWithLongTextsNegativeAnd64BitValues) {
     kestrin.m_name = "Ann";
     kestrin.m_password = std::string(31, 'p');
     kestrin.m_uuid = uuid;
-    Bytes kestrinBytes = Concat({{0x94, 0xf9, 0xa3}, Text("Ann"), {0xbf}, Text(kestrin.m_password),
-                                 {0xda, 0x00, 0x24}, Text(uuid)});
+    Bytes kestrinBytes = Concat(
+        {{0x94, 0xf9, 0xa3}, Text("Ann"), {0xbf}, Text(kestrin.m_password), {0xda, 0x00, 0x24}, Text(uuid)});
     EXPECT_EQ(SavedPayload(dir, kestrin), kestrinBytes);
 
     DataRanking ranking;
@@ -192,8 +205,9 @@ TEST(MessagepackUtil, RecordsWithLongTextsNegativeAnd64BitValues) {
     ranking.m_rank = std::numeric_limits<int64_t>::min();
     ranking.m_rankingTime = 4294967296LL;
     ranking.m_rankScore = std::numeric_limits<int64_t>::max();
-    Bytes rankingBytes = {0x94, 0xd0, 0xdf, 0xd3, 0x80, 0, 0, 0, 0, 0, 0, 0, 0xcf, 0, 0, 0, 1, 0, 0, 0, 0,
-                          0xcf, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+    Bytes rankingBytes = {0x94, 0xd0, 0xdf, 0xd3, 0x80, 0,    0,    0,    0,    0,
+                          0,    0,    0xcf, 0,    0,    0,    1,    0,    0,    0,
+                          0,    0xcf, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
     EXPECT_EQ(SavedPayload(dir, ranking), rankingBytes);
 
     DataPlayer player = FreshPlayer();
@@ -204,12 +218,13 @@ TEST(MessagepackUtil, RecordsWithLongTextsNegativeAnd64BitValues) {
     player.m_rank = -129;
     player.m_volume = 0.5f;
     player.m_challengePoint = -32769;
-    Bytes playerBytes = Concat({{0x9c, 0x00, 0x93, 0xff, 0xcd, 0x01, 0x2c, 0xce, 0x00, 0x01, 0x11, 0x70, 0xa0, 0xa0,
-                                 0xda, 0x00, 0x24},
-                                Text(uuid),
-                                {0x00, 0xd1, 0xff, 0x7f, 0xce, 0x65, 0x53, 0xf1, 0x00, 0xca, 0x3f, 0x00, 0x00, 0x00,
-                                 0xd2, 0xff, 0xff, 0x7f, 0xff, 0x00, 0x92, 0xa1, 'k', 0xda, 0x00, 0x24},
-                                Text(uuid)});
+    Bytes playerBytes =
+        Concat({{0x9c, 0x00, 0x93, 0xff, 0xcd, 0x01, 0x2c, 0xce, 0x00, 0x01, 0x11, 0x70, 0xa0, 0xa0, 0xda,
+                 0x00, 0x24},
+                Text(uuid),
+                {0x00, 0xd1, 0xff, 0x7f, 0xce, 0x65, 0x53, 0xf1, 0x00, 0xca, 0x3f, 0x00, 0x00,
+                 0x00, 0xd2, 0xff, 0xff, 0x7f, 0xff, 0x00, 0x92, 0xa1, 'k',  0xda, 0x00, 0x24},
+                Text(uuid)});
     EXPECT_EQ(SavedPayload(dir, player), playerBytes);
 
     // And the same bytes read back into equal records.
@@ -266,7 +281,11 @@ TEST(MessagepackUtil, TheFirstWronglyTypedElementStopsTheRead) {
         {"float stored as integer", {0x94, 0x07, 0x00, 0x01, 0x01}, 7, 0, 0.25f},
         {"float stored as negative integer", {0x93, 0x07, 0x00, 0xff}, 7, 0, 0.25f},
         {"int32 field above 2^31 - 1", {0x93, 0xce, 0x80, 0x00, 0x00, 0x00, 0x00, 0x01}, 0, 1, 0.25f},
-        {"int32 field below -2^31", {0x92, 0x05, 0xd3, 0xff, 0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff}, 5, 1, 0.25f},
+        {"int32 field below -2^31",
+         {0x92, 0x05, 0xd3, 0xff, 0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff},
+         5,
+         1,
+         0.25f},
         {"int32 field holding a float", {0x92, 0x05, 0xca, 0x3f, 0x80, 0x00, 0x00}, 5, 1, 0.25f},
         {"int32 field holding text", {0x92, 0x05, 0xa1, '1'}, 5, 1, 0.25f},
         {"int32 field holding nil", {0x92, 0x05, 0xc0}, 5, 1, 0.25f},
@@ -291,9 +310,15 @@ TEST(MessagepackUtil, TheFirstWronglyTypedElementStopsTheRead) {
         bool accepted;
         int64_t value;
     } cases64[] = {
-        {"2^63 - 1", {0xcf, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, true, std::numeric_limits<int64_t>::max()},
+        {"2^63 - 1",
+         {0xcf, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff},
+         true,
+         std::numeric_limits<int64_t>::max()},
         {"2^63", {0xcf, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, false, -1},
-        {"-2^63", {0xd3, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, true, std::numeric_limits<int64_t>::min()},
+        {"-2^63",
+         {0xd3, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+         true,
+         std::numeric_limits<int64_t>::min()},
         {"uint8 form", {0xcc, 0x05}, true, 5},
         {"float64", {0xcb, 0x3f, 0xf0, 0, 0, 0, 0, 0, 0}, false, -1},
     };
@@ -307,7 +332,8 @@ TEST(MessagepackUtil, TheFirstWronglyTypedElementStopsTheRead) {
 
 TEST(MessagepackUtil, FloatsAndTextsAcceptOnlyTheirOwnKinds) {
     DataSystem system;
-    ASSERT_TRUE(Unpack(Bytes{0x94, 0x00, 0x00, 0xcb, 0x3f, 0xe0, 0, 0, 0, 0, 0, 0, 0xca, 0x3e, 0x80, 0, 0}, system));
+    ASSERT_TRUE(
+        Unpack(Bytes{0x94, 0x00, 0x00, 0xcb, 0x3f, 0xe0, 0, 0, 0, 0, 0, 0, 0xca, 0x3e, 0x80, 0, 0}, system));
     EXPECT_EQ(system.m_volume, 0.5f);  // float64 is a float too
     EXPECT_EQ(system.m_volume2, 0.25f);
 

@@ -22,10 +22,18 @@ namespace {
 using DataKind = DataPlayerManager::DataKind;
 using Kind = DataRankingManager::Kind;
 
-DataPlayerManager& Players() { return *DataPlayerManager::getInstance(); }
-DataSystemManager& System() { return *DataSystemManager::getInstance(); }
-DataRankingManager& Rankings() { return *DataRankingManager::getInstance(); }
-DataKestrinManager& Kestrin() { return *DataKestrinManager::getInstance(); }
+DataPlayerManager& Players() {
+    return *DataPlayerManager::getInstance();
+}
+DataSystemManager& System() {
+    return *DataSystemManager::getInstance();
+}
+DataRankingManager& Rankings() {
+    return *DataRankingManager::getInstance();
+}
+DataKestrinManager& Kestrin() {
+    return *DataKestrinManager::getInstance();
+}
 
 std::string Numbered(const char* pattern, int n) {
     char name[32];
@@ -237,7 +245,8 @@ TEST(SaveRecords, KindsMapBetweenPlayerRecordsAndRankings) {
     }
     Case toPlayer[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {14, 4}};
     for (const Case& c : toPlayer) {
-        EXPECT_EQ(DataPlayerManager::getPlayerKindFromRankingKind(static_cast<Kind>(c.kind)), c.dataKind) << c.kind;
+        EXPECT_EQ(DataPlayerManager::getPlayerKindFromRankingKind(static_cast<Kind>(c.kind)), c.dataKind)
+            << c.kind;
     }
 }
 

@@ -23,7 +23,7 @@ TEST(BestScoreList, CompOrdersBestFirst) {
     std::vector<BestScoreList::_tBestScore> list = {{3, ""}, {9, ""}, {1, ""}, {9, ""}, {4, ""}};
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return comp(&a, &b) < 0; });
     const int sorted[] = {9, 9, 4, 3, 1};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(list[i].score, sorted[i]);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(list[i].m_score, sorted[i]);
 }
 
 TEST(BestScoreList, NewRecordRule) {
@@ -84,10 +84,10 @@ TEST(BestScoreList, TheResultReplacesTheLowestAndKeepsItsKey) {
 TEST(BestScoreList, LoadPadsShortListsAndStoreKeepsExtraPositions) {
     BestScoreList list;
     list.load({7, 2}, {"a"});
-    EXPECT_EQ(list.entry(0).score, 7);
-    EXPECT_EQ(list.entry(0).key, "a");
-    EXPECT_EQ(list.entry(1).key, "");
-    EXPECT_EQ(list.entry(19).score, 0);
+    EXPECT_EQ(list.entry(0).m_score, 7);
+    EXPECT_EQ(list.entry(0).m_key, "a");
+    EXPECT_EQ(list.entry(1).m_key, "");
+    EXPECT_EQ(list.entry(19).m_score, 0);
     std::vector<int> scores(22, 9);
     std::vector<std::string> keys(3, "x");
     list.store(scores, keys);

@@ -1,7 +1,31 @@
 # Tests of the normal, hard and danger games.
 treeline_test(NAME game_rules_tests
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/BestScoreListTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CourseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayRulesTest.cpp
   LIBS treeline_game_rules)
+
+if(TARGET treeline_game)
+  treeline_test(NAME game_bestscore_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/BestScoreListTest.cpp
+    LIBS treeline_game)
+endif()
+
+if(TARGET treeline_autoplay)
+  treeline_test(NAME game_play_scene_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlaySceneTest.cpp
+    LIBS treeline_autoplay)
+endif()
+
+# Against our own ranking service on loopback (the service's test helper from tests/net).
+if(TARGET treeline_autoplay AND TARGET treeline-ranking)
+  treeline_test(NAME game_play_e2e_tests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/PlayEndToEndTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/../net/RankingServiceProcess.cpp
+    LIBS treeline_autoplay)
+  target_include_directories(game_play_e2e_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../net)
+  target_compile_definitions(game_play_e2e_tests PRIVATE
+    TREELINE_RANKING_SERVER="$<TARGET_FILE:treeline-ranking>")
+  add_dependencies(game_play_e2e_tests treeline-ranking)
+endif()

@@ -41,23 +41,24 @@ std::string Item(const std::string& rank, const std::string& name, const std::st
            "</item>";
 }
 
-std::string List(const std::string& items) { return "<ranking>" + items + "</ranking>"; }
+std::string List(const std::string& items) {
+    return "<ranking>" + items + "</ranking>";
+}
 
 // Fills the top-100 list of kind with one known entry.
 void LoadKnownList(DataRankingManager::Kind kind) {
     TrindleNetInterface::_rankingInfo info;
     info.kind = kind;
-    Engine::HandleRanking(info, Answer(200, List(Item("7", "known", "42", "<me>0</me>"))),
-                          *DB_Ranking::getInstance());
+    Engine::HandleRanking(info, Answer(200, List(Item("7", "known", "42", "<me>0</me>"))));
     ASSERT_EQ(info.result, 1);
 }
 
-class AnswerHandlers : public ::testing::Test {
+class ProtocolAnswers : public ::testing::Test {
 protected:
     NetTestEnvironment m_env;
 };
 
-TEST_F(AnswerHandlers, LoginStoresTheNameAndCountsOnlyStatus200) {
+TEST_F(ProtocolAnswers, LoginStoresTheNameAndCountsOnlyStatus200) {
     struct Case {
         long status;
         bool succeeded;
@@ -90,7 +91,7 @@ TEST_F(AnswerHandlers, LoginStoresTheNameAndCountsOnlyStatus200) {
     }
 }
 
-TEST_F(AnswerHandlers, RegistrationStoresTheIssuedPasswordAndNeverLogsIt) {
+TEST_F(ProtocolAnswers, RegistrationStoresTheIssuedPasswordAndNeverLogsIt) {
     TrindleNetInterface::_registerInfo info;
     std::vector<bool>& outcomes = Watch(info);
     Engine::HandleRegister(info, Answer(200, "<register><power>s3cr3tPw</power></register>"));
@@ -108,14 +109,13 @@ TEST_F(AnswerHandlers, RegistrationStoresTheIssuedPasswordAndNeverLogsIt) {
     EXPECT_FALSE(m_env.Logged("other"));
 }
 
-TEST_F(AnswerHandlers, TopListStoresEntriesWithTheOwnIndex) {
+TEST_F(ProtocolAnswers, TopListStoresEntriesWithTheOwnIndex) {
     TrindleNetInterface::_rankingInfo info;
     info.kind = kHard;
     std::vector<bool>& outcomes = Watch(info);
     Engine::HandleRanking(info,
                           Answer(200, List(Item("1", "ann", "50") + Item("2", "bob", "49", "<me>1</me>") +
-                                           Item("2", "cy", "49"))),
-                          *DB_Ranking::getInstance());
+                                           Item("2", "cy", "49"))));
     EXPECT_EQ(info.result, 1);
     EXPECT_EQ(outcomes, std::vector<bool>{true});
     DB_Ranking* cache = DB_Ranking::getInstance();
@@ -136,11 +136,11 @@ TEST_F(AnswerHandlers, TopListStoresEntriesWithTheOwnIndex) {
     EXPECT_FALSE(DB_MyRanking::getInstance()->IsLoadRanking(kHard));
 }
 
-TEST_F(AnswerHandlers, ListAroundThePlayerGoesToItsOwnCache) {
+TEST_F(ProtocolAnswers, ListAroundThePlayerGoesToItsOwnCache) {
     TrindleNetInterface::_rankingInfo info;
     info.kind = kNormal;
-    Engine::HandleRanking(info, Answer(200, List(Item("10", "me", "30", "<me>0</me>") + Item("11", "x", "29"))),
-                          *DB_MyRanking::getInstance());
+    Engine::HandleMyRanking(info,
+                            Answer(200, List(Item("10", "me", "30", "<me>0</me>") + Item("11", "x", "29"))));
     ASSERT_EQ(info.result, 1);
     long score = 0;
     ASSERT_TRUE(DB_MyRanking::getInstance()->GetMyScore(score, kNormal));
@@ -148,13 +148,14 @@ TEST_F(AnswerHandlers, ListAroundThePlayerGoesToItsOwnCache) {
     EXPECT_FALSE(DB_Ranking::getInstance()->IsLoadRanking(kNormal));
 }
 
-TEST_F(AnswerHandlers, ItemsLackingAFieldAreSkippedSoTheThirdIsStoredFirst) {
+TEST_F(ProtocolAnswers, ItemsLackingAFieldAreSkippedSoTheThirdIsStoredFirst) {
     TrindleNetInterface::_rankingInfo info;
     info.kind = kNormal;
-    std::string items = "<item><rank>1</rank><name>a</name></item>"
-                        "<item><rank>2</rank><name>b</name><scor>9</scor></item>" +
-                        Item("3", "c", "8");
-    Engine::HandleRanking(info, Answer(200, List(items)), *DB_Ranking::getInstance());
+    std::string items =
+        "<item><rank>1</rank><name>a</name></item>"
+        "<item><rank>2</rank><name>b</name><scor>9</scor></item>" +
+        Item("3", "c", "8");
+    Engine::HandleRanking(info, Answer(200, List(items)));
     EXPECT_EQ(info.result, 1);
     DB_Ranking::_tDB_Ranking entry;
     ASSERT_TRUE(DB_Ranking::getInstance()->GetRanking(0, entry, kNormal));
@@ -163,12 +164,13 @@ TEST_F(AnswerHandlers, ItemsLackingAFieldAreSkippedSoTheThirdIsStoredFirst) {
     EXPECT_EQ(DB_Ranking::getInstance()->GetRankingNr(kNormal), 1);
 }
 
-TEST_F(AnswerHandlers, OneHundredAndFiftyItemsStoreOneHundred) {
+TEST_F(ProtocolAnswers, OneHundredAndFiftyItemsStoreOneHundred) {
     std::string items;
-    for (int i = 1; i <= 150; ++i) items += Item(std::to_string(i), "p" + std::to_string(i), std::to_string(200 - i));
+    for (int i = 1; i <= 150; ++i)
+        items += Item(std::to_string(i), "p" + std::to_string(i), std::to_string(200 - i));
     TrindleNetInterface::_rankingInfo info;
     info.kind = kNormal;
-    Engine::HandleRanking(info, Answer(200, List(items)), *DB_Ranking::getInstance());
+    Engine::HandleRanking(info, Answer(200, List(items)));
     EXPECT_EQ(info.result, 1);
     DB_Ranking* cache = DB_Ranking::getInstance();
     EXPECT_EQ(cache->GetRankingNr(kNormal), 100);
@@ -178,16 +180,16 @@ TEST_F(AnswerHandlers, OneHundredAndFiftyItemsStoreOneHundred) {
     EXPECT_FALSE(cache->GetRanking(100, entry, kNormal));
 }
 
-TEST_F(AnswerHandlers, SiblingsOfAnyNameAreVisitedAfterTheFirstItem) {
+TEST_F(ProtocolAnswers, SiblingsOfAnyNameAreVisitedAfterTheFirstItem) {
     TrindleNetInterface::_rankingInfo info;
     info.kind = kNormal;
     std::string body = "<r><head/>" + Item("1", "a", "5") +
                        "<entry><rank>2</rank><name>b</name><score>4</score></entry></r>";
-    Engine::HandleRanking(info, Answer(200, body), *DB_Ranking::getInstance());
+    Engine::HandleRanking(info, Answer(200, body));
     EXPECT_EQ(DB_Ranking::getInstance()->GetRankingNr(kNormal), 2);
 }
 
-TEST_F(AnswerHandlers, NumbersAreReadAsLeadingDecimals) {
+TEST_F(ProtocolAnswers, NumbersAreReadAsLeadingDecimals) {
     struct Case {
         std::string rank;
         std::string score;
@@ -208,7 +210,7 @@ TEST_F(AnswerHandlers, NumbersAreReadAsLeadingDecimals) {
         TrindleNetInterface::_rankingInfo info;
         info.kind = kNormal;
         DB_Ranking::getInstance()->FreeRanking(kNormal);
-        Engine::HandleRanking(info, Answer(200, List(Item(c.rank, "n", c.score))), *DB_Ranking::getInstance());
+        Engine::HandleRanking(info, Answer(200, List(Item(c.rank, "n", c.score))));
         EXPECT_EQ(info.result == 1, c.stored) << c.rank << " " << c.score;
         DB_Ranking::_tDB_Ranking entry;
         if (c.stored && DB_Ranking::getInstance()->GetRanking(0, entry, kNormal)) {
@@ -218,20 +220,19 @@ TEST_F(AnswerHandlers, NumbersAreReadAsLeadingDecimals) {
     }
 }
 
-TEST_F(AnswerHandlers, OwnIndexOutsideTheListIsKeptButNotAnswered) {
+TEST_F(ProtocolAnswers, OwnIndexOutsideTheListIsKeptButNotAnswered) {
     struct Case {
         std::string me;
         bool answered;
         int index;
     } cases[] = {
-        {"0", true, 0}, {"99", true, 99}, {"100", false, 0}, {"-1", false, 0}, {"x", true, 0},
-        {"99999999999", false, 0},
+        {"0", true, 0},   {"99", true, 99}, {"100", false, 0},
+        {"-1", false, 0}, {"x", true, 0},   {"99999999999", false, 0},
     };
     for (const Case& c : cases) {
         TrindleNetInterface::_rankingInfo info;
         info.kind = kNormal;
-        Engine::HandleRanking(info, Answer(200, List(Item("1", "a", "1", "<me>" + c.me + "</me>"))),
-                              *DB_MyRanking::getInstance());
+        Engine::HandleMyRanking(info, Answer(200, List(Item("1", "a", "1", "<me>" + c.me + "</me>"))));
         ASSERT_EQ(info.result, 1);
         int index = -7;
         EXPECT_EQ(DB_MyRanking::getInstance()->GetMyIndex(index, kNormal), c.answered) << c.me;
@@ -243,7 +244,7 @@ TEST_F(AnswerHandlers, OwnIndexOutsideTheListIsKeptButNotAnswered) {
     }
 }
 
-TEST_F(AnswerHandlers, SubmissionIsAcceptedOnEvery200AndStoresTheOwnRank) {
+TEST_F(ProtocolAnswers, SubmissionIsAcceptedOnEvery200AndStoresTheOwnRank) {
     struct Case {
         long status;
         std::string body;
@@ -281,7 +282,7 @@ TEST_F(AnswerHandlers, SubmissionIsAcceptedOnEvery200AndStoresTheOwnRank) {
     }
 }
 
-TEST_F(AnswerHandlers, OwnRankStatus400MarksTheBestResultForSubmissionAgain) {
+TEST_F(ProtocolAnswers, OwnRankStatus400MarksTheBestResultForSubmissionAgain) {
     DataRankingManager* manager = DataRankingManager::getInstance();
     manager->getData(kHard).m_submitPending = 0;
     ASSERT_TRUE(manager->Save(kHard));
@@ -309,7 +310,7 @@ TEST_F(AnswerHandlers, OwnRankStatus400MarksTheBestResultForSubmissionAgain) {
 
 // Answers no handler may take as success (the submission handler excepted: a 200
 // counts as accepted) and that must leave every cache as it was.
-TEST_F(AnswerHandlers, MalformedAnswersChangeNothing) {
+TEST_F(ProtocolAnswers, MalformedAnswersChangeNothing) {
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<a>";
     std::string nul = std::string("<r><name>x") + '\0' + "y</name></r>";
@@ -356,7 +357,7 @@ TEST_F(AnswerHandlers, MalformedAnswersChangeNothing) {
         TrindleNetInterface::_rankingInfo list;
         list.kind = kNormal;
         std::vector<bool>& listOutcomes = Watch(list);
-        Engine::HandleRanking(list, Answer(200, body), *DB_Ranking::getInstance());
+        Engine::HandleRanking(list, Answer(200, body));
         EXPECT_EQ(listOutcomes, std::vector<bool>{false});
         DB_Ranking::_tDB_Ranking after;
         ASSERT_TRUE(DB_Ranking::getInstance()->GetRanking(0, after, kNormal));
@@ -382,7 +383,7 @@ TEST_F(AnswerHandlers, MalformedAnswersChangeNothing) {
     }
 }
 
-TEST_F(AnswerHandlers, ListWithoutUsableItemKeepsTheEarlierList) {
+TEST_F(ProtocolAnswers, ListWithoutUsableItemKeepsTheEarlierList) {
     LoadKnownList(kNormal);
     const std::vector<std::string> bodies = {
         "<ranking/>",
@@ -393,7 +394,7 @@ TEST_F(AnswerHandlers, ListWithoutUsableItemKeepsTheEarlierList) {
         TrindleNetInterface::_rankingInfo info;
         info.kind = kNormal;
         std::vector<bool>& outcomes = Watch(info);
-        Engine::HandleRanking(info, Answer(200, body), *DB_Ranking::getInstance());
+        Engine::HandleRanking(info, Answer(200, body));
         EXPECT_EQ(outcomes, std::vector<bool>{false}) << body;
         DB_Ranking::_tDB_Ranking entry;
         ASSERT_TRUE(DB_Ranking::getInstance()->GetRanking(0, entry, kNormal));
@@ -403,11 +404,58 @@ TEST_F(AnswerHandlers, ListWithoutUsableItemKeepsTheEarlierList) {
     }
 }
 
-TEST_F(AnswerHandlers, AListForAKindWithoutRankingIsRefused) {
+TEST_F(ProtocolAnswers, AnswerBodiesAreLoggedExceptRegistrationAndFailedLoginOrTopList) {
+    enum Op { kLogin, kRegister, kTop, kMine, kSubmit, kOwn };
+    struct Case {
+        Op op;
+        long status;
+        bool succeeded;
+        bool logged;
+    } cases[] = {
+        {kLogin, 200, true, true},     {kLogin, 500, true, false},    {kLogin, 401, true, false},
+        {kRegister, 200, true, false}, {kRegister, 500, true, false}, {kTop, 200, true, true},
+        {kTop, 500, true, false},      {kMine, 200, true, true},      {kMine, 400, true, true},
+        {kSubmit, 200, true, true},    {kSubmit, 403, true, true},    {kOwn, 200, true, true},
+        {kOwn, 400, true, true},       {kOwn, 200, false, false},     {kSubmit, 200, false, false},
+    };
+    const std::string body = "<r><marker-body/></r>";
+    for (const Case& c : cases) {
+        m_env.ClearLog();
+        engine::HttpAnswer answer = Answer(c.status, body, c.succeeded);
+        TrindleNetInterface::_loginInfo login;
+        TrindleNetInterface::_registerInfo reg;
+        TrindleNetInterface::_rankingInfo list;
+        TrindleNetInterface::_scoreInfo submit;
+        TrindleNetInterface::_onlyRankInfo own;
+        switch (c.op) {
+            case kLogin:
+                Engine::HandleLogin(login, answer);
+                break;
+            case kRegister:
+                Engine::HandleRegister(reg, answer);
+                break;
+            case kTop:
+                Engine::HandleRanking(list, answer);
+                break;
+            case kMine:
+                Engine::HandleMyRanking(list, answer);
+                break;
+            case kSubmit:
+                Engine::HandleSubmitScore(submit, answer);
+                break;
+            case kOwn:
+                Engine::HandleOnlyRank(own, answer);
+                break;
+        }
+        EXPECT_EQ(m_env.Logged("marker-body"), c.logged) << c.op << " " << c.status << " " << c.succeeded;
+    }
+}
+
+TEST_F(ProtocolAnswers, AListForAKindWithoutRankingIsRefused) {
     TrindleNetInterface::_rankingInfo info;
     info.kind = 4;
     std::vector<bool>& outcomes = Watch(info);
-    Engine::HandleRanking(info, Answer(200, List(Item("1", "a", "1"))), *DB_Ranking::getInstance());
+    Engine::HandleRanking(info, Answer(200, List(Item("1", "a", "1"))));
     EXPECT_EQ(outcomes, std::vector<bool>{false});
 }
 

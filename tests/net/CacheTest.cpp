@@ -14,7 +14,7 @@ const auto kNormal = DataRankingManager::KIND_NORMAL;
 const auto kLv99 = DataRankingManager::KIND_LV99;
 const auto kChallenge = DataRankingManager::KIND_CHALLENGE;
 
-TEST(Caches, AreOneInstanceEach) {
+TEST(RankingCaches, AreOneInstanceEach) {
     EXPECT_EQ(DB_Login::getInstance(), DB_Login::getInstance());
     EXPECT_EQ(DB_Player::getInstance(), DB_Player::getInstance());
     EXPECT_EQ(DB_Ranking::getInstance(), DB_Ranking::getInstance());
@@ -22,7 +22,7 @@ TEST(Caches, AreOneInstanceEach) {
     EXPECT_NE(static_cast<DB_Ranking*>(DB_MyRanking::getInstance()), DB_Ranking::getInstance());
 }
 
-TEST(Caches, AccountGettersLeaveTheOutputAloneWhenEmpty) {
+TEST(RankingCaches, AccountGettersLeaveTheOutputAloneWhenEmpty) {
     NetTestEnvironment env;
     DB_Login* login = DB_Login::getInstance();
     std::string out = "untouched";
@@ -39,7 +39,7 @@ TEST(Caches, AccountGettersLeaveTheOutputAloneWhenEmpty) {
     EXPECT_EQ(out, "uuid-1");
 }
 
-TEST(Caches, AccountIsSavedInTheKestrinRecordAndLoadedBack) {
+TEST(RankingCaches, AccountIsSavedInTheKestrinRecordAndLoadedBack) {
     NetTestEnvironment env;
     NetTestEnvironment::SetAccount("uuid-saved", "pw-saved", "saver");
     EXPECT_TRUE(DB_Login::getInstance()->SavePassword());
@@ -60,7 +60,7 @@ TEST(Caches, AccountIsSavedInTheKestrinRecordAndLoadedBack) {
     EXPECT_EQ(text, "saver");
 }
 
-TEST(Caches, WithoutASavedUuidTheInstallationIdentifierIsUsedAndNotSaved) {
+TEST(RankingCaches, WithoutASavedUuidTheInstallationIdentifierIsUsedAndNotSaved) {
     NetTestEnvironment env;
     ASSERT_TRUE(DB_Login::getInstance()->LoadUUID());
     std::string uuid;
@@ -70,7 +70,7 @@ TEST(Caches, WithoutASavedUuidTheInstallationIdentifierIsUsedAndNotSaved) {
     EXPECT_TRUE(DataKestrinManager::getInstance()->getData().m_uuid.empty());
 }
 
-TEST(Caches, OwnRankIsKeptPerRankingAndNeverForTheChallenge) {
+TEST(RankingCaches, OwnRankIsKeptPerRankingAndNeverForTheChallenge) {
     NetTestEnvironment env;
     DB_Player* player = DB_Player::getInstance();
     player->SetPlayerRanking(5, 40, kLv99);
@@ -86,14 +86,15 @@ TEST(Caches, OwnRankIsKeptPerRankingAndNeverForTheChallenge) {
     EXPECT_EQ(rank, -9);
 }
 
-TEST(Caches, ListEntriesAreBoundedAndReadableOnlyWhenLoaded) {
+TEST(RankingCaches, ListEntriesAreBoundedAndReadableOnlyWhenLoaded) {
     NetTestEnvironment env;
     DB_Ranking* cache = DB_Ranking::getInstance();
     struct Case {
         int index;
         bool stored;
     } cases[] = {{-1, false}, {0, true}, {99, true}, {100, false}, {5, true}};
-    for (const Case& c : cases) EXPECT_EQ(cache->SetRanking(c.index, 1, 2, "n", kNormal), c.stored) << c.index;
+    for (const Case& c : cases)
+        EXPECT_EQ(cache->SetRanking(c.index, 1, 2, "n", kNormal), c.stored) << c.index;
     EXPECT_FALSE(cache->SetRanking(0, 1, 2, "n", kChallenge));
     EXPECT_EQ(cache->GetRankingNr(kNormal), 100);
 
@@ -119,7 +120,7 @@ TEST(Caches, ListEntriesAreBoundedAndReadableOnlyWhenLoaded) {
     EXPECT_FALSE(entry.valid);
 }
 
-TEST(Caches, OwnIndexIsAnsweredOnlyForALoadedList) {
+TEST(RankingCaches, OwnIndexIsAnsweredOnlyForALoadedList) {
     NetTestEnvironment env;
     DB_MyRanking* cache = DB_MyRanking::getInstance();
     cache->SetRanking(3, 10, 77, "me", kNormal);

@@ -8,9 +8,11 @@
 
 namespace {
 
-TEST(RankingClient, IsOneInstance) { EXPECT_EQ(TrindleNetHelper::getInstance(), TrindleNetHelper::getInstance()); }
+TEST(RankingClientRefusals, IsOneInstance) {
+    EXPECT_EQ(TrindleNetHelper::getInstance(), TrindleNetHelper::getInstance());
+}
 
-TEST(RankingClient, LoginWithoutPasswordSendsNothingAndTellsWhetherANameExists) {
+TEST(RankingClientRefusals, LoginWithoutPasswordSendsNothingAndTellsWhetherANameExists) {
     NetTestEnvironment env;
     TrindleNetHelper* helper = TrindleNetHelper::getInstance();
     NetTestEnvironment::SetAccount("uuid-1", "", "");
@@ -23,7 +25,7 @@ TEST(RankingClient, LoginWithoutPasswordSendsNothingAndTellsWhetherANameExists) 
     EXPECT_FALSE(env.Logged("Request URL"));
 }
 
-TEST(RankingClient, OperationsNeedAnAccountAKeyAndARanking) {
+TEST(RankingClientRefusals, OperationsNeedAnAccountAKeyAndARanking) {
     NetTestEnvironment env;
     TrindleNetHelper* helper = TrindleNetHelper::getInstance();
     std::string key = "k";
@@ -51,7 +53,7 @@ TEST(RankingClient, OperationsNeedAnAccountAKeyAndARanking) {
     EXPECT_FALSE(env.Logged("Request URL"));
 }
 
-TEST(RankingClient, WithoutAnImplementationNothingIsQueued) {
+TEST(RankingClientRefusals, WithoutAnImplementationNothingIsQueued) {
     NetTestEnvironment env;
     TrindleNetDispatcher::getInstance()->SetInterface(nullptr);
     NetTestEnvironment::SetAccount("uuid-1", "pw", "n");

@@ -30,7 +30,8 @@ NetTestEnvironment::NetTestEnvironment() {
     DataRankingManager::getInstance()->Reload();
     for (int k = 0; k < 4; ++k) {
         auto kind = static_cast<DataRankingManager::Kind>(k);
-        for (DB_Ranking* cache : {DB_Ranking::getInstance(), static_cast<DB_Ranking*>(DB_MyRanking::getInstance())}) {
+        for (DB_Ranking* cache :
+             {DB_Ranking::getInstance(), static_cast<DB_Ranking*>(DB_MyRanking::getInstance())}) {
             cache->FreeRanking(kind);
             cache->SetNeedLoadRanking(false, kind);
         }
@@ -53,7 +54,9 @@ void NetTestEnvironment::SetAccount(const std::string& uuid, const std::string& 
     DB_Player::getInstance()->SetPlayerName(name);
 }
 
-bool NetTestEnvironment::Logged(const std::string& text) const { return !LinesWith(text).empty(); }
+bool NetTestEnvironment::Logged(const std::string& text) const {
+    return !LinesWith(text).empty();
+}
 
 std::vector<std::string> NetTestEnvironment::LinesWith(const std::string& text) const {
     std::vector<std::string> found;

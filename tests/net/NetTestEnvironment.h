@@ -3,13 +3,11 @@
 // (the real enciphered store), the save records reloaded from it, empty ranking
 // caches, an account set by the test, and the log captured.
 //
-//   NetTestEnvironment()        temporary writable directory, file store, records reloaded, caches cleared, log captured
-//   ~NetTestEnvironment()       services and log restored, directory removed
-//   WritableDir()               the temporary directory, ending in '/'
-//   SetAccount(uuid, pw, name)  the account caches (DB_Login, DB_Player) in memory
-//   Logged(text)                some captured line contains text
-//   LinesWith(text)             the captured lines that contain text
-//   ClearLog()                  forget the lines captured so far
+//   NetTestEnvironment()        temporary writable directory, file store, records reloaded, caches cleared,
+//   log captured ~NetTestEnvironment()       services and log restored, directory removed WritableDir() the
+//   temporary directory, ending in '/' SetAccount(uuid, pw, name)  the account caches (DB_Login, DB_Player)
+//   in memory Logged(text)                some captured line contains text LinesWith(text)             the
+//   captured lines that contain text ClearLog()                  forget the lines captured so far
 //
 // The ranking caches and the account are process-wide: ctest runs every case in
 // a process of its own.

@@ -7,8 +7,9 @@
 //   IsRunning()                     it started and announced its address
 //   BaseUrl()                       "http://127.0.0.1:<port>"
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 class RankingServiceProcess {
 public:

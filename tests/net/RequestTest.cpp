@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(FormEncoding, EscapesEverythingButTheUnreservedCharacters) {
+TEST(ClientFormEncoding, EscapesEverythingButTheUnreservedCharacters) {
     struct Case {
         std::string text;
         std::string encoded;
@@ -25,10 +25,11 @@ TEST(FormEncoding, EscapesEverythingButTheUnreservedCharacters) {
         {std::string("nul\0byte", 8), "nul%00byte"},
         {"\r\n\t", "%0D%0A%09"},
     };
-    for (const Case& c : cases) EXPECT_EQ(TrindleNetInterfaceEngine::EncodeFormValue(c.text), c.encoded) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(TrindleNetInterfaceEngine::EncodeFormValue(c.text), c.encoded) << c.text;
 }
 
-TEST(ServiceAddress, AcceptsHttpsAnywhereAndPlainHttpOnlyOnThisMachine) {
+TEST(ClientServiceAddress, AcceptsHttpsAnywhereAndPlainHttpOnlyOnThisMachine) {
     struct Case {
         std::string url;
         bool accepted;
@@ -55,14 +56,14 @@ TEST(ServiceAddress, AcceptsHttpsAnywhereAndPlainHttpOnlyOnThisMachine) {
     }
 }
 
-TEST(ServiceAddress, DefaultsToTheBuildSetting) {
+TEST(ClientServiceAddress, DefaultsToTheBuildSetting) {
     TrindleNetInterfaceEngine engine;
     std::string expected = TREELINE_RANKING_URL;
     while (!expected.empty() && expected.back() == '/') expected.pop_back();
     EXPECT_EQ(engine.GetBaseUrl(), expected);
 }
 
-TEST(RequestLog, MasksThePasswordAndSendsFormData) {
+TEST(ClientRequestLog, MasksThePasswordAndSendsFormData) {
     NetTestEnvironment env;
     TrindleNetInterfaceEngine engine;
     engine::HttpRequest request =
@@ -74,11 +75,12 @@ TEST(RequestLog, MasksThePasswordAndSendsFormData) {
     EXPECT_EQ(request.headers[0].second, "application/x-www-form-urlencoded");
     std::vector<std::string> lines = env.LinesWith("Request URL : ");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "Request URL : http://127.0.0.1:1/kestrin/login.php field: uuid=u1&password=********&mode=0)");
+    EXPECT_EQ(lines[0],
+              "Request URL : http://127.0.0.1:1/kestrin/login.php field: uuid=u1&password=********&mode=0)");
     EXPECT_FALSE(env.Logged("hunter2"));
 }
 
-TEST(RequestLog, WithoutAnHttpClientNothingIsQueued) {
+TEST(ClientRequestLog, WithoutAnHttpClientNothingIsQueued) {
     NetTestEnvironment env;
     engine::HttpClient* previous = engine::services().http;
     engine::services().http = nullptr;

@@ -178,6 +178,7 @@ TEST(RankingKeyOffsetTest, KeyOffsetOptionChangesTheKeysAccepted) {
     EXPECT_EQ(calls.Submit("offset-player", password, 0, 40).status, 200);
     RankingCalls buildOffset(server.Port(), SubmitKey::Offset());
     EXPECT_EQ(buildOffset.Submit("offset-player", password, 0, 45).status, 403);
+    EXPECT_TRUE(server.Stop()) << server.Log();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ into the left one. The game shows them at scale 1.25 in two copies.
 
 import random
 
-from svg import circle, document, ellipse, fmt, group, linear, path, rect
+from svg import circle, document, ellipse, fmt, linear, path, rect
 
 PERIOD = 256
 
@@ -119,6 +119,3 @@ def bg_game1_frames():
 
 def bg_game2_frames():
     return {"bg_game_night_0.png": night_sky(), "bg_game_night_1.png": night_ground()}
-
-
-__all__ = ["bg_game1_frames", "bg_game2_frames", "group"]

@@ -7,9 +7,9 @@ Every function returns an SVG document in design units.
 import json
 import os
 
-from palette import (BLUE, BLUE_DARK, CREAM, INK, LEAF, LEAF_DARK, LEAF_LIGHT, ORANGE, ORANGE_DARK, PAPER,
-                     RED, RED_DARK, WHITE, WOOD, WOOD_DARK, WOOD_LIGHT, YELLOW)
-from svg import circle, document, ellipse, fmt, group, line, path, polygon, rect, sparkle, star, text
+from palette import (BLUE, CREAM, INK, LEAF, LEAF_DARK, LEAF_LIGHT, ORANGE, ORANGE_DARK, PAPER, RED,
+                     RED_DARK, WHITE, WOOD, WOOD_DARK, WOOD_LIGHT, YELLOW)
+from svg import circle, document, ellipse, fmt, group, line, path, polygon, rect, sparkle, text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTHS_FILE = os.path.join(HERE, "..", "..", "assets", "tree_widths.json")
@@ -129,7 +129,6 @@ def game_header():
         cx = 6 + i * 21
         body.append(circle(cx, 24 + (i % 3) * 6, 8 + (i % 2) * 2, LEAF, opacity=0.9))
         body.append(circle(cx - 2, 21 + (i % 3) * 6, 3.2, LEAF_LIGHT, opacity=0.8))
-    # a nail for the menu rope
     return document(w, h, body)
 
 
@@ -244,13 +243,15 @@ def lv99_sign(label, face, arrow=0):
 
 
 def danger_sign():
-    w, h = 200, 56
-    body = [rect(2, 4, 196, 50, "#7a1f14", rx=10), rect(2, 2, 196, 48, RED, rx=10)]
-    for i in range(4):
-        body.append(polygon([(8 + i * 9, 6), (14 + i * 9, 6), (8 + i * 9, 46), (2 + i * 9, 46)], YELLOW))
-        body.append(polygon([(186 - i * 9, 6), (192 - i * 9, 6), (198 - i * 9, 46), (192 - i * 9, 46)], YELLOW))
-    body.append(rect(40, 6, 120, 40, "#c2301f", rx=6))
-    body.append(text(100, 37, "キケン!", 24, YELLOW, outline="#7a1f14", outline_width=1.6, weight=0.9))
+    """Danger banner (170 x 40); slides down from under the canopy."""
+    w, h = 170, 40
+    body = [rect(2, 4, w - 4, h - 4, "#7a1f14", rx=9), rect(2, 2, w - 4, h - 5, RED, rx=9)]
+    for i in range(3):
+        body.append(polygon([(9 + i * 9, 5), (15 + i * 9, 5), (9 + i * 9, 33), (3 + i * 9, 33)], YELLOW))
+        body.append(polygon([(w - 15 - i * 9, 5), (w - 9 - i * 9, 5), (w - 3 - i * 9, 33), (w - 9 - i * 9, 33)],
+                            YELLOW))
+    body.append(rect(36, 5, w - 72, 28, "#c2301f", rx=6))
+    body.append(text(w / 2, 27, "キケン!", 18, YELLOW, outline="#7a1f14", outline_width=1.4, weight=0.8))
     return document(w, h, body)
 
 
@@ -298,6 +299,3 @@ def game1_frames():
     f["bg_speed.png"] = speed_plate()
     return f
 
-
-def _unused():
-    return BLUE_DARK, star

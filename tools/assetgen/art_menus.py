@@ -2,10 +2,10 @@
 screens and the logo. Every function returns an SVG document in design units.
 """
 
-from art_game import pill, stare, tree
+from art_game import pill, tree
 from art_hero import hero, squirrel
-from palette import (BLUE, BLUE_DARK, CREAM, GREY, GREY_DARK, INK, LEAF, LEAF_DARK, ORANGE, ORANGE_DARK,
-                     PAPER, RED, RED_DARK, WHITE, WOOD, WOOD_DARK, YELLOW)
+from palette import (BLUE, BLUE_DARK, CREAM, GREY, GREY_DARK, INK, LEAF, LEAF_DARK, ORANGE, ORANGE_DARK, RED,
+                     RED_DARK, WHITE, WOOD_DARK, YELLOW)
 from svg import circle, document, fmt, group, line, linear, path, polygon, rect, sparkle, star, text
 
 
@@ -51,9 +51,9 @@ def housead_frame():
 def reward_panel():
     w, h = 220, 140
     body = panel(w, h, "コンティニュー?", title_col=LEAF_DARK)
-    body += [text(w / 2, 48, "どうがを みると", 12, INK, weight=0.4),
-             text(w / 2, 66, "いまの きろくから つづけられるよ", 10, INK, weight=0.3),
-             embed(squirrel(), 176, 60, 0.42)]
+    body += [rect(24, 38, 30, 22, BLUE, rx=4), polygon([(34, 43), (44, 49), (34, 55)], WHITE),
+             text(128, 48, "どうがを みると", 12, INK, weight=0.4),
+             text(128, 66, "ここから つづけられるよ", 10, INK, weight=0.3)]
     return document(w, h, body)
 
 
@@ -81,7 +81,7 @@ def common1_frames():
 CLEAR_THEMES = {
     0: ("bg_congratulations.png", ("#8fd3e8", "#fff0c8"), "ノーマル", "50本 クリア!"),
     1: ("bg_congratulations_pro2.png", ("#2e2a66", "#8a5a7e"), "ハード", "50本 クリア!"),
-    2: ("bg_congratulations_pro.png", ("#3a1430", "#b04a4a"), "デンジャー", "50本 クリア!"),
+    2: ("bg_congratulations_pro.png", ("#6a1010", "#f07040"), "デンジャー", "50本 クリア!"),
     3: ("bg_congratulations_lv99.png", ("#5a3a10", "#ffd35c"), "Lv99", "100レベル クリア!"),
 }
 
@@ -170,10 +170,6 @@ def title_newrecord(i):
     return document(w, h, body, defs)
 
 
-def newrecord_stare(i):
-    return stare(i, 50, 60) if False else _stare_cluster(i)
-
-
 def _stare_cluster(i):
     w, h = 50, 60
     spots = [(14, 14), (36, 26), (18, 44), (40, 50)]
@@ -204,9 +200,9 @@ def result1_frames():
 def rank_loading(i):
     w, h = 200, 60
     body = [rect(2, 6, w - 4, 48, "#00000040", rx=20), rect(2, 4, w - 4, 48, CREAM, rx=20),
-            text(88, 34, "ランキングに送信中", 13, INK, weight=0.4)]
+            text(104, 34, "ランキングに送信中", 12, INK, weight=0.4)]
     for k in range(3):
-        body.append(circle(162 + k * 10, 29, 3.2 if k <= i - 1 else 2.2, ORANGE if k <= i - 1 else "#e8c9a0"))
+        body.append(circle(168 + k * 9, 29, 3.2 if k <= i - 1 else 2.2, ORANGE if k <= i - 1 else "#e8c9a0"))
     body.append(embed(squirrel(-3 * i, i % 2 * 2), 8, 8 + (i % 2) * -2, 0.68))
     return document(w, h, body)
 
@@ -273,6 +269,3 @@ def logo():
              text(160, 382, "games", 14, "#e8c9a0", weight=0.4, spacing=3)]
     return document(w, h, body, defs)
 
-
-def _unused():
-    return PAPER, WOOD, WOOD_DARK, RED, GREY_DARK, BLUE_DARK

@@ -10,6 +10,10 @@ import atlas
 S = 2  # pixels per unit
 W, H = 320, 568
 
+# atlas base name -> property list (resource name); filled by make_assets
+PLISTS = {}
+LAYOUTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scene", "layouts")
+
 
 def _untrimmed(f):
     """The frame as the game sees it: its kept pixels inside the source size."""
@@ -52,11 +56,25 @@ def contact_sheets(pages, out_dir):
 
 
 class Screen:
+    """A mock screen drawn with PIL, also written as a layout for the real
+    renderer (tools/scene)."""
+
     def __init__(self, pages, *bases):
+        self.pages = pages
         self.frames = {f.name: f for b in bases for f in pages[b]}
         self.img = Image.new("RGBA", (W * S, H * S), (0, 0, 0, 255))
+        self.ops = [f"atlas {PLISTS[b]}" for b in bases]
+
+    def load(self, base):
+        self.frames.update({f.name: f for f in self.pages[base]})
+        self.ops.append(f"atlas {PLISTS[base]}")
+
+    def label(self, font, x, y, scale, rgb, text, anchor_x=0.5):
+        """Only in the layout: the mock has no text renderer."""
+        self.ops.append(f"label Image/font/{font} {x:g} {y:g} {scale:g} {rgb[0]} {rgb[1]} {rgb[2]} {anchor_x:g} {text}")
 
     def put(self, name, x, y, scale=1.0, anchor=(0.5, 0.5), flip=False, opacity=1.0):
+        self.ops.append(f"sprite {name} {x:g} {y:g} {scale:g} {1 if flip else 0}")
         img = _untrimmed(self.frames[name])
         if scale != 1.0:
             img = img.resize((max(1, round(img.size[0] * scale)), max(1, round(img.size[1] * scale))),
@@ -73,10 +91,15 @@ class Screen:
         self.img.alpha_composite(layer)
 
     def shade(self, alpha):
+        self.ops.append(f"shade {alpha}")
         self.img.alpha_composite(Image.new("RGBA", self.img.size, (0, 0, 0, alpha)))
 
     def save(self, path):
         atlas.save_png(self.img.convert("RGB"), path)
+        os.makedirs(LAYOUTS, exist_ok=True)
+        name = os.path.splitext(os.path.basename(path))[0].replace("mock_", "")
+        with open(os.path.join(LAYOUTS, name + ".txt"), "w", encoding="utf-8", newline="\n") as fh:
+            fh.write("\n".join(self.ops) + "\n")
 
 
 def _play(pages, night, trees, lv99=False, stick_len=0):
@@ -91,6 +114,7 @@ def _play(pages, night, trees, lv99=False, stick_len=0):
     for name, x in trees:
         s.put(name, x, 172.6)
     if stick_len:
+        s.ops.append(f"stick {stick_len}")
         f = s.frames["stick.png"]
         img = _untrimmed(f).crop((0, 0, f.kept[2], stick_len * S)).rotate(-90, expand=True)
         s.img.alpha_composite(img, (21 * S, (H - 171) * S - img.size[1] + 4))
@@ -99,8 +123,10 @@ def _play(pages, night, trees, lv99=False, stick_len=0):
     s.put("game_header.png", 160, H + 72 - 112.5)
     if lv99:
         s.put("bg_lv99_lv.png", 160, H + 72 - 162)
+        s.label("game_lv.fnt", 160, H + 72 - 173, 1, (255, 255, 255), "42", anchor_x=0)
     else:
         s.put("header_boaed.png", 160, H + 72 - 160.5)
+        s.label("score.fnt", 147, H + 72 - 170.5, 0.53333336, (0, 0, 0), "12")
     s.put("btn_menu_game.png", 294, H + 72 - 174)
     s.put("btn_menu_game_rope.png", 295, H + 72 - 142.5)
     s.put("btn_nobasu.png", 167, 50.5)
@@ -125,18 +151,19 @@ def mock_screens(pages, out_dir):
     lv.put("lv99_stealth.png", 40, 25)
     lv.put("lv99_right.png", 40, 50)
     lv.put("bg_speed.png", 167, 95)
+    lv.label("game.fnt", 174, 96, 0.6333, (0, 0, 0), "1.5")
     lv.put("save.png", 281, 72)
     lv.save(os.path.join(out_dir, "mock_play_lv99.png"))
 
-    all_trees = _play(pages, False, [])
-    x = 30
-    for name in kinds + ["tree_end.png"]:
-        wdt = pages_width(pages, name)
-        all_trees.put(name, x + wdt / 2, 172.6)
-        x += wdt + 3
-        if x > 300:
-            break
-    all_trees.save(os.path.join(out_dir, "mock_trees.png"))
+    for sheet, names in (("trees_narrow", kinds[:8]), ("trees_middle", kinds[8:12] + ["tree_end.png"]),
+                         ("trees_wide", kinds[12:])):
+        row = _play(pages, False, [])
+        x = 28
+        for name in names:
+            wdt = pages_width(pages, name)
+            row.put(name, x + wdt / 2, 172.6)
+            x += wdt + 4
+        row.save(os.path.join(out_dir, f"mock_{sheet}.png"))
 
     pause = _play(pages, False, [(kinds[5], 200)])
     pause.shade(200)
@@ -159,7 +186,7 @@ def mock_screens(pages, out_dir):
                              ("clear2@2x", "bg_congratulations_pro.png", 348, 126),
                              ("clear4@2x", "bg_congratulations_lv99.png", 327, 96)):
         c = _play({**pages}, base != "clear1@2x" and base != "clear4@2x", [(kinds[3], 200)])
-        c.frames.update({f.name: f for f in pages[base]})
+        c.load(base)
         c.shade(200)
         c.put(pic, 160, y)
         c.put("btn_result.png", 160, by)
@@ -169,7 +196,8 @@ def mock_screens(pages, out_dir):
         return 640 - y
 
     r = _play(pages, False, [(kinds[3], 200)])
-    r.frames.update({f.name: f for b in ("result1@2x", "result2@2x") for f in pages[b]})
+    r.load("result1@2x")
+    r.load("result2@2x")
     r.shade(200)
     r.put("bg_result.png", 156.5, td(290.5))
     r.put("btn_title.png", 85, td(458), 1.25)
@@ -180,26 +208,33 @@ def mock_screens(pages, out_dir):
     r.put("result_0.png", 221, td(341))
     r.put("result_best_0.png", 249, td(398))
     r.put("result_title_0.png", 160, td(267))
+    r.label("score.fnt", 130, td(335), 1, (0, 0, 0), "37")
+    r.label("score.fnt", 196, td(393), 2 / 3, (0, 0, 0), "42")
     r.save(os.path.join(out_dir, "mock_result.png"))
 
     n = _play(pages, False, [(kinds[3], 200)])
-    n.frames.update({f.name: f for b in ("result1@2x", "result2@2x") for f in pages[b]})
+    n.load("result1@2x")
+    n.load("result2@2x")
     n.shade(200)
     n.put("bg_newrecord.png", 160, td(242))
     n.put("newrecord_stare_0.png", 268, td(266), 0.8)
     n.put("newrecord_stare_0.png", 52, td(266), 0.8, flip=True)
     n.put("newrecord_0.png", 205, td(278))
     n.put("title_newrecord.png", 161, td(191))
+    n.label("score.fnt", 128, td(269), 1, (0, 0, 0), "43")
     n.put("bg_rankup.png", 160, td(469))
     n.put("newrecord_stare_1.png", 269, td(448), 0.8)
     n.put("newrecord_stare_1.png", 50, td(448), 0.8, flip=True)
     n.put("rankup_arrows0.png", 160, td(491))
+    n.label("score.fnt", 160, td(452), 0.63, (0, 0, 0), "1234")
+    n.label("score.fnt", 160, td(532), 0.63, (0, 0, 0), "2345")
     for i in range(8):
         n.put("game_risu_%d.png" % (i % 4), 23 + 39 * i, td(610.5))
     n.save(os.path.join(out_dir, "mock_newrecord.png"))
 
     e = _play(pages, False, [(kinds[3], 200)])
-    e.frames.update({f.name: f for b in ("result1@2x", "result2@2x") for f in pages[b]})
+    e.load("result1@2x")
+    e.load("result2@2x")
     e.shade(200)
     e.put("rank_loading_2.png", 160, td(412))
     e.put("rank_load_error.png", 160, td(403) - 70)

@@ -86,6 +86,7 @@ def build_atlases(sheets):
     if sheets:
         import gallery
 
+        gallery.PLISTS.update({base: f"{folder}/{base}.plist" for base, (folder, _m) in atlases().items()})
         gallery.contact_sheets(pages, os.path.join(ROOT, "docs", "assets"))
         gallery.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
 
@@ -119,6 +120,9 @@ def main():
     for name, step in steps.items():
         if args.only in (None, name):
             step()
+    import check
+
+    sys.exit(check.main())
 
 
 if __name__ == "__main__":

@@ -12,7 +12,8 @@ RefPtr<EaseIn> EaseIn::create(RefPtr<ActionInterval> action, float rate) {
 float EaseIn::ease(float t) const { return easeIn(t, m_rate); }
 
 RefPtr<Action> EaseIn::clone() const {
-    return create(RefPtr<ActionInterval>(static_cast<ActionInterval*>(m_inner->clone().detach())), m_rate);
+    RefPtr<Action> inner = m_inner->clone();
+    return create(RefPtr<ActionInterval>(static_cast<ActionInterval*>(inner.get())), m_rate);
 }
 
 }  // namespace engine

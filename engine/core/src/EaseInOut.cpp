@@ -12,7 +12,8 @@ RefPtr<EaseInOut> EaseInOut::create(RefPtr<ActionInterval> action, float rate) {
 float EaseInOut::ease(float t) const { return easeInOut(t, m_rate); }
 
 RefPtr<Action> EaseInOut::clone() const {
-    return create(RefPtr<ActionInterval>(static_cast<ActionInterval*>(m_inner->clone().detach())), m_rate);
+    RefPtr<Action> inner = m_inner->clone();
+    return create(RefPtr<ActionInterval>(static_cast<ActionInterval*>(inner.get())), m_rate);
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ RefPtr<EaseOut> EaseOut::create(RefPtr<ActionInterval> action, float rate) {
 float EaseOut::ease(float t) const { return easeOut(t, m_rate); }
 
 RefPtr<Action> EaseOut::clone() const {
-    return create(RefPtr<ActionInterval>(static_cast<ActionInterval*>(m_inner->clone().detach())), m_rate);
+    RefPtr<Action> inner = m_inner->clone();
+    return create(RefPtr<ActionInterval>(static_cast<ActionInterval*>(inner.get())), m_rate);
 }
 
 }  // namespace engine

@@ -71,6 +71,7 @@ bool Scheduler::isScheduled(const std::string& key) const {
 
 void Scheduler::unscheduleAll() {
     for (auto& g : m_global) g.removed = true;
+    m_global.clear();
 }
 
 }  // namespace engine

@@ -101,6 +101,7 @@ private:
     EditBoxDelegate* m_delegate = nullptr;
     bool m_enabled = true;
     bool m_editing = false;
+    int m_tapId = -1;   // touch that began inside the box
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ protected:
 
 private:
     friend class EventDispatcher;
+    friend class Node;
     Kind m_kind;
     bool m_enabled = true;
     Node* m_node = nullptr;

@@ -163,8 +163,9 @@ public:
     virtual void visit(DrawListBuilder& out, const AffineTransform& parentWorld);
     virtual void draw(DrawListBuilder& out, const AffineTransform& world);
 
-protected:
     Node();
+
+protected:
     ~Node() override;
 
 private:

@@ -13,7 +13,7 @@
 //
 //   ScrollView::create(viewSize[, container])   container defaults to an empty node
 //   getContainer() / setContainer(node)
-//   setContainerSize(size)                      the container's content size
+//   setContainerSize(size)                      the container's content size; shows the top
 //   setViewSize(size) / getViewSize()
 //   setContentOffset(y) / getContentOffset()    jump (clamped)
 //   jumpToTop() / jumpToBottom() / jumpToPercentVertical(p)   0 = top, 100 = bottom

@@ -1,6 +1,6 @@
 #pragma once
 // A texture made by the backend's TextureLoader, released through it when the last
-// owner lets go. Sizes in pixels; the design size divides by the content scale factor.
+// owner lets go (while that loader is still the installed one). Sizes in pixels; the design size divides by the content scale factor.
 //
 //   Texture2D::adopt(info, loader)    wrap a loaded texture (loader may be null: nothing to release)
 //   getId()                           handle for the draw list

@@ -14,6 +14,7 @@ public:
 
 protected:
     void drawTransition(DrawListBuilder& out, const AffineTransform& world, float progress) override;
+    void progressed(float progress) override;
 };
 
 }  // namespace engine

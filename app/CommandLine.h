@@ -1,0 +1,53 @@
+#pragma once
+// CommandLine: the options of the desktop game binary, read from argv and, for
+// the service addresses, from the environment when no option names them.
+//
+//   CommandLine::Parse(argc, argv, env, out, error)   fill out; false with error on a malformed or unknown option
+//   CommandLine::Usage()                              the --help text
+//
+// Options ("--name value" and "--name=value" both work):
+//   --headless          no window: run the frames with the headless backend, then quit
+//   --window WxH        window (or headless frame) size in pixels, portrait; default 640x1136
+//   --fullscreen        start in fullscreen (F11 toggles)
+//   --no-vsync          do not wait for the display
+//   --data-dir DIR      where the game keeps its files
+//   --assets DIR        resource root (Image/, Sound/, fonts)
+//   --ranking-url URL   ranking service base address        (env TREELINE_RANKING_URL)
+//   --house-ad-url URL  house-ad server base address        (env TREELINE_HOUSE_AD_URL)
+//   --maker-url URL     maker's web site                    (env TREELINE_MAKER_URL)
+//   --store-url URL     store review page                   (env TREELINE_STORE_URL)
+//   --privacy-url URL   privacy policy page                 (env TREELINE_PRIVACY_URL)
+//   --no-ads            no rewarded videos or interstitials (their defaults apply)
+//   --screenshot FILE   write the last frame as a PNG, then quit (window mode)
+//   --frames N          run N frames, then quit (headless default 60)
+//   --help              print the usage and quit
+
+#include <functional>
+#include <string>
+
+class CommandLine {
+public:
+    // Reads one environment variable; nullptr when unset.
+    using Environment = std::function<const char*(const char* name)>;
+
+    static bool Parse(int argc, const char* const* argv, const Environment& env, CommandLine& out,
+                      std::string& error);
+    static const char* Usage();
+
+    bool m_help = false;
+    bool m_headless = false;
+    int m_width = 640;
+    int m_height = 1136;
+    bool m_fullscreen = false;
+    bool m_vsync = true;
+    std::string m_dataDir;
+    std::string m_assets;
+    std::string m_rankingUrl;
+    std::string m_houseAdUrl;
+    std::string m_makerUrl;
+    std::string m_storeUrl;
+    std::string m_privacyUrl;
+    bool m_ads = true;
+    std::string m_screenshot;
+    int m_frames = 0;          // 0: until quit (window), 60 (headless)
+};

@@ -1,0 +1,70 @@
+#pragma once
+// GameApplication: the game's application delegate. The engine creates it before
+// anything else and calls it on the main thread at four moments.
+//
+//   GameApplication(settings)          nothing beyond the base; the destructor ends the audio engine
+//   initGLContextAttrs(attrs)          RGBA 8-8-8-8, 24-bit depth, 8-bit stencil, no multisampling
+//   applicationDidFinishLaunching()    the start-up sequence (platform services, screen
+//                                      configuration, shared record, first scene); true
+//   applicationDidEnterBackground()    stop the frame loop; pause music (remembered) and effects
+//   applicationWillEnterForeground()   restart the frame loop; resume music paused on the way out, and effects
+//   isMusicSuspended()                 music was playing when the app went to the background
+//   hasDisplayCutout() / getSafeAreaInsets(out)   the platform's cutout queries (the desktop has no cutout)
+//   FirstScene()                       the first scene start-up runs (the logo scene)
+//
+// Settings carry what the desktop binary's command line and environment decide:
+// whether ads are served, the ranking service address, how to quit and how to
+// reach the clipboard. No screen is paused by the application object: a game in
+// progress keeps its state while the frame loop is stopped.
+
+#include <functional>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+
+class GameApplication : public engine::Application {
+public:
+    struct _tSettings {
+        bool ads = true;                                      // false: no rewarded video or interstitial is registered
+        std::string rankingUrl;                               // "" keeps the build setting
+        std::string urlOpener = "xdg-open";                   // program that opens web pages
+        std::function<void()> quit;                           // ends the game cleanly (the frame loop's exit)
+        std::function<bool(const std::string&)> clipboard;    // puts UTF-8 text on the clipboard; true on success
+    };
+
+    GameApplication();
+    explicit GameApplication(_tSettings settings);
+    ~GameApplication() override;
+
+    void initGLContextAttrs(_tGLContextAttrs& attrs) override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    bool isMusicSuspended() const { return m_music_suspended; }
+
+    // Whether the display has a cutout, and its safe-area insets in the order
+    // bottom, left, right, top; false when there are none.
+    virtual bool hasDisplayCutout();
+    virtual bool getSafeAreaInsets(int insets[4]);
+
+    static engine::RefPtr<engine::Scene> FirstScene();
+
+private:
+    void registerAdServices();
+    void configureScreen();
+    void registerLateServices();
+
+    // The safe-area answer, asked for once (launch runs once per process) and kept.
+    struct _tSafeArea {
+        bool asked = false;
+        bool found = false;
+        int insets[4] = {0, 0, 0, 0};   // bottom, left, right, top
+    };
+
+    _tSettings m_settings;
+    bool m_music_suspended = false;
+    _tSafeArea m_safe_area;
+};

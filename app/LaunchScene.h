@@ -1,0 +1,25 @@
+#pragma once
+// LaunchScene: the first screen until the logo screen exists. It shows a plain
+// backdrop and, as soon as no game scene is alive any more (a game scene that
+// is fading out must be gone first), opens a normal game through a 0.6 s fade.
+// The back key shows the exit ad, as on every screen.
+//
+//   LaunchScene::scene()     the screen factory
+//   updateGame(dt)           the per-frame step (state 0: wait, 1: leaving)
+
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+
+class LaunchScene : public engine::LayerColor {
+public:
+    static engine::RefPtr<engine::Scene> scene();
+
+    bool init() override;
+    void updateGame(float dt);
+
+    LaunchScene() = default;
+
+private:
+    int m_state = 0;
+};

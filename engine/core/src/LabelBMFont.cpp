@@ -1,0 +1,113 @@
+#include "engine/LabelBMFont.h"
+
+#include <algorithm>
+
+#include "engine/Director.h"
+#include "engine/DrawListBuilder.h"
+#include "Utf8.h"
+
+namespace engine {
+
+RefPtr<LabelBMFont> LabelBMFont::create(const std::string& text, const std::string& fntFile) {
+    return engine::create<LabelBMFont>(text, fntFile);
+}
+
+bool LabelBMFont::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    return true;
+}
+
+bool LabelBMFont::init(const std::string& text, const std::string& fntFile) {
+    if (!init()) return false;
+    std::string error;
+    m_font = BMFontConfiguration::load(fntFile, error);
+    if (!m_font) return false;
+    setString(text);
+    return true;
+}
+
+void LabelBMFont::setString(const std::string& text) {
+    m_text = text;
+    layout();
+}
+
+void LabelBMFont::setAlignment(Alignment a) {
+    m_alignment = a;
+    layout();
+}
+
+void LabelBMFont::layout() {
+    m_quads.clear();
+    if (!m_font) {
+        setContentSize(Size());
+        return;
+    }
+    float scale = 1.0f / Director::shared().getContentScaleFactor();
+    int lineHeight = m_font->getLineHeight();
+    struct Line {
+        size_t first = 0, last = 0;  // quads of the line
+        int width = 0;
+    };
+    std::vector<Line> lines(1);
+    int pen = 0;
+    uint32_t prev = 0;
+    int lineIndex = 0;
+    std::vector<std::pair<_tQuad, int>> placed;  // quad in pixels (y down from the text top), line
+    for (uint32_t cp : utf8Decode(m_text)) {
+        if (cp == '\n') {
+            lines.back().last = placed.size();
+            lines.push_back({placed.size(), placed.size(), 0});
+            ++lineIndex;
+            pen = 0;
+            prev = 0;
+            continue;
+        }
+        const BMFontConfiguration::_tGlyph* g = m_font->getGlyph(cp);
+        if (!g) continue;
+        if (prev) pen += m_font->getKerning(prev, cp);
+        _tQuad q;
+        q.local = Rect(static_cast<float>(pen + g->xoffset),
+                       static_cast<float>(lineIndex * lineHeight + g->yoffset), static_cast<float>(g->width),
+                       static_cast<float>(g->height));
+        q.texRect = Rect(static_cast<float>(g->x), static_cast<float>(g->y), static_cast<float>(g->width),
+                         static_cast<float>(g->height));
+        q.page = g->page;
+        if (g->width > 0 && g->height > 0) placed.emplace_back(q, lineIndex);
+        pen += g->xadvance;
+        lines.back().width = std::max(lines.back().width, pen);
+        prev = cp;
+    }
+    lines.back().last = placed.size();
+    int width = 0;
+    for (const Line& l : lines) width = std::max(width, l.width);
+    int height = lineHeight * static_cast<int>(lines.size());
+    for (const Line& l : lines) {
+        float shift = 0.0f;
+        if (m_alignment == Alignment::Center) shift = (width - l.width) * 0.5f;
+        if (m_alignment == Alignment::Right) shift = static_cast<float>(width - l.width);
+        for (size_t i = l.first; i < l.last; ++i) {
+            _tQuad q = placed[i].first;
+            float x = q.local.origin.x + shift;
+            float yBottom = height - (q.local.origin.y + q.local.size.height);
+            q.local = Rect(x * scale, yBottom * scale, q.local.size.width * scale, q.local.size.height * scale);
+            m_quads.push_back(q);
+        }
+    }
+    setContentSize(Size(width * scale, height * scale));
+}
+
+void LabelBMFont::draw(DrawListBuilder& out, const AffineTransform& world) {
+    uint8_t alpha = drawnOpacity();
+    if (alpha == 0 || !m_font) return;
+    Color4B color(drawnColor(), alpha);
+    for (const _tQuad& q : m_quads) {
+        Texture2D* tex = m_font->getPageTexture(static_cast<size_t>(q.page));
+        if (!tex || tex->getPixelsWide() <= 0 || tex->getPixelsHigh() <= 0) continue;
+        float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
+        Rect uv(q.texRect.origin.x / tw, q.texRect.origin.y / th, q.texRect.size.width / tw, q.texRect.size.height / th);
+        out.addRect(tex->getId(), world, q.local, uv, false, color);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+// Runs scenes with no window, for tests and tools. Construction installs the
+// headless services (replacing whatever was installed) and sets up the Director;
+// destruction ends every scene, empties the caches and restores the old services.
+// The clock is scripted: frame times come from a fixed value or a list, never from
+// a real clock, so the same seed, frame times and inputs give the same run.
+// One runner at a time.
+//
+//   HeadlessRunner([settings])             settings fields left zero take the defaults
+//   runFrames(n)                           n frames; returns the frames run
+//   runUntil(pred, maxFrames)              frames until pred() is true (checked before each
+//                                          frame and after the last); false when it never was
+//   setFrameTime(dt) / setFrameTimes(list) fixed frame time / a list used in turn, then the fixed one
+//   touchBegan/Moved/Ended/Cancelled(p[, id])   design units; delivered at the next frame
+//   touches(phase, points)                 several fingers in one event
+//   tap(p)                                 began, then ended one frame later (two frames run)
+//   pressKey(key)                          key down and up, delivered at the next frame
+//   drawList()                             the last frame's draw list
+//   elapsed() / frames()                   seconds and frames run so far
+//   audio() / textures() / textInput() / webViews() / messageBox() / files()
+//   resourceDir() / writableDir()          directories of this run (removed at the end)
+//   writeResource(name, bytes)             put a file under the resource directory
+//   writePng(name, w, h)                   a PNG header of that size (enough for the loader)
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/HeadlessAudioEngine.h"
+#include "engine/HeadlessMessageBox.h"
+#include "engine/HeadlessTextInput.h"
+#include "engine/HeadlessTextureLoader.h"
+#include "engine/HeadlessWebViewService.h"
+#include "engine/Services.h"
+
+namespace engine {
+
+class HeadlessRunner {
+public:
+    struct _tSettings {
+        Size frameSize;                  // pixels; default 640 x 1136
+        Size designSize;                 // design units; default 320 x 568, show-all
+        float topMargin = 0.0f;          // pixels, see View
+        float contentScale = 0.0f;       // default 2.0
+        float frameTime = 0.0f;          // seconds; default 1/60
+        uint32_t seed = 0;               // shared random generator; 0 = 5489
+        HttpClient* http = nullptr;      // not owned; null = no HTTP
+        std::string resourceRoot;        // "" = a fresh temporary directory
+    };
+
+    HeadlessRunner();
+    explicit HeadlessRunner(const _tSettings& settings);
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+    int runFrames(int n);
+    bool runUntil(const std::function<bool()>& pred, int maxFrames);
+    void setFrameTime(float dt) { m_frameTime = dt; }
+    void setFrameTimes(std::vector<float> times);
+
+    void touchBegan(const Vec2& p, int id = 0) { touches(Touch::Phase::Began, {{id, p}}); }
+    void touchMoved(const Vec2& p, int id = 0) { touches(Touch::Phase::Moved, {{id, p}}); }
+    void touchEnded(const Vec2& p, int id = 0) { touches(Touch::Phase::Ended, {{id, p}}); }
+    void touchCancelled(const Vec2& p, int id = 0) { touches(Touch::Phase::Cancelled, {{id, p}}); }
+    void touches(Touch::Phase phase, const std::vector<std::pair<int, Vec2>>& points);
+    void tap(const Vec2& p, int id = 0);
+    void pressKey(KeyCode key);
+
+    const DrawList& drawList() const { return Director::shared().drawList(); }
+    double elapsed() const { return m_elapsed; }
+    int frames() const { return m_frames; }
+
+    HeadlessAudioEngine& audio() { return m_audio; }
+    HeadlessTextureLoader& textures() { return m_textures; }
+    HeadlessTextInput& textInput() { return m_textInput; }
+    HeadlessWebViewService& webViews() { return m_webViews; }
+    HeadlessMessageBox& messageBox() { return m_messageBox; }
+    FileUtils& files() { return *m_files; }
+    const std::string& resourceDir() const { return m_resourceDir; }
+    const std::string& writableDir() const { return m_writableDir; }
+    bool writeResource(const std::string& name, const std::string& bytes);
+    bool writePng(const std::string& name, int width, int height);
+
+private:
+    float nextFrameTime();
+
+    Services m_saved;
+    HeadlessAudioEngine m_audio;
+    HeadlessTextureLoader m_textures;
+    HeadlessTextInput m_textInput;
+    HeadlessWebViewService m_webViews;
+    HeadlessMessageBox m_messageBox;
+    std::unique_ptr<StdFileUtils> m_files;
+    std::filesystem::path m_tempDir;
+    std::string m_resourceDir;
+    std::string m_writableDir;
+    float m_frameTime = 1.0f / 60.0f;
+    std::vector<float> m_script;
+    size_t m_scriptPos = 0;
+    double m_elapsed = 0.0;
+    int m_frames = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/HeadlessRunner.h"
+
+#include <atomic>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/BMFontConfiguration.h"
+#include "engine/Random.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path freshTempDir() {
+    static std::atomic<int> s_count{0};
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    fs::path dir = base / ("treeline_headless_" + std::to_string(::getpid()) + "_" + std::to_string(s_count++));
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+void purgeCaches() {
+    SpriteFrameCache::shared().removeSpriteFrames();
+    BMFontConfiguration::purgeCache();
+    TextureCache::shared().removeAllTextures();
+}
+}  // namespace
+
+HeadlessRunner::HeadlessRunner() : HeadlessRunner(_tSettings()) {}
+
+HeadlessRunner::HeadlessRunner(const _tSettings& s) {
+    m_saved = services();
+    m_tempDir = freshTempDir();
+    m_resourceDir = s.resourceRoot.empty() ? (m_tempDir / "resources").string() : s.resourceRoot;
+    m_writableDir = (m_tempDir / "writable").string();
+    std::error_code ec;
+    fs::create_directories(m_resourceDir, ec);
+    m_files = std::make_unique<StdFileUtils>(m_resourceDir, m_writableDir);
+    m_resourceDir = m_files->resourceRoot();
+
+    Director& d = Director::shared();
+    d.reset();
+    purgeCaches();
+
+    Services& sv = services();
+    sv.files = m_files.get();
+    sv.http = s.http;
+    sv.audio = &m_audio;
+    sv.textures = &m_textures;
+    sv.messageBox = &m_messageBox;
+    sv.textInput = &m_textInput;
+    sv.webViews = &m_webViews;
+
+    Size frame = s.frameSize.width > 0 && s.frameSize.height > 0 ? s.frameSize : Size(640, 1136);
+    Size design = s.designSize.width > 0 && s.designSize.height > 0 ? s.designSize : Size(320, 568);
+    d.view().setFrameSize(frame.width, frame.height);
+    d.view().setDesignResolutionSize(design.width, design.height, View::ResolutionPolicy::ShowAll, s.topMargin);
+    d.setContentScaleFactor(s.contentScale > 0.0f ? s.contentScale : 2.0f);
+    if (s.frameTime > 0.0f) m_frameTime = s.frameTime;
+    d.setAnimationInterval(m_frameTime);
+    Random::shared().seed(s.seed != 0 ? s.seed : 5489u);
+}
+
+HeadlessRunner::~HeadlessRunner() {
+    Director::shared().reset();
+    purgeCaches();
+    services() = m_saved;
+    std::error_code ec;
+    fs::remove_all(m_tempDir, ec);
+}
+
+void HeadlessRunner::setFrameTimes(std::vector<float> times) {
+    m_script = std::move(times);
+    m_scriptPos = 0;
+}
+
+float HeadlessRunner::nextFrameTime() {
+    if (m_scriptPos < m_script.size()) return m_script[m_scriptPos++];
+    return m_frameTime;
+}
+
+int HeadlessRunner::runFrames(int n) {
+    int run = 0;
+    for (; run < n; ++run) {
+        float dt = nextFrameTime();
+        Director::shared().mainLoop(dt);
+        m_elapsed += dt;
+        ++m_frames;
+    }
+    return run;
+}
+
+bool HeadlessRunner::runUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        runFrames(1);
+    }
+    return pred();
+}
+
+void HeadlessRunner::touches(Touch::Phase phase, const std::vector<std::pair<int, Vec2>>& points) {
+    const View& view = Director::shared().view();
+    std::vector<Touch::_tPoint> px;
+    for (const auto& [id, p] : points) {
+        Vec2 q = view.designToPixel(p);
+        px.push_back({id, q.x, q.y});
+    }
+    Director::shared().queueTouches(phase, std::move(px));
+}
+
+void HeadlessRunner::tap(const Vec2& p, int id) {
+    touchBegan(p, id);
+    runFrames(1);
+    touchEnded(p, id);
+    runFrames(1);
+}
+
+void HeadlessRunner::pressKey(KeyCode key) {
+    Director::shared().queueKey(key, true);
+    Director::shared().queueKey(key, false);
+}
+
+bool HeadlessRunner::writeResource(const std::string& name, const std::string& bytes) {
+    fs::path path = fs::path(m_resourceDir) / name;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool HeadlessRunner::writePng(const std::string& name, int width, int height) {
+    std::string b = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    auto be = [&b](uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<char>((v >> s) & 0xFF));
+    };
+    be(static_cast<uint32_t>(width));
+    be(static_cast<uint32_t>(height));
+    b += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA; the rest of the file is not needed
+    return writeResource(name, b);
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+// Runs an engine::Application on the desktop: opens the window, installs the SDL
+// services, launches the application and drives the Director every frame.
+//
+//   Runner(options)          nothing opens yet
+//   run(app)                 launch app and loop until the window closes or --frames are done;
+//                            returns the process exit code (0, or 1 when opening, launching or the
+//                            screenshot failed)
+//   open()                   window, renderer and services (run does it); false when SDL cannot start
+//   frame(dt)                one frame: events, web views, Director::mainLoop(dt), draw (not presented)
+//   present()                show the frame drawn by frame()
+//   screenshot(path)         the frame drawn by frame() as a PNG
+//   setApplication(app)      the delegate that background and foreground calls go to (run sets it)
+//   requestQuit() / quitRequested()
+//   inBackground()           the window is minimised or lost the focus
+//   window() / renderer() / fonts() / http() / audio() / textInput() / webViews()   the parts
+//   ~Runner()                clears the services it installed and closes everything
+//
+// A frame, in order: SDL events (text entry first, then web views, then the game's
+// touches and keys), web view answers, Director::mainLoop(dt) (input, HTTP answers,
+// steps, scene changes, draw list), the draw list rendered, web view panels over it.
+// dt is the time since the previous frame, at most 0.25 s; with --frames every frame
+// is one animation interval, unpaced, so screenshots are reproducible. Without vsync
+// (or faster displays) the loop sleeps out the rest of the animation interval.
+// Losing the focus or being minimised calls applicationDidEnterBackground (once);
+// getting it back calls applicationWillEnterForeground. While the Director is not
+// animating (the application stopped it) the loop only waits for events.
+// F11 (and Alt+Enter) toggles fullscreen.
+//
+// In main(), create the Runner before the application so that the application's
+// destructor still finds the services:
+//     engine::sdl::RunnerOptions options;  options.assetRoot = ...;
+//     RunnerOptions::parse(argc, argv, options, error);
+//     engine::sdl::Runner runner(options);
+//     GameApplication app;
+//     return runner.run(app);
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/sdl/RunnerOptions.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/sdl/SystemFonts.h"
+
+union SDL_Event;
+
+namespace engine {
+class CurlHttpClient;
+}
+
+namespace engine::sdl {
+
+class DesktopFileUtils;
+class SdlAudioEngine;
+class SdlMessageBox;
+class SdlRenderer;
+class SdlTextInput;
+class SdlTextureLoader;
+class SdlWebViewService;
+
+class Runner {
+public:
+    explicit Runner(RunnerOptions options);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    int run(Application& app);
+    bool open();
+    void frame(float dt);
+    void present();
+    bool screenshot(const std::string& path) const;
+    void setApplication(Application* app) { m_app = app; }
+    void requestQuit() { m_quit = true; }
+    bool quitRequested() const { return m_quit; }
+    bool inBackground() const { return m_background; }
+
+    const RunnerOptions& options() const { return m_options; }
+    SdlWindow& window() { return m_window; }
+    SdlRenderer* renderer() { return m_renderer.get(); }
+    SystemFonts& fonts() { return m_fonts; }
+    CurlHttpClient* http() { return m_http.get(); }
+    SdlAudioEngine* audio() { return m_audio.get(); }
+    SdlTextInput* textInput() { return m_textInput.get(); }
+    SdlWebViewService* webViews() { return m_webViews.get(); }
+
+private:
+    void pumpEvents();
+    void handle(const SDL_Event& event);
+    void enterBackground();
+    void enterForeground();
+    void syncFrameSize();
+
+    RunnerOptions m_options;
+    Application* m_app = nullptr;
+    SystemFonts m_fonts;
+    SdlWindow m_window;
+    std::unique_ptr<SdlRenderer> m_renderer;
+    std::unique_ptr<SdlTextureLoader> m_textures;
+    std::unique_ptr<DesktopFileUtils> m_files;
+    std::unique_ptr<CurlHttpClient> m_http;
+    std::unique_ptr<SdlAudioEngine> m_audio;
+    std::unique_ptr<SdlMessageBox> m_messageBox;
+    std::unique_ptr<SdlTextInput> m_textInput;
+    std::unique_ptr<SdlWebViewService> m_webViews;
+    SdlInput m_input{&m_window};
+    bool m_open = false;
+    bool m_quit = false;
+    bool m_background = false;
+    bool m_minimised = false;
+};
+
+}  // namespace engine::sdl

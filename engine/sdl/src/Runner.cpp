@@ -1,0 +1,261 @@
+#include "engine/sdl/Runner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/curl/CurlHttpClient.h"
+#include "engine/sdl/DesktopFileUtils.h"
+#include "engine/sdl/SdlAudioEngine.h"
+#include "engine/sdl/SdlMessageBox.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlTextInput.h"
+#include "engine/sdl/SdlTextureLoader.h"
+#include "engine/sdl/SdlWebViewService.h"
+
+namespace engine::sdl {
+
+namespace {
+constexpr float kMaxFrameTime = 0.25f;
+using Clock = std::chrono::steady_clock;
+}  // namespace
+
+Runner::Runner(RunnerOptions options) : m_options(std::move(options)) {}
+
+Runner::~Runner() {
+    if (!m_open) return;
+    // Whatever still holds textures, sounds or views lets go while their owners exist.
+    Director::shared().reset();
+    SpriteFrameCache::shared().removeSpriteFrames();
+    TextureCache::shared().removeAllTextures();
+    Services& s = services();
+    if (s.files == m_files.get()) s.files = nullptr;
+    if (s.http == m_http.get()) s.http = nullptr;
+    if (s.audio == m_audio.get()) s.audio = nullptr;
+    if (s.textures == m_textures.get()) s.textures = nullptr;
+    if (s.messageBox == m_messageBox.get()) s.messageBox = nullptr;
+    if (s.textInput == m_textInput.get()) s.textInput = nullptr;
+    if (s.webViews == m_webViews.get()) s.webViews = nullptr;
+    m_webViews->releaseTextures();
+    m_webViews.reset();
+    m_textInput.reset();
+    m_messageBox.reset();
+    m_audio.reset();
+    m_http.reset();
+    m_files.reset();
+    m_textures.reset();
+    m_renderer.reset();
+    m_fonts.clear();
+}
+
+bool Runner::open() {
+    if (m_open) return true;
+    SdlWindow::Settings ws;
+    ws.width = m_options.windowWidth;
+    ws.height = m_options.windowHeight;
+    ws.fullscreen = m_options.fullscreen;
+    ws.vsync = m_options.vsync && m_options.frames == 0;
+    ws.title = "Treeline";
+    if (!m_window.open(ws)) return false;
+    m_renderer = std::make_unique<SdlRenderer>(m_window.sdlRenderer());
+    m_textures = std::make_unique<SdlTextureLoader>(*m_renderer, m_fonts);
+    m_files = std::make_unique<DesktopFileUtils>(m_options.assetRoot.empty() ? "./" : m_options.assetRoot,
+                                                 m_options.dataDir);
+    m_http = std::make_unique<CurlHttpClient>();
+    m_audio = std::make_unique<SdlAudioEngine>();
+    m_messageBox = std::make_unique<SdlMessageBox>(m_window.sdlWindow());
+    m_textInput = std::make_unique<SdlTextInput>(&m_window);
+    m_webViews = std::make_unique<SdlWebViewService>();
+    SDL_StopTextInput();  // SDL starts it with the window; entry begins only for a field
+
+    Services& s = services();
+    s.files = m_files.get();
+    s.http = m_http.get();
+    s.audio = m_audio.get();
+    s.textures = m_textures.get();
+    s.messageBox = m_messageBox.get();
+    s.textInput = m_textInput.get();
+    s.webViews = m_webViews.get();
+    m_open = true;
+    syncFrameSize();
+    return true;
+}
+
+void Runner::syncFrameSize() {
+    int w = 0, h = 0;
+    if (!m_window.pixelSize(w, h) || w <= 0 || h <= 0) return;
+    View& view = Director::shared().view();
+    if (view.getFrameSize().width != float(w) || view.getFrameSize().height != float(h)) {
+        view.setFrameSize(float(w), float(h));
+    }
+}
+
+void Runner::enterBackground() {
+    if (m_background) return;
+    m_background = true;
+    m_input.cancelAll(Director::shared());
+    if (m_app) m_app->applicationDidEnterBackground();
+}
+
+void Runner::enterForeground() {
+    if (!m_background) return;
+    m_background = false;
+    if (m_app) m_app->applicationWillEnterForeground();
+}
+
+void Runner::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        m_quit = true;
+        return;
+    case SDL_APP_WILLENTERBACKGROUND:
+        enterBackground();
+        return;
+    case SDL_APP_DIDENTERFOREGROUND:
+        enterForeground();
+        return;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            syncFrameSize();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m_minimised = true;
+            enterBackground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            enterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            m_minimised = false;
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!m_minimised) enterForeground();
+            break;
+        default:
+            break;
+        }
+        return;
+    case SDL_KEYDOWN: {
+        SDL_Keycode key = e.key.keysym.sym;
+        bool altEnter = key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT);
+        if (key == SDLK_F11 || altEnter) {
+            if (!e.key.repeat) m_window.toggleFullscreen();
+            return;
+        }
+        break;
+    }
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_F11) return;
+        break;
+    default:
+        break;
+    }
+    if (m_textInput->handleEvent(e)) return;
+    if (m_webViews->handleEvent(e, m_window)) return;
+    m_input.handleEvent(e);
+}
+
+void Runner::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    m_input.flush(Director::shared());
+}
+
+void Runner::frame(float dt) {
+    if (!open()) return;
+    pumpEvents();
+    m_webViews->update();
+    Director& director = Director::shared();
+    director.mainLoop(std::clamp(dt, 0.0f, kMaxFrameTime));
+    m_renderer->render(director.drawList());
+    int w = 0, h = 0;
+    if (m_window.pixelSize(w, h)) m_webViews->draw(m_window.sdlRenderer(), m_fonts, w, h);
+}
+
+void Runner::present() { m_window.present(); }
+
+bool Runner::screenshot(const std::string& path) const { return m_renderer && m_renderer->savePng(path); }
+
+int Runner::run(Application& app) {
+    Application::_tGLContextAttrs attrs;
+    app.initGLContextAttrs(attrs);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+    if (attrs.multisamplingCount > 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamplingCount);
+    }
+    if (!open()) return 1;
+    m_app = &app;
+    if (!app.applicationDidFinishLaunching()) {
+        log("runner: the application did not launch");
+        m_app = nullptr;
+        return 1;
+    }
+
+    Director& director = Director::shared();
+    const bool counted = m_options.frames > 0;
+    int framesDone = 0;
+    int status = 0;
+    auto last = Clock::now();
+    while (!m_quit) {
+        if (!director.isAnimating()) {
+            // Stopped (in the background): wait for the window to come back, using no CPU.
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 100)) {
+                handle(e);
+                pumpEvents();
+            }
+            m_webViews->update();
+            last = Clock::now();
+            continue;
+        }
+        auto start = Clock::now();
+        double interval = std::max(0.001, director.getAnimationInterval());
+        float dt = counted ? float(interval) : std::chrono::duration<float>(start - last).count();
+        last = start;
+        frame(dt);
+        ++framesDone;
+        if (counted && framesDone >= m_options.frames) {
+            if (!m_options.screenshotPath.empty()) {
+                if (screenshot(m_options.screenshotPath)) {
+                    log("runner: frame %d written to %s", framesDone, m_options.screenshotPath.c_str());
+                } else {
+                    status = 1;
+                }
+            }
+            present();
+            break;
+        }
+        present();
+        // Vsync at about the animation rate paces by itself; otherwise sleep out the interval.
+        int hz = m_window.refreshRate();
+        bool displayPaces = m_window.vsyncActive() && hz > 0 && hz <= int(1.0 / interval + 1.5);
+        if (!counted && !displayPaces) {
+            auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
+        }
+    }
+    Director::shared().reset();
+    SpriteFrameCache::shared().removeSpriteFrames();
+    TextureCache::shared().removeAllTextures();
+    m_http->cancelAll();
+    m_audio->stopAllEffects();
+    m_app = nullptr;
+    return status;
+}
+
+}  // namespace engine::sdl

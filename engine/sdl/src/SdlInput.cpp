@@ -1,0 +1,151 @@
+#include "engine/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+#include "engine/Director.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace engine::sdl {
+
+KeyCode SdlInput::keyCodeOf(int sdlKeycode) {
+    switch (sdlKeycode) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
+    case SDLK_MENU:
+    case SDLK_APPLICATION:
+        return KeyCode::Menu;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    default:
+        return KeyCode::Other;
+    }
+}
+
+void SdlInput::addPoint(Touch::Phase phase, const Touch::_tPoint& point) {
+    bool join = !m_pending.empty() && !m_pending.back().isKey && m_pending.back().phase == phase;
+    if (join) {
+        for (Touch::_tPoint& p : m_pending.back().points) {
+            if (p.id != point.id) continue;
+            // A second move of one finger in a frame: only where it ended matters.
+            if (phase == Touch::Phase::Moved) {
+                p = point;
+                return;
+            }
+            join = false;
+            break;
+        }
+    }
+    if (join) {
+        m_pending.back().points.push_back(point);
+        return;
+    }
+    Pending_t p;
+    p.phase = phase;
+    p.points.push_back(point);
+    m_pending.push_back(std::move(p));
+}
+
+int SdlInput::fingerId(int64_t sdlFinger, bool create) {
+    auto it = m_fingers.find(sdlFinger);
+    if (it != m_fingers.end()) return it->second.id;
+    if (!create) return -1;
+    int id = 1;
+    for (bool taken = true; taken;) {
+        taken = false;
+        for (auto& [f, p] : m_fingers) {
+            if (p.id == id) {
+                taken = true;
+                ++id;
+                break;
+            }
+        }
+    }
+    m_fingers[sdlFinger] = Touch::_tPoint{id, 0.0f, 0.0f};
+    return id;
+}
+
+bool SdlInput::handleEvent(const SDL_Event& e) {
+    float sx = 1.0f, sy = 1.0f;
+    if (m_window) m_window->pointToPixel(sx, sy);
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+        if (m_mouseDown) return true;
+        m_mouseDown = true;
+        m_mouseAt = {0, e.button.x * sx, e.button.y * sy};
+        addPoint(Touch::Phase::Began, m_mouseAt);
+        return true;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) return true;
+        m_mouseAt = {0, e.motion.x * sx, e.motion.y * sy};
+        addPoint(Touch::Phase::Moved, m_mouseAt);
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown) return true;
+        m_mouseDown = false;
+        m_mouseAt = {0, e.button.x * sx, e.button.y * sy};
+        addPoint(Touch::Phase::Ended, m_mouseAt);
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int w = 0, h = 0;
+        if (!m_window || !m_window->pixelSize(w, h)) return true;
+        int id = fingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (id < 0) return true;  // a finger that went down before we were listening
+        Touch::_tPoint p{id, e.tfinger.x * float(w), e.tfinger.y * float(h)};
+        Touch::Phase phase = e.type == SDL_FINGERDOWN     ? Touch::Phase::Began
+                             : e.type == SDL_FINGERMOTION ? Touch::Phase::Moved
+                                                          : Touch::Phase::Ended;
+        if (e.type == SDL_FINGERUP) m_fingers.erase(e.tfinger.fingerId);
+        else m_fingers[e.tfinger.fingerId] = p;
+        addPoint(phase, p);
+        return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) return true;
+        Pending_t k;
+        k.isKey = true;
+        k.key = keyCodeOf(e.key.keysym.sym);
+        k.pressed = e.type == SDL_KEYDOWN;
+        m_pending.push_back(std::move(k));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void SdlInput::flush(Director& director) {
+    for (Pending_t& p : m_pending) {
+        if (p.isKey) director.queueKey(p.key, p.pressed);
+        else director.queueTouches(p.phase, std::move(p.points));
+    }
+    m_pending.clear();
+}
+
+void SdlInput::cancelAll(Director& director) {
+    flush(director);
+    std::vector<Touch::_tPoint> points;
+    if (m_mouseDown) points.push_back(m_mouseAt);
+    for (auto& [finger, p] : m_fingers) points.push_back(p);
+    m_mouseDown = false;
+    m_fingers.clear();
+    if (!points.empty()) director.queueTouches(Touch::Phase::Cancelled, std::move(points));
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,21 @@
+#include "engine/sdl/SdlMessageBox.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace engine::sdl {
+
+void SdlMessageBox::show(const std::string& title, const std::string& text) {
+    log("MessageBox : %s : %s", title.c_str(), text.c_str());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), m_window) != 0) {
+        log("MessageBox : cannot show: %s", SDL_GetError());
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,219 @@
+#include "AutoPlayer.h"
+
+#include <cstdio>
+
+#include "ClearLayer.h"
+#include "DesktopPanel.h"
+#include "GameScene.h"
+#include "HousePromotion.h"
+#include "PauseLayer.h"
+#include "PlayLayer.h"
+#include "ResultLayer.h"
+#include "StickRule.h"
+#include "engine/Director.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kStepKey = "AutoPlayer";
+constexpr int kTouchId = 7;
+
+// Seconds an answer button of the continue offer needs to scale in, with a margin.
+constexpr float kOfferSettle = 0.2f;
+// Seconds the result screen's buttons need to fade in, with a margin.
+constexpr float kButtonSettle = 0.35f;
+
+Vec2 WorldCentre(const Node* node) {
+    const Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+bool Shown(const Node* node) { return node && node->isVisible(); }
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(const AutoplayOptions& options) : m_options(options) { m_result.mode = options.mode; }
+
+AutoPlayer::~AutoPlayer() { detach(); }
+
+void AutoPlayer::attach() {
+    if (m_attached) return;
+    m_attached = true;
+    Director::shared().scheduler().schedule([this](float dt) { step(dt); }, kStepKey);
+}
+
+void AutoPlayer::detach() {
+    if (!m_attached) return;
+    m_attached = false;
+    Director::shared().scheduler().unschedule(kStepKey);
+}
+
+std::string AutoPlayer::resultLine() const {
+    char line[128];
+    std::snprintf(line, sizeof line, "result: mode=%d score=%d best=%d new_record=%d", m_result.mode, m_result.score,
+                  m_result.best, m_result.newRecord ? 1 : 0);
+    return line;
+}
+
+float AutoPlayer::AimLength(float treeX, float width, float longest, bool miss) {
+    float length = treeX - StickRule::kBaseX;  // the tip on the middle of the tree
+    if (miss) {
+        // Well past the far edge, or short of the near edge when the stick cannot reach that far.
+        const float beyond = treeX + width / 2.0f + 1.0f + 12.0f - StickRule::kBaseX;
+        const float short_ = treeX - width / 2.0f - 12.0f - StickRule::kBaseX;
+        length = beyond <= longest ? beyond : short_;
+    }
+    if (length < 0.0f) length = 0.0f;
+    return length > longest ? longest : length;
+}
+
+void AutoPlayer::touch(Touch::Phase phase, const Vec2& world) {
+    const Vec2 px = Director::shared().view().designToPixel(world);
+    Director::shared().queueTouches(phase, {{kTouchId, px.x, px.y}});
+}
+
+bool AutoPlayer::tapNode(const Node* node) {
+    if (!node) return false;
+    m_tapPoint = WorldCentre(node);
+    touch(Touch::Phase::Began, m_tapPoint);
+    m_tapOpen = true;
+    return true;
+}
+
+void AutoPlayer::step(float dt) {
+    m_elapsed += dt;
+    if (m_finished) return;
+    if (m_tapOpen) {
+        touch(Touch::Phase::Ended, m_tapPoint);
+        m_tapOpen = false;
+        return;
+    }
+    GameScene* scene = GameScene::m_g_GameSceneInstance;
+    PlayLayer* play = scene ? dynamic_cast<PlayLayer*>(scene->getPlayLayer()) : nullptr;
+    if (!play) return;
+
+    if (play->getState() != m_lastState) {
+        m_lastState = play->getState();
+        m_stateTime = 0.0f;
+    } else {
+        m_stateTime += dt;
+    }
+    if (stepOverlays(play, dt)) return;
+    stepPlay(play, dt);
+}
+
+void AutoPlayer::stepPlay(PlayLayer* play, float dt) {
+    const int state = play->getState();
+    if (m_holding) {
+        if (state == 11) m_held += dt;
+        // Released once grown long enough (the release reaches the game before the next growth);
+        // a press that did not start the growth is lifted again.
+        if ((state == 11 && m_held + dt * 0.5f >= m_holdTarget) || state == 9 || state > 11) {
+            touch(Touch::Phase::Ended, m_holdPoint);
+            m_holding = false;
+        }
+        return;
+    }
+    if (state == 9) {
+        const int tree = play->getScore();
+        if (tree > PlayCourse::kTreeCount - 1) return;
+        const PlayCourse::_tPlayCourseData& next = play->getCourseEntry(tree);
+        const bool miss = tree == m_options.missAt && !m_missDone;
+        const float length = AimLength(next.x, PlayLayer::getTreeWidth(next.kind), play->getLongestStick(), miss);
+        Node* button = play->getChildByTag(PlayLayer::TAG_GROW_BUTTON);
+        if (!Shown(button)) return;
+        m_holdTarget = length / StickRule::kGrowthRate;
+        m_held = 0.0f;
+        m_holdPoint = WorldCentre(button);
+        touch(Touch::Phase::Began, m_holdPoint);
+        m_holding = true;
+        if (miss) m_missDone = true;  // once: after a continue the same tree is crossed
+        return;
+    }
+    if (state == 19 && play->getScore() == m_options.pauseAt && !m_pauseDone) {
+        if (tapNode(play->getChildByTag(PlayLayer::TAG_MENU_BUTTON))) m_pausedFor = 0.0f;
+        return;
+    }
+    if (state == 29 && !m_offerAnswered && m_stateTime >= kOfferSettle) {
+        m_counters.offers += 1;
+        m_offerAnswered = true;
+        if (m_options.acceptContinue) m_counters.continues += 1;
+        tapNode(play->getChildByTag(m_options.acceptContinue ? PlayLayer::TAG_CONTINUE_YES : PlayLayer::TAG_CONTINUE_NO));
+        return;
+    }
+    if (state != 29) m_offerAnswered = false;
+    if (state == 33 && m_video && m_video->IsShowing() && m_video->Remaining() <= 0.0f) {
+        if (DesktopPanel* panel = m_video->Panel()) {
+            // The close button sits 130 units below the panel's centre.
+            const Node* box = panel->panel();
+            const Vec2 centre = box->convertToWorldSpace(
+                Vec2(box->getContentSize().width / 2.0f, box->getContentSize().height / 2.0f - 130.0f));
+            m_tapPoint = centre;
+            touch(Touch::Phase::Began, m_tapPoint);
+            m_tapOpen = true;
+        }
+    }
+}
+
+bool AutoPlayer::stepOverlays(PlayLayer* play, float dt) {
+    const int state = play->getState();
+    if (play->IsPauseGame()) {
+        auto* pause = static_cast<PauseLayer*>(play->getChildByTag(PlayLayer::TAG_PAUSE_LAYER));
+        m_pausedFor += dt;
+        if (pause && m_pausedFor >= m_options.pauseSeconds) {
+            m_pauseDone = true;
+            m_counters.pauses += 1;
+            tapNode(pause->getChildByTag(PauseLayer::TAG_CONTINUE));
+        }
+        return true;
+    }
+    if (state == 39) {
+        auto* clear = static_cast<ClearLayer*>(play->getChildByTag(PlayLayer::TAG_CLEAR_LAYER));
+        if (clear && clear->getTimeShown() >= 0.5f && clear->getPosition() == Vec2(0.0f, 0.0f)) {
+            m_counters.clears += 1;
+            tapNode(clear->getChildByTag(ClearLayer::TAG_RESULT_BUTTON));
+        }
+        return true;
+    }
+    auto* result = static_cast<ResultLayer*>(play->getChildByTag(PlayLayer::TAG_RESULT_LAYER));
+    if (!result) return false;
+    if (result->getState() != m_lastResultState) {
+        m_lastResultState = result->getState();
+        m_resultStateTime = 0.0f;
+    } else {
+        m_resultStateTime += dt;
+    }
+    if (!result->isTouchEnabled()) return true;
+    switch (result->getState()) {
+        case 8:
+            if (m_resultStateTime < kButtonSettle) break;
+            m_counters.submitErrors += 1;
+            if (m_counters.submitRetries < m_options.submitRetries &&
+                Shown(result->getChildByTag(ResultLayer::TAG_RETRY_LOADING))) {
+                m_counters.submitRetries += 1;
+                tapNode(result->getChildByTag(ResultLayer::TAG_RETRY_LOADING));
+            } else {
+                tapNode(result->getChildByTag(ResultLayer::TAG_ERROR_NEXT));
+            }
+            break;
+        case 16:
+            if (m_resultStateTime >= kButtonSettle) tapNode(result->getChildByTag(ResultLayer::TAG_RANKUP_NEXT));
+            break;
+        case 20:
+            finish(play);
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void AutoPlayer::finish(PlayLayer* play) {
+    m_finished = true;
+    m_result.mode = static_cast<int>(play->GetMode());
+    m_result.score = play->getScore();
+    m_result.best = play->getBest();
+    m_result.newRecord = play->isNewRecord();
+    if (onFinished) onFinished();
+}

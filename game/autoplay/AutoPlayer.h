@@ -1,0 +1,110 @@
+#pragma once
+// AutoPlayer: plays the normal, hard or danger game by itself through touches
+// only, like a person at the screen. Each frame it looks at the running game (the
+// play layer, its overlays and the result screen, read only) and queues the
+// touches of the next frame: it presses the grow button and holds it for the time
+// the stick needs to reach the middle of the next tree, then releases; it misses on
+// purpose once at a chosen tree, pauses and resumes during a chosen walk, accepts or
+// declines a continue offer (watching the rewarded promotion to its end), leaves
+// the clear screen, and on a failed score submission retries or goes on. It stops
+// once the result panel is shown. Works the same in the window and headless.
+//
+//   AutoPlayer(options)         nothing runs yet
+//   attach()                    run step() every frame as a step of the Director's scheduler
+//   detach()                    stop (the destructor detaches too)
+//   step(dt)                    one look at the game; queues at most one touch event
+//   setRewardedVideo(p)         the rewarded promotion behind the continue offer, so that its close
+//                               button can be pressed once its countdown has run out (may be null)
+//   isFinished()                the result panel is shown
+//   resultLine()                "result: mode=M score=S best=B new_record=0|1"
+//   onFinished                  called once when the result panel is shown
+//   counters()                  what happened: offers seen, continues accepted, pauses, clears,
+//                               submission errors, submission retries pressed
+//   elapsed()                   seconds of game time seen
+
+#include <functional>
+#include <string>
+
+#include "AutoplayOptions.h"
+#include "engine/Touch.h"
+#include "engine/Vec2.h"
+
+class HousePromotion;
+class PlayLayer;
+namespace engine {
+class Node;
+}
+
+class AutoPlayer {
+public:
+    struct _tCounters {
+        int offers = 0;
+        int continues = 0;
+        int pauses = 0;
+        int clears = 0;
+        int submitErrors = 0;
+        int submitRetries = 0;
+    };
+    struct _tResult {
+        int mode = 0;
+        int score = 0;
+        int best = 0;
+        bool newRecord = false;
+    };
+
+    explicit AutoPlayer(const AutoplayOptions& options);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    void attach();
+    void detach();
+    void step(float dt);
+    void setRewardedVideo(HousePromotion* promotion) { m_video = promotion; }
+
+    bool isFinished() const { return m_finished; }
+    const _tResult& result() const { return m_result; }
+    std::string resultLine() const;
+    const _tCounters& counters() const { return m_counters; }
+    double elapsed() const { return m_elapsed; }
+
+    std::function<void()> onFinished;
+
+    // The stick length that puts the tip on the middle of a tree, or off it (miss).
+    static float AimLength(float treeX, float width, float longest, bool miss);
+
+private:
+    void touch(engine::Touch::Phase phase, const engine::Vec2& world);
+    bool tapNode(const engine::Node* node);
+    void stepPlay(PlayLayer* play, float dt);
+    bool stepOverlays(PlayLayer* play, float dt);
+    void finish(PlayLayer* play);
+
+    AutoplayOptions m_options;
+    HousePromotion* m_video = nullptr;
+    bool m_attached = false;
+    bool m_finished = false;
+    double m_elapsed = 0.0;
+
+    // A tap is a touch began in one frame and ended in the next.
+    bool m_tapOpen = false;
+    engine::Vec2 m_tapPoint;
+
+    // The grow button while it is held.
+    bool m_holding = false;
+    float m_held = 0.0f;        // seconds the stick has grown
+    float m_holdTarget = 0.0f;  // seconds it must grow
+    engine::Vec2 m_holdPoint;
+
+    bool m_missDone = false;
+    bool m_pauseDone = false;
+    float m_pausedFor = 0.0f;
+    float m_stateTime = 0.0f;   // seconds in the play layer's current state
+    int m_lastState = -1;
+    int m_lastResultState = -1;
+    float m_resultStateTime = 0.0f;
+    bool m_offerAnswered = false;
+
+    _tCounters m_counters;
+    _tResult m_result;
+};

@@ -1,0 +1,94 @@
+#include "AutoplayOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool ToInt(const char* text, long lo, long hi, long& out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (*end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ToFloat(const char* text, float lo, float hi, float& out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    float v = std::strtof(text, &end);
+    if (*end != '\0' || !(v >= lo && v <= hi)) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+bool AutoplayOptions::Wanted(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--autoplay") == 0) return true;
+    return false;
+}
+
+bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        long n = 0;
+        auto bad = [&](const char* what) {
+            error = arg + ": " + what;
+            return false;
+        };
+        if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--mode") {
+            if (!ToInt(value, 0, 2, n)) return bad("expects 0, 1 or 2");
+            options.mode = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--miss-at") {
+            if (!ToInt(value, 0, 49, n)) return bad("expects a tree number 0 to 49");
+            options.missAt = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--continue") {
+            if (!value || (std::strcmp(value, "yes") != 0 && std::strcmp(value, "no") != 0))
+                return bad("expects yes or no");
+            options.acceptContinue = std::strcmp(value, "yes") == 0;
+            ++i;
+        } else if (arg == "--pause-at") {
+            if (!ToInt(value, 0, 49, n)) return bad("expects a tree number 0 to 49");
+            options.pauseAt = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--pause-seconds") {
+            if (!ToFloat(value, 0.0f, 3600.0f, options.pauseSeconds)) return bad("expects seconds");
+            ++i;
+        } else if (arg == "--submit-retries") {
+            if (!ToInt(value, 0, 10, n)) return bad("expects 0 to 10");
+            options.submitRetries = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--data-dir") {
+            if (!value || !*value) return bad("expects a directory");
+            options.dataDir = value;
+            ++i;
+        } else if (arg == "--ranking-url") {
+            if (!value || !*value) return bad("expects a URL");
+            options.rankingUrl = value;
+            ++i;
+        } else if (arg == "--name") {
+            if (!value || !*value) return bad("expects a name");
+            options.name = value;
+            ++i;
+        } else if (arg == "--seed") {
+            if (!ToInt(value, 0, 4294967295L, n)) return bad("expects a number");
+            options.seed = static_cast<uint32_t>(n);
+            ++i;
+        } else if (arg == "--max-seconds") {
+            if (!ToFloat(value, 1.0f, 86400.0f, options.maxSeconds)) return bad("expects seconds");
+            ++i;
+        }
+        // Anything else belongs to the app (window options and the like).
+    }
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The options of the autoplay player, from the command line:
+//
+//   --autoplay                 play by itself (required to select the player)
+//   --headless                 no window; frames as fast as they compute
+//   --mode N                   0 normal, 1 hard, 2 danger (default 0)
+//   --miss-at N                miss on purpose when tree N (the score at that moment) is next
+//   --continue yes|no          accept or decline a continue offer (default no)
+//   --pause-at N               open the pause menu during the walk to tree N, resume after --pause-seconds
+//   --pause-seconds S          how long the pause lasts (default 1.0)
+//   --submit-retries N         on a failed score submission, press the retry button up to N times (default 0)
+//   --data-dir DIR             where the save files live (default: a fresh temporary directory)
+//   --ranking-url URL          the ranking service (default: the build setting)
+//   --name NAME                the player's ranking name when the save files hold none
+//   --seed N                   the shared random generator's seed (default 5489)
+//   --max-seconds S            give up after S seconds of game time (default 900)
+//
+//   AutoplayOptions::Parse(argc, argv, options, error)   false with a message for an unknown or bad option;
+//                                                        options not named here are left to the app
+//   AutoplayOptions::Wanted(argc, argv)                  true when --autoplay is among the arguments
+
+#include <cstdint>
+#include <string>
+
+struct AutoplayOptions {
+    bool autoplay = false;
+    bool headless = false;
+    int mode = 0;
+    int missAt = -1;
+    bool acceptContinue = false;
+    int pauseAt = -1;
+    float pauseSeconds = 1.0f;
+    int submitRetries = 0;
+    std::string dataDir;
+    std::string rankingUrl;
+    std::string name;
+    uint32_t seed = 5489u;
+    float maxSeconds = 900.0f;
+
+    static bool Parse(int argc, char** argv, AutoplayOptions& options, std::string& error);
+    static bool Wanted(int argc, char** argv);
+};

@@ -1,0 +1,61 @@
+#pragma once
+// AutoplaySession: one headless game played by the AutoPlayer, set up as the
+// desktop game sets itself up, with no window: the headless backend with the
+// game's assets, the save files in a directory of their own, the ranking client
+// over HTTP (libcurl) to the given service, the desktop's rewarded and
+// interstitial promotions, and a game scene of the chosen mode. One at a time.
+//
+//   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame
+//   run()                                  frames until the result panel shows or the time limit; true when it showed
+//   runUntil(pred, maxFrames)              frames until pred() holds (checked before each frame and after the
+//                                          last); false when it never did
+//   frame()                                one frame
+//
+// Frames run as fast as they compute, except while an HTTP request is waiting for
+// its answer: then each frame lasts its frame time of real time, so that the
+// network's answer arrives within the tasks' time-outs as it would on a phone.
+//   player() / runner() / playLayer()      the parts, for tests (playLayer is null between games)
+//   dataDir()                              where the save files are
+//   ~AutoplaySession()                     end the game and restore the services
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "AutoPlayer.h"
+#include "AutoplayOptions.h"
+
+class PlayLayer;
+class MovieRewardInterface_Desktop;
+namespace engine {
+class CurlHttpClient;
+class HeadlessRunner;
+class StdFileUtils;
+}  // namespace engine
+
+class AutoplaySession {
+public:
+    explicit AutoplaySession(const AutoplayOptions& options, const std::string& assetDir = DefaultAssetDir());
+    ~AutoplaySession();
+    AutoplaySession(const AutoplaySession&) = delete;
+    AutoplaySession& operator=(const AutoplaySession&) = delete;
+
+    bool run();
+    bool runUntil(const std::function<bool()>& pred, int maxFrames);
+    void frame();
+    AutoPlayer& player() { return *m_player; }
+    engine::HeadlessRunner& runner() { return *m_runner; }
+    PlayLayer* playLayer() const;
+    const std::string& dataDir() const { return m_dataDir; }
+
+    static std::string DefaultAssetDir();
+
+private:
+    AutoplayOptions m_options;
+    std::string m_dataDir;
+    std::unique_ptr<engine::CurlHttpClient> m_http;
+    std::unique_ptr<engine::HeadlessRunner> m_runner;
+    std::unique_ptr<engine::StdFileUtils> m_files;
+    std::unique_ptr<AutoPlayer> m_player;
+    int m_arg = 0;  // the start argument of modes 0 to 2 (not read)
+};

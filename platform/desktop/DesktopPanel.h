@@ -1,0 +1,48 @@
+#pragma once
+// DesktopPanel: a modal panel the desktop platform draws in the Director's
+// overlay, above every scene: a dimmed window, a light panel in its centre, text
+// lines and buttons. While it is shown it takes every touch and key, so the game
+// beneath hears none; the back key calls onBack.
+//
+//   DesktopPanel::create(width, height)       panel size in design units, centred in the window
+//   addText(text, size, y[, color])           a centred line y design units above the panel's centre; the label
+//   addButton(text, x, y, w, h, onTap)        a button centred at (x, y) from the panel's centre; the button node
+//   panel()                                   the panel node (children are placed in its space)
+//   tap(location)                             what a touch at a world location does (the listener calls it)
+//   onBack                                    called on the back key (may be empty)
+//
+// A call-back may remove the panel; the panel stays alive until the call-back returns.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Color3B.h"
+#include "engine/Layer.h"
+#include "engine/LabelSystem.h"
+#include "engine/LayerColor.h"
+
+class DesktopPanel : public engine::Layer {
+public:
+    static engine::RefPtr<DesktopPanel> create(float width, float height);
+    bool init(float width, float height);
+
+    engine::LabelSystem* addText(const std::string& text, float size, float y,
+                                 const engine::Color3B& color = engine::Color3B(40, 40, 40));
+    engine::Node* addButton(const std::string& text, float x, float y, float w, float h, std::function<void()> onTap);
+    engine::Node* panel() const { return m_panel; }
+    void tap(const engine::Vec2& location);
+
+    std::function<void()> onBack;
+
+    DesktopPanel() = default;
+
+private:
+    struct _tButton {
+        engine::Node* node = nullptr;
+        std::function<void()> onTap;
+    };
+
+    engine::LayerColor* m_panel = nullptr;
+    std::vector<_tButton> m_buttons;
+};

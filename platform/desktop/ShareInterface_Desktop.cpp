@@ -1,0 +1,24 @@
+#include "ShareInterface_Desktop.h"
+
+#include "DesktopNotice.h"
+#include "engine/Log.h"
+
+ShareInterface_Desktop::ShareInterface_Desktop(Clipboard clipboard) : m_clipboard(std::move(clipboard)) {}
+
+std::string ShareInterface_Desktop::Text(const char* a, const char* b, const char* c) {
+    std::string text;
+    for (const char* part : {a, b, c}) {
+        if (part == nullptr || *part == '\0') continue;
+        if (!text.empty()) text += '\n';
+        text += part;
+    }
+    return text;
+}
+
+void ShareInterface_Desktop::Share(const char* a, const char* b, const char* c) {
+    const std::string text = Text(a, b, c);
+    if (text.empty()) return;
+    const bool copied = m_clipboard && m_clipboard(text);
+    if (!copied) engine::log("Share : the clipboard is not available");
+    DesktopNotice::Show(copied ? kCopiedNotice : kFailedNotice);
+}

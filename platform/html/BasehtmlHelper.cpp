@@ -1,0 +1,63 @@
+#include "BasehtmlHelper.h"
+
+#include "engine/Services.h"
+
+void BasehtmlHelper::_tViewRelease::operator()(engine::WebView* view) const {
+    // A service that is no longer installed has ended, and its views with it.
+    if (view && service && engine::services().webViews == service) service->destroy(view);
+}
+
+BasehtmlHelper::~BasehtmlHelper() {
+    destroy();
+}
+
+bool BasehtmlHelper::create(const char* url) {
+    if (!view() && !createView()) return false;
+    load(url);
+    return true;
+}
+
+void BasehtmlHelper::load(const char* url) {
+    engine::WebView* v = view();
+    if (v && url) v->loadURL(url);
+}
+
+bool BasehtmlHelper::isLoadSuccess() {
+    engine::WebView* v = view();
+    return v ? v->lastLoadSucceeded() : false;
+}
+
+bool BasehtmlHelper::isLoadFinish() {
+    engine::WebView* v = view();
+    return v ? v->lastLoadFinished() : true;
+}
+
+void BasehtmlHelper::setVisible(bool visible) {
+    if (engine::WebView* v = view()) v->setVisible(visible);
+}
+
+bool BasehtmlHelper::isVisible() {
+    engine::WebView* v = view();
+    return v ? v->isVisible() : false;
+}
+
+void BasehtmlHelper::destroy() {
+    m_webview.reset();
+}
+
+engine::WebView* BasehtmlHelper::openView() {
+    if (view()) return nullptr;
+    engine::WebViewService* service = engine::services().webViews;
+    if (!service) return nullptr;
+    engine::WebView* made = service->create();
+    if (!made) return nullptr;
+    m_webview = std::unique_ptr<engine::WebView, _tViewRelease>(made, _tViewRelease{service});
+    return made;
+}
+
+engine::WebView* BasehtmlHelper::view() {
+    if (m_webview && engine::services().webViews != m_webview.get_deleter().service) {
+        (void)m_webview.release();  // freed with its service
+    }
+    return m_webview.get();
+}

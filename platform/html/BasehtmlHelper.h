@@ -1,0 +1,57 @@
+#pragma once
+// BasehtmlHelper: one native web view over the game's drawing surface, made by the
+// web view service installed in engine::services(). Subclasses say where the view
+// stands (createView). Main thread only; load progress is learnt by polling.
+//
+//   create(url)       make the view if there is none (false when it cannot be made), then load url; true
+//   load(url)         start loading url when a view exists; nothing otherwise
+//   isLoadSuccess()   the last load succeeded; false without a view
+//   isLoadFinish()    the last load has ended, with or without success; true without a view
+//   setVisible(b)     show or hide the view, when it exists
+//   isVisible()       the view is shown; false without a view
+//   destroy()         destroy the view and forget it; the destructor does the same
+//   createView()      subclass: make, place and hide the view; false when one exists or none can be made
+//
+// A null url loads nothing. The view belongs to the service that made it: when that
+// service is no longer the installed one (the backend has ended), the view is gone
+// and every operation answers as without a view.
+
+#include <memory>
+
+#include "engine/WebView.h"
+#include "engine/WebViewService.h"
+
+class BasehtmlHelper {
+public:
+    virtual ~BasehtmlHelper();
+
+    bool create(const char* url);
+    void load(const char* url);
+    bool isLoadSuccess();
+    bool isLoadFinish();
+    void setVisible(bool visible);
+    bool isVisible();
+    void destroy();
+
+    virtual bool createView() = 0;
+
+protected:
+    BasehtmlHelper() = default;
+    BasehtmlHelper(const BasehtmlHelper&) = delete;
+    BasehtmlHelper& operator=(const BasehtmlHelper&) = delete;
+
+    // For createView: a new hidden view from the installed service, kept as this
+    // helper's view; null when a view exists already or none can be made.
+    engine::WebView* openView();
+    // The view, or null when there is none or its service has ended.
+    engine::WebView* view();
+
+private:
+    // Hands the view back to the service that made it, if that service is still installed.
+    struct _tViewRelease {
+        engine::WebViewService* service = nullptr;
+        void operator()(engine::WebView* view) const;
+    };
+
+    std::unique_ptr<engine::WebView, _tViewRelease> m_webview;   // owned; null until created and after destroy()
+};

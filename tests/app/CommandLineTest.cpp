@@ -1,0 +1,99 @@
+// The desktop binary's options: flags, values in both spellings, the environment
+// as fallback for the service addresses, and the refusals.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+
+namespace {
+
+bool parse(std::vector<const char*> args, CommandLine& out, std::string& error,
+           const std::map<std::string, std::string>& env = {}) {
+    args.insert(args.begin(), "treeline");
+    return CommandLine::Parse(static_cast<int>(args.size()), args.data(),
+                              [&env](const char* name) -> const char* {
+                                  auto it = env.find(name);
+                                  return it == env.end() ? nullptr : it->second.c_str();
+                              },
+                              out, error);
+}
+
+TEST(CommandLine, DefaultsWithoutOptions) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(parse({}, line, error));
+    EXPECT_FALSE(line.m_headless);
+    EXPECT_FALSE(line.m_help);
+    EXPECT_TRUE(line.m_ads);
+    EXPECT_EQ(line.m_width, 640);
+    EXPECT_EQ(line.m_height, 1136);
+    EXPECT_EQ(line.m_frames, 0);
+    EXPECT_TRUE(line.m_rankingUrl.empty());
+}
+
+TEST(CommandLine, EveryOption) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--window", "1080x2280", "--data-dir=/tmp/d", "--assets", "/a", "--ranking-url",
+                       "http://127.0.0.1:9", "--house-ad-url=https://h.invalid", "--maker-url", "https://m.invalid",
+                       "--store-url", "https://s.invalid", "--privacy-url", "https://p.invalid", "--no-ads",
+                       "--frames=7", "--no-vsync", "--fullscreen"},
+                      line, error))
+        << error;
+    EXPECT_TRUE(line.m_headless);
+    EXPECT_EQ(line.m_width, 1080);
+    EXPECT_EQ(line.m_height, 2280);
+    EXPECT_EQ(line.m_dataDir, "/tmp/d");
+    EXPECT_EQ(line.m_assets, "/a");
+    EXPECT_EQ(line.m_rankingUrl, "http://127.0.0.1:9");
+    EXPECT_EQ(line.m_houseAdUrl, "https://h.invalid");
+    EXPECT_EQ(line.m_makerUrl, "https://m.invalid");
+    EXPECT_EQ(line.m_storeUrl, "https://s.invalid");
+    EXPECT_EQ(line.m_privacyUrl, "https://p.invalid");
+    EXPECT_FALSE(line.m_ads);
+    EXPECT_EQ(line.m_frames, 7);
+    EXPECT_FALSE(line.m_vsync);
+    EXPECT_TRUE(line.m_fullscreen);
+
+    ASSERT_TRUE(parse({"--screenshot", "/tmp/x.png", "--help"}, line, error));
+    EXPECT_EQ(line.m_screenshot, "/tmp/x.png");
+    EXPECT_TRUE(line.m_help);
+    ASSERT_TRUE(parse({"--headless"}, line, error));
+    EXPECT_EQ(line.m_frames, 60) << "headless runs a bounded number of frames";
+}
+
+TEST(CommandLine, EnvironmentIsTheFallbackForAddresses) {
+    const std::map<std::string, std::string> env = {{"TREELINE_RANKING_URL", "http://127.0.0.1:1"},
+                                                    {"TREELINE_HOUSE_AD_URL", "https://env-h.invalid"},
+                                                    {"TREELINE_MAKER_URL", "https://env-m.invalid"}};
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(parse({"--maker-url", "https://flag-m.invalid"}, line, error, env));
+    EXPECT_EQ(line.m_rankingUrl, "http://127.0.0.1:1");
+    EXPECT_EQ(line.m_houseAdUrl, "https://env-h.invalid");
+    EXPECT_EQ(line.m_makerUrl, "https://flag-m.invalid") << "an option wins over the environment";
+}
+
+TEST(CommandLine, Refusals) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--window", "540"},       {"--window", "0x960"},     {"--window", "axb"},     {"--window"},
+        {"--frames", "0"},         {"--frames", "-3"},        {"--frames", "ten"},     {"--ranking-url"},
+        {"--ranking-url="},        {"--bogus"},               {"--headless=yes"},      {"extra"},
+        {"--headless", "--screenshot", "/tmp/x.png"},
+    };
+    for (const auto& args : bad) {
+        CommandLine line;
+        line.m_width = 1;
+        std::string error;
+        EXPECT_FALSE(parse(args, line, error)) << args.front();
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(line.m_width, 1) << "nothing is filled in on a refusal";
+    }
+    EXPECT_NE(std::string(CommandLine::Usage()).find("--no-ads"), std::string::npos);
+}
+
+}  // namespace

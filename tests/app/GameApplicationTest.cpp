@@ -1,0 +1,323 @@
+// GameApplication on the headless backend: the start-up sequence on screens of
+// every shape (with and without a display cutout), the services it registers,
+// the first scene, and the background and foreground hooks.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ApplicationConfig.h"
+#include "BannerAdDispatcher.h"
+#include "CommonDispatcher.h"
+#include "CommonGlobal.h"
+#include "ExitAdDispatcher.h"
+#include "ExitAdInterface_Desktop.h"
+#include "FileDispatcher.h"
+#include "GDPRDispatcher.h"
+#include "GameApplication.h"
+#include "GameScene.h"
+#include "InterstitialDispatcher.h"
+#include "MovieRewardDispatcher.h"
+#include "ShareDispatcher.h"
+#include "TrindleNetDispatcher.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A phone with a display cutout: the platform queries answer what the test sets.
+class PhoneApplication : public GameApplication {
+public:
+    PhoneApplication(bool cutout, std::vector<int> insets, _tSettings settings = {})
+        : GameApplication(std::move(settings)), m_cutout(cutout), m_insets(std::move(insets)) {}
+    bool hasDisplayCutout() override { return m_cutout; }
+    bool getSafeAreaInsets(int insets[4]) override {
+        ++m_asked;
+        if (m_insets.size() != 4) return false;
+        for (int i = 0; i < 4; ++i) insets[i] = m_insets[i];
+        return true;
+    }
+    int asked() const { return m_asked; }
+
+private:
+    bool m_cutout;
+    std::vector<int> m_insets;   // bottom, left, right, top; empty: the query gives none
+    int m_asked = 0;
+};
+
+void clearDispatchers() {
+    BannerAdDispatcher::getInstance()->SetInterface(nullptr);
+    InterstitialDispatcher::getInstance()->SetInterface(nullptr);
+    MovieRewardDispatcher::getInstance()->SetInterface(nullptr);
+    GDPRDispatcher::getInstance()->SetInterface(nullptr);
+    FileDispatcher::getInstance()->SetInterface(nullptr);
+    TrindleNetDispatcher::getInstance()->SetInterface(nullptr);
+    CommonDispatcher::getInstance()->SetInterface(nullptr);
+    ShareDispatcher::getInstance()->SetInterface(nullptr);
+    ExitAdDispatcher::getInstance()->SetInterface(nullptr);
+}
+
+class GameApplicationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ApplicationConfig::getInstance()->Init();
+        clearDispatchers();
+        engine::setLogSink([this](const std::string& line) { m_log.push_back(line); });
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        engine::Director::shared().reset();
+        clearDispatchers();
+    }
+    bool logged(const std::string& line) const {
+        for (const std::string& l : m_log) {
+            if (l == line) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> m_log;
+};
+
+engine::HeadlessRunner::_tSettings frame(float w, float h) {
+    engine::HeadlessRunner::_tSettings s;
+    s.frameSize = engine::Size(w, h);
+    return s;
+}
+
+TEST_F(GameApplicationTest, ScreenConfigurationOnEveryShape) {
+    struct Case {
+        const char* name;
+        float width, height;
+        bool cutout;
+        std::vector<int> insets;   // bottom, left, right, top
+        float designHeight;
+        int tall;
+        float topMargin;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"1080 x 1920 is not tall", 1080, 1920, false, {}, 568.0f, 0, 0.0f,
+         {"frameSize w = 1080.000000 h = 1920.000000", "aspect = 1.777778", "h_mergin = 0.000000",
+          "designResolution w = 320.000000 h = 568.000000", "ApplicationConfig w = 1080.000000 h = 1920.000000",
+          "ApplicationConfig m_dpi_scale = 3.375000 m_dpi_scale_x = 3.375000 m_dpi_scale_y = 3.380282 ",
+          "glview scale_x = 3.375000 scale_y = 3.375000"}},
+        {"1080 x 2160 without a cutout", 1080, 2160, false, {}, 640.0f, 1, 0.0f,
+         {"aspect = 2.000000", "designResolution w = 320.000000 h = 640.000000"}},
+        {"1080 x 2280 with a top inset of 80", 1080, 2280, true, {0, 0, 0, 80}, 2200.0f / (1080.0f / 320.0f), 1,
+         80.0f, {"t = 80, b = 0, l = 0, r = 0", "aspect = 2.037037", "h_mergin = 80.000000"}},
+        {"a top inset of exactly 1", 1080, 2280, true, {0, 0, 0, 1}, 2279.0f / (1080.0f / 320.0f), 1, 0.0f,
+         {"t = 1, b = 0, l = 0, r = 0", "h_mergin = 0.000000"}},
+        {"a cutout without an inset answer", 1080, 2280, true, {}, 2280.0f / (1080.0f / 320.0f), 1, 0.0f, {}},
+        {"insets on every side", 1080, 2400, true, {40, 10, 20, 100}, 2260.0f / (1080.0f / 320.0f), 1, 100.0f,
+         {"t = 100, b = 40, l = 10, r = 20"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.clear();
+        ApplicationConfig::getInstance()->Init();
+        engine::HeadlessRunner runner(frame(c.width, c.height));
+        PhoneApplication app(c.cutout, c.insets);
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+
+        const ApplicationConfig* config = ApplicationConfig::getInstance();
+        engine::Director& director = engine::Director::shared();
+        EXPECT_FLOAT_EQ(config->m_frame_width, c.width);
+        EXPECT_FLOAT_EQ(config->m_frame_height, c.height);
+        EXPECT_FLOAT_EQ(config->m_density, 1.0f);
+        EXPECT_EQ(config->m_is_tall, c.tall);
+        EXPECT_FLOAT_EQ(config->m_offset_y, 0.0f);
+        EXPECT_FLOAT_EQ(config->m_design_size.width, 320.0f);
+        EXPECT_FLOAT_EQ(config->m_design_size.height, c.designHeight);
+        EXPECT_FLOAT_EQ(director.getWinSize().height, c.designHeight);
+        EXPECT_FLOAT_EQ(director.view().getTopMargin(), c.topMargin);
+        // The fitted area's top edge: the margin below the frame's top, or centred without one.
+        const engine::Rect viewport = director.view().getViewportRect();
+        const float centred = (c.height - viewport.size.height) * 0.5f;
+        EXPECT_NEAR(viewport.origin.y, c.topMargin > 0.0f ? c.topMargin : centred, 0.01f);
+        const float sx = c.width / 320.0f;
+        const float sy = c.height / c.designHeight;
+        EXPECT_FLOAT_EQ(config->m_dpi_scale_x, sx);
+        EXPECT_FLOAT_EQ(config->m_dpi_scale_y, sy);
+        EXPECT_FLOAT_EQ(config->m_dpi_scale, std::min(sx, sy));
+        if (c.insets.size() == 4) {
+            EXPECT_FLOAT_EQ(config->m_safe_bottom, static_cast<float>(c.insets[0]));
+            EXPECT_FLOAT_EQ(config->m_safe_left, static_cast<float>(c.insets[1]));
+            EXPECT_FLOAT_EQ(config->m_safe_right, static_cast<float>(c.insets[2]));
+            EXPECT_FLOAT_EQ(config->m_safe_top, static_cast<float>(c.insets[3]));
+        } else {
+            EXPECT_FLOAT_EQ(config->m_safe_top, 0.0f);
+            EXPECT_FLOAT_EQ(config->m_safe_bottom, 0.0f);
+        }
+        EXPECT_EQ(app.asked(), c.cutout ? 1 : 0) << "the inset query is made only with a cutout";
+        EXPECT_FLOAT_EQ(director.getContentScaleFactor(), 2.0f);
+        EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 0.016666668);
+        for (const std::string& line : c.lines) EXPECT_TRUE(logged(line)) << line;
+        engine::Director::shared().reset();
+    }
+}
+
+TEST_F(GameApplicationTest, InsetQueryIsMadeOnce) {
+    engine::HeadlessRunner runner(frame(1080, 2280));
+    PhoneApplication app(true, {0, 0, 0, 80});
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    engine::Director::shared().reset();
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_EQ(app.asked(), 1);
+    EXPECT_FLOAT_EQ(ApplicationConfig::getInstance()->m_safe_top, 80.0f);
+}
+
+TEST_F(GameApplicationTest, GLContextAttributes) {
+    GameApplication app;
+    engine::Application::_tGLContextAttrs attrs;
+    attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 0;
+    attrs.depthBits = attrs.stencilBits = 0;
+    attrs.multisamplingCount = 4;
+    app.initGLContextAttrs(attrs);
+    EXPECT_EQ(attrs.redBits, 8);
+    EXPECT_EQ(attrs.greenBits, 8);
+    EXPECT_EQ(attrs.blueBits, 8);
+    EXPECT_EQ(attrs.alphaBits, 8);
+    EXPECT_EQ(attrs.depthBits, 24);
+    EXPECT_EQ(attrs.stencilBits, 8);
+    EXPECT_EQ(attrs.multisamplingCount, 0);
+}
+
+TEST_F(GameApplicationTest, StartUpRegistersTheDesktopServicesAndRunsTheFirstScene) {
+    engine::HeadlessRunner runner;
+    const std::string dir = runner.files().writablePath();   // created when first asked for
+    const std::string opener = dir + "opener";
+    const std::string opened = dir + "opened";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << "'\n";
+    }
+    chmod(opener.c_str(), 0755);
+    std::vector<std::string> clipboard;
+    int quits = 0;
+    GameApplication::_tSettings settings;
+    settings.urlOpener = opener;
+    settings.clipboard = [&clipboard](const std::string& text) {
+        clipboard.push_back(text);
+        return true;
+    };
+    settings.quit = [&quits] { ++quits; };
+    runner.audio().playMusic("Sound/title.mp3", true);
+    GameApplication app(settings);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+
+    EXPECT_FALSE(runner.audio().isMusicPlaying()) << "start-up stops any music";
+    EXPECT_FALSE(runner.audio().musicReleased()) << "without releasing it";
+    EXPECT_NE(engine::Director::shared().getRunningScene(), nullptr);
+
+    // Rewarded video and interstitial: house promotions that load in a frame.
+    MovieRewardDispatcher::getInstance()->Load();
+    InterstitialDispatcher::getInstance()->Load();
+    runner.runFrames(1);
+    EXPECT_TRUE(MovieRewardDispatcher::getInstance()->IsLoaded());
+    EXPECT_TRUE(InterstitialDispatcher::getInstance()->IsLoaded());
+    EXPECT_FALSE(GDPRDispatcher::getInstance()->isEEArea());
+
+    // Share, open URL and the exit ad reach the desktop implementations.
+    ShareDispatcher::getInstance()->Share(nullptr, "message", nullptr);
+    EXPECT_EQ(clipboard, std::vector<std::string>{"message"});
+    CommonDispatcher::getInstance()->UrlOpen(CommonGlobal::getInstance()->m_maker_url.c_str());
+    ExitAdDispatcher::getInstance()->Display();
+    EXPECT_TRUE(ExitAdInterface_Desktop::IsShowing());
+
+    // The file store is registered: a save through the dispatcher is written.
+    const std::string saved = dir + "probe";
+    const char bytes[] = "abc";
+    EXPECT_TRUE(FileDispatcher::getInstance()->Save(bytes, 3, saved.c_str()));
+    EXPECT_TRUE(fs::exists(saved));
+
+    // The placeholder first scene opens a normal game.
+    EXPECT_TRUE(runner.runUntil([] { return GameScene::m_g_GameSceneInstance != nullptr; }, 120));
+
+    std::string url;
+    for (int i = 0; i < 400 && url.empty(); ++i) {
+        std::ifstream in(opened);
+        std::getline(in, url);
+        if (url.empty()) runner.runFrames(1);
+    }
+    EXPECT_EQ(url, CommonGlobal::getInstance()->m_maker_url);
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(GameApplicationTest, NoAdsLeavesTheAdServicesUnregistered) {
+    engine::HeadlessRunner runner;
+    GameApplication::_tSettings settings;
+    settings.ads = false;
+    GameApplication app(settings);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    MovieRewardDispatcher::getInstance()->Load();
+    InterstitialDispatcher::getInstance()->Load();
+    runner.runFrames(2);
+    EXPECT_FALSE(MovieRewardDispatcher::getInstance()->IsLoaded());
+    EXPECT_TRUE(MovieRewardDispatcher::getInstance()->IsClose());
+    EXPECT_FALSE(MovieRewardDispatcher::getInstance()->IsReward());
+    EXPECT_FALSE(InterstitialDispatcher::getInstance()->IsLoaded());
+    EXPECT_TRUE(InterstitialDispatcher::getInstance()->IsClose());
+    MovieRewardDispatcher::getInstance()->Display();
+    EXPECT_EQ(engine::Director::shared().overlay()->getChildrenCount(), 0u);
+}
+
+TEST_F(GameApplicationTest, BackgroundAndForegroundWithAndWithoutMusic) {
+    for (bool music : {true, false}) {
+        SCOPED_TRACE(music ? "with music" : "without music");
+        engine::HeadlessRunner runner;
+        GameApplication app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        engine::HeadlessAudioEngine& audio = runner.audio();
+        if (music) audio.playMusic("Sound/bgm.mp3", true);
+        runner.runFrames(5);
+        const uint64_t framesBefore = engine::Director::shared().getTotalFrames();
+
+        app.applicationDidEnterBackground();
+        EXPECT_FALSE(engine::Director::shared().isAnimating());
+        EXPECT_EQ(app.isMusicSuspended(), music);
+        EXPECT_FALSE(audio.isMusicPlaying());
+        EXPECT_TRUE(audio.effectsPaused());
+        runner.runFrames(10);
+        EXPECT_EQ(engine::Director::shared().getTotalFrames(), framesBefore) << "no frame runs in the background";
+
+        app.applicationWillEnterForeground();
+        EXPECT_TRUE(engine::Director::shared().isAnimating());
+        EXPECT_FALSE(app.isMusicSuspended());
+        EXPECT_EQ(audio.isMusicPlaying(), music) << "music comes back only if it was playing";
+        EXPECT_FALSE(audio.effectsPaused());
+        runner.runFrames(1);
+        EXPECT_EQ(engine::Director::shared().getTotalFrames(), framesBefore + 1);
+        engine::Director::shared().reset();
+    }
+}
+
+TEST_F(GameApplicationTest, PausedMusicStaysSilentAfterTheBackground) {
+    engine::HeadlessRunner runner;
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    runner.audio().playMusic("Sound/bgm.mp3", true);
+    runner.audio().pauseMusic();
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_FALSE(runner.audio().isMusicPlaying());
+    EXPECT_TRUE(runner.audio().musicPaused());
+}
+
+TEST_F(GameApplicationTest, DestructionEndsTheAudioEngine) {
+    engine::HeadlessRunner runner;
+    {
+        GameApplication app;
+        EXPECT_FALSE(runner.audio().ended());
+    }
+    EXPECT_TRUE(runner.audio().ended());
+}
+
+}  // namespace

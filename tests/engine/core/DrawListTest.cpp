@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/HeadlessRunner.h"
+
+namespace {
+
+using namespace engine;
+
+class DrawListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runner.writePng("a.png", 8, 8);
+        runner.writePng("b.png", 8, 8);
+        scene = Scene::create();
+        Director::shared().runWithScene(scene);
+    }
+    void TearDown() override { scene.reset(); }
+    const DrawList& frame() {
+        runner.runFrames(1);
+        return Director::shared().drawList();
+    }
+    HeadlessRunner runner;
+    RefPtr<Scene> scene;
+};
+
+TEST_F(DrawListTest, QuadsAreBatchedByTextureInDrawOrder) {
+    scene->addChild(Sprite::create("a.png"), 0);
+    scene->addChild(Sprite::create("a.png"), 1);
+    scene->addChild(Sprite::create("b.png"), 2);
+    scene->addChild(Sprite::create("a.png"), 3);
+    const DrawList& dl = frame();
+    ASSERT_EQ(dl.commands.size(), 3u);
+    EXPECT_EQ(dl.commands[0].indexCount, 12u);
+    EXPECT_EQ(dl.commands[1].firstIndex, 12u);
+    EXPECT_NE(dl.commands[0].texture, dl.commands[1].texture);
+    EXPECT_EQ(dl.commands[0].texture, dl.commands[2].texture);
+    EXPECT_EQ(dl.frameWidth, 640);
+    EXPECT_EQ(dl.frameHeight, 1136);
+}
+
+TEST_F(DrawListTest, ColourLayersAreUntexturedQuadsInFramebufferPixels) {
+    auto shade = LayerColor::create(Color4B(0, 0, 0, 170), 100, 50);
+    shade->setPosition(10, 20);
+    scene->addChild(shade);
+    auto hidden = LayerColor::create(Color4B(255, 0, 0, 255));
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    const DrawList& dl = frame();
+    ASSERT_EQ(dl.commands.size(), 1u);
+    EXPECT_EQ(dl.commands[0].texture, 0u);
+    const DrawVertex& bl = dl.vertices[0];
+    const DrawVertex& tr = dl.vertices[3];
+    EXPECT_FLOAT_EQ(bl.x, 20);
+    EXPECT_FLOAT_EQ(bl.y, 1136 - 40);
+    EXPECT_FLOAT_EQ(tr.x, 220);
+    EXPECT_FLOAT_EQ(tr.y, 1136 - 140);
+    EXPECT_EQ(bl.a, 170);
+}
+
+TEST_F(DrawListTest, ChildrenBelowZeroDrawUnderTheirParent) {
+    auto parent = LayerColor::create(Color4B(1, 1, 1, 255), 10, 10);
+    parent->addChild(LayerColor::create(Color4B(2, 2, 2, 255), 10, 10), -1);
+    parent->addChild(LayerColor::create(Color4B(3, 3, 3, 255), 10, 10), 0);
+    scene->addChild(parent);
+    const DrawList& dl = frame();
+    ASSERT_EQ(dl.vertices.size(), 12u);
+    EXPECT_EQ(dl.vertices[0].r, 2);
+    EXPECT_EQ(dl.vertices[4].r, 1);
+    EXPECT_EQ(dl.vertices[8].r, 3);
+}
+
+TEST_F(DrawListTest, CascadedOpacityReachesTheVertices) {
+    auto panel = Node::create();
+    panel->setCascadeOpacityEnabled(true);
+    panel->setOpacity(128);
+    auto pic = Sprite::create("a.png");
+    pic->setOpacity(128);
+    pic->setColor(Color3B(255, 0, 0));
+    panel->addChild(pic);
+    scene->addChild(panel);
+    const DrawList& dl = frame();
+    ASSERT_EQ(dl.vertices.size(), 4u);
+    EXPECT_EQ(dl.vertices[0].a, 64);
+    EXPECT_EQ(dl.vertices[0].g, 0);
+    panel->setOpacity(0);
+    EXPECT_TRUE(frame().vertices.empty());
+}
+
+TEST(DrawListBuilder, NestedClipsIntersectAndAnEmptyClipDrawsNothing) {
+    View view;
+    view.setFrameSize(640, 1136);
+    view.setDesignResolutionSize(320, 568, View::ResolutionPolicy::ShowAll);
+    DrawList dl;
+    DrawListBuilder b;
+    b.begin(dl, view);
+    auto quad = [&b] {
+        Vec2 c[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        Vec2 uv[4];
+        b.addQuad(0, c, uv, Color4B());
+    };
+    b.pushClip(Rect(0, 0, 100, 100));
+    quad();
+    b.pushClip(Rect(50, 50, 100, 100));
+    quad();
+    b.pushClip(Rect(200, 200, 10, 10));
+    quad();
+    b.popClip();
+    b.popClip();
+    b.popClip();
+    quad();
+    b.end();
+    ASSERT_EQ(dl.commands.size(), 3u);
+    EXPECT_EQ(dl.commands[0].clip.x, 0);
+    EXPECT_EQ(dl.commands[0].clip.y, 936);
+    EXPECT_EQ(dl.commands[0].clip.w, 200);
+    EXPECT_EQ(dl.commands[0].clip.h, 200);
+    EXPECT_EQ(dl.commands[1].clip.x, 100);
+    EXPECT_EQ(dl.commands[1].clip.y, 936);
+    EXPECT_EQ(dl.commands[1].clip.w, 100);
+    EXPECT_EQ(dl.commands[1].clip.h, 100);
+    EXPECT_EQ(dl.commands[2].clip.w, 0);  // no clipping once every clip is popped
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Runner::run with an application: launch, counted frames of one animation interval
+// each, the screenshot, the exit code, and the services the application sees.
+
+#include "engine/sdl/Runner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/curl/CurlHttpClient.h"
+#include "OffscreenDrivers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+// A 100 x 100 design area on a 200 x 200 window; a 10 x 10 green square moves from
+// x = 0 to x = 80 over 1 s on a grey background.
+class SquareApp : public Application {
+public:
+    bool launches = true;
+    std::string writable;
+    bool servicesInstalled = false;
+    bool applicationDidFinishLaunching() override {
+        Services& s = services();
+        servicesInstalled = s.files && s.http && s.audio && s.textures && s.messageBox && s.textInput && s.webViews;
+        if (s.files) writable = s.files->writablePath();
+        if (!launches) return false;
+        Director& d = Director::shared();
+        d.view().setDesignResolutionSize(100, 100, View::ResolutionPolicy::ShowAll);
+        d.setContentScaleFactor(2.0f);
+        d.setAnimationInterval(1.0 / 60.0);
+        RefPtr<Scene> scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(90, 90, 90, 255)));
+        RefPtr<LayerColor> square = LayerColor::create(Color4B(0, 255, 0, 255), 10, 10);
+        square->setPosition(0, 45);
+        square->runAction(MoveTo::create(1.0f, Vec2(80, 45)));
+        scene->addChild(square);
+        d.runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y * w + x)]; }
+};
+bool loadShot(const std::string& path, Shot& out) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!c) return false;
+    out.w = c->w;
+    out.h = c->h;
+    for (int y = 0; y < c->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(c->pixels) + y * c->pitch;
+        for (int x = 0; x < c->w; ++x) {
+            out.rgb.push_back(uint32_t(row[4 * x]) << 16 | uint32_t(row[4 * x + 1]) << 8 | row[4 * x + 2]);
+        }
+    }
+    SDL_FreeSurface(c);
+    return true;
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixtures::useOffscreenDrivers();
+        m_dir = fs::temp_directory_path() / ("treeline-runner-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    sdl::RunnerOptions options(int frames, const std::string& shot) const {
+        sdl::RunnerOptions o;
+        o.windowWidth = 200;
+        o.windowHeight = 200;
+        o.frames = frames;
+        o.screenshotPath = shot;
+        o.assetRoot = m_dir.string();
+        o.dataDir = (m_dir / "data").string();
+        return o;
+    }
+    fs::path m_dir;
+};
+
+TEST_F(RunnerTest, CountedFramesAndScreenshotsAreReproducible) {
+    struct Case {
+        int frames;
+        int squareLeftPx;   // where the square's left edge is after that many 1/60 s frames
+    };
+    // After n frames the action has run (n - 1) frames: the first frame enters the scene.
+    for (const Case& c : std::vector<Case>{{1, 0}, {31, 80}, {61, 160}, {90, 160}}) {
+        SCOPED_TRACE(c.frames);
+        std::string shot = (m_dir / ("shot" + std::to_string(c.frames) + ".png")).string();
+        SquareApp app;
+        int status = 0;
+        {
+            sdl::Runner runner(options(c.frames, shot));
+            status = runner.run(app);
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(app.servicesInstalled);
+        EXPECT_EQ(app.writable, (m_dir / "data").string() + "/");
+        Shot px;
+        ASSERT_TRUE(loadShot(shot, px)) << IMG_GetError();
+        ASSERT_EQ(px.w, 200);
+        ASSERT_EQ(px.h, 200);
+        // The square spans design y 45..55 = pixels 90..110; find its left edge on row 100.
+        int left = -1;
+        for (int x = 0; x < 200 && left < 0; ++x) {
+            if (px.at(x, 100) == 0x00ff00) left = x;
+        }
+        EXPECT_NEAR(left, c.squareLeftPx, 2);
+        EXPECT_EQ(px.at(199, 0), 0x5a5a5au) << "the background";
+    }
+}
+
+TEST_F(RunnerTest, FailuresGiveExitCodeOne) {
+    {
+        SquareApp app;
+        app.launches = false;
+        sdl::Runner runner(options(5, (m_dir / "never.png").string()));
+        EXPECT_EQ(runner.run(app), 1);
+        EXPECT_FALSE(fs::exists(m_dir / "never.png"));
+    }
+    {
+        SquareApp app;
+        sdl::Runner runner(options(2, (m_dir / "no-such-dir" / "shot.png").string()));
+        EXPECT_EQ(runner.run(app), 1);
+    }
+}
+
+TEST_F(RunnerTest, ServicesAreClearedWhenTheRunnerGoes) {
+    {
+        sdl::Runner runner(options(1, ""));
+        ASSERT_TRUE(runner.open());
+        EXPECT_NE(services().audio, nullptr);
+        EXPECT_EQ(services().http, static_cast<HttpClient*>(runner.http()));
+    }
+    Services& s = services();
+    EXPECT_EQ(s.files, nullptr);
+    EXPECT_EQ(s.http, nullptr);
+    EXPECT_EQ(s.audio, nullptr);
+    EXPECT_EQ(s.textures, nullptr);
+    EXPECT_EQ(s.messageBox, nullptr);
+    EXPECT_EQ(s.textInput, nullptr);
+    EXPECT_EQ(s.webViews, nullptr);
+}
+
+}  // namespace

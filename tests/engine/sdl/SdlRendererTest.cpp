@@ -1,0 +1,313 @@
+// SdlRenderer, SdlTextureLoader and SystemFonts drawing for real on the offscreen driver.
+
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "OffscreenWindow.h"
+
+namespace {
+
+using engine::DrawCommand;
+using engine::DrawList;
+using engine::DrawVertex;
+using engine::TextureId;
+using engine::sdl::SdlRenderer;
+
+constexpr int kW = 64, kH = 48;
+
+// Appends an axis-aligned quad (two triangles) as one command.
+void quad(DrawList& list, float x0, float y0, float x1, float y1, uint32_t rgba, TextureId tex = 0,
+          engine::ClipRect clip = {}) {
+    auto base = static_cast<uint32_t>(list.vertices.size());
+    uint8_t r = uint8_t(rgba >> 24), g = uint8_t(rgba >> 16), b = uint8_t(rgba >> 8), a = uint8_t(rgba);
+    list.vertices.push_back({x0, y0, 0, 0, r, g, b, a});
+    list.vertices.push_back({x1, y0, 1, 0, r, g, b, a});
+    list.vertices.push_back({x1, y1, 1, 1, r, g, b, a});
+    list.vertices.push_back({x0, y1, 0, 1, r, g, b, a});
+    DrawCommand cmd;
+    cmd.texture = tex;
+    cmd.clip = clip;
+    cmd.firstIndex = static_cast<uint32_t>(list.indices.size());
+    cmd.indexCount = 6;
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.indices.push_back(base + i);
+    list.commands.push_back(cmd);
+}
+
+DrawList frame(uint8_t r, uint8_t g, uint8_t b) {
+    DrawList list;
+    list.frameWidth = kW;
+    list.frameHeight = kH;
+    list.clearR = r;
+    list.clearG = g;
+    list.clearB = b;
+    return list;
+}
+
+// Colour channels within 2 of each other; alpha is not compared (the frame's own alpha).
+::testing::AssertionResult nearRgb(uint32_t got, uint32_t want) {
+    for (int shift : {24, 16, 8}) {
+        int a = int((got >> shift) & 0xff), b = int((want >> shift) & 0xff);
+        if (std::abs(a - b) > 2) {
+            char text[64];
+            std::snprintf(text, sizeof text, "got %08x, want %08x", got, want);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_win.ok()) << SDL_GetError(); }
+    SdlRenderer::Pixels_t draw(const DrawList& list) {
+        m_win.renderer().render(list);
+        SdlRenderer::Pixels_t px;
+        EXPECT_TRUE(m_win.renderer().readPixels(px));
+        return px;
+    }
+    fixtures::OffscreenWindow m_win{kW, kH};
+};
+
+TEST_F(SdlRendererTest, SolidQuadsBlendWithStraightAlpha) {
+    struct Case {
+        const char* name;
+        uint8_t clear[3];
+        uint32_t colour;
+        uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"opaque red over blue", {0, 0, 255}, 0xff0000ff, 0xff000000},
+        {"half green over black", {0, 0, 0}, 0x00ff0080, 0x00800000},
+        {"quarter white over grey", {100, 100, 100}, 0xffffff40, 0x8b8b8b00},
+        {"transparent leaves the background", {10, 20, 30}, 0xffffff00, 0x0a141e00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = frame(c.clear[0], c.clear[1], c.clear[2]);
+        quad(list, 8, 8, 40, 40, c.colour);
+        auto px = draw(list);
+        EXPECT_TRUE(nearRgb(px.at(20, 20), c.expected));
+        EXPECT_TRUE(nearRgb(px.at(50, 44), uint32_t(c.clear[0]) << 24 | uint32_t(c.clear[1]) << 16 |
+                                                uint32_t(c.clear[2]) << 8))
+            << "outside the quad";
+    }
+}
+
+TEST_F(SdlRendererTest, TexturesAreSampledTintedAndClipped) {
+    // 8 x 8 texture in 4 x 4 quarters: red, green / blue, half-transparent white.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    const struct {
+        SDL_Rect r;
+        uint8_t c[4];
+    } quarters[] = {{{0, 0, 4, 4}, {255, 0, 0, 255}},
+                    {{4, 0, 4, 4}, {0, 255, 0, 255}},
+                    {{0, 4, 4, 4}, {0, 0, 255, 255}},
+                    {{4, 4, 4, 4}, {255, 255, 255, 128}}};
+    for (const auto& q : quarters) SDL_FillRect(s, &q.r, SDL_MapRGBA(s->format, q.c[0], q.c[1], q.c[2], q.c[3]));
+    TextureId tex = m_win.renderer().addTexture(s);
+    SDL_FreeSurface(s);
+    ASSERT_NE(tex, 0u);
+    int tw = 0, th = 0;
+    EXPECT_TRUE(m_win.renderer().textureSize(tex, tw, th));
+    EXPECT_EQ(tw, 8);
+    EXPECT_EQ(th, 8);
+
+    struct Case {
+        const char* name;
+        uint32_t tint;
+        engine::ClipRect clip;
+        int x, y;
+        uint32_t expected;
+    };
+    // The quad covers (0,0)-(40,40); each quarter covers 20 x 20 pixels. Sample away from the seams.
+    const std::vector<Case> cases = {
+        {"top left quarter", 0xffffffff, {}, 5, 5, 0xff000000},
+        {"top right quarter", 0xffffffff, {}, 35, 5, 0x00ff0000},
+        {"bottom left quarter", 0xffffffff, {}, 5, 35, 0x0000ff00},
+        {"half-transparent quarter over black", 0xffffffff, {}, 35, 35, 0x80808000},
+        {"tint multiplies", 0x808080ff, {}, 5, 5, 0x80000000},
+        {"vertex alpha multiplies texel alpha", 0xffffff80, {}, 35, 35, 0x40404000},
+        {"clip keeps the inside", 0xffffffff, {0, 0, 20, 20}, 5, 5, 0xff000000},
+        {"clip removes the outside", 0xffffffff, {0, 0, 20, 20}, 35, 5, 0x00000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = frame(0, 0, 0);
+        quad(list, 0, 0, 40, 40, c.tint, tex, c.clip);
+        auto px = draw(list);
+        EXPECT_TRUE(nearRgb(px.at(c.x, c.y), c.expected));
+    }
+
+    // Texture turned by a quarter inside an axis-aligned box (atlas frames stored turned):
+    // screen top left <- texture top right, top right <- bottom right, bottom left <- top left.
+    DrawList turned = frame(0, 0, 0);
+    quad(turned, 0, 0, 40, 40, 0xffffffff, tex);
+    const float uvs[4][2] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};  // tl, tr, br, bl as quad() lays them out
+    for (int i = 0; i < 4; ++i) {
+        turned.vertices[static_cast<size_t>(i)].u = uvs[i][0];
+        turned.vertices[static_cast<size_t>(i)].v = uvs[i][1];
+    }
+    auto px = draw(turned);  // the software rasteriser samples up to half a texel off: probe well inside
+    EXPECT_TRUE(nearRgb(px.at(8, 8), 0x00ff0000));
+    EXPECT_TRUE(nearRgb(px.at(32, 8), 0x80808000));
+    EXPECT_TRUE(nearRgb(px.at(32, 32), 0x0000ff00));
+    EXPECT_TRUE(nearRgb(px.at(8, 32), 0xff000000));
+
+    m_win.renderer().release(tex);
+    EXPECT_FALSE(m_win.renderer().textureSize(tex, tw, th));
+}
+
+TEST_F(SdlRendererTest, BrokenCommandsAreSkipped) {
+    DrawList list = frame(0, 0, 0);
+    quad(list, 0, 0, 20, 20, 0xff0000ff, 9999);        // unknown texture
+    quad(list, 20, 0, 40, 20, 0x00ff00ff);
+    list.commands.back().indexCount = 600;            // past the end of the indices
+    quad(list, 0, 20, 20, 40, 0x0000ffff);
+    list.indices[list.commands.back().firstIndex] = 5000;  // index past the vertices
+    quad(list, 40, 20, 60, 40, 0xffffffff);           // still drawn
+    auto px = draw(list);
+    EXPECT_TRUE(nearRgb(px.at(10, 10), 0));
+    EXPECT_TRUE(nearRgb(px.at(30, 10), 0));
+    EXPECT_TRUE(nearRgb(px.at(10, 30), 0));
+    EXPECT_TRUE(nearRgb(px.at(50, 30), 0xffffff00));
+}
+
+TEST_F(SdlRendererTest, ScreenshotIsAPngOfTheFrame) {
+    DrawList list = frame(0, 0, 128);
+    quad(list, 0, 0, 32, 24, 0xffff00ff);
+    auto px = draw(list);
+    std::string path = (std::filesystem::temp_directory_path() / ("treeline-shot-" + std::to_string(::getpid()) +
+                                                                  ".png")).string();
+    ASSERT_TRUE(m_win.renderer().savePng(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, kW);
+    EXPECT_EQ(rgba->h, kH);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    EXPECT_EQ(pixel(4, 4), 0xffff00ffu);
+    EXPECT_EQ(pixel(60, 40), 0x000080ffu);
+    SDL_FreeSurface(rgba);
+    std::remove(path.c_str());
+}
+
+TEST_F(SdlRendererTest, SystemFontsRenderJapanese) {
+    struct Case {
+        const char* font;
+        const char* text;
+        bool bold;
+    };
+    const std::vector<Case> cases = {
+        {"Arial-BoldMT", "通信中・・", true},
+        {"Arial-BoldMT", "動画再生エラー", true},
+        {"", "ランキング 100位", false},
+        {"Helvetica", "二行\nテキスト", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto face = m_win.fonts().faceFor(c.font);
+        EXPECT_NE(face.path.find("CJK"), std::string::npos) << face.path << ": the installed Japanese face";
+        EXPECT_EQ(face.path.find("Bold") != std::string::npos || face.synthBold, c.bold) << face.path;
+
+        TTF_Font* f = m_win.fonts().font(c.font, 24);
+        ASSERT_NE(f, nullptr);
+        // Every character has a glyph of its own: no boxes.
+        const char* p = c.text;
+        while (*p) {
+            Uint32 cp = 0;
+            auto u = static_cast<unsigned char>(*p);
+            int n = u < 0x80 ? 1 : u < 0xE0 ? 2 : u < 0xF0 ? 3 : 4;
+            cp = n == 1 ? u : u & (0xFF >> (n + 1));
+            for (int i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(p[i]) & 0x3F);
+            p += n;
+            if (cp != '\n' && cp != ' ') {
+                EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << "U+" << std::hex << cp;
+            }
+        }
+
+        engine::TextureInfo info;
+        ASSERT_TRUE(m_win.loader().renderText(c.font, 24, c.text, info));
+        EXPECT_GT(info.width, 24);
+        EXPECT_GE(info.height, 24);
+        bool twoLines = std::string(c.text).find('\n') != std::string::npos;
+        if (twoLines) {
+            EXPECT_GE(info.height, 2 * TTF_FontLineSkip(f) - 2);
+        }
+
+        // Drawn white on black, the text leaves white and grey pixels and nothing coloured.
+        DrawList list = frame(0, 0, 0);
+        quad(list, 0, 0, float(std::min(info.width, kW)), float(std::min(info.height, kH)), 0xffffffff, info.id);
+        list.vertices[1].u = list.vertices[2].u = float(std::min(info.width, kW)) / float(info.width);
+        list.vertices[2].v = list.vertices[3].v = float(std::min(info.height, kH)) / float(info.height);
+        auto px = draw(list);
+        int lit = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                uint32_t v = px.at(x, y);
+                if ((v >> 8) != 0) ++lit;
+                EXPECT_EQ(v >> 24, (v >> 16) & 0xff);
+            }
+        }
+        EXPECT_GT(lit, 20) << "glyph pixels in the frame";
+        m_win.loader().release(info.id);
+    }
+
+    engine::TextureInfo empty;
+    EXPECT_TRUE(m_win.loader().renderText("Arial-BoldMT", 20, "", empty)) << "an empty label still has a texture";
+    EXPECT_EQ(empty.width, 1);
+    m_win.loader().release(empty.id);
+    EXPECT_EQ(m_win.renderer().textureCount(), 0u);
+}
+
+TEST_F(SdlRendererTest, ImagesLoadThroughTheLoader) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("treeline-img-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 5, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir / "ok.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    {
+        std::FILE* f = std::fopen((dir / "bad.png").c_str(), "wb");
+        std::fputs("\x89PNG not really", f);
+        std::fclose(f);
+    }
+    engine::StdFileUtils files(dir.string(), (dir / "w").string());
+    engine::Services saved = engine::services();
+    engine::services().files = &files;
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    for (const Case& c : std::vector<Case>{{"ok.png", true}, {"bad.png", false}, {"none.png", false}}) {
+        SCOPED_TRACE(c.name);
+        engine::TextureInfo info;
+        EXPECT_EQ(m_win.loader().loadImage(c.name, info), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(info.width, 3);
+            EXPECT_EQ(info.height, 5);
+            m_win.loader().release(info.id);
+        }
+    }
+    engine::services() = saved;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// What survives a restart, and what the database file alone gives away.
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "RankingServerTest.h"
+
+namespace {
+
+using RankingRestartTest = RankingServerTest;
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool ExecSql(const std::string& database, const char* sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(database.c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+TEST_F(RankingRestartTest, AccountsResultsAndRanksSurviveARestart) {
+    std::string ann, ben;
+    {
+        RankingCalls calls = Calls();
+        ASSERT_TRUE(calls.Register("restart-ann", "Ann", ann));
+        ASSERT_TRUE(calls.Register("restart-ben", "Ben", ben));
+        ASSERT_EQ(calls.Submit("restart-ann", ann, 3, 77).status, 200);
+        ASSERT_EQ(calls.Submit("restart-ben", ben, 3, 88).status, 200);
+    }
+    ASSERT_TRUE(m_server.Stop()) << m_server.Log();
+    ASSERT_TRUE(m_server.Start()) << m_server.Log();
+    RankingCalls calls = Calls();
+    HttpProbe::_tReply login = calls.Post(RankingCalls::kLogin, {{"uuid", "restart-ann"}, {"password", ann}});
+    EXPECT_EQ(RankingCalls::Child(login.body, "name"), "Ann");
+    HttpProbe::_tReply own = calls.Board(RankingCalls::kOnlyRank, "restart-ann", ann, 3);
+    EXPECT_EQ(RankingCalls::Child(own.body, "rank"), "2");
+    EXPECT_EQ(RankingCalls::Child(own.body, "score"), "77");
+    // The counts go on from where they were: a third player lands behind both.
+    std::string cid;
+    ASSERT_TRUE(calls.Register("restart-cid", "Cid", cid));
+    HttpProbe::_tReply third = calls.Submit("restart-cid", cid, 3, 50);
+    EXPECT_EQ(RankingCalls::Child(third.body, "rank"), "3");
+    // And a later equal result still lists after the earlier one.
+    ASSERT_EQ(calls.Submit("restart-cid", cid, 3, 88).status, 200);
+    std::vector<RankingCalls::_tItem> top;
+    ASSERT_TRUE(RankingCalls::Items(calls.Board(RankingCalls::kTop, "restart-cid", cid, 3).body, top));
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0].name, "Ben");
+    EXPECT_EQ(top[1].name, "Cid");
+    EXPECT_EQ(top[1].rank, 1);
+}
+
+TEST_F(RankingRestartTest, CountsEditedByHandAreRebuiltFromTheResults) {
+    RankingCalls calls = Calls();
+    std::string a, b;
+    ASSERT_TRUE(calls.Register("count-a", "A", a));
+    ASSERT_TRUE(calls.Register("count-b", "B", b));
+    ASSERT_EQ(calls.Submit("count-a", a, 0, 10).status, 200);
+    ASSERT_EQ(calls.Submit("count-b", b, 0, 20).status, 200);
+    ASSERT_TRUE(m_server.Stop()) << m_server.Log();
+    ASSERT_TRUE(ExecSql(m_server.Database(), "UPDATE result_counts SET players = 1000 WHERE score = 20"));
+    ASSERT_TRUE(m_server.Start()) << m_server.Log();
+    HttpProbe::_tReply own = Calls().Board(RankingCalls::kOnlyRank, "count-a", a, 0);
+    EXPECT_EQ(RankingCalls::Child(own.body, "rank"), "2");
+}
+
+TEST_F(RankingRestartTest, TheDatabaseAloneRevealsNoPassword) {
+    RankingCalls calls = Calls();
+    std::string password;
+    ASSERT_TRUE(calls.Register("secret-keeper", "Sec", password));
+    ASSERT_EQ(calls.Submit("secret-keeper", password, 0, 1).status, 200);
+    ASSERT_TRUE(m_server.Stop()) << m_server.Log();
+    std::string bytes = FileBytes(m_server.Database()) + FileBytes(m_server.Database() + "-wal");
+    ASSERT_NE(bytes.find("secret-keeper"), std::string::npos);  // the file is the one written
+    EXPECT_EQ(bytes.find(password), std::string::npos);
+
+    // A copy served with another secret cannot check the password.
+    ASSERT_TRUE(m_server.Start({"--secret-file", m_server.Folder() + "/other.secret"})) << m_server.Log();
+    EXPECT_NE(Calls().Post(RankingCalls::kLogin, {{"uuid", "secret-keeper"}, {"password", password}}).status, 200);
+    ASSERT_TRUE(m_server.Stop()) << m_server.Log();
+    ASSERT_TRUE(m_server.Start()) << m_server.Log();
+    EXPECT_EQ(Calls().Post(RankingCalls::kLogin, {{"uuid", "secret-keeper"}, {"password", password}}).status, 200);
+}
+
+TEST(RankingStartTest, RefusesASecretFileOthersCanRead) {
+    RankingServerProcess server;
+    const std::string secret = server.Folder() + "/open.secret";
+    {
+        std::ofstream out(secret, std::ios::binary);
+        out << std::string(32, 's');
+    }
+    ASSERT_TRUE(ExecSql(server.Folder() + "/probe.db", "SELECT 1"));  // the folder is writable
+    std::filesystem::permissions(secret, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+    EXPECT_FALSE(server.Start({"--secret-file", secret}));
+    EXPECT_NE(server.Log().find("chmod 600"), std::string::npos) << server.Log();
+}
+
+}  // namespace
