@@ -47,6 +47,7 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   write the last frame as a PNG, then quit (window mode)\n"
            "  --frames N          run N frames, then quit (headless default 60)\n"
            "  --help              print this text\n"
+           "  --autoplay ...      play one game with the autoplay player (its own options follow)\n"
            "Back (Escape) asks whether to quit.\n";
 }
 

@@ -46,13 +46,12 @@
 #include "TrindleNetDispatcher.h"
 #include "TrindleNetInterfaceEngine.h"
 #endif
-#if defined(TREELINE_HAVE_SCENES) && __has_include("LogoScene.h")
+// The screens this build has (definitions set by the build from the screens' sources).
+#ifdef TREELINE_HAVE_LOGO_SCENE
 #include "LogoScene.h"
-#define TREELINE_HAVE_LOGO_SCENE 1
 #endif
-#if defined(TREELINE_HAVE_SCENES) && __has_include("TitleScene.h")
+#ifdef TREELINE_HAVE_TITLE_SCENE
 #include "TitleScene.h"
-#define TREELINE_HAVE_TITLE_SCENE 1
 #endif
 
 namespace {

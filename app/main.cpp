@@ -1,6 +1,8 @@
 // The desktop game: reads the command line, points the shared record and the
 // ranking client at the chosen servers, and starts GameApplication on the SDL
 // runner (a window) or on the headless runner (no window, a fixed number of frames).
+// With --autoplay (when the autoplay player is built) the whole command line goes
+// to it instead.
 
 #include <SDL.h>
 
@@ -18,6 +20,10 @@
 #include "engine/Services.h"
 #include "engine/sdl/DesktopFileUtils.h"
 #include "engine/sdl/Runner.h"
+
+#ifdef TREELINE_HAVE_AUTOPLAY
+#include "RunAutoplay.h"
+#endif
 
 namespace {
 
@@ -83,6 +89,12 @@ int runHeadless(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef TREELINE_HAVE_AUTOPLAY
+    // `treeline --autoplay ...` plays one game with the autoplay player (its own options).
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--autoplay") return RunAutoplay(argc, argv);
+    }
+#endif
     CommandLine line;
     std::string error;
     if (!CommandLine::Parse(argc, argv, [](const char* name) { return std::getenv(name); }, line, error)) {

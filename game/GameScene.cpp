@@ -10,25 +10,21 @@
 #include "engine/EventListenerKeyboard.h"
 #include "engine/TransitionFade.h"
 
-#if __has_include("PlayLayer.h")
+// The play layers this build has (definitions set by the build from the target's sources).
+#ifdef TREELINE_HAVE_PLAY_LAYER
 #include "PlayLayer.h"
-#define TREELINE_HAVE_PLAY_LAYER 1
 #endif
-#if __has_include("HardPlayLayer.h")
+#ifdef TREELINE_HAVE_HARD_PLAY_LAYER
 #include "HardPlayLayer.h"
-#define TREELINE_HAVE_HARD_PLAY_LAYER 1
 #endif
-#if __has_include("DangerPlayLayer.h")
+#ifdef TREELINE_HAVE_DANGER_PLAY_LAYER
 #include "DangerPlayLayer.h"
-#define TREELINE_HAVE_DANGER_PLAY_LAYER 1
 #endif
-#if __has_include("Lv99PlayLayer.h")
+#ifdef TREELINE_HAVE_LV99_PLAY_LAYER
 #include "Lv99PlayLayer.h"
-#define TREELINE_HAVE_LV99_PLAY_LAYER 1
 #endif
-#if __has_include("ChallangePlayLayer.h")
+#ifdef TREELINE_HAVE_CHALLANGE_PLAY_LAYER
 #include "ChallangePlayLayer.h"
-#define TREELINE_HAVE_CHALLANGE_PLAY_LAYER 1
 #endif
 
 GameScene* GameScene::m_g_GameSceneInstance = nullptr;

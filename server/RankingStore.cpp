@@ -61,7 +61,10 @@ bool RankingStore::Open(const std::string& path, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(db.get(), 5000);
-    if (!Exec(db.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
+    // Small pages: a result write changes a few scattered rows, and every changed
+    // page is written whole to the log and copied back by a checkpoint. (Takes
+    // effect only for a new database.)
+    if (!Exec(db.get(), "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
     if (!Exec(db.get(), "BEGIN IMMEDIATE", error)) return false;
     if (!Exec(db.get(), kSchema, error)) {
         Exec(db.get(), "ROLLBACK", error);
@@ -179,6 +182,9 @@ void RankingStore::CheckpointLoop() {
             return 1;
         },
         nullptr);
+    // A checkpoint does nothing on a connection that has not yet read the
+    // database (it has not opened the log): read once.
+    sqlite3_exec(db.get(), "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     std::unique_lock lock(m_checkpointLock);
     while (!m_stopping) {
         // Also once a second, so that a quiet service leaves a short log.
@@ -186,17 +192,30 @@ void RankingStore::CheckpointLoop() {
         if (m_stopping) break;
         m_checkpointWanted = false;
         lock.unlock();
-        // PASSIVE copies what it can without blocking readers or writers.
+        // PASSIVE copies what it can without waiting for readers or writers.
+        auto t0 = std::chrono::steady_clock::now();
         int logPages = 0;
         int copied = 0;
-        sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-        if (logPages >= kRestartPages) {
-            // Readers that never pause would keep the log from starting over, and
-            // it would grow without end: with the writers held off, wait for the
-            // readers of the log and have the next commit start it from the top.
+        int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+        auto t1 = std::chrono::steady_clock::now();
+        long long gated = -1;
+        if (rc == SQLITE_OK && logPages >= kRestartPages) {
+            // Under steady load the log would never find a moment without
+            // readers to start over in: make one. Writers and readers are held
+            // off while the little copied since the pass above is copied too and
+            // a write starts the log from the top. (Writers first: a reader never
+            // waits for the write lock while it holds the gate.)
             std::lock_guard writers(m_writeLock);
-            sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_RESTART, &logPages, &copied);
+            m_readers.Close();
+            rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+            if (rc == SQLITE_OK && copied == logPages) {
+                sqlite3_exec(db.get(), "BEGIN IMMEDIATE; DELETE FROM result_counts WHERE board < 0; COMMIT", nullptr,
+                             nullptr, nullptr);
+            }
+            m_readers.Open();
+            gated = (long long)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t1).count();
         }
+        fprintf(stderr, "DEBUG ckpt rc=%d log=%d copied=%d pass %lld gated %lld us\n", rc, logPages, copied, (long long)std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0).count(), gated);
         lock.lock();
     }
 }

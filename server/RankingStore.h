@@ -7,6 +7,7 @@
 //   store.Path()               the database file
 //   store.Counts()             players per result and board (see RankCounts)
 //   store.WriteLock()          held for every write transaction
+//   store.Readers()            passed by every session around its reads (see ReadGate)
 //   store.Writes()             the group commit of result writes
 //   store.Writer()             the session that commits the batches (only the WriteQueue leader uses it)
 //   store.TakeSequence()       the next achievement number (caller holds WriteLock)
@@ -30,6 +31,7 @@
 #include <thread>
 
 #include "RankCounts.h"
+#include "ReadGate.h"
 #include "WriteQueue.h"
 
 class StoreSession;
@@ -39,7 +41,7 @@ public:
     // Pages of write-ahead log after which a checkpoint is started.
     static constexpr int kCheckpointPages = 1000;
     // Pages of log after which the checkpointer makes the log start over.
-    static constexpr int kRestartPages = 4096;
+    static constexpr int kRestartPages = 8192;
 
     RankingStore();
     RankingStore(const RankingStore&) = delete;
@@ -51,6 +53,7 @@ public:
     const std::string& Path() const { return m_path; }
     RankCounts& Counts() { return m_counts; }
     std::mutex& WriteLock() { return m_writeLock; }
+    ReadGate& Readers() { return m_readers; }
     WriteQueue& Writes() { return m_writes; }
     StoreSession& Writer() { return *m_writer; }
     int64_t TakeSequence() { return m_nextSequence++; }
@@ -63,6 +66,7 @@ private:
     RankCounts m_counts;
     std::mutex m_writeLock;
     WriteQueue m_writes;
+    ReadGate m_readers;
     // One connection for all batches keeps its page cache: a cache is dropped
     // whenever another connection has committed.
     std::unique_ptr<StoreSession> m_writer;

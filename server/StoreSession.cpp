@@ -89,6 +89,7 @@ StoreSession::Status StoreSession::Fail() {
 }
 
 StoreSession::Status StoreSession::FindPlayer(const std::string& uuid, _tPlayer& player) {
+    ReadGate::Pass pass(m_store->Readers());
     m_findPlayer.Bind(1, uuid);
     int rc = m_findPlayer.Step();
     Status status = rc == SQLITE_ROW ? kOk : rc == SQLITE_DONE ? kNotFound : kFailed;
@@ -109,6 +110,7 @@ StoreSession::Status StoreSession::SavePlayer(const std::string& uuid, const std
 }
 
 StoreSession::Status StoreSession::Own(int64_t player, int board, _tStanding& best) {
+    ReadGate::Pass pass(m_store->Readers());
     m_findResult.Bind(1, board).Bind(2, player);
     int rc = m_findResult.Step();
     Status status = rc == SQLITE_ROW ? kOk : rc == SQLITE_DONE ? kNotFound : kFailed;
@@ -207,6 +209,7 @@ void StoreSession::AddEntry(int board, const _tRow& row, std::vector<XmlAnswer::
 }
 
 StoreSession::Status StoreSession::Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) {
+    ReadGate::Pass pass(m_store->Readers());
     list.clear();
     me = -1;
     std::vector<_tRow> rows;
@@ -222,6 +225,7 @@ StoreSession::Status StoreSession::Top(int board, int64_t player, std::vector<Xm
 
 StoreSession::Status StoreSession::Around(int board, int64_t player, const std::string& name,
                                           std::vector<XmlAnswer::_tEntry>& list, int& me) {
+    ReadGate::Pass pass(m_store->Readers());
     list.clear();
     me = -1;
     // One read transaction, so that the three range reads see one snapshot.

@@ -18,8 +18,9 @@ RefPtr<Scene> buildScene(HeadlessRunner& runner) {
     auto& frames = SpriteFrameCache::shared();
     RefPtr<Texture2D> atlas = TextureCache::shared().addImage("Image/bench.png");
     for (int i = 0; i < 8; ++i) {
-        frames.addSpriteFrame(SpriteFrame::create(atlas, Rect(64.0f * i, 0, 60, 80), i % 2 == 1, Vec2(2, -3), Size(64, 84)),
-                              "walk" + std::to_string(i) + ".png");
+        frames.addSpriteFrame(
+            SpriteFrame::create(atlas, Rect(64.0f * i, 0, 60, 80), i % 2 == 1, Vec2(2, -3), Size(64, 84)),
+            "walk" + std::to_string(i) + ".png");
     }
     auto scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(30, 40, 50, 255)));
@@ -28,8 +29,9 @@ RefPtr<Scene> buildScene(HeadlessRunner& runner) {
         auto s = Sprite::createWithSpriteFrameName("walk0.png");
         s->setPosition(static_cast<float>(i % 16) * 20.0f, static_cast<float>(i / 16) * 60.0f);
         s->runAction(RepeatForever::create(Animate::create(anim)));
-        s->runAction(RepeatForever::create(Sequence::create(
-            {EaseInOut::create(MoveBy::create(0.7f, Vec2(40, 0)), 2.0f), MoveBy::create(0.7f, Vec2(-40, 0))})));
+        s->runAction(RepeatForever::create(
+            Sequence::create({EaseInOut::create(MoveBy::create(0.7f, Vec2(40, 0)), 2.0f),
+                              MoveBy::create(0.7f, Vec2(-40, 0))})));
         scene->addChild(s, i % 3);
     }
     for (int i = 0; i < 60; ++i) {  // panels with a child each, fading and turning
@@ -39,7 +41,8 @@ RefPtr<Scene> buildScene(HeadlessRunner& runner) {
         auto pic = Sprite::create("Image/other.png");
         pic->setScale(0.2f);
         panel->addChild(pic);
-        panel->runAction(RepeatForever::create(Sequence::create({FadeTo::create(0.5f, 80), FadeIn::create(0.5f)})));
+        panel->runAction(
+            RepeatForever::create(Sequence::create({FadeTo::create(0.5f, 80), FadeIn::create(0.5f)})));
         pic->runAction(RepeatForever::create(RotateBy::create(1.0f, 360.0f)));
         scene->addChild(panel, 4);
     }
@@ -48,14 +51,16 @@ RefPtr<Scene> buildScene(HeadlessRunner& runner) {
         flash->setPosition(static_cast<float>(i) * 6.0f, 520.0f);
         flash->runAction(RepeatForever::create(Spawn::create(
             {Sequence::create({TintTo::create(0.06f, 255, 255, 255), TintTo::create(0.06f, 255, 0, 0)}),
-             Sequence::create({ScaleTo::create(0.3f, 1.5f), ScaleTo::create(0.3f, 1.0f), DelayTime::create(0.2f)})})));
+             Sequence::create(
+                 {ScaleTo::create(0.3f, 1.5f), ScaleTo::create(0.3f, 1.0f), DelayTime::create(0.2f)})})));
         scene->addChild(flash, 5);
     }
     for (int i = 0; i < 8; ++i) {  // labels with a per-frame step
         auto label = LabelSystem::create("Score " + std::to_string(i), "Arial-BoldMT", 16);
         label->setPosition(40.0f + 30.0f * i, 550.0f);
         scene->addChild(label, 6);
-        label->schedule([label = label.get()](float dt) { label->setRotation(label->getRotation() + dt); }, "spin");
+        label->schedule([label = label.get()](float dt) { label->setRotation(label->getRotation() + dt); },
+                        "spin");
     }
     return scene;
 }

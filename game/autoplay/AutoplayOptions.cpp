@@ -76,6 +76,8 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
             if (!value || !*value) return bad("expects a URL");
             options.rankingUrl = value;
             ++i;
+        } else if (arg == "--offline") {
+            options.offline = true;
         } else if (arg == "--name") {
             if (!value || !*value) return bad("expects a name");
             options.name = value;

@@ -11,6 +11,7 @@
 //   --submit-retries N         on a failed score submission, press the retry button up to N times (default 0)
 //   --data-dir DIR             where the save files live (default: a fresh temporary directory)
 //   --ranking-url URL          the ranking service (default: the build setting)
+//   --offline                  no network at all: every submission fails at once
 //   --name NAME                the player's ranking name when the save files hold none
 //   --seed N                   the shared random generator's seed (default 5489)
 //   --max-seconds S            give up after S seconds of game time (default 900)
@@ -33,6 +34,7 @@ struct AutoplayOptions {
     int submitRetries = 0;
     std::string dataDir;
     std::string rankingUrl;
+    bool offline = false;
     std::string name;
     uint32_t seed = 5489u;
     float maxSeconds = 900.0f;

@@ -32,7 +32,7 @@ using namespace engine;
 std::string AutoplaySession::DefaultAssetDir() { return TREELINE_AUTOPLAY_ASSET_DIR; }
 
 AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::string& assetDir) : m_options(options) {
-    m_http = std::make_unique<CurlHttpClient>();
+    if (!options.offline) m_http = std::make_unique<CurlHttpClient>();
     HeadlessRunner::_tSettings settings;
     settings.resourceRoot = assetDir;
     settings.seed = options.seed;

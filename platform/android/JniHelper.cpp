@@ -105,8 +105,12 @@ JNIEnv* JniHelper::GetEnv() {
 }
 
 std::string JniHelper::ActivityClassName() {
-    if (!s_classOverride.empty()) return s_classOverride;
-    return TREELINE_ACTIVITY_CLASS;
+    // Either spelling of the name ("a.b.C" or "a/b/C") is accepted; JNI wants slashes.
+    std::string name = s_classOverride.empty() ? std::string(TREELINE_ACTIVITY_CLASS) : s_classOverride;
+    for (char& c : name) {
+        if (c == '.') c = '/';
+    }
+    return name;
 }
 
 void JniHelper::SetActivityClassName(const std::string& name) {

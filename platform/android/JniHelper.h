@@ -8,15 +8,15 @@
 //   Shutdown()                               drop the cached class loader; the VM is forgotten
 //   GetJavaVM()                              the VM given to Init, or null
 //   GetEnv()                                 the calling thread's environment, attaching the thread if needed; null without a VM
-//   ActivityClassName()                      fully qualified activity class ("a/b/Activity"); the build setting unless overridden
+//   ActivityClassName()                      fully qualified activity class in JNI form ("a/b/Activity", dots accepted); the build setting unless overridden
 //   SetActivityClassName(name)               run-time override; "" restores the build setting
 //   GetStaticMethodInfo(info, method, sig)   find a static method of the activity class; false (and no pending exception) when missing
 //   NewString(env, text)                     Java string from modified UTF-8 text; null for a null pointer
 //   ToString(env, str)                       UTF-8 bytes of a Java string; "" for null
 //
 // On success GetStaticMethodInfo hands the caller a local class reference in
-// info.classID, which the caller deletes after its call. Main thread in the game,
-// though every operation is safe on any attached or attachable thread.
+// info.classID, which the caller deletes after its call. Main thread; a call made
+// on a thread the VM has not seen attaches that thread (and detaches it at its end).
 
 #include <jni.h>
 

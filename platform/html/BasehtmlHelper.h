@@ -49,9 +49,10 @@ protected:
 private:
     // Hands the view back to the service that made it, if that service is still installed.
     struct _tViewRelease {
-        engine::WebViewService* service = nullptr;
+        engine::WebViewService* service;  // the service that made the view (value-initialised: null)
         void operator()(engine::WebView* view) const;
     };
 
-    std::unique_ptr<engine::WebView, _tViewRelease> m_webview;   // owned; null until created and after destroy()
+    std::unique_ptr<engine::WebView, _tViewRelease>
+        m_webview;  // owned; null until created and after destroy()
 };

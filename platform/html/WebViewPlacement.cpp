@@ -16,7 +16,7 @@ float densityOf(const WebViewPlacement::_tScreen& screen) {
     return screen.density > 0.0f ? screen.density : 1.0f;
 }
 
-constexpr float kSlack = 0.005f;           // pixels of rounding error forgiven before truncating
+constexpr float kSlack = 0.005f;  // pixels of rounding error forgiven before truncating
 
 // Truncates towards zero, after forgiving the rounding error of float arithmetic (a
 // margin worked out as 79.9999 is 80); a value that is not a finite int-sized number gives 0.

@@ -18,26 +18,26 @@
 class WebViewPlacement {
 public:
     struct _tScreen {
-        float dpiScale = 0.0f;        // the smaller of the two below
-        float dpiScaleX = 0.0f;       // density-independent units per design unit, across
-        float dpiScaleY = 0.0f;       // density-independent units per design unit, down
-        float density = 1.0f;         // pixels per density-independent unit
-        float insetTop = 0.0f;        // unsafe band at the top, density-independent units
-        float insetBottom = 0.0f;     // unsafe band at the bottom, density-independent units
-        float frameWidth = 0.0f;      // pixels
-        float frameHeight = 0.0f;     // pixels
-        float designHeight = 0.0f;    // design units
-        float verticalShift = 0.0f;   // pixels: how far the fitted design area stands below centred
-        int isTall = 0;               // 1 for a screen taller than 16:9
+        float dpiScale = 0.0f;          // the smaller of the two below
+        float dpiScaleX = 0.0f;         // density-independent units per design unit, across
+        float dpiScaleY = 0.0f;         // density-independent units per design unit, down
+        float density = 1.0f;           // pixels per density-independent unit
+        float insetTop = 0.0f;          // unsafe band at the top, density-independent units
+        float insetBottom = 0.0f;       // unsafe band at the bottom, density-independent units
+        float frameWidth = 0.0f;        // pixels
+        float frameHeight = 0.0f;       // pixels
+        float designHeight = 0.0f;      // design units
+        float verticalShift = 0.0f;     // pixels: how far the fitted design area stands below centred
+        int isTall = 0;                 // 1 for a screen taller than 16:9
         float ordinaryHeight = 568.0f;  // design height of ordinary screens
         float tallHeight = 640.0f;      // design height of the shortest tall layout
     };
 
     struct _tMargins {
-        int left = 0;      // pixels from the window's left edge
-        int top = 0;       // pixels from the window's top edge
-        int right = 0;     // pixels from the window's right edge
-        int bottom = 0;    // pixels from the window's bottom edge
+        int left = 0;       // pixels from the window's left edge
+        int top = 0;        // pixels from the window's top edge
+        int right = 0;      // pixels from the window's right edge
+        int bottom = 0;     // pixels from the window's bottom edge
         float t = 0.0f;     // the top term, pixels (logged)
         float b = 0.0f;     // the bottom term, pixels (logged)
         float addY = 0.0f;  // half the free vertical space around the design area, pixels (logged)

@@ -4,8 +4,9 @@
 // band and never scrolls; it starts hidden.
 //
 //   getInstance()    the one helper (Singleton), never null
-//   createView()     make the view, forbid scrolling, place it, hide it; false when one exists or none can be made
-//   (BasehtmlHelper operations: create, load, isLoadSuccess, isLoadFinish, setVisible, isVisible, destroy)
+//   createView()     make the view, forbid scrolling, place it, hide it; false when one exists or none can be
+//   made (BasehtmlHelper operations: create, load, isLoadSuccess, isLoadFinish, setVisible, isVisible,
+//   destroy)
 
 #include "BasehtmlHelper.h"
 #include "Singleton.h"

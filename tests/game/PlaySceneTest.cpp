@@ -24,6 +24,7 @@ class PlayScene : public testing::Test {
 protected:
     AutoplaySession& start(AutoplayOptions options) {
         options.headless = true;
+        options.offline = true;
         m_session = std::make_unique<AutoplaySession>(options);
         return *m_session;
     }

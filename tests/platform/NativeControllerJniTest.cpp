@@ -347,4 +347,11 @@ TEST(JniHelperTest, ActivityClassNameComesFromTheBuildSettingUnlessOverridden) {
     JniHelper::SetActivityClassName(kRecording);
 }
 
+TEST_F(NativeControllerJniTest, DottedClassNameIsAccepted) {
+    JniHelper::SetActivityClassName("treeline.test.RecordingActivity");
+    EXPECT_EQ(JniHelper::ActivityClassName(), kRecording);
+    NativeControllerJni::bannerSetVisible(1);
+    EXPECT_EQ(takeCalls(), "bannerSetVisible|I:1\n");
+}
+
 }  // namespace

@@ -23,8 +23,12 @@ float ActionInterval::step(float dt) {
     return done ? static_cast<float>(std::max(0.0, m_elapsed - m_duration)) : 0.0f;
 }
 
-bool ActionInterval::isDone() const { return m_elapsed + kRounding >= m_duration; }
+bool ActionInterval::isDone() const {
+    return m_elapsed + kRounding >= m_duration;
+}
 
-float ActionInterval::getElapsed() const { return static_cast<float>(std::min<double>(m_elapsed, m_duration)); }
+float ActionInterval::getElapsed() const {
+    return static_cast<float>(std::min<double>(m_elapsed, m_duration));
+}
 
 }  // namespace engine

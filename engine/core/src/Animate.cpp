@@ -43,6 +43,8 @@ void Animate::update(float t) {
     showFrame(index);
 }
 
-RefPtr<Action> Animate::clone() const { return create(m_animation); }
+RefPtr<Action> Animate::clone() const {
+    return create(m_animation);
+}
 
 }  // namespace engine

@@ -93,7 +93,8 @@ RefPtr<BMFontConfiguration> BMFontConfiguration::parse(const std::string& text, 
         if (tag.empty()) continue;
         if (tag == "common") {
             long lh, base;
-            if (!integer(f, "lineHeight", lh) || !integer(f, "base", base, false) || !integer(f, "pages", pages, false))
+            if (!integer(f, "lineHeight", lh) || !integer(f, "base", base, false) ||
+                !integer(f, "pages", pages, false))
                 return bad("damaged common line");
             if (lh <= 0) return bad("line height must be positive");
             font->m_lineHeight = static_cast<int>(lh);
@@ -101,15 +102,18 @@ RefPtr<BMFontConfiguration> BMFontConfiguration::parse(const std::string& text, 
             common = true;
         } else if (tag == "page") {
             long id;
-            if (!integer(f, "id", id) || f.find("file") == f.end() || f["file"].empty()) return bad("damaged page line");
+            if (!integer(f, "id", id) || f.find("file") == f.end() || f["file"].empty())
+                return bad("damaged page line");
             if (id < 0 || id > 255) return bad("page id out of range");
-            if (font->m_pages.size() <= static_cast<size_t>(id)) font->m_pages.resize(static_cast<size_t>(id) + 1);
+            if (font->m_pages.size() <= static_cast<size_t>(id))
+                font->m_pages.resize(static_cast<size_t>(id) + 1);
             font->m_pages[static_cast<size_t>(id)] = f["file"];
         } else if (tag == "char") {
             long id, x, y, w, h, xo, yo, xa, page;
-            if (!integer(f, "id", id) || !integer(f, "x", x) || !integer(f, "y", y) || !integer(f, "width", w) ||
-                !integer(f, "height", h) || !integer(f, "xoffset", xo, false) || !integer(f, "yoffset", yo, false) ||
-                !integer(f, "xadvance", xa) || !integer(f, "page", page, false))
+            if (!integer(f, "id", id) || !integer(f, "x", x) || !integer(f, "y", y) ||
+                !integer(f, "width", w) || !integer(f, "height", h) || !integer(f, "xoffset", xo, false) ||
+                !integer(f, "yoffset", yo, false) || !integer(f, "xadvance", xa) ||
+                !integer(f, "page", page, false))
                 return bad("damaged char line");
             if (id < 0 || w < 0 || h < 0 || x < 0 || y < 0) return bad("char with a negative field");
             _tGlyph g;
@@ -189,7 +193,9 @@ RefPtr<BMFontConfiguration> BMFontConfiguration::load(const std::string& fntName
     return font;
 }
 
-void BMFontConfiguration::purgeCache() { cache().clear(); }
+void BMFontConfiguration::purgeCache() {
+    cache().clear();
+}
 
 const BMFontConfiguration::_tGlyph* BMFontConfiguration::getGlyph(uint32_t codepoint) const {
     auto it = m_glyphs.find(codepoint);

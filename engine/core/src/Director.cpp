@@ -1,7 +1,10 @@
 #include "engine/Director.h"
 
+#include "engine/BMFontConfiguration.h"
 #include "engine/DrawListBuilder.h"
 #include "engine/Services.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
@@ -19,7 +22,9 @@ Layer* Director::overlay() {
     return m_overlay.get();
 }
 
-bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(m_running.get()) != nullptr; }
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(m_running.get()) != nullptr;
+}
 
 void Director::runWithScene(RefPtr<Scene> scene) {
     if (!scene) return;
@@ -146,6 +151,9 @@ void Director::applySceneChanges() {
 void Director::buildDrawList() {
     DrawListBuilder b;
     b.begin(m_drawList, m_view);
+    m_drawList.clearR = m_clear.r;
+    m_drawList.clearG = m_clear.g;
+    m_drawList.clearB = m_clear.b;
     if (m_running) m_running->visit(b, AffineTransform::IDENTITY);
     if (m_overlay) m_overlay->visit(b, AffineTransform::IDENTITY);
     b.end();
@@ -177,6 +185,9 @@ void Director::reset() {
         m_overlay.reset();
     }
     m_scheduler.unscheduleAll();
+    SpriteFrameCache::shared().removeSpriteFrames();
+    BMFontConfiguration::purgeCache();
+    TextureCache::shared().removeAllTextures();
     m_input.clear();
     m_drawList.clear();
     m_animating = true;
@@ -184,6 +195,7 @@ void Director::reset() {
     m_interval = 1.0 / 60.0;
     m_view = View();
     m_contentScale = 1.0f;
+    m_clear = Color3B::BLACK;
     m_frames = 0;
     m_dt = 0.0f;
 }

@@ -31,7 +31,8 @@ void DrawListBuilder::rectUVs(const Rect& r, bool rotated, Vec2 uvs[4]) {
     }
 }
 
-void DrawListBuilder::addQuad(TextureId texture, const Vec2 corners[4], const Vec2 uvs[4], const Color4B& color) {
+void DrawListBuilder::addQuad(TextureId texture, const Vec2 corners[4], const Vec2 uvs[4],
+                              const Color4B& color) {
     if (!m_list) return;
     ClipRect clip;
     if (!m_clips.empty()) {
@@ -47,9 +48,9 @@ void DrawListBuilder::addQuad(TextureId texture, const Vec2 corners[4], const Ve
     uint32_t first = static_cast<uint32_t>(l.indices.size());
     const uint32_t order[6] = {0, 1, 2, 2, 1, 3};
     for (uint32_t k : order) l.indices.push_back(base + k);
-    bool same = !l.commands.empty() && l.commands.back().texture == texture && l.commands.back().clip.x == clip.x &&
-                l.commands.back().clip.y == clip.y && l.commands.back().clip.w == clip.w &&
-                l.commands.back().clip.h == clip.h;
+    bool same = !l.commands.empty() && l.commands.back().texture == texture &&
+                l.commands.back().clip.x == clip.x && l.commands.back().clip.y == clip.y &&
+                l.commands.back().clip.w == clip.w && l.commands.back().clip.h == clip.h;
     if (same) {
         l.commands.back().indexCount += 6;
     } else {
@@ -58,10 +59,11 @@ void DrawListBuilder::addQuad(TextureId texture, const Vec2 corners[4], const Ve
     ++m_quads;
 }
 
-void DrawListBuilder::addRect(TextureId texture, const AffineTransform& world, const Rect& rect, const Rect& uvRect,
-                              bool rotated, const Color4B& color) {
-    Vec2 corners[4] = {world.apply({rect.getMinX(), rect.getMinY()}), world.apply({rect.getMaxX(), rect.getMinY()}),
-                       world.apply({rect.getMinX(), rect.getMaxY()}), world.apply({rect.getMaxX(), rect.getMaxY()})};
+void DrawListBuilder::addRect(TextureId texture, const AffineTransform& world, const Rect& rect,
+                              const Rect& uvRect, bool rotated, const Color4B& color) {
+    Vec2 corners[4] = {
+        world.apply({rect.getMinX(), rect.getMinY()}), world.apply({rect.getMaxX(), rect.getMinY()}),
+        world.apply({rect.getMinX(), rect.getMaxY()}), world.apply({rect.getMaxX(), rect.getMaxY()})};
     Vec2 uvs[4];
     rectUVs(uvRect, rotated, uvs);
     addQuad(texture, corners, uvs, color);

@@ -9,7 +9,9 @@ RefPtr<EaseIn> EaseIn::create(RefPtr<ActionInterval> action, float rate) {
     return makeRef<EaseIn>(std::move(action), rate);
 }
 
-float EaseIn::ease(float t) const { return easeIn(t, m_rate); }
+float EaseIn::ease(float t) const {
+    return easeIn(t, m_rate);
+}
 
 RefPtr<Action> EaseIn::clone() const {
     RefPtr<Action> inner = m_inner->clone();

@@ -9,7 +9,9 @@ RefPtr<EaseInOut> EaseInOut::create(RefPtr<ActionInterval> action, float rate) {
     return makeRef<EaseInOut>(std::move(action), rate);
 }
 
-float EaseInOut::ease(float t) const { return easeInOut(t, m_rate); }
+float EaseInOut::ease(float t) const {
+    return easeInOut(t, m_rate);
+}
 
 RefPtr<Action> EaseInOut::clone() const {
     RefPtr<Action> inner = m_inner->clone();

@@ -9,7 +9,9 @@ RefPtr<EaseOut> EaseOut::create(RefPtr<ActionInterval> action, float rate) {
     return makeRef<EaseOut>(std::move(action), rate);
 }
 
-float EaseOut::ease(float t) const { return easeOut(t, m_rate); }
+float EaseOut::ease(float t) const {
+    return easeOut(t, m_rate);
+}
 
 RefPtr<Action> EaseOut::clone() const {
     RefPtr<Action> inner = m_inner->clone();

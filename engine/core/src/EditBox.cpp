@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "Utf8.h"
 #include "engine/Director.h"
 #include "engine/Services.h"
-#include "Utf8.h"
 
 namespace engine {
 
@@ -20,12 +20,18 @@ bool shownOnScreen(const Node* n) {
 
 const char* returnLabel(EditBox::ReturnType r) {
     switch (r) {
-        case EditBox::ReturnType::Done: return "done";
-        case EditBox::ReturnType::Send: return "send";
-        case EditBox::ReturnType::Search: return "search";
-        case EditBox::ReturnType::Go: return "go";
-        case EditBox::ReturnType::Next: return "next";
-        case EditBox::ReturnType::Default: break;
+        case EditBox::ReturnType::Done:
+            return "done";
+        case EditBox::ReturnType::Send:
+            return "send";
+        case EditBox::ReturnType::Search:
+            return "search";
+        case EditBox::ReturnType::Go:
+            return "go";
+        case EditBox::ReturnType::Next:
+            return "next";
+        case EditBox::ReturnType::Default:
+            break;
     }
     return "";
 }
@@ -40,7 +46,9 @@ EditBox::~EditBox() {
     if (ti && ti->activeClient() == this) ti->end(this);
 }
 
-bool EditBox::init() { return init(Size(), nullptr); }
+bool EditBox::init() {
+    return init(Size(), nullptr);
+}
 
 bool EditBox::init(const Size& size, RefPtr<Node> background) {
     if (!Node::init()) return false;
@@ -82,7 +90,9 @@ void EditBox::setContentSize(const Size& s) {
     if (m_label) m_label->setPosition(kPadding, s.height * 0.5f);
 }
 
-size_t EditBox::characterCount(const std::string& utf8) { return utf8Length(utf8); }
+size_t EditBox::characterCount(const std::string& utf8) {
+    return utf8Length(utf8);
+}
 
 void EditBox::setText(const std::string& text) {
     m_text = text;
@@ -133,7 +143,8 @@ bool EditBox::openKeyboard() {
     if (!ti) return false;
     TextInput::_tRequest req;
     const View& view = Director::shared().view();
-    Rect box = getNodeToWorldTransform().applyToRect(Rect(0, 0, getContentSize().width, getContentSize().height));
+    Rect box =
+        getNodeToWorldTransform().applyToRect(Rect(0, 0, getContentSize().width, getContentSize().height));
     Vec2 a = view.designToPixel({box.getMinX(), box.getMaxY()});
     Vec2 b = view.designToPixel({box.getMaxX(), box.getMinY()});
     req.area = Rect(a.x, a.y, b.x - a.x, b.y - a.y);
@@ -172,7 +183,8 @@ void EditBox::insertText(const std::string& utf8) {
         auto c = static_cast<unsigned char>(utf8[i]);
         bool control = n == 1 && (c < 0x20 || c == 0x7F);
         if (!control) {
-            if (m_maxLength > 0 && count >= static_cast<size_t>(m_maxLength)) break;  // refused: the box is full
+            if (m_maxLength > 0 && count >= static_cast<size_t>(m_maxLength))
+                break;  // refused: the box is full
             m_text.append(utf8, i, n);
             ++count;
         }
@@ -201,7 +213,9 @@ void EditBox::returnPressed() {
     finishEditing(true);
 }
 
-void EditBox::inputEnded() { finishEditing(false); }
+void EditBox::inputEnded() {
+    finishEditing(false);
+}
 
 void EditBox::onExit() {
     closeKeyboard();

@@ -31,7 +31,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     node->m_listeners.clear();
 }
 
-void EventDispatcher::collect(Node* node, EventListener::Kind kind, std::vector<RefPtr<EventListener>>& out) const {
+void EventDispatcher::collect(Node* node, EventListener::Kind kind,
+                              std::vector<RefPtr<EventListener>>& out) const {
     if (!node || !node->m_running) return;
     const auto& children = node->m_children;
     size_t i = 0, n = children.size();
@@ -73,10 +74,18 @@ void EventDispatcher::deliver(Touch::Phase phase, const std::vector<Touch*>& tou
         auto* tl = static_cast<EventListenerTouchAllAtOnce*>(l.get());
         const EventListenerTouchAllAtOnce::Callback* cb = nullptr;
         switch (phase) {
-            case Touch::Phase::Began: cb = &tl->onTouchesBegan; break;
-            case Touch::Phase::Moved: cb = &tl->onTouchesMoved; break;
-            case Touch::Phase::Ended: cb = &tl->onTouchesEnded; break;
-            case Touch::Phase::Cancelled: cb = &tl->onTouchesCancelled; break;
+            case Touch::Phase::Began:
+                cb = &tl->onTouchesBegan;
+                break;
+            case Touch::Phase::Moved:
+                cb = &tl->onTouchesMoved;
+                break;
+            case Touch::Phase::Ended:
+                cb = &tl->onTouchesEnded;
+                break;
+            case Touch::Phase::Cancelled:
+                cb = &tl->onTouchesCancelled;
+                break;
         }
         if (!*cb) continue;
         RefPtr<Node> keep(l->getNode());

@@ -2,7 +2,11 @@
 
 namespace engine {
 
-RefPtr<FadeIn> FadeIn::create(float duration) { return makeRef<FadeIn>(duration); }
-RefPtr<Action> FadeIn::clone() const { return create(m_duration); }
+RefPtr<FadeIn> FadeIn::create(float duration) {
+    return makeRef<FadeIn>(duration);
+}
+RefPtr<Action> FadeIn::clone() const {
+    return create(m_duration);
+}
 
 }  // namespace engine

@@ -2,7 +2,11 @@
 
 namespace engine {
 
-RefPtr<FadeOut> FadeOut::create(float duration) { return makeRef<FadeOut>(duration); }
-RefPtr<Action> FadeOut::clone() const { return create(m_duration); }
+RefPtr<FadeOut> FadeOut::create(float duration) {
+    return makeRef<FadeOut>(duration);
+}
+RefPtr<Action> FadeOut::clone() const {
+    return create(m_duration);
+}
 
 }  // namespace engine

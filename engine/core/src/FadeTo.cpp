@@ -6,7 +6,9 @@
 
 namespace engine {
 
-RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity) { return makeRef<FadeTo>(duration, opacity); }
+RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {
+    return makeRef<FadeTo>(duration, opacity);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -19,6 +21,8 @@ void FadeTo::update(float t) {
     m_target->setOpacity(static_cast<uint8_t>(std::lround(v)));
 }
 
-RefPtr<Action> FadeTo::clone() const { return create(m_duration, m_end); }
+RefPtr<Action> FadeTo::clone() const {
+    return create(m_duration, m_end);
+}
 
 }  // namespace engine

@@ -4,8 +4,14 @@
 
 namespace engine {
 
-RefPtr<Hide> Hide::create() { return makeRef<Hide>(); }
-void Hide::execute() { m_target->setVisible(false); }
-RefPtr<Action> Hide::clone() const { return create(); }
+RefPtr<Hide> Hide::create() {
+    return makeRef<Hide>();
+}
+void Hide::execute() {
+    m_target->setVisible(false);
+}
+RefPtr<Action> Hide::clone() const {
+    return create();
+}
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "Utf8.h"
 #include "engine/Director.h"
 #include "engine/DrawListBuilder.h"
-#include "Utf8.h"
 
 namespace engine {
 
@@ -90,7 +90,8 @@ void LabelBMFont::layout() {
             _tQuad q = placed[i].first;
             float x = q.local.origin.x + shift;
             float yBottom = height - (q.local.origin.y + q.local.size.height);
-            q.local = Rect(x * scale, yBottom * scale, q.local.size.width * scale, q.local.size.height * scale);
+            q.local =
+                Rect(x * scale, yBottom * scale, q.local.size.width * scale, q.local.size.height * scale);
             m_quads.push_back(q);
         }
     }
@@ -105,7 +106,8 @@ void LabelBMFont::draw(DrawListBuilder& out, const AffineTransform& world) {
         Texture2D* tex = m_font->getPageTexture(static_cast<size_t>(q.page));
         if (!tex || tex->getPixelsWide() <= 0 || tex->getPixelsHigh() <= 0) continue;
         float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
-        Rect uv(q.texRect.origin.x / tw, q.texRect.origin.y / th, q.texRect.size.width / tw, q.texRect.size.height / th);
+        Rect uv(q.texRect.origin.x / tw, q.texRect.origin.y / th, q.texRect.size.width / tw,
+                q.texRect.size.height / th);
         out.addRect(tex->getId(), world, q.local, uv, false, color);
     }
 }

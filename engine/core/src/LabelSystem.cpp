@@ -7,7 +7,8 @@
 
 namespace engine {
 
-RefPtr<LabelSystem> LabelSystem::create(const std::string& text, const std::string& fontName, float fontSize) {
+RefPtr<LabelSystem> LabelSystem::create(const std::string& text, const std::string& fontName,
+                                        float fontSize) {
     return engine::create<LabelSystem>(text, fontName, fontSize);
 }
 

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<Layer> Layer::create() { return engine::create<Layer>(); }
+RefPtr<Layer> Layer::create() {
+    return engine::create<Layer>();
+}
 
 bool Layer::init() {
     if (!Node::init()) return false;

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<MoveBy> MoveBy::create(float duration, const Vec2& delta) { return makeRef<MoveBy>(duration, delta); }
+RefPtr<MoveBy> MoveBy::create(float duration, const Vec2& delta) {
+    return makeRef<MoveBy>(duration, delta);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -15,6 +17,8 @@ void MoveBy::update(float t) {
     if (m_target) m_target->setPosition(m_start + m_delta * t);
 }
 
-RefPtr<Action> MoveBy::clone() const { return create(m_duration, m_delta); }
+RefPtr<Action> MoveBy::clone() const {
+    return create(m_duration, m_delta);
+}
 
 }  // namespace engine

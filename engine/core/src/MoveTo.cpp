@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<MoveTo> MoveTo::create(float duration, const Vec2& position) { return makeRef<MoveTo>(duration, position); }
+RefPtr<MoveTo> MoveTo::create(float duration, const Vec2& position) {
+    return makeRef<MoveTo>(duration, position);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -15,6 +17,8 @@ void MoveTo::update(float t) {
     if (m_target) m_target->setPosition(m_start + (m_end - m_start) * t);
 }
 
-RefPtr<Action> MoveTo::clone() const { return create(m_duration, m_end); }
+RefPtr<Action> MoveTo::clone() const {
+    return create(m_duration, m_end);
+}
 
 }  // namespace engine

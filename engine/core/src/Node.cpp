@@ -17,7 +17,9 @@ uint64_t nextArrival() {
 const char* const kUpdateKey = "\x01update";
 }  // namespace
 
-RefPtr<Node> Node::create() { return engine::create<Node>(); }
+RefPtr<Node> Node::create() {
+    return engine::create<Node>();
+}
 
 Node::Node() = default;
 
@@ -30,17 +32,33 @@ Node::~Node() {
     for (auto& l : m_listeners) l->m_node = nullptr;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // Geometry
 
-void Node::setPosition(const Vec2& p) { m_position = p; }
-void Node::setAnchorPoint(const Vec2& a) { m_anchor = a; }
-void Node::setContentSize(const Size& s) { m_contentSize = s; }
-void Node::setScale(float s) { m_scaleX = m_scaleY = s; }
-void Node::setScaleX(float s) { m_scaleX = s; }
-void Node::setScaleY(float s) { m_scaleY = s; }
-void Node::setRotation(float degrees) { m_rotation = degrees; }
+void Node::setPosition(const Vec2& p) {
+    m_position = p;
+}
+void Node::setAnchorPoint(const Vec2& a) {
+    m_anchor = a;
+}
+void Node::setContentSize(const Size& s) {
+    m_contentSize = s;
+}
+void Node::setScale(float s) {
+    m_scaleX = m_scaleY = s;
+}
+void Node::setScaleX(float s) {
+    m_scaleX = s;
+}
+void Node::setScaleY(float s) {
+    m_scaleY = s;
+}
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     AffineTransform t = AffineTransform::rotation(m_rotation);
@@ -54,18 +72,27 @@ AffineTransform Node::getNodeToParentTransform() const {
     return t;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().invert();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = m_parent; p; p = p->m_parent) t = AffineTransform::concat(t, p->getNodeToParentTransform());
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        t = AffineTransform::concat(t, p->getNodeToParentTransform());
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().invert();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& world) const { return getWorldToNodeTransform().apply(world); }
-Vec2 Node::convertToWorldSpace(const Vec2& local) const { return getNodeToWorldTransform().apply(local); }
+Vec2 Node::convertToNodeSpace(const Vec2& world) const {
+    return getWorldToNodeTransform().apply(world);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& local) const {
+    return getNodeToWorldTransform().apply(local);
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(0, 0, m_contentSize.width, m_contentSize.height));
@@ -73,8 +100,12 @@ Rect Node::getBoundingBox() const {
 
 // Appearance
 
-void Node::setOpacity(uint8_t o) { m_opacity = o; }
-void Node::setColor(const Color3B& c) { m_color = c; }
+void Node::setOpacity(uint8_t o) {
+    m_opacity = o;
+}
+void Node::setColor(const Color3B& c) {
+    m_color = c;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     if (m_parent && m_parent->m_cascadeOpacity) {
@@ -101,7 +132,8 @@ void Node::refreshDisplayed() {
     }
     if (m_parent && m_parent->m_cascadeColor) {
         const Color3B& p = m_parent->m_displayedColor;
-        m_displayedColor = {static_cast<uint8_t>(m_color.r * p.r / 255), static_cast<uint8_t>(m_color.g * p.g / 255),
+        m_displayedColor = {static_cast<uint8_t>(m_color.r * p.r / 255),
+                            static_cast<uint8_t>(m_color.g * p.g / 255),
                             static_cast<uint8_t>(m_color.b * p.b / 255)};
     } else {
         m_displayedColor = m_color;
@@ -171,7 +203,9 @@ void Node::removeChild(Node* child, bool cleanup) {
     }
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeFromParent(bool cleanup) {
     if (m_parent) m_parent->removeChild(this, cleanup);
@@ -233,7 +267,9 @@ void Node::stopAction(Action* action) {
     action->stop();
 }
 
-void Node::stopActionByTag(int tag) { stopAction(getActionByTag(tag)); }
+void Node::stopActionByTag(int tag) {
+    stopAction(getActionByTag(tag));
+}
 
 Action* Node::getActionByTag(int tag) const {
     for (const auto& a : m_actions) {
@@ -242,7 +278,9 @@ Action* Node::getActionByTag(int tag) const {
     return nullptr;
 }
 
-size_t Node::getNumberOfRunningActions() const { return m_actions.size(); }
+size_t Node::getNumberOfRunningActions() const {
+    return m_actions.size();
+}
 
 void Node::stepActions(float dt) {
     if (m_actions.empty()) return;
@@ -284,7 +322,9 @@ void Node::scheduleUpdate() {
     schedule([this](float dt) { update(dt); }, kUpdateKey);
 }
 
-void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+void Node::unscheduleUpdate() {
+    unschedule(kUpdateKey);
+}
 
 void Node::unschedule(const std::string& key) {
     for (auto it = m_steps.begin(); it != m_steps.end(); ++it) {
@@ -328,8 +368,12 @@ void Node::stepSchedules(float dt) {
 
 // Pausing and lifecycle
 
-void Node::pause() { m_paused = true; }
-void Node::resume() { m_paused = false; }
+void Node::pause() {
+    m_paused = true;
+}
+void Node::resume() {
+    m_paused = false;
+}
 
 void Node::onEnter() {
     m_running = true;

@@ -34,7 +34,8 @@ bool readValue(const tinyxml2::XMLElement* e, PropertyList& out, std::string& er
                         std::to_string(k->GetLineNum()) + ")";
                 return false;
             }
-            if (!readValue(v, out.addMember(k->GetText() ? k->GetText() : ""), error, depth + 1)) return false;
+            if (!readValue(v, out.addMember(k->GetText() ? k->GetText() : ""), error, depth + 1))
+                return false;
             k = v;
         }
         return true;
@@ -112,7 +113,9 @@ const PropertyList* PropertyList::at(size_t index) const {
     return m_members[index].second.get();
 }
 
-size_t PropertyList::size() const { return m_members.size(); }
+size_t PropertyList::size() const {
+    return m_members.size();
+}
 
 std::vector<std::string> PropertyList::keys() const {
     std::vector<std::string> out;
@@ -124,7 +127,12 @@ std::vector<std::string> PropertyList::keys() const {
 
 std::string PropertyList::asString() const {
     switch (m_type) {
-        case Type::String: case Type::Integer: case Type::Real: case Type::Bool: case Type::Date: case Type::Data:
+        case Type::String:
+        case Type::Integer:
+        case Type::Real:
+        case Type::Bool:
+        case Type::Date:
+        case Type::Data:
             return m_text;
         default:
             return "";
@@ -173,6 +181,8 @@ PropertyList& PropertyList::addMember(std::string key) {
     return *m_members.back().second;
 }
 
-PropertyList& PropertyList::addElement() { return addMember(""); }
+PropertyList& PropertyList::addElement() {
+    return addMember("");
+}
 
 }  // namespace engine

@@ -4,13 +4,17 @@
 
 namespace engine {
 
-RefPtr<RemoveSelf> RemoveSelf::create(bool cleanup) { return makeRef<RemoveSelf>(cleanup); }
+RefPtr<RemoveSelf> RemoveSelf::create(bool cleanup) {
+    return makeRef<RemoveSelf>(cleanup);
+}
 
 void RemoveSelf::execute() {
     RefPtr<Node> node(m_target);
     node->removeFromParent(m_cleanup);
 }
 
-RefPtr<Action> RemoveSelf::clone() const { return create(m_cleanup); }
+RefPtr<Action> RemoveSelf::clone() const {
+    return create(m_cleanup);
+}
 
 }  // namespace engine

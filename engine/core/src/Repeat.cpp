@@ -46,7 +46,9 @@ float Repeat::step(float dt) {
     return advance(dt);
 }
 
-bool Repeat::isDone() const { return m_count >= m_times; }
+bool Repeat::isDone() const {
+    return m_count >= m_times;
+}
 
 void Repeat::stop() {
     if (m_innerStarted) m_inner->stop();
@@ -63,6 +65,8 @@ void Repeat::update(float t) {
     advance(static_cast<float>(delta));
 }
 
-RefPtr<Action> Repeat::clone() const { return create(m_inner->clone(), m_times); }
+RefPtr<Action> Repeat::clone() const {
+    return create(m_inner->clone(), m_times);
+}
 
 }  // namespace engine

@@ -34,6 +34,8 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-RefPtr<Action> RepeatForever::clone() const { return create(m_inner->clone()); }
+RefPtr<Action> RepeatForever::clone() const {
+    return create(m_inner->clone());
+}
 
 }  // namespace engine

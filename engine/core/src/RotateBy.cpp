@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<RotateBy> RotateBy::create(float duration, float degrees) { return makeRef<RotateBy>(duration, degrees); }
+RefPtr<RotateBy> RotateBy::create(float duration, float degrees) {
+    return makeRef<RotateBy>(duration, degrees);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -15,6 +17,8 @@ void RotateBy::update(float t) {
     if (m_target) m_target->setRotation(m_start + m_delta * t);
 }
 
-RefPtr<Action> RotateBy::clone() const { return create(m_duration, m_delta); }
+RefPtr<Action> RotateBy::clone() const {
+    return create(m_duration, m_delta);
+}
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-RefPtr<RotateTo> RotateTo::create(float duration, float degrees) { return makeRef<RotateTo>(duration, degrees); }
+RefPtr<RotateTo> RotateTo::create(float duration, float degrees) {
+    return makeRef<RotateTo>(duration, degrees);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -22,6 +24,8 @@ void RotateTo::update(float t) {
     m_target->setRotation(m_start + m_delta * t);
 }
 
-RefPtr<Action> RotateTo::clone() const { return create(m_duration, m_end); }
+RefPtr<Action> RotateTo::clone() const {
+    return create(m_duration, m_end);
+}
 
 }  // namespace engine

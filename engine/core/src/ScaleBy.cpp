@@ -4,8 +4,12 @@
 
 namespace engine {
 
-RefPtr<ScaleBy> ScaleBy::create(float duration, float f) { return makeRef<ScaleBy>(duration, f, f); }
-RefPtr<ScaleBy> ScaleBy::create(float duration, float fx, float fy) { return makeRef<ScaleBy>(duration, fx, fy); }
+RefPtr<ScaleBy> ScaleBy::create(float duration, float f) {
+    return makeRef<ScaleBy>(duration, f, f);
+}
+RefPtr<ScaleBy> ScaleBy::create(float duration, float fx, float fy) {
+    return makeRef<ScaleBy>(duration, fx, fy);
+}
 
 void ScaleBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -19,6 +23,8 @@ void ScaleBy::update(float t) {
     m_target->setScaleY(m_startY + (m_startY * m_fy - m_startY) * t);
 }
 
-RefPtr<Action> ScaleBy::clone() const { return create(m_duration, m_fx, m_fy); }
+RefPtr<Action> ScaleBy::clone() const {
+    return create(m_duration, m_fx, m_fy);
+}
 
 }  // namespace engine

@@ -4,8 +4,12 @@
 
 namespace engine {
 
-RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) { return makeRef<ScaleTo>(duration, scale, scale); }
-RefPtr<ScaleTo> ScaleTo::create(float duration, float sx, float sy) { return makeRef<ScaleTo>(duration, sx, sy); }
+RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) {
+    return makeRef<ScaleTo>(duration, scale, scale);
+}
+RefPtr<ScaleTo> ScaleTo::create(float duration, float sx, float sy) {
+    return makeRef<ScaleTo>(duration, sx, sy);
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -19,6 +23,8 @@ void ScaleTo::update(float t) {
     m_target->setScaleY(m_startY + (m_endY - m_startY) * t);
 }
 
-RefPtr<Action> ScaleTo::clone() const { return create(m_duration, m_endX, m_endY); }
+RefPtr<Action> ScaleTo::clone() const {
+    return create(m_duration, m_endX, m_endY);
+}
 
 }  // namespace engine

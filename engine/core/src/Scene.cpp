@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<Scene> Scene::create() { return engine::create<Scene>(); }
+RefPtr<Scene> Scene::create() {
+    return engine::create<Scene>();
+}
 
 bool Scene::init() {
     if (!Node::init()) return false;

@@ -10,10 +10,10 @@ namespace engine {
 
 namespace {
 constexpr const char* kStepKey = "\x01scroll";
-constexpr float kDecay = 3.0f;          // glide speed falls by e every 1/3 s
-constexpr float kSpring = 12.0f;        // springing back closes by e every 1/12 s
-constexpr float kStopSpeed = 5.0f;      // design units per second
-constexpr float kBarTime = 0.8f;        // seconds the bar stays after moving
+constexpr float kDecay = 3.0f;      // glide speed falls by e every 1/3 s
+constexpr float kSpring = 12.0f;    // springing back closes by e every 1/12 s
+constexpr float kStopSpeed = 5.0f;  // design units per second
+constexpr float kBarTime = 0.8f;    // seconds the bar stays after moving
 constexpr float kBarWidth = 3.0f;
 
 bool shownOnScreen(const Node* n) {
@@ -28,7 +28,9 @@ RefPtr<ScrollView> ScrollView::create(const Size& viewSize, RefPtr<Node> contain
     return engine::create<ScrollView>(viewSize, std::move(container));
 }
 
-bool ScrollView::init() { return init(Size(), nullptr); }
+bool ScrollView::init() {
+    return init(Size(), nullptr);
+}
 
 bool ScrollView::init(const Size& viewSize, RefPtr<Node> container) {
     if (!Node::init()) return false;
@@ -75,11 +77,17 @@ float ScrollView::getMinOffset() const {
     return getContentSize().height - h;
 }
 
-float ScrollView::getMaxOffset() const { return std::max(0.0f, getMinOffset()); }
+float ScrollView::getMaxOffset() const {
+    return std::max(0.0f, getMinOffset());
+}
 
-float ScrollView::clamp(float y) const { return std::clamp(y, getMinOffset(), getMaxOffset()); }
+float ScrollView::clamp(float y) const {
+    return std::clamp(y, getMinOffset(), getMaxOffset());
+}
 
-float ScrollView::getContentOffset() const { return m_container ? m_container->getPositionY() : 0.0f; }
+float ScrollView::getContentOffset() const {
+    return m_container ? m_container->getPositionY() : 0.0f;
+}
 
 void ScrollView::setContentOffset(float y) {
     if (!m_container) return;
@@ -88,15 +96,21 @@ void ScrollView::setContentOffset(float y) {
     m_gliding = false;
 }
 
-void ScrollView::jumpToTop() { setContentOffset(getMinOffset()); }
-void ScrollView::jumpToBottom() { setContentOffset(getMaxOffset()); }
+void ScrollView::jumpToTop() {
+    setContentOffset(getMinOffset());
+}
+void ScrollView::jumpToBottom() {
+    setContentOffset(getMaxOffset());
+}
 
 void ScrollView::jumpToPercentVertical(float percent) {
     float p = std::clamp(percent, 0.0f, 100.0f) / 100.0f;
     setContentOffset(getMinOffset() + (getMaxOffset() - getMinOffset()) * p);
 }
 
-bool ScrollView::isMoving() const { return m_gliding; }
+bool ScrollView::isMoving() const {
+    return m_gliding;
+}
 
 void ScrollView::moveBy(float dy) {
     float y = getContentOffset();
@@ -132,7 +146,8 @@ void ScrollView::onMoved(const std::vector<Touch*>& touches, Event* event) {
         if (!m_dragging) {
             Vec2 start = convertToNodeSpace(t->getStartLocation());
             Vec2 now = convertToNodeSpace(t->getLocation());
-            if (std::fabs(now.y - start.y) <= DRAG_THRESHOLD && std::fabs(now.x - start.x) <= DRAG_THRESHOLD) return;
+            if (std::fabs(now.y - start.y) <= DRAG_THRESHOLD && std::fabs(now.x - start.x) <= DRAG_THRESHOLD)
+                return;
             m_dragging = true;
         }
         float dy = convertToNodeSpace(t->getLocation()).y - convertToNodeSpace(t->getPreviousLocation()).y;
@@ -212,7 +227,8 @@ void ScrollView::visit(DrawListBuilder& out, const AffineTransform& parentWorld)
             along = std::clamp(along, 0.0f, 1.0f);
             float top = view.height - m_barCorner.y - along * (track - length);
             Rect bar(view.width - m_barCorner.x - kBarWidth, top - length, kBarWidth, length);
-            auto alpha = static_cast<uint8_t>(150.0f * std::min(1.0f, m_barShown / 0.3f) * getDisplayedOpacity() / 255);
+            auto alpha = static_cast<uint8_t>(150.0f * std::min(1.0f, m_barShown / 0.3f) *
+                                              getDisplayedOpacity() / 255);
             out.addRect(0, world, bar, Rect(0, 0, 1, 1), false, Color4B(100, 100, 100, alpha));
         }
     }

@@ -58,7 +58,9 @@ float Sequence::step(float dt) {
     return advance(dt);
 }
 
-bool Sequence::isDone() const { return m_index >= m_parts.size(); }
+bool Sequence::isDone() const {
+    return m_index >= m_parts.size();
+}
 
 void Sequence::stop() {
     if (m_partStarted && m_index < m_parts.size()) m_parts[m_index]->stop();

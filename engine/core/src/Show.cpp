@@ -4,8 +4,14 @@
 
 namespace engine {
 
-RefPtr<Show> Show::create() { return makeRef<Show>(); }
-void Show::execute() { m_target->setVisible(true); }
-RefPtr<Action> Show::clone() const { return create(); }
+RefPtr<Show> Show::create() {
+    return makeRef<Show>();
+}
+void Show::execute() {
+    m_target->setVisible(true);
+}
+RefPtr<Action> Show::clone() const {
+    return create();
+}
 
 }  // namespace engine

@@ -21,7 +21,9 @@ float longest(const std::vector<RefPtr<Action>>& actions) {
 Spawn::Spawn(std::vector<RefPtr<Action>> actions)
     : ActionInterval(longest(actions)), m_parts(present(std::move(actions))) {}
 
-RefPtr<Spawn> Spawn::create(std::vector<RefPtr<Action>> actions) { return makeRef<Spawn>(std::move(actions)); }
+RefPtr<Spawn> Spawn::create(std::vector<RefPtr<Action>> actions) {
+    return makeRef<Spawn>(std::move(actions));
+}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

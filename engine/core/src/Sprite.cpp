@@ -9,7 +9,9 @@
 
 namespace engine {
 
-RefPtr<Sprite> Sprite::create() { return engine::create<Sprite>(); }
+RefPtr<Sprite> Sprite::create() {
+    return engine::create<Sprite>();
+}
 
 RefPtr<Sprite> Sprite::create(const std::string& imageFile) {
     RefPtr<Sprite> s = makeRef<Sprite>();
@@ -113,7 +115,8 @@ void Sprite::draw(DrawListBuilder& out, const AffineTransform& world) {
     if (m_texture && m_texture->getPixelsWide() > 0 && m_texture->getPixelsHigh() > 0) {
         id = m_texture->getId();
         float f = Director::shared().getContentScaleFactor();
-        float tw = static_cast<float>(m_texture->getPixelsWide()), th = static_cast<float>(m_texture->getPixelsHigh());
+        float tw = static_cast<float>(m_texture->getPixelsWide()),
+              th = static_cast<float>(m_texture->getPixelsHigh());
         float x = m_rect.origin.x * f, y = m_rect.origin.y * f;
         float w = m_rect.size.width * f, h = m_rect.size.height * f;
         if (m_rotated) std::swap(w, h);

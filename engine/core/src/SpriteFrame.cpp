@@ -25,8 +25,12 @@ Rect SpriteFrame::getRect() const {
     return {m_rect.origin / f, m_rect.size / f};
 }
 
-Vec2 SpriteFrame::getOffset() const { return m_offset / Director::shared().getContentScaleFactor(); }
+Vec2 SpriteFrame::getOffset() const {
+    return m_offset / Director::shared().getContentScaleFactor();
+}
 
-Size SpriteFrame::getOriginalSize() const { return m_originalSize / Director::shared().getContentScaleFactor(); }
+Size SpriteFrame::getOriginalSize() const {
+    return m_originalSize / Director::shared().getContentScaleFactor();
+}
 
 }  // namespace engine

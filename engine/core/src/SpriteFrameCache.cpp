@@ -54,7 +54,8 @@ struct ParsedFrame {
     Size original;
 };
 
-bool parseFrame(const std::string& name, const PropertyList& f, int format, ParsedFrame& out, std::string& why) {
+bool parseFrame(const std::string& name, const PropertyList& f, int format, ParsedFrame& out,
+                std::string& why) {
     out.name = name;
     float r[4] = {}, o[2] = {}, s[2] = {};
     if (format == 0) {
@@ -120,7 +121,9 @@ bool SpriteFrameCache::fail(const std::string& plist, const std::string& why) {
     return false;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return load(plist, nullptr); }
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return load(plist, nullptr);
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureName) {
     return load(plist, &textureName);
@@ -157,7 +160,8 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string* texture
     } else {
         std::string metaName;
         if (meta && meta->get("realTextureFileName")) metaName = meta->get("realTextureFileName")->asString();
-        if (metaName.empty() && meta && meta->get("textureFileName")) metaName = meta->get("textureFileName")->asString();
+        if (metaName.empty() && meta && meta->get("textureFileName"))
+            metaName = meta->get("textureFileName")->asString();
         if (!metaName.empty()) {
             texture = directoryOf(plist) + metaName;
         } else {
@@ -188,14 +192,20 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it->second.frame.get();
 }
 
-bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return m_frames.count(name) != 0; }
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
+    return m_frames.count(name) != 0;
+}
 
 void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::string& name) {
     if (frame) m_frames[name] = {std::move(frame), std::string()};
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_frames.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    m_frames.erase(name);
+}
 
-void SpriteFrameCache::removeSpriteFrames() { m_frames.clear(); }
+void SpriteFrameCache::removeSpriteFrames() {
+    m_frames.clear();
+}
 
 }  // namespace engine

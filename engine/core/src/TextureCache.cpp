@@ -34,7 +34,9 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
     return it == m_textures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& name) { m_textures.erase(name); }
+void TextureCache::removeTextureForKey(const std::string& name) {
+    m_textures.erase(name);
+}
 
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
@@ -49,6 +51,8 @@ void TextureCache::removeUnusedTextures() {
     std::erase_if(m_textures, [](const auto& kv) { return kv.second->referenceCount() == 1; });
 }
 
-void TextureCache::removeAllTextures() { m_textures.clear(); }
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+}
 
 }  // namespace engine

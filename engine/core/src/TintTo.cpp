@@ -6,7 +6,9 @@
 
 namespace engine {
 
-RefPtr<TintTo> TintTo::create(float duration, const Color3B& color) { return makeRef<TintTo>(duration, color); }
+RefPtr<TintTo> TintTo::create(float duration, const Color3B& color) {
+    return makeRef<TintTo>(duration, color);
+}
 RefPtr<TintTo> TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b) {
     return makeRef<TintTo>(duration, Color3B(r, g, b));
 }
@@ -24,6 +26,8 @@ void TintTo::update(float t) {
     m_target->setColor({mix(m_start.r, m_end.r), mix(m_start.g, m_end.g), mix(m_start.b, m_end.b)});
 }
 
-RefPtr<Action> TintTo::clone() const { return create(m_duration, m_end); }
+RefPtr<Action> TintTo::clone() const {
+    return create(m_duration, m_end);
+}
 
 }  // namespace engine

@@ -28,7 +28,8 @@ void TransitionFade::drawTransition(DrawListBuilder& out, const AffineTransform&
     auto alpha = static_cast<uint8_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, cover)) * 255.0f));
     if (alpha == 0) return;
     Size win = Director::shared().getWinSize();
-    out.addRect(0, world, Rect(0, 0, win.width, win.height), Rect(0, 0, 1, 1), false, Color4B(m_fadeColor, alpha));
+    out.addRect(0, world, Rect(0, 0, win.width, win.height), Rect(0, 0, 1, 1), false,
+                Color4B(m_fadeColor, alpha));
 }
 
 }  // namespace engine

@@ -16,9 +16,15 @@ float TransitionScene::getProgress() const {
     return static_cast<float>(std::min(1.0, m_elapsed / m_duration));
 }
 
-void TransitionScene::onEnter() { Scene::onEnter(); }
-void TransitionScene::onExit() { Scene::onExit(); }
-void TransitionScene::cleanup() { Scene::cleanup(); }
+void TransitionScene::onEnter() {
+    Scene::onEnter();
+}
+void TransitionScene::onExit() {
+    Scene::onExit();
+}
+void TransitionScene::cleanup() {
+    Scene::cleanup();
+}
 
 void TransitionScene::start(RefPtr<Scene> outgoing) {
     m_out = std::move(outgoing);

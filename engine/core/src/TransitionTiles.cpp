@@ -12,7 +12,9 @@ RefPtr<TransitionTiles> TransitionTiles::create(float duration, RefPtr<Scene> sc
     return engine::create<TransitionTiles>(duration, std::move(scene));
 }
 
-bool TransitionTiles::init(float duration, RefPtr<Scene> scene) { return initTransition(duration, std::move(scene)); }
+bool TransitionTiles::init(float duration, RefPtr<Scene> scene) {
+    return initTransition(duration, std::move(scene));
+}
 
 int TransitionTiles::tilesGone(int row, int columns, int rows, float progress) {
     // Tile (column i, row j) goes once progress reaches (i + j + 1) / (columns + rows - 1).

@@ -50,7 +50,8 @@ float View::getVerticalShift() const {
 
 Size View::getVisibleSize() const {
     if (m_policy != ResolutionPolicy::NoBorder) return m_design;
-    return Size(std::min(m_design.width, m_frame.width / m_scaleX), std::min(m_design.height, m_frame.height / m_scaleY));
+    return Size(std::min(m_design.width, m_frame.width / m_scaleX),
+                std::min(m_design.height, m_frame.height / m_scaleY));
 }
 
 Vec2 View::getVisibleOrigin() const {
@@ -59,11 +60,13 @@ Vec2 View::getVisibleOrigin() const {
 }
 
 Vec2 View::pixelToDesign(const Vec2& p) const {
-    return Vec2((p.x - m_viewport.origin.x) / m_scaleX, m_design.height - (p.y - m_viewport.origin.y) / m_scaleY);
+    return Vec2((p.x - m_viewport.origin.x) / m_scaleX,
+                m_design.height - (p.y - m_viewport.origin.y) / m_scaleY);
 }
 
 Vec2 View::designToPixel(const Vec2& d) const {
-    return Vec2(m_viewport.origin.x + d.x * m_scaleX, m_viewport.origin.y + (m_design.height - d.y) * m_scaleY);
+    return Vec2(m_viewport.origin.x + d.x * m_scaleX,
+                m_viewport.origin.y + (m_design.height - d.y) * m_scaleY);
 }
 
 }  // namespace engine

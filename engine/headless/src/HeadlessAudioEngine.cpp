@@ -4,9 +4,12 @@
 
 namespace engine {
 
-void HeadlessAudioEngine::preloadEffect(const std::string& file) { m_preloaded.push_back(file); }
+void HeadlessAudioEngine::preloadEffect(const std::string& file) {
+    m_preloaded.push_back(file);
+}
 
-unsigned HeadlessAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+unsigned HeadlessAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                                         float gain) {
     unsigned id = m_nextId++;
     m_effects.push_back({id, file, loop, pitch, pan, gain});
     if (loop) m_looping.insert(id);
@@ -18,7 +21,9 @@ void HeadlessAudioEngine::stopEffect(unsigned id) {
     m_looping.erase(id);
 }
 
-void HeadlessAudioEngine::stopAllEffects() { m_looping.clear(); }
+void HeadlessAudioEngine::stopAllEffects() {
+    m_looping.clear();
+}
 
 void HeadlessAudioEngine::playMusic(const std::string& file, bool loop) {
     m_music = file;
@@ -32,7 +37,9 @@ void HeadlessAudioEngine::pauseMusic() {
     if (m_musicPlaying) m_musicPaused = true;
 }
 
-void HeadlessAudioEngine::resumeMusic() { m_musicPaused = false; }
+void HeadlessAudioEngine::resumeMusic() {
+    m_musicPaused = false;
+}
 
 void HeadlessAudioEngine::stopMusic(bool release) {
     m_musicPlaying = false;

@@ -1,14 +1,12 @@
 #include "engine/HeadlessRunner.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
-#include "engine/BMFontConfiguration.h"
 #include "engine/Random.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 
 namespace engine {
 
@@ -20,17 +18,13 @@ fs::path freshTempDir() {
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     if (ec) base = "/tmp";
-    fs::path dir = base / ("treeline_headless_" + std::to_string(::getpid()) + "_" + std::to_string(s_count++));
+    fs::path dir =
+        base / ("treeline_headless_" + std::to_string(::getpid()) + "_" + std::to_string(s_count++));
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
     return dir;
 }
 
-void purgeCaches() {
-    SpriteFrameCache::shared().removeSpriteFrames();
-    BMFontConfiguration::purgeCache();
-    TextureCache::shared().removeAllTextures();
-}
 }  // namespace
 
 HeadlessRunner::HeadlessRunner() : HeadlessRunner(_tSettings()) {}
@@ -47,7 +41,6 @@ HeadlessRunner::HeadlessRunner(const _tSettings& s) {
 
     Director& d = Director::shared();
     d.reset();
-    purgeCaches();
 
     Services& sv = services();
     sv.files = m_files.get();
@@ -61,7 +54,8 @@ HeadlessRunner::HeadlessRunner(const _tSettings& s) {
     Size frame = s.frameSize.width > 0 && s.frameSize.height > 0 ? s.frameSize : Size(640, 1136);
     Size design = s.designSize.width > 0 && s.designSize.height > 0 ? s.designSize : Size(320, 568);
     d.view().setFrameSize(frame.width, frame.height);
-    d.view().setDesignResolutionSize(design.width, design.height, View::ResolutionPolicy::ShowAll, s.topMargin);
+    d.view().setDesignResolutionSize(design.width, design.height, View::ResolutionPolicy::ShowAll,
+                                     s.topMargin);
     d.setContentScaleFactor(s.contentScale > 0.0f ? s.contentScale : 2.0f);
     if (s.frameTime > 0.0f) m_frameTime = s.frameTime;
     d.setAnimationInterval(m_frameTime);
@@ -70,7 +64,6 @@ HeadlessRunner::HeadlessRunner(const _tSettings& s) {
 
 HeadlessRunner::~HeadlessRunner() {
     Director::shared().reset();
-    purgeCaches();
     services() = m_saved;
     std::error_code ec;
     fs::remove_all(m_tempDir, ec);

@@ -24,10 +24,18 @@ void HeadlessTextInput::dispatchEvents() {
         TextInputClient* c = m_client;
         if (!c) continue;  // typed while nothing listens: lost, as on a real keyboard
         switch (e.kind) {
-            case Kind::Insert: c->insertText(e.text); break;
-            case Kind::Compose: c->setComposition(e.text); break;
-            case Kind::Delete: c->deleteBackward(); break;
-            case Kind::Return: c->returnPressed(); break;
+            case Kind::Insert:
+                c->insertText(e.text);
+                break;
+            case Kind::Compose:
+                c->setComposition(e.text);
+                break;
+            case Kind::Delete:
+                c->deleteBackward();
+                break;
+            case Kind::Return:
+                c->returnPressed();
+                break;
             case Kind::Dismiss:
                 m_client = nullptr;
                 c->inputEnded();

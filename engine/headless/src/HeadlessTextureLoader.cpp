@@ -11,7 +11,8 @@ namespace engine {
 
 namespace {
 uint32_t bigEndian(const std::vector<uint8_t>& b, size_t at) {
-    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | uint32_t{b[at + 3]};
+    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
+           uint32_t{b[at + 3]};
 }
 }  // namespace
 
@@ -43,7 +44,8 @@ bool HeadlessTextureLoader::loadImage(const std::string& path, TextureInfo& out)
     return true;
 }
 
-bool HeadlessTextureLoader::renderText(const std::string&, float size, const std::string& text, TextureInfo& out) {
+bool HeadlessTextureLoader::renderText(const std::string&, float size, const std::string& text,
+                                       TextureInfo& out) {
     if (text.empty() || !(size > 0.0f)) return false;
     double widest = 0.0, line = 0.0;
     int lines = 1;
@@ -70,6 +72,8 @@ bool HeadlessTextureLoader::renderText(const std::string&, float size, const std
     return true;
 }
 
-void HeadlessTextureLoader::release(TextureId id) { m_live.erase(id); }
+void HeadlessTextureLoader::release(TextureId id) {
+    m_live.erase(id);
+}
 
 }  // namespace engine

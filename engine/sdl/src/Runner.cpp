@@ -166,7 +166,10 @@ void Runner::handle(const SDL_Event& e) {
 
 void Runner::pumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PollEvent(&e)) {
+        handle(e);
+        if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);  // SDL hands it over
+    }
     m_input.flush(Director::shared());
 }
 
@@ -182,6 +185,14 @@ void Runner::frame(float dt) {
 }
 
 void Runner::present() { m_window.present(); }
+
+void Runner::redrawLastFrame() {
+    // The window needs its pixels again while the Director is stopped: show the last frame.
+    m_renderer->render(Director::shared().drawList());
+    int w = 0, h = 0;
+    if (m_window.pixelSize(w, h)) m_webViews->draw(m_window.sdlRenderer(), m_fonts, w, h);
+    present();
+}
 
 bool Runner::screenshot(const std::string& path) const { return m_renderer && m_renderer->savePng(path); }
 
@@ -216,8 +227,11 @@ int Runner::run(Application& app) {
             // Stopped (in the background): wait for the window to come back, using no CPU.
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, 100)) {
+                bool exposed = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED;
                 handle(e);
+                if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
                 pumpEvents();
+                if (exposed) redrawLastFrame();
             }
             m_webViews->update();
             last = Clock::now();

@@ -40,6 +40,7 @@ bool SdlWindow::open(const Settings& settings) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");   // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");  // long compositions arrive whole
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("window: cannot start SDL video: %s", SDL_GetError());
         return false;

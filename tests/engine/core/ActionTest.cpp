@@ -30,7 +30,8 @@ protected:
 
     // Runs frames one by one; records the frame number at which each named event fires.
     RefPtr<CallFunc> mark(const std::string& name) {
-        return CallFunc::create([this, name] { events.push_back(name + "@" + std::to_string(runner->frames())); });
+        return CallFunc::create(
+            [this, name] { events.push_back(name + "@" + std::to_string(runner->frames())); });
     }
 
     std::unique_ptr<HeadlessRunner> runner;
@@ -47,16 +48,11 @@ struct EaseCase {
 
 TEST(Easing, CurvesFromTable) {
     const EaseCase cases[] = {
-        {"in 2 at .5", easeIn, 2.0f, 0.5f, 0.25f},
-        {"in 4 at .5", easeIn, 4.0f, 0.5f, 0.0625f},
-        {"in 3 at 1", easeIn, 3.0f, 1.0f, 1.0f},
-        {"out 2 at .25", easeOut, 2.0f, 0.25f, 0.5f},
-        {"out 4 at 0", easeOut, 4.0f, 0.0f, 0.0f},
-        {"inout 3 at .25", easeInOut, 3.0f, 0.25f, 0.0625f},
-        {"inout 3 at .5", easeInOut, 3.0f, 0.5f, 0.5f},
-        {"inout 3 at .75", easeInOut, 3.0f, 0.75f, 0.9375f},
-        {"inout 2 at 1", easeInOut, 2.0f, 1.0f, 1.0f},
-        {"rate 0 is linear", easeIn, 0.0f, 0.3f, 0.3f},
+        {"in 2 at .5", easeIn, 2.0f, 0.5f, 0.25f},      {"in 4 at .5", easeIn, 4.0f, 0.5f, 0.0625f},
+        {"in 3 at 1", easeIn, 3.0f, 1.0f, 1.0f},        {"out 2 at .25", easeOut, 2.0f, 0.25f, 0.5f},
+        {"out 4 at 0", easeOut, 4.0f, 0.0f, 0.0f},      {"inout 3 at .25", easeInOut, 3.0f, 0.25f, 0.0625f},
+        {"inout 3 at .5", easeInOut, 3.0f, 0.5f, 0.5f}, {"inout 3 at .75", easeInOut, 3.0f, 0.75f, 0.9375f},
+        {"inout 2 at 1", easeInOut, 2.0f, 1.0f, 1.0f},  {"rate 0 is linear", easeIn, 0.0f, 0.3f, 0.3f},
     };
     for (const auto& c : cases) EXPECT_NEAR(c.fn(c.t, c.rate), c.expected, 1e-6f) << c.name;
 }
@@ -69,15 +65,24 @@ TEST_F(ActionTest, IntervalActionsReachTheirValuesOnTime) {
         float start, atHalf, atEnd;
     };
     const Case cases[] = {
-        {"MoveTo", [] { return MoveTo::create(1.0f, Vec2(100, 0)); }, [](Node& n) { return n.getPositionX(); }, 0, 50, 100},
-        {"MoveBy", [] { return MoveBy::create(1.0f, Vec2(0, -40)); }, [](Node& n) { return n.getPositionY(); }, 0, -20, -40},
-        {"ScaleTo", [] { return ScaleTo::create(1.0f, 3.0f); }, [](Node& n) { return n.getScaleX(); }, 1, 2, 3},
-        {"ScaleBy", [] { return ScaleBy::create(1.0f, 10.0f); }, [](Node& n) { return n.getScaleY(); }, 1, 5.5f, 10},
-        {"RotateTo", [] { return RotateTo::create(1.0f, 90.0f); }, [](Node& n) { return n.getRotation(); }, 0, 45, 90},
-        {"RotateBy", [] { return RotateBy::create(1.0f, 360.0f); }, [](Node& n) { return n.getRotation(); }, 0, 180, 360},
-        {"FadeOut", [] { return FadeOut::create(1.0f); }, [](Node& n) { return float(n.getOpacity()); }, 255, 128, 0},
-        {"FadeTo", [] { return FadeTo::create(1.0f, 130); }, [](Node& n) { return float(n.getOpacity()); }, 255, 193, 130},
-        {"TintTo", [] { return TintTo::create(1.0f, 255, 0, 0); }, [](Node& n) { return float(n.getColor().g); }, 255, 128, 0},
+        {"MoveTo", [] { return MoveTo::create(1.0f, Vec2(100, 0)); },
+         [](Node& n) { return n.getPositionX(); }, 0, 50, 100},
+        {"MoveBy", [] { return MoveBy::create(1.0f, Vec2(0, -40)); },
+         [](Node& n) { return n.getPositionY(); }, 0, -20, -40},
+        {"ScaleTo", [] { return ScaleTo::create(1.0f, 3.0f); }, [](Node& n) { return n.getScaleX(); }, 1, 2,
+         3},
+        {"ScaleBy", [] { return ScaleBy::create(1.0f, 10.0f); }, [](Node& n) { return n.getScaleY(); }, 1,
+         5.5f, 10},
+        {"RotateTo", [] { return RotateTo::create(1.0f, 90.0f); }, [](Node& n) { return n.getRotation(); }, 0,
+         45, 90},
+        {"RotateBy", [] { return RotateBy::create(1.0f, 360.0f); }, [](Node& n) { return n.getRotation(); },
+         0, 180, 360},
+        {"FadeOut", [] { return FadeOut::create(1.0f); }, [](Node& n) { return float(n.getOpacity()); }, 255,
+         128, 0},
+        {"FadeTo", [] { return FadeTo::create(1.0f, 130); }, [](Node& n) { return float(n.getOpacity()); },
+         255, 193, 130},
+        {"TintTo", [] { return TintTo::create(1.0f, 255, 0, 0); },
+         [](Node& n) { return float(n.getColor().g); }, 255, 128, 0},
         {"EaseIn", [] { return EaseIn::create(MoveTo::create(1.0f, Vec2(100, 0)), 2.0f); },
          [](Node& n) { return n.getPositionX(); }, 0, 25, 100},
     };
@@ -109,8 +114,8 @@ TEST_F(ActionTest, RotateToTakesTheShortWayRound) {
 TEST_F(ActionTest, SequenceCarriesLeftoverTimeAndRunsCallBacksInTheRightFrame) {
     // Frames are 0.1 s; the move ends inside frame 3 (0.25 s), so the call-back
     // runs in frame 3 and the second move has already had 0.05 s of it.
-    node->runAction(Sequence::create({MoveBy::create(0.25f, Vec2(10, 0)), mark("a"),
-                                      MoveBy::create(0.5f, Vec2(0, 100)), mark("b")}));
+    node->runAction(Sequence::create(
+        {MoveBy::create(0.25f, Vec2(10, 0)), mark("a"), MoveBy::create(0.5f, Vec2(0, 100)), mark("b")}));
     runner->runFrames(3);
     EXPECT_EQ(events, (std::vector<std::string>{"a@2"}));  // frames() counts frames already run
     EXPECT_NEAR(node->getPositionX(), 10.0f, 1e-4f);
@@ -133,8 +138,8 @@ TEST_F(ActionTest, SpawnEndsWithItsLongestPart) {
 
 TEST_F(ActionTest, RepeatRunsItsRoundsBackToBack) {
     int rounds = 0;
-    node->runAction(Repeat::create(
-        Sequence::create({DelayTime::create(0.15f), CallFunc::create([&] { ++rounds; })}), 3));
+    node->runAction(
+        Repeat::create(Sequence::create({DelayTime::create(0.15f), CallFunc::create([&] { ++rounds; })}), 3));
     std::vector<int> perFrame;
     for (int i = 0; i < 6; ++i) {
         runner->runFrames(1);
@@ -146,7 +151,8 @@ TEST_F(ActionTest, RepeatRunsItsRoundsBackToBack) {
 
 TEST_F(ActionTest, RepeatForeverDoesNotDriftAndRunsInstantRoundsOncePerFrame) {
     int ticks = 0;
-    node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.3f), CallFunc::create([&] { ++ticks; })})));
+    node->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.3f), CallFunc::create([&] { ++ticks; })})));
     runner->runFrames(30);  // 3.0 s: exactly ten rounds
     EXPECT_EQ(ticks, 10);
     int instant = 0;
@@ -189,7 +195,8 @@ TEST_F(ActionTest, TagLookupStopsTheRightAction) {
 }
 
 TEST_F(ActionTest, RetainedActionRestartsFromTheCurrentStateEachRun) {
-    RefPtr<Action> hop = Sequence::create({MoveBy::create(0.2f, Vec2(0, 10)), MoveBy::create(0.2f, Vec2(0, -10)), mark("hop")});
+    RefPtr<Action> hop = Sequence::create(
+        {MoveBy::create(0.2f, Vec2(0, 10)), MoveBy::create(0.2f, Vec2(0, -10)), mark("hop")});
     node->runAction(hop);
     runner->runFrames(4);
     EXPECT_TRUE(hop->isDone());
@@ -210,7 +217,8 @@ TEST_F(ActionTest, RemoveSelfEndsTheSequenceAndCleansTheNode) {
     auto child = Node::create();
     scene->addChild(child);
     bool after = false;
-    child->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
+    child->runAction(Sequence::create(
+        {DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
     child->schedule([](float) {}, "step");
     runner->runFrames(2);
     EXPECT_EQ(child->getParent(), nullptr);
@@ -259,7 +267,8 @@ protected:
         std::vector<int> out;
         for (int i = 0; i < frames; ++i) {
             for (int k = 0; k < 4; ++k) {
-                if (sprite->isFrameDisplayed(SpriteFrameCache::shared().getSpriteFrameByName("walk" + std::to_string(k) + ".png")))
+                if (sprite->isFrameDisplayed(
+                        SpriteFrameCache::shared().getSpriteFrameByName("walk" + std::to_string(k) + ".png")))
                     out.push_back(k);
             }
             runner->runFrames(1);
@@ -290,7 +299,8 @@ TEST_F(AnimationTest, PatternOrders) {
         std::vector<int> got;
         for (const auto& f : anim->getFrames()) {
             for (int k = 0; k < 4; ++k) {
-                if (f.get() == SpriteFrameCache::shared().getSpriteFrameByName("walk" + std::to_string(k) + ".png"))
+                if (f.get() ==
+                    SpriteFrameCache::shared().getSpriteFrameByName("walk" + std::to_string(k) + ".png"))
                     got.push_back(k);
             }
         }
@@ -300,7 +310,8 @@ TEST_F(AnimationTest, PatternOrders) {
 }
 
 TEST_F(AnimationTest, AnimateShowsEachFrameForItsTimeAndRepeatsForever) {
-    sprite->runAction(RepeatForever::create(Animate::create(Animation::createWithPattern("walk%d.png", 0.2f, 3))));
+    sprite->runAction(
+        RepeatForever::create(Animate::create(Animation::createWithPattern("walk%d.png", 0.2f, 3))));
     // 0.1 s frames, 0.2 s per picture: each picture for two frames, then round again.
     EXPECT_EQ(shownFrames(8), (std::vector<int>{0, 0, 1, 1, 2, 2, 0, 0}));
 }

@@ -10,13 +10,17 @@ namespace {
 using namespace engine;
 
 const char* const kFont =
-    "info face=\"Score\" size=40 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n"
+    "info face=\"Score\" size=40 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+    "padding=0,0,0,0 spacing=1,1\n"
     "common lineHeight=40 base=32 scaleW=128 scaleH=64 pages=1 packed=0\n"
     "page id=0 file=\"score.png\"\n"
     "chars count=3\n"
-    "char id=48   x=0    y=0    width=20   height=30   xoffset=1   yoffset=4   xadvance=22   page=0  chnl=15\n"
-    "char id=49   x=20   y=0    width=10   height=30   xoffset=2   yoffset=4   xadvance=14   page=0  chnl=15\n"
-    "char id=32   x=0    y=0    width=0    height=0    xoffset=0   yoffset=0   xadvance=10   page=0  chnl=15\n"
+    "char id=48   x=0    y=0    width=20   height=30   xoffset=1   yoffset=4   xadvance=22   page=0  "
+    "chnl=15\n"
+    "char id=49   x=20   y=0    width=10   height=30   xoffset=2   yoffset=4   xadvance=14   page=0  "
+    "chnl=15\n"
+    "char id=32   x=0    y=0    width=0    height=0    xoffset=0   yoffset=0   xadvance=10   page=0  "
+    "chnl=15\n"
     "kernings count=1\n"
     "kerning first=49 second=48 amount=-2\n";
 

@@ -171,9 +171,11 @@ TEST_F(DirectorTest, TilesVanishFromTheBottomLeft) {
         int gone;
     };
     // 12 columns, 22 rows: 33 steps of the wave.
-    const Case cases[] = {{0, 0.0f, 0}, {0, 1 / 33.0f, 1}, {0, 0.5f, 12}, {5, 0.25f, 3}, {21, 0.5f, 0}, {21, 1.0f, 12}};
+    const Case cases[] = {{0, 0.0f, 0},  {0, 1 / 33.0f, 1}, {0, 0.5f, 12},
+                          {5, 0.25f, 3}, {21, 0.5f, 0},     {21, 1.0f, 12}};
     for (const auto& c : cases) {
-        EXPECT_EQ(TransitionTiles::tilesGone(c.row, 12, 22, c.progress), c.gone) << c.row << " at " << c.progress;
+        EXPECT_EQ(TransitionTiles::tilesGone(c.row, 12, 22, c.progress), c.gone)
+            << c.row << " at " << c.progress;
     }
     auto a = Scene::create();
     a->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
@@ -253,7 +255,8 @@ TEST(DirectorFrame, PhasesRunInTheirFixedOrder) {
     a->schedule(
         [&](float) {
             log.push_back("step");
-            if (!Director::shared().isSceneChangePending()) Director::shared().replaceScene(LoggedScene::make("b", &log));
+            if (!Director::shared().isSceneChangePending())
+                Director::shared().replaceScene(LoggedScene::make("b", &log));
         },
         "step");
     Director::shared().runWithScene(a);

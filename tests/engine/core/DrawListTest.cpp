@@ -58,6 +58,33 @@ TEST_F(DrawListTest, ColourLayersAreUntexturedQuadsInFramebufferPixels) {
     EXPECT_EQ(bl.a, 170);
 }
 
+TEST_F(DrawListTest, APlainSpriteIsATintedUntexturedRectangleOfItsTextureRect) {
+    auto flash = Sprite::create();
+    flash->setTextureRect(Rect(0, 0, 320, 568));
+    flash->setAnchorPoint(Vec2(0, 0));
+    flash->setColor(Color3B::RED);
+    scene->addChild(flash);
+    const DrawList& dl = frame();
+    ASSERT_EQ(dl.commands.size(), 1u);
+    EXPECT_EQ(dl.commands[0].texture, 0u);
+    EXPECT_EQ(dl.vertices[0].g, 0);
+    EXPECT_FLOAT_EQ(dl.vertices[3].x, 640);
+    EXPECT_FLOAT_EQ(dl.vertices[3].y, 0);
+}
+
+TEST_F(DrawListTest, TheOverlayDrawsAboveEveryScene) {
+    Director::shared().overlay()->addChild(LayerColor::create(Color4B(9, 9, 9, 255), 10, 10));
+    scene->addChild(LayerColor::create(Color4B(1, 1, 1, 255), 10, 10), 1000);
+    EXPECT_EQ(frame().vertices[4].r, 9);
+    auto next = Scene::create();
+    next->addChild(LayerColor::create(Color4B(2, 2, 2, 255), 10, 10));
+    Director::shared().replaceScene(next);
+    const DrawList& dl = frame();
+    ASSERT_EQ(dl.vertices.size(), 8u);
+    EXPECT_EQ(dl.vertices[0].r, 2);
+    EXPECT_EQ(dl.vertices[4].r, 9);  // the overlay stayed through the change
+}
+
 TEST_F(DrawListTest, ChildrenBelowZeroDrawUnderTheirParent) {
     auto parent = LayerColor::create(Color4B(1, 1, 1, 255), 10, 10);
     parent->addChild(LayerColor::create(Color4B(2, 2, 2, 255), 10, 10), -1);

@@ -49,7 +49,8 @@ TEST_F(InputTest, TopmostListenersHearFirstAndTheOverlayBeforeAnyScene) {
     auto over = listening("overlay", Director::shared().overlay(), 0);
     runner.touchBegan(Vec2(10, 10));
     runner.runFrames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"overlay began 1", "high began 1", "child-of-low began 1", "low began 1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"overlay began 1", "high began 1", "child-of-low began 1",
+                                             "low began 1"}));
 }
 
 TEST_F(InputTest, StoppingAnEventHidesItFromListenersBelow) {

@@ -78,10 +78,22 @@ TEST(Node, RemovalWithCleanupStopsActionsAndStepsOfTheSubtree) {
 TEST(Node, LifecycleCallsReachChildrenAddedLater) {
     struct Probe : Node {
         std::vector<std::string>* log = nullptr;
-        void onEnter() override { Node::onEnter(); log->push_back("enter"); }
-        void onEnterTransitionDidFinish() override { Node::onEnterTransitionDidFinish(); log->push_back("finish"); }
-        void onExitTransitionDidStart() override { Node::onExitTransitionDidStart(); log->push_back("leave"); }
-        void onExit() override { Node::onExit(); log->push_back("exit"); }
+        void onEnter() override {
+            Node::onEnter();
+            log->push_back("enter");
+        }
+        void onEnterTransitionDidFinish() override {
+            Node::onEnterTransitionDidFinish();
+            log->push_back("finish");
+        }
+        void onExitTransitionDidStart() override {
+            Node::onExitTransitionDidStart();
+            log->push_back("leave");
+        }
+        void onExit() override {
+            Node::onExit();
+            log->push_back("exit");
+        }
     };
     HeadlessRunner runner;
     std::vector<std::string> log;

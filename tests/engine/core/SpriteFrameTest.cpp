@@ -11,8 +11,11 @@ using namespace engine;
 
 std::string plist(const std::string& frames, const std::string& metadata) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>frames</key><dict>" + frames + "</dict>"
-           "<key>metadata</key><dict>" + metadata + "</dict></dict></plist>";
+           "<key>frames</key><dict>" +
+           frames +
+           "</dict>"
+           "<key>metadata</key><dict>" +
+           metadata + "</dict></dict></plist>";
 }
 
 const std::string kFormat2Frames =
@@ -79,8 +82,10 @@ TEST_F(SpriteFrameTest, OlderFrameFormatsReadTheSameGeometry) {
     };
     const Case cases[] = {
         {"format 0",
-         "<key>x</key><integer>0</integer><key>y</key><integer>0</integer><key>width</key><integer>30</integer>"
-         "<key>height</key><integer>40</integer><key>offsetX</key><real>-25</real><key>offsetY</key><real>10</real>"
+         "<key>x</key><integer>0</integer><key>y</key><integer>0</integer><key>width</key><integer>30</"
+         "integer>"
+         "<key>height</key><integer>40</integer><key>offsetX</key><real>-25</real><key>offsetY</"
+         "key><real>10</real>"
          "<key>originalWidth</key><integer>100</integer><key>originalHeight</key><integer>-100</integer>",
          0},
         {"format 1",
@@ -88,15 +93,17 @@ TEST_F(SpriteFrameTest, OlderFrameFormatsReadTheSameGeometry) {
          "<key>sourceSize</key><string>{100,100}</string>",
          1},
         {"format 3",
-         "<key>textureRect</key><string>{{0,0},{30,40}}</string><key>spriteOffset</key><string>{-25,10}</string>"
+         "<key>textureRect</key><string>{{0,0},{30,40}}</string><key>spriteOffset</key><string>{-25,10}</"
+         "string>"
          "<key>spriteSourceSize</key><string>{100,100}</string><key>textureRotated</key><false/>",
          3},
     };
     for (const auto& c : cases) {
         std::string name = std::string("Image/f") + std::to_string(c.format) + ".plist";
-        runner.writeResource(name, plist("<key>t.png</key><dict>" + c.frame + "</dict>",
-                                         "<key>format</key><integer>" + std::to_string(c.format) +
-                                             "</integer><key>textureFileName</key><string>atlas.png</string>"));
+        runner.writeResource(name,
+                             plist("<key>t.png</key><dict>" + c.frame + "</dict>",
+                                   "<key>format</key><integer>" + std::to_string(c.format) +
+                                       "</integer><key>textureFileName</key><string>atlas.png</string>"));
         ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile(name)) << c.name;
         SpriteFrame* f = SpriteFrameCache::shared().getSpriteFrameByName("t.png");
         EXPECT_EQ(f->getRectInPixels(), Rect(0, 0, 30, 40)) << c.name;

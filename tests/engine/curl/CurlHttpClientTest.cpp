@@ -58,6 +58,18 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(2500));
             rs.set_content("late", "text/plain");
         });
+        m_server->Post("/trickle", [this](const httplib::Request&, httplib::Response& rs) {
+            ++m_handled;
+            // One byte every 200 ms for up to 20 s: never idle for long, never done soon.
+            rs.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 100) {
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                return sink.write("x", 1);
+            });
+        });
         m_server->Get("/page", [this](const httplib::Request&, httplib::Response& rs) {
             ++m_handled;
             rs.set_content("<html><head><title>Page</title></head></html>", "text/html");
@@ -200,21 +212,26 @@ TEST(CurlHttpClient, DeliversAnswersOfAServer) {
 
 TEST(CurlHttpClient, ReportsTransportFailures) {
     SilentListener silent;
-    ASSERT_TRUE(silent.ok());
+    LoopbackServer server(std::make_unique<httplib::Server>());
+    ASSERT_TRUE(silent.ok() && server.ok());
     struct Case {
         const char* name;
         std::string url;
         double readTimeout;
+        double maxTransfer;   // 0 = the client's default
     };
     const std::vector<Case> cases = {
-        {"connection refused", "http://127.0.0.1:" + std::to_string(refusedPort()) + "/x", 5.0},
-        {"server never answers: read time-out", silent.url(), 1.0},
-        {"scheme other than http(s)", "file:///etc/hostname", 5.0},
-        {"no scheme at all", "127.0.0.1/x", 5.0},
+        {"connection refused", "http://127.0.0.1:" + std::to_string(refusedPort()) + "/x", 5.0, 0},
+        {"server never answers: read time-out", silent.url(), 1.0, 0},
+        {"server trickles: the overall cap", server.url("/trickle"), 5.0, 1.5},
+        {"scheme other than http(s)", "file:///etc/hostname", 5.0, 0},
+        {"no scheme at all", "127.0.0.1/x", 5.0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CurlHttpClient client;
+        CurlHttpClient::Settings settings;
+        settings.maxTransferSeconds = c.maxTransfer;
+        CurlHttpClient client(settings);
         std::optional<HttpAnswer> answer;
         HttpRequest r = request(c.url, answer);
         r.readTimeout = c.readTimeout;
@@ -224,7 +241,7 @@ TEST(CurlHttpClient, ReportsTransportFailures) {
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         std::printf("  [figure] %s: answered after %.2f s\n", c.name, seconds);
         EXPECT_FALSE(answer->succeeded);
-        EXPECT_EQ(answer->status, 0);
+        if (c.maxTransfer == 0) EXPECT_EQ(answer->status, 0);  // the trickle did send its headers
         EXPECT_TRUE(answer->body.empty());
         EXPECT_FALSE(answer->error.empty());
         EXPECT_EQ(client.pending(), 0);

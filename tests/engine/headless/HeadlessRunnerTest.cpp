@@ -25,12 +25,16 @@ std::vector<std::string> play(const std::vector<float>& frameTimes, uint32_t see
     auto l = EventListenerTouchAllAtOnce::create();
     Sprite* h = hero.get();
     l->onTouchesBegan = [h](const std::vector<Touch*>&, Event*) {
-        h->runAction(Sequence::create({MoveBy::create(0.1f, Vec2(0, 20)), EaseOut::create(MoveBy::create(0.2f, Vec2(0, -20)), 2)}));
+        h->runAction(Sequence::create(
+            {MoveBy::create(0.1f, Vec2(0, 20)), EaseOut::create(MoveBy::create(0.2f, Vec2(0, -20)), 2)}));
         services().audio->playEffect("Sound/hit.wav");
     };
     Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(l, scene.get());
-    scene->schedule([h](float) { h->setPositionX(h->getPositionX() + static_cast<float>(Random::shared().range(-2, 4))); },
-                    "wander", 0.05f);
+    scene->schedule(
+        [h](float) {
+            h->setPositionX(h->getPositionX() + static_cast<float>(Random::shared().range(-2, 4)));
+        },
+        "wander", 0.05f);
     Director::shared().runWithScene(scene);
     std::vector<std::string> prints;
     for (int i = 0; i < 40; ++i) {
@@ -38,7 +42,8 @@ std::vector<std::string> play(const std::vector<float>& frameTimes, uint32_t see
         if (i % 7 == 4) runner.touchEnded(Vec2(50, 50), i - 1);
         runner.runFrames(1);
         std::string p;
-        for (const DrawVertex& v : runner.drawList().vertices) p += std::to_string(v.x) + "," + std::to_string(v.y) + ";";
+        for (const DrawVertex& v : runner.drawList().vertices)
+            p += std::to_string(v.x) + "," + std::to_string(v.y) + ";";
         prints.push_back(p);
     }
     prints.push_back("sounds " + std::to_string(runner.audio().countEffect("Sound/hit.wav")));
@@ -94,8 +99,8 @@ TEST(HeadlessTextureLoader, ReadsOnlyThePngHeader) {
         bool ok;
         int w, h;
     };
-    std::vector<uint8_t> good = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                 0, 0, 0x02, 0x80, 0, 0, 0x04, 0x70};
+    std::vector<uint8_t> good = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0,    13,
+                                 'I',  'H', 'D', 'R', 0,    0,    0x02, 0x80, 0, 0, 0x04, 0x70};
     std::vector<uint8_t> badSig = good;
     badSig[1] = 'Q';
     std::vector<uint8_t> zero = good;

@@ -128,6 +128,58 @@ TEST_F(RunnerTest, CountedFramesAndScreenshotsAreReproducible) {
     }
 }
 
+// Leaves for the background on the first frame and comes back after a while: the
+// stopped loop waits without running frames, then carries on where it was.
+class AwayApp : public SquareApp {
+public:
+    std::vector<std::string> calls;
+    uint64_t framesWhenStopped = 0;
+    uint64_t framesAtEnd = 0;
+    bool applicationDidFinishLaunching() override {
+        Director::shared().scheduler().schedule([this](float) { framesAtEnd = Director::shared().getTotalFrames(); },
+                                                "away-count");
+        SDL_Event lost{};
+        lost.type = SDL_WINDOWEVENT;
+        lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&lost);
+        return SquareApp::applicationDidFinishLaunching();
+    }
+    void applicationDidEnterBackground() override {
+        calls.push_back("background");
+        Director::shared().stopAnimation();
+        framesWhenStopped = Director::shared().getTotalFrames();
+        SDL_AddTimer(
+            200,
+            [](Uint32, void*) -> Uint32 {
+                SDL_Event back{};
+                back.type = SDL_WINDOWEVENT;
+                back.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+                SDL_PushEvent(&back);
+                return 0;
+            },
+            nullptr);
+    }
+    void applicationWillEnterForeground() override {
+        calls.push_back("foreground");
+        EXPECT_EQ(Director::shared().getTotalFrames(), framesWhenStopped) << "no frames while away";
+        Director::shared().startAnimation();
+    }
+};
+
+TEST_F(RunnerTest, StoppedLoopWaitsForTheForeground) {
+    AwayApp app;
+    uint64_t framesAtEnd = 0;
+    {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+        sdl::Runner runner(options(31, ""));
+        EXPECT_EQ(runner.run(app), 0) << "the loop came back and finished its frames";
+        framesAtEnd = app.framesAtEnd;
+        SDL_QuitSubSystem(SDL_INIT_TIMER);
+    }
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_GT(framesAtEnd, app.framesWhenStopped) << "frames ran again after the return";
+}
+
 TEST_F(RunnerTest, FailuresGiveExitCodeOne) {
     {
         SquareApp app;

@@ -7,6 +7,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -60,7 +62,6 @@ protected:
         ASSERT_TRUE(writePng(s_dir / "Image/atlas.png", 32, 32,
                              {{0, 0, 8, 8, 0x00ff00ff}, {16, 0, 4, 4, 0xff0000ff}, {16, 4, 4, 4, 0x0000ffff}}));
         writeText(s_dir / "Image/atlas.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0">
 <dict>
   <key>frames</key>
@@ -291,10 +292,10 @@ TEST_F(SceneRenderingTest, RotatedAndMirroredSpritesLandOnTheirPixels) {
 }
 
 TEST_F(SceneRenderingTest, AtlasFramesTrimmedAndRotatedAreDrawnInPlace) {
-    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("Image/atlas.plist"))
-        << SpriteFrameCache::shared().lastError();
     auto drawFrame = [&](const char* name, RefPtr<Sprite>& sprite) {
         return draw([&](Node& root) {
+            ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("Image/atlas.plist"))
+                << SpriteFrameCache::shared().lastError();
             sprite = Sprite::createWithSpriteFrameName(name);
             ASSERT_TRUE(sprite);
             sprite->setPosition(50, 50);
@@ -388,6 +389,24 @@ TEST_F(SceneRenderingTest, JapaneseSystemFontLabelDraws) {
     EXPECT_LE(b.y1, int(100 + size.height) + 1);
     Box blue = boxOf(px, [](uint32_t rgb) { return (rgb & 0xff) > 8; });
     EXPECT_EQ(blue.count, 0) << "a yellow tint leaves no blue";
+}
+
+TEST_F(SceneRenderingTest, FrameTimeFigure) {
+    // Not a check: how long the software renderer takes for a busy frame.
+    auto px = draw([&](Node& root) {
+        for (int i = 0; i < 1000; ++i) {
+            auto s = Sprite::create("Image/bar.png");
+            s->setPosition(float(i % 100), float((i * 7) % 100));
+            s->setRotation(float(i % 360));
+            root.addChild(s);
+        }
+    });
+    auto start = std::chrono::steady_clock::now();
+    const int frames = 20;
+    for (int i = 0; i < frames; ++i) m_runner->frame(1.0f / 60.0f);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+    std::printf("  [figure] 1000 rotated sprites, 200x200 software frame: %.2f ms per frame\n", ms);
+    EXPECT_GT(boxOf(px, [](uint32_t rgb) { return rgb == RED || rgb == BLUE; }).count, 1000);
 }
 
 }  // namespace

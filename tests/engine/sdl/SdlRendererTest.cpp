@@ -217,7 +217,7 @@ TEST_F(SdlRendererTest, SystemFontsRenderJapanese) {
         {"Arial-BoldMT", "通信中・・", true},
         {"Arial-BoldMT", "動画再生エラー", true},
         {"", "ランキング 100位", false},
-        {"Helvetica", "二行\nテキスト", false},
+        {"AnyOtherFont", "二行\nテキスト", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -35,7 +35,8 @@ protected:
         htmlProduction::getInstance()->destroy();
         htmlIcon::getInstance()->destroy();
         m_runner.reset();
-        const DesignResolution choice = DesignResolution::Choose(width, height, insetTop, insetBottom, density);
+        const DesignResolution choice =
+            DesignResolution::Choose(width, height, insetTop, insetBottom, density);
         engine::HeadlessRunner::_tSettings settings;
         settings.frameSize = engine::Size(width, height);
         settings.designSize = choice.m_size;

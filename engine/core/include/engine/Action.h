@@ -44,11 +44,11 @@ public:
 
 protected:
     Node* m_target = nullptr;
-    unsigned m_runs = 0;   // counts starts, so a composite notices a restart from a call-back
+    unsigned m_runs = 0;  // counts starts, so a composite notices a restart from a call-back
 
 private:
     friend class Node;
-    Node* m_owner = nullptr;   // the node whose list holds this action
+    Node* m_owner = nullptr;  // the node whose list holds this action
     int m_tag = -1;
 };
 

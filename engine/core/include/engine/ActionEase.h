@@ -7,7 +7,6 @@
 
 #include "engine/ActionInterval.h"
 
-
 namespace engine {
 
 class ActionEase : public ActionInterval {

@@ -9,10 +9,10 @@
 //       frames in the opposite direction (0 1 2 3 2 1). Null when no frame is found.
 //   getFrames() / getDelayPerUnit() / getDuration()
 
-#include "engine/Ref.h"
 #include <string>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "engine/RefPtr.h"
 #include "engine/SpriteFrame.h"
 
@@ -21,14 +21,15 @@ namespace engine {
 class Animation : public Ref {
 public:
     static RefPtr<Animation> create(std::vector<RefPtr<SpriteFrame>> frames, float delayPerFrame);
-    static RefPtr<Animation> createWithPattern(const std::string& pattern, float delayPerFrame, int count = -1,
-                                               bool reverse = false, bool pingPong = false);
+    static RefPtr<Animation> createWithPattern(const std::string& pattern, float delayPerFrame,
+                                               int count = -1, bool reverse = false, bool pingPong = false);
 
     const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return m_frames; }
     float getDelayPerUnit() const { return m_delay; }
     float getDuration() const { return m_delay * static_cast<float>(m_frames.size()); }
 
-    Animation(std::vector<RefPtr<SpriteFrame>> frames, float delay) : m_frames(std::move(frames)), m_delay(delay) {}
+    Animation(std::vector<RefPtr<SpriteFrame>> frames, float delay)
+        : m_frames(std::move(frames)), m_delay(delay) {}
 
 private:
     std::vector<RefPtr<SpriteFrame>> m_frames;

@@ -3,8 +3,9 @@
 //
 //   CallFunc::create(fn)
 
-#include "engine/ActionInstant.h"
 #include <functional>
+
+#include "engine/ActionInstant.h"
 
 namespace engine {
 

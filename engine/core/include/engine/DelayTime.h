@@ -5,7 +5,6 @@
 
 #include "engine/ActionInterval.h"
 
-
 namespace engine {
 
 class DelayTime : public ActionInterval {

@@ -12,9 +12,10 @@
 // Scenes
 //   runWithScene(scene)             first scene, entered at once without a transition
 //   replaceScene(scene)             request a change, applied in step 4; pass a TransitionScene to
-//                                   animate it; false (and ignored) when one is already requested
-//                                   this frame. A change requested during a transition ends that
-//                                   transition at once before the new one starts.
+//                                   animate it; false (and ignored) while an earlier request is
+//                                   still waiting for step 4 (a second request in the same frame).
+//                                   A change requested during a transition ends that transition
+//                                   at once before the new one starts.
 //   getRunningScene()               the scene (a TransitionScene while one runs), or null
 //   isSceneChangePending() / isInTransition()
 //   overlay()                       a layer drawn above every scene and hearing touches first;
@@ -35,8 +36,11 @@
 //   queueKey(key, pressed)
 // Parts
 //   scheduler() / eventDispatcher() / drawList()
-//   reset()                         end every scene, clear the overlay, input and caches' users;
-//                                   restores defaults (between tests, at exit)
+//   setClearColor(c)                colour the draw list asks the backend to clear to (black)
+//   reset()                         end every scene, clear the overlay, the input queue and the
+//                                   texture, sprite-frame and font caches; restore the defaults.
+//                                   Backends call it before their services go away (at exit),
+//                                   tests between runs
 
 #include <cstdint>
 #include <vector>
@@ -95,6 +99,8 @@ public:
     Scheduler& scheduler() { return m_scheduler; }
     EventDispatcher& eventDispatcher() { return m_dispatcher; }
     const DrawList& drawList() const { return m_drawList; }
+    void setClearColor(const Color3B& c) { m_clear = c; }
+    const Color3B& getClearColor() const { return m_clear; }
     void reset();
 
     // Roots walked by the step phase and the dispatcher: overlay, then running scene.
@@ -128,6 +134,7 @@ private:
     float m_contentScale = 1.0f;
     uint64_t m_frames = 0;
     float m_dt = 0.0f;
+    Color3B m_clear = Color3B::BLACK;
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 
 #include "engine/ActionEase.h"
 
-
 namespace engine {
 
 class EaseOut : public ActionEase {

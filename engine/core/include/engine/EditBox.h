@@ -47,7 +47,10 @@ public:
     void setFontName(const std::string& name);
     void setFontSize(float size);
     void setFontColor(const Color3B& c);
-    void setMaxLength(int characters) { m_maxLength = characters < 0 ? 0 : characters; setText(m_text); }
+    void setMaxLength(int characters) {
+        m_maxLength = characters < 0 ? 0 : characters;
+        setText(m_text);
+    }
     int getMaxLength() const { return m_maxLength; }
     void setInputMode(InputMode m) { m_mode = m; }
     InputMode getInputMode() const { return m_mode; }
@@ -101,7 +104,7 @@ private:
     EditBoxDelegate* m_delegate = nullptr;
     bool m_enabled = true;
     bool m_editing = false;
-    int m_tapId = -1;   // touch that began inside the box
+    int m_tapId = -1;  // touch that began inside the box
 };
 
 }  // namespace engine

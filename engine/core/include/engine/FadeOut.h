@@ -5,7 +5,6 @@
 
 #include "engine/FadeTo.h"
 
-
 namespace engine {
 
 class FadeOut : public FadeTo {

@@ -3,8 +3,9 @@
 //
 //   FadeTo::create(seconds, opacity)
 
-#include "engine/ActionInterval.h"
 #include <cstdint>
+
+#include "engine/ActionInterval.h"
 
 namespace engine {
 

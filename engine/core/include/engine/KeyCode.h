@@ -1,5 +1,5 @@
 #pragma once
-// Keys the engine reports. Back is the platform's back action (the Android back
+// Keys the engine reports. Back is the platform's back action (the phone's back
 // button; Escape on the desktop).
 //
 //   KeyCode::Back, Menu, Enter, Space, Backspace, arrows, Other

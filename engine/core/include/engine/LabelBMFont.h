@@ -34,8 +34,8 @@ public:
 
 private:
     struct _tQuad {
-        Rect local;         // design units, node space
-        Rect texRect;       // pixels in the page
+        Rect local;    // design units, node space
+        Rect texRect;  // pixels in the page
         int page = 0;
     };
     void layout();

@@ -25,7 +25,7 @@
 //   setColor(c) / getDisplayedColor()       tint; cascades to children when enabled on this node
 // Tree
 //   addChild(c[, z[, tag]])                 adopt c (removed first from any old parent)
-//   getChildByTag(t)                        first child with tag t, or null
+//   getChildByTag(t) / getChildByTag<T>(t)  first child with tag t (of type T), or null
 //   removeChild(c, cleanup) / removeChildByTag / removeFromParent / removeAllChildren
 //   setLocalZOrder(z) / setTag(t)           re-sorts among siblings; z ties go to the last moved
 // Actions and steps (run only while the node is in the running scene and not paused)
@@ -112,6 +112,10 @@ public:
     void addChild(RefPtr<Node> child, int localZOrder);
     void addChild(RefPtr<Node> child, int localZOrder, int tag);
     Node* getChildByTag(int tag) const;
+    template <class T>
+    T* getChildByTag(int tag) const {
+        return dynamic_cast<T*>(getChildByTag(tag));
+    }
     const std::vector<RefPtr<Node>>& getChildren() const { return m_children; }
     size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }
@@ -211,8 +215,8 @@ private:
     bool m_running = false;
     bool m_touchEnabled = true;
     bool m_transitionDone = false;
-    uint8_t m_displayedOpacity = 255;   // refreshed by visit()
-    Color3B m_displayedColor;           // refreshed by visit()
+    uint8_t m_displayedOpacity = 255;  // refreshed by visit()
+    Color3B m_displayedColor;          // refreshed by visit()
 
 protected:
     // Opacity and colour as drawn this frame (valid inside draw()).

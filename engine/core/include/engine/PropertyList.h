@@ -47,7 +47,8 @@ public:
 private:
     Type m_type = Type::None;
     std::string m_text;
-    std::vector<std::pair<std::string, std::unique_ptr<PropertyList>>> m_members;  // dict or array (empty keys)
+    std::vector<std::pair<std::string, std::unique_ptr<PropertyList>>>
+        m_members;  // dict or array (empty keys)
 };
 
 }  // namespace engine

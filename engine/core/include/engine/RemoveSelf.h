@@ -6,7 +6,6 @@
 
 #include "engine/ActionInstant.h"
 
-
 namespace engine {
 
 class RemoveSelf : public ActionInstant {

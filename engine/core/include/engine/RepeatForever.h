@@ -6,7 +6,6 @@
 
 #include "engine/Action.h"
 
-
 namespace engine {
 
 class RepeatForever : public Action {

@@ -5,7 +5,6 @@
 
 #include "engine/ActionInterval.h"
 
-
 namespace engine {
 
 class RotateBy : public ActionInterval {

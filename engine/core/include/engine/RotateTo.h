@@ -6,7 +6,6 @@
 
 #include "engine/ActionInterval.h"
 
-
 namespace engine {
 
 class RotateTo : public ActionInterval {

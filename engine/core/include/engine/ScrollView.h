@@ -72,11 +72,11 @@ private:
     bool m_bounce = true;
     bool m_barEnabled = true;
     Vec2 m_barCorner{4.0f, 4.0f};
-    float m_barShown = 0.0f;       // seconds the bar stays visible
-    int m_touchId = -1;            // finger that may drag, -1 when none
+    float m_barShown = 0.0f;  // seconds the bar stays visible
+    int m_touchId = -1;       // finger that may drag, -1 when none
     bool m_dragging = false;
-    float m_pendingDy = 0.0f;      // finger travel since the last step
-    float m_velocity = 0.0f;       // design units per second
+    float m_pendingDy = 0.0f;  // finger travel since the last step
+    float m_velocity = 0.0f;   // design units per second
     bool m_gliding = false;
 };
 

@@ -4,8 +4,9 @@
 //
 //   Sequence::create({a, b, c})       null parts are skipped
 
-#include "engine/ActionInterval.h"
 #include <vector>
+
+#include "engine/ActionInterval.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ private:
     std::vector<RefPtr<Action>> m_parts;
     size_t m_index = 0;
     bool m_partStarted = false;
-    double m_fed = 0.0;     // seconds handed to the parts so far
+    double m_fed = 0.0;  // seconds handed to the parts so far
 };
 
 }  // namespace engine

@@ -25,8 +25,8 @@ struct Services {
     AudioEngine* audio = nullptr;
     TextureLoader* textures = nullptr;
     MessageBox* messageBox = nullptr;
-    TextInput* textInput = nullptr;       // null: edit boxes cannot be typed into
-    WebViewService* webViews = nullptr;   // null: no web views can be made
+    TextInput* textInput = nullptr;      // null: edit boxes cannot be typed into
+    WebViewService* webViews = nullptr;  // null: no web views can be made
 };
 
 Services& services();

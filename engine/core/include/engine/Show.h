@@ -5,7 +5,6 @@
 
 #include "engine/ActionInstant.h"
 
-
 namespace engine {
 
 class Show : public ActionInstant {

@@ -3,8 +3,9 @@
 //
 //   Spawn::create({a, b})             null parts are skipped
 
-#include "engine/ActionInterval.h"
 #include <vector>
+
+#include "engine/ActionInterval.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 // would be. Colour and opacity tint the texels.
 //
 //   Sprite::create()                          no texture: a white rectangle of no size (see setTextureRect)
-//   Sprite::create(imageFile)                 the whole image, through the texture cache; null when it cannot load
-//   Sprite::createWithSpriteFrameName(name)   a frame of the frame cache; null when there is none
+//   Sprite::create(imageFile)                 the whole image, through the texture cache; null when it cannot
+//   load Sprite::createWithSpriteFrameName(name)   a frame of the frame cache; null when there is none
 //   Sprite::createWithSpriteFrame(frame)
 //   Sprite::createWithTexture(texture[, rect])
 //   setSpriteFrame(frame) / setSpriteFrame(name)   show another frame (content size follows)
@@ -60,9 +60,9 @@ public:
 private:
     RefPtr<Texture2D> m_texture;
     RefPtr<SpriteFrame> m_frame;
-    Rect m_rect;            // design units, texture space (y down)
+    Rect m_rect;  // design units, texture space (y down)
     bool m_rotated = false;
-    Vec2 m_offset;          // design units, y up
+    Vec2 m_offset;  // design units, y up
     bool m_flipX = false;
     bool m_flipY = false;
 };

@@ -37,7 +37,6 @@ public:
     SpriteFrame() = default;
 
 private:
-
     RefPtr<Texture2D> m_texture;
     Rect m_rect;
     bool m_rotated = false;

@@ -19,11 +19,11 @@ namespace engine {
 class TextInput {
 public:
     struct _tRequest {
-        Rect area;                 // where the field is, framebuffer pixels (y down), for IME placement
-        std::string text;          // current text of the field
+        Rect area;         // where the field is, framebuffer pixels (y down), for IME placement
+        std::string text;  // current text of the field
         bool singleLine = true;
-        bool secret = false;       // passwords: the platform should not echo or remember
-        std::string returnLabel;   // "done", "send", ... ("" = the platform's default)
+        bool secret = false;      // passwords: the platform should not echo or remember
+        std::string returnLabel;  // "done", "send", ... ("" = the platform's default)
     };
 
     virtual ~TextInput() = default;

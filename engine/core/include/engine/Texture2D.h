@@ -1,6 +1,7 @@
 #pragma once
 // A texture made by the backend's TextureLoader, released through it when the last
-// owner lets go (while that loader is still the installed one). Sizes in pixels; the design size divides by the content scale factor.
+// owner lets go (while that loader is still the installed one). Sizes in pixels; the design size divides by
+// the content scale factor.
 //
 //   Texture2D::adopt(info, loader)    wrap a loaded texture (loader may be null: nothing to release)
 //   getId()                           handle for the draw list
@@ -29,7 +30,6 @@ protected:
     ~Texture2D() override;
 
 private:
-
     TextureInfo m_info;
     TextureLoader* m_loader;
 };

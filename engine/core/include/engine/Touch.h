@@ -20,11 +20,12 @@ public:
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct _tPoint {
         int id = 0;
-        float x = 0.0f;   // framebuffer pixels from the left
-        float y = 0.0f;   // framebuffer pixels from the top
+        float x = 0.0f;  // framebuffer pixels from the left
+        float y = 0.0f;  // framebuffer pixels from the top
     };
 
-    Touch(int id, const Vec2& location) : m_id(id), m_location(location), m_previous(location), m_start(location) {}
+    Touch(int id, const Vec2& location)
+        : m_id(id), m_location(location), m_previous(location), m_start(location) {}
 
     int getId() const { return m_id; }
     const Vec2& getLocation() const { return m_location; }

@@ -11,7 +11,8 @@ namespace engine {
 
 class TransitionFade : public TransitionScene {
 public:
-    static RefPtr<TransitionFade> create(float duration, RefPtr<Scene> scene, const Color3B& color = Color3B::BLACK);
+    static RefPtr<TransitionFade> create(float duration, RefPtr<Scene> scene,
+                                         const Color3B& color = Color3B::BLACK);
     bool init(float duration, RefPtr<Scene> scene, const Color3B& color);
     const Color3B& getFadeColor() const { return m_fadeColor; }
 

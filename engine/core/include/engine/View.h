@@ -13,8 +13,9 @@
 //   getScaleX() / getScaleY()                           pixels per design unit
 //   getViewportRect()                                   fitted area in pixels, from the top left, y down
 //   getVisibleSize() / getVisibleOrigin()               part of the design area on screen
-//   getTopMargin() / getVerticalShift()                 margin as given; the fitted area's offset from centred
-//   pixelToDesign(p) / designToPixel(p)                 framebuffer pixels (y down) <-> design units (y up)
+//   getTopMargin() / getVerticalShift()                 margin as given; the fitted area's offset from
+//   centred pixelToDesign(p) / designToPixel(p)                 framebuffer pixels (y down) <-> design units
+//   (y up)
 
 #include "engine/Rect.h"
 

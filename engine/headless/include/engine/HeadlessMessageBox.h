@@ -13,7 +13,9 @@ namespace engine {
 
 class HeadlessMessageBox : public MessageBox {
 public:
-    void show(const std::string& title, const std::string& text) override { m_shown.emplace_back(title, text); }
+    void show(const std::string& title, const std::string& text) override {
+        m_shown.emplace_back(title, text);
+    }
     const std::vector<std::pair<std::string, std::string>>& shown() const { return m_shown; }
 
 private:

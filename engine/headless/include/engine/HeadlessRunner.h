@@ -42,14 +42,14 @@ namespace engine {
 class HeadlessRunner {
 public:
     struct _tSettings {
-        Size frameSize;                  // pixels; default 640 x 1136
-        Size designSize;                 // design units; default 320 x 568, show-all
-        float topMargin = 0.0f;          // pixels, see View
-        float contentScale = 0.0f;       // default 2.0
-        float frameTime = 0.0f;          // seconds; default 1/60
-        uint32_t seed = 0;               // shared random generator; 0 = 5489
-        HttpClient* http = nullptr;      // not owned; null = no HTTP
-        std::string resourceRoot;        // "" = a fresh temporary directory
+        Size frameSize;              // pixels; default 640 x 1136
+        Size designSize;             // design units; default 320 x 568, show-all
+        float topMargin = 0.0f;      // pixels, see View
+        float contentScale = 0.0f;   // default 2.0
+        float frameTime = 0.0f;      // seconds; default 1/60
+        uint32_t seed = 0;           // shared random generator; 0 = 5489
+        HttpClient* http = nullptr;  // not owned; null = no HTTP
+        std::string resourceRoot;    // "" = a fresh temporary directory
     };
 
     HeadlessRunner();

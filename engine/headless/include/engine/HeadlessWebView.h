@@ -22,7 +22,9 @@ public:
     void setVisible(bool visible) override { m_visible = visible; }
     bool isVisible() const override { return m_visible; }
     void setScrollEnabled(bool enabled) override { m_scroll = enabled; }
-    void setMargins(int left, int top, int right, int bottom) override { m_margins = {left, top, right, bottom}; }
+    void setMargins(int left, int top, int right, int bottom) override {
+        m_margins = {left, top, right, bottom};
+    }
     bool lastLoadFinished() const override { return m_finished; }
     bool lastLoadSucceeded() const override { return m_succeeded; }
 

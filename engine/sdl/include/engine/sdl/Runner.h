@@ -24,7 +24,8 @@
 // (or faster displays) the loop sleeps out the rest of the animation interval.
 // Losing the focus or being minimised calls applicationDidEnterBackground (once);
 // getting it back calls applicationWillEnterForeground. While the Director is not
-// animating (the application stopped it) the loop only waits for events.
+// animating (the application stopped it) the loop only waits for events, showing the
+// last frame again when the window is uncovered.
 // F11 (and Alt+Enter) toggles fullscreen.
 //
 // In main(), create the Runner before the application so that the application's
@@ -93,6 +94,7 @@ private:
     void enterBackground();
     void enterForeground();
     void syncFrameSize();
+    void redrawLastFrame();
 
     RunnerOptions m_options;
     Application* m_app = nullptr;

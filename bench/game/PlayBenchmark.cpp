@@ -1,0 +1,59 @@
+// A whole 50-tree normal game played by the autoplay player, headless and
+// offline (no network waits): how many frames the game steps per second of
+// computer time, and what one frame of play costs.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "AutoplaySession.h"
+
+namespace {
+
+AutoplayOptions Offline() {
+    AutoplayOptions options;
+    options.headless = true;
+    options.offline = true;
+    return options;
+}
+
+// One iteration is a whole game, from the start countdown to the result panel.
+void BM_WholeNormalGame(benchmark::State& state) {
+    double frames = 0.0;
+    for (auto _ : state) {
+        AutoplaySession session(Offline());
+        int n = 0;
+        while (!session.player().isFinished() && n < 60 * 900) {
+            session.frame();
+            ++n;
+        }
+        if (!session.player().isFinished() || session.player().result().score != 50) {
+            state.SkipWithError("the game did not clear the course");
+            break;
+        }
+        frames += n;
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["frames_per_game"] = benchmark::Counter(frames / static_cast<double>(state.iterations()));
+    state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeNormalGame)->Unit(benchmark::kMillisecond);
+
+// One iteration is one frame in the middle of play; a finished game is replaced
+// by a new one outside the timing.
+void BM_OneFrameOfPlay(benchmark::State& state) {
+    auto session = std::make_unique<AutoplaySession>(Offline());
+    for (auto _ : state) {
+        session->frame();
+        if (session->player().isFinished()) {
+            state.PauseTiming();
+            session.reset();
+            session = std::make_unique<AutoplaySession>(Offline());
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_OneFrameOfPlay)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

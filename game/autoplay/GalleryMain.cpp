@@ -1,0 +1,162 @@
+// treeline-gallery OUTDIR: plays two normal games in an offscreen window with the
+// autoplay player and writes the screenshots of the gallery as PNG files:
+// play-waiting, play-growing, play-walking, pause-menu, continue-offer, clear,
+// result-new-record, result-panel-new-record, result-no-record. Run it with
+// SDL_VIDEODRIVER=offscreen (and SDL_AUDIODRIVER=dummy) on a machine without a display.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "AutoPlayer.h"
+#include "CommonGlobal.h"
+#include "DataKestrinManager.h"
+#include "DataPlayerManager.h"
+#include "DataRankingManager.h"
+#include "DataSystemManager.h"
+#include "FileDispatcher.h"
+#include "FileInterfaceEngine.h"
+#include "GameScene.h"
+#include "InterstitialDispatcher.h"
+#include "InterstitialInterface_Desktop.h"
+#include "MovieRewardDispatcher.h"
+#include "MovieRewardInterface_Desktop.h"
+#include "PlayLayer.h"
+#include "ResultLayer.h"
+#include "engine/Director.h"
+#include "engine/sdl/Runner.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+PlayLayer* Play() {
+    GameScene* scene = GameScene::m_g_GameSceneInstance;
+    return scene ? dynamic_cast<PlayLayer*>(scene->getPlayLayer()) : nullptr;
+}
+
+int PlayState() { return Play() ? Play()->getState() : -1; }
+
+ResultLayer* Result() {
+    PlayLayer* play = Play();
+    return play ? static_cast<ResultLayer*>(play->getChildByTag(PlayLayer::TAG_RESULT_LAYER)) : nullptr;
+}
+
+int ResultState() { return Result() ? Result()->getState() : -1; }
+
+class Gallery {
+public:
+    Gallery(engine::sdl::Runner& runner, std::string dir) : m_runner(runner), m_dir(std::move(dir)) {}
+
+    // Frames until pred holds (at most `seconds` of game time), then `extra` more; false when it never held.
+    bool until(const std::function<bool()>& pred, float extra = 0.0f, float seconds = 300.0f) {
+        for (int i = 0; !pred(); ++i) {
+            if (i > seconds * 60.0f) return false;
+            m_runner.frame(kFrame);
+        }
+        for (float t = 0.0f; t < extra; t += kFrame) m_runner.frame(kFrame);
+        return true;
+    }
+    bool shot(const char* name) {
+        const std::string path = m_dir + "/" + name + ".png";
+        const bool ok = m_runner.screenshot(path);
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+        m_failed = m_failed || !ok;
+        return ok;
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    engine::sdl::Runner& m_runner;
+    std::string m_dir;
+    bool m_failed = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: treeline-gallery OUTDIR\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    std::filesystem::create_directories(out);
+    const std::string data = (std::filesystem::temp_directory_path() / "treeline-gallery-data").string();
+    std::filesystem::remove_all(data);
+
+    engine::sdl::RunnerOptions options;
+    options.windowWidth = 640;
+    options.windowHeight = 1136;
+    options.vsync = false;
+    options.assetRoot = TREELINE_AUTOPLAY_ASSET_DIR;
+    options.dataDir = data;
+    engine::sdl::Runner runner(options);
+    if (!runner.open()) {
+        std::fprintf(stderr, "treeline-gallery: no window\n");
+        return 1;
+    }
+    engine::Director& director = engine::Director::shared();
+    director.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
+    director.setContentScaleFactor(2.0f);
+
+    FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());
+    auto* video = new MovieRewardInterface_Desktop();
+    MovieRewardDispatcher::getInstance()->SetInterface(video);
+    InterstitialDispatcher::getInstance()->SetInterface(new InterstitialInterface_Desktop());
+    DataSystemManager::getInstance()->Reload();
+    DataKestrinManager::getInstance()->Reload();
+    DataPlayerManager::getInstance()->Reload();
+    DataRankingManager::getInstance()->Reload();
+
+    AutoplayOptions first;
+    first.missAt = 3;
+    first.acceptContinue = true;
+    first.pauseAt = 1;
+    first.pauseSeconds = 0.5f;
+    AutoPlayer player(first);
+    player.setRewardedVideo(&video->Promotion());
+    int arg = 0;
+    director.runWithScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &arg));
+    player.attach();
+
+    Gallery g(runner, out);
+    if (g.until([] { return PlayState() == 9; }, 0.3f)) g.shot("play-waiting");
+    if (g.until([] { return PlayState() == 11; }, 0.5f)) g.shot("play-growing");
+    if (g.until([] { return PlayState() == 19; }, 0.4f)) g.shot("play-walking");
+    if (g.until([] { return Play() && Play()->IsPauseGame(); }, 0.1f)) g.shot("pause-menu");
+    if (g.until([] { return PlayState() == 29; }, 0.12f)) g.shot("continue-offer");
+    if (g.until([] { return PlayState() == 39; }, 0.6f, 900.0f)) g.shot("clear");
+    if (g.until([] { return ResultState() == 2; }, 0.3f)) g.shot("result-new-record");
+    if (g.until([&] { return player.isFinished(); }, 0.5f)) g.shot("result-panel-new-record");
+    std::printf("%s\n", player.resultLine().c_str());
+
+    // A second game that ends below the best: retry from the result panel (the pacing
+    // counter at 0, so that this retry shows no interstitial).
+    player.detach();
+    CommonGlobal::getInstance()->m_interstitial_count = 0;
+    AutoplayOptions second;
+    second.missAt = 2;
+    AutoPlayer again(second);
+    if (ResultLayer* result = Result()) {
+        engine::Node* group = result->getChildByTag(ResultLayer::TAG_RESULT_GROUP);
+        engine::Node* retry = group ? group->getChildByTag(ResultLayer::TAG_RETRY_BUTTON) : nullptr;
+        if (retry) {
+            const engine::Vec2 p = director.view().designToPixel(group->convertToWorldSpace(retry->getPosition()));
+            director.queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
+            runner.frame(kFrame);
+            director.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
+            runner.frame(kFrame);
+        }
+    }
+    g.until([] { return PlayState() == 0 || PlayState() == 1; }, 0.0f, 30.0f);
+    again.attach();
+    if (g.until([&] { return again.isFinished(); }, 0.5f)) g.shot("result-no-record");
+    std::printf("%s\n", again.resultLine().c_str());
+    again.detach();
+
+    director.reset();
+    MovieRewardDispatcher::getInstance()->SetInterface(nullptr);
+    InterstitialDispatcher::getInstance()->SetInterface(nullptr);
+    std::filesystem::remove_all(data);
+    return g.failed() ? 1 : 0;
+}
