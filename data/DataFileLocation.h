@@ -1,10 +1,10 @@
 #pragma once
 // Where the save files live, and loading and saving one record by file name.
 //
-//   Writable(name)             full path in the engine's writable directory, "" when no file utilities are
-//   installed Legacy(name)               full path in the directory of earlier releases, "" when there is
-//   none LoadRecord(name, record)   load from the writable directory, else from the legacy one; true when
-//   either loaded SaveRecord(record, name)   store in the writable directory; the store's result
+//   Writable(name)             full path in the engine's writable directory, "" without file utilities
+//   Legacy(name)               full path in the directory of earlier releases, "" when there is none
+//   LoadRecord(name, record)   load from the writable directory, else from the legacy one; true if one loaded
+//   SaveRecord(record, name)   store in the writable directory; the store's result
 
 #include <string>
 

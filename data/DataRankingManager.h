@@ -3,15 +3,15 @@
 // loaded on first use, and the ranking rules: result formats, sort order, the
 // result to submit and its submit key.
 //
-//   getData(kind)                          the record of Kind 0-3 (any other Kind: a scratch record never
-//   saved) Save(kind)                             write the Kind's file; false for Kind 4 or a failed write
-//   GetRankingSort(kind)                   true: higher results rank first
-//   GetSubmitScore(kind, score, key)       best local result and its key; false (outputs untouched) for Kind
-//   4 GetRankingInfo(kind)                   the m_info entry (Kinds above 3 use entry 3)
-//   CreateSubmitKey(kind, result, key)     key from the account in DB_Login
-//   CreateSubmitKey(kind, result, key, uuid, password)   key from the given account; false for Kind 4 (any
-//   Kind outside 0-3) Reload()                               defaults again, then load every file (the
-//   constructor does this)
+//   getData(kind)                        the record of Kind 0-3 (other Kinds: a scratch record, never saved)
+//   Save(kind)                           write the Kind's file; false for Kind 4 or a failed write
+//   GetRankingSort(kind)                 true: higher results rank first
+//   GetSubmitScore(kind, score, key)     best local result and its key; false (outputs untouched) for Kind 4
+//   GetRankingInfo(kind)                 the m_info entry (Kinds above 3 use entry 3)
+//   CreateSubmitKey(kind, result, key)   key from the account in DB_Login
+//   CreateSubmitKey(kind, result, key, uuid, password)
+//                                        key from the given account; false for Kind 4 (any Kind outside 0-3)
+//   Reload()                             defaults again, then load every file (the constructor does this)
 
 #include <cstdint>
 #include <string>

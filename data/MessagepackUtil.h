@@ -3,9 +3,10 @@
 // FileDispatcher (one instantiation per record class). T's fields and their file
 // order are given by a free function VisitFields(T&, Visitor&) next to T.
 //
-//   Load(path, record)          read, decipher and unpack the file at full path; false when missing or
-//   unreadable Save(record, path)          pack a copy of record and store it at full path; the store's
-//   result Unpack(data, size, record)  convert size bytes of MessagePack into record by the reading rules
+//   Load(path, record)          read, decipher and unpack the file at full path; false when missing,
+//                               unreadable or not unpackable
+//   Save(record, path)          pack a copy of record and store it at full path; the store's result
+//   Unpack(data, size, record)  convert size bytes of MessagePack into record by the reading rules
 //
 // On a failed read the fields converted before the failure keep their new
 // values (see MessagepackReader). No exception leaves these operations.

@@ -2,8 +2,8 @@
 // Upgrades the save set of an earlier release at start-up (run once by the logo
 // scene, after the account caches exist).
 //
-//   SaveDataUpgrade::Run()    convert a legacy save set, then make the Lv99 record's first key; true when
-//   converted
+//   SaveDataUpgrade::Run()    convert a legacy save set, then make the Lv99 record's first key;
+//                             true when converted
 //
 // A legacy save set keeps the account, the volume and the ranking state in the
 // player records (DataPlayer::m_format 0). The conversion copies the account into

@@ -36,6 +36,7 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
   add_library(treeline_autoplay STATIC
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayOptions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayServices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplaySession.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/RunAutoplay.cpp
   )
@@ -43,6 +44,12 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
   target_link_libraries(treeline_autoplay PUBLIC treeline_game engine_headless engine_curl treeline_platform)
   target_compile_definitions(treeline_autoplay PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
   treeline_warnings(treeline_autoplay)
+  # In the desktop window too, when the desktop backend is there.
+  if(TARGET engine_sdl)
+    target_sources(treeline_autoplay PRIVATE ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayWindow.cpp)
+    target_link_libraries(treeline_autoplay PUBLIC engine_sdl)
+    target_compile_definitions(treeline_autoplay PRIVATE TREELINE_AUTOPLAY_WINDOW=1)
+  endif()
 
   add_executable(treeline-autoplay ${CMAKE_CURRENT_LIST_DIR}/autoplay/main.cpp)
   target_link_libraries(treeline-autoplay PRIVATE treeline_autoplay)

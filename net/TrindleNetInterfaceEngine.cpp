@@ -116,14 +116,85 @@ bool StoreOwnRank(const std::string& body, int64_t kind) {
     return true;
 }
 
-// True for a host name that names this machine.
-bool IsLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") return true;
-    if (host.rfind("127.", 0) != 0) return false;
-    for (char c : host) {
-        if (c != '.' && (c < '0' || c > '9')) return false;
+// The four parts of a dotted-decimal IPv4 address (each 0 to 255, no leading
+// zeros, nothing else); false for any other text.
+bool ParseIPv4(const std::string& host, int (&parts)[4]) {
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            if (at >= host.size() || host[at] != '.') return false;
+            ++at;
+        }
+        size_t start = at;
+        int value = 0;
+        while (at < host.size() && host[at] >= '0' && host[at] <= '9' && at - start < 3) {
+            value = value * 10 + (host[at] - '0');
+            ++at;
+        }
+        const size_t digits = at - start;
+        if (digits == 0 || value > 255 || (digits > 1 && host[start] == '0')) return false;
+        parts[i] = value;
     }
-    return true;
+    return at == host.size();
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// True for a host that plain http may reach: this machine (localhost, 127.0.0.0/8,
+// [::1]) or a private network (10.0.0.0/8, 172.16.0.0/12, 192.168.0.0/16, the IPv6
+// unique local fc00::/7). Host names other than localhost are refused: what they
+// resolve to is not known here.
+bool IsLocalNetworkHost(const std::string& host) {
+    if (host == "localhost") return true;
+    int p[4];
+    if (ParseIPv4(host, p)) {
+        return p[0] == 127 || p[0] == 10 || (p[0] == 172 && p[1] >= 16 && p[1] <= 31) ||
+               (p[0] == 192 && p[1] == 168);
+    }
+    if (host.size() < 3 || host.front() != '[' || host.back() != ']') return false;
+    const std::string v6 = host.substr(1, host.size() - 2);
+    for (char c : v6) {
+        if (!IsHexDigit(c) && c != ':') return false;
+    }
+    if (v6 == "::1") return true;
+    // fc00::/7: a first group of four digits that begins with fc or fd.
+    const size_t colon = v6.find(':');
+    if (colon != 4) return false;
+    const char a = static_cast<char>(v6[0] | 0x20);
+    const char b = static_cast<char>(v6[1] | 0x20);
+    return a == 'f' && (b == 'c' || b == 'd');
+}
+
+// The host of a plain http address when it may be used (see IsLocalNetworkHost):
+// the authority holds no user part and at most a decimal port.
+bool IsLocalNetworkAuthority(const std::string& authority) {
+    if (authority.find('@') != std::string::npos) return false;
+    std::string host = authority;
+    std::string port;
+    if (!authority.empty() && authority.front() == '[') {
+        const size_t close = authority.find(']');
+        if (close == std::string::npos) return false;
+        host = authority.substr(0, close + 1);
+        const std::string rest = authority.substr(close + 1);
+        if (!rest.empty()) {
+            if (rest.front() != ':') return false;
+            port = rest.substr(1);
+            if (port.empty()) return false;
+        }
+    } else {
+        const size_t colon = authority.find(':');
+        if (colon != std::string::npos) {
+            host = authority.substr(0, colon);
+            port = authority.substr(colon + 1);
+            if (port.empty()) return false;
+        }
+    }
+    for (char c : port) {
+        if (c < '0' || c > '9') return false;
+    }
+    return IsLocalNetworkHost(host);
 }
 
 }  // namespace
@@ -145,13 +216,8 @@ bool TrindleNetInterfaceEngine::SetBaseUrl(const std::string& url) {
     }
     if (base.rfind(http, 0) == 0) {
         std::string authority = base.substr(http.size());
-        authority = authority.substr(0, authority.find('/'));
-        std::string host = authority;
-        size_t colon = authority.rfind(':');
-        if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
-            host = authority.substr(0, colon);
-        }
-        if (IsLoopbackHost(host)) {
+        authority = authority.substr(0, authority.find_first_of("/?#"));
+        if (IsLocalNetworkAuthority(authority)) {
             m_baseUrl = base;
             return true;
         }

@@ -5,8 +5,9 @@
 // records). Main thread only; answers are handled when the HTTP client dispatches them.
 //
 //   TrindleNetInterfaceEngine()        service address from the build setting TREELINE_RANKING_URL
-//   SetBaseUrl(url)                    change the service address; false (address kept) unless https://, or
-//   http:// to a loopback host GetBaseUrl()                       the service address, without a trailing '/'
+//   SetBaseUrl(url)                    change the service address; false (address kept) unless https://,
+//                                      or http:// to this machine or a private network address
+//   GetBaseUrl()                       the service address, without a trailing '/'
 //   Login ... OnlyRank(info)           build, log and queue the request; false when not queued
 //   CreateRequest(url, body)           a form POST of body to url; logs the line "Request URL : ..." with the
 //   password masked EncodeFormValue(text)              text percent-encoded as a form value HandleLogin ...

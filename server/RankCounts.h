@@ -5,6 +5,7 @@
 //
 //   RankCounts::Board(mode, higherFirst)     board index 0..kBoards-1
 //   RankCounts::HigherFirst(board)           the board's sort direction
+//   RankCounts::Better(board, a, b)          whether result a ranks before result b
 //   RankCounts::MaxScore(mode)               the best result a mode can produce (50, or 100 in mode 3)
 //   RankCounts::Order(board, score)          the stored sort key: ascending order is best first
 //   RankCounts::ScoreOfOrder(board, order)   the result a sort key stands for
@@ -25,6 +26,7 @@ public:
 
     static int Board(int mode, bool higherFirst) { return mode * 2 + (higherFirst ? 1 : 0); }
     static bool HigherFirst(int board) { return (board & 1) != 0; }
+    static bool Better(int board, int64_t a, int64_t b) { return HigherFirst(board) ? a > b : a < b; }
     static int MaxScore(int mode) { return mode == 3 ? 100 : 50; }
     static int64_t Order(int board, int64_t score) { return HigherFirst(board) ? -score : score; }
     static int64_t ScoreOfOrder(int board, int64_t order) { return HigherFirst(board) ? -order : order; }

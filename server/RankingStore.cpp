@@ -61,10 +61,7 @@ bool RankingStore::Open(const std::string& path, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(db.get(), 5000);
-    // Small pages: a result write changes a few scattered rows, and every changed
-    // page is written whole to the log and copied back by a checkpoint. (Takes
-    // effect only for a new database.)
-    if (!Exec(db.get(), "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
+    if (!Exec(db.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
     if (!Exec(db.get(), "BEGIN IMMEDIATE", error)) return false;
     if (!Exec(db.get(), kSchema, error)) {
         Exec(db.get(), "ROLLBACK", error);
@@ -131,7 +128,7 @@ bool RankingStore::Open(const std::string& path, std::string& error) {
     }
     m_nextSequence = lastSequence + 1;
     m_writer = std::make_unique<StoreSession>();
-    if (!m_writer->Open(*this, error)) return false;
+    if (!m_writer->Open(*this, error, StoreSession::kWriterCacheMiB)) return false;
     m_checkpointer = std::thread([this] { CheckpointLoop(); });
     return true;
 }
@@ -168,8 +165,9 @@ void RankingStore::CheckpointLoop() {
     sqlite3* raw = nullptr;
     sqlite3_open_v2(m_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw, sqlite3_close);
-    // Readers hold the log for microseconds: wait for them by yielding, not by
-    // the default handler's millisecond sleeps, for at most about 50 ms.
+    // A RESTART checkpoint waits for readers outside this process (a backup,
+    // say) while everyone here waits for it: wait by yielding, not by the
+    // default handler's millisecond sleeps, and give up after about 50 ms.
     sqlite3_busy_handler(
         db.get(),
         [](void*, int tries) {
@@ -184,7 +182,9 @@ void RankingStore::CheckpointLoop() {
         nullptr);
     // A checkpoint does nothing on a connection that has not yet read the
     // database (it has not opened the log): read once.
-    sqlite3_exec(db.get(), "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // Once the log has started over, its file is cut back to 64 MiB.
+    sqlite3_exec(db.get(), "PRAGMA journal_size_limit=67108864; SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr,
+                 nullptr);
     std::unique_lock lock(m_checkpointLock);
     while (!m_stopping) {
         // Also once a second, so that a quiet service leaves a short log.
@@ -193,29 +193,24 @@ void RankingStore::CheckpointLoop() {
         m_checkpointWanted = false;
         lock.unlock();
         // PASSIVE copies what it can without waiting for readers or writers.
-        auto t0 = std::chrono::steady_clock::now();
         int logPages = 0;
         int copied = 0;
+        auto started = std::chrono::steady_clock::now();
         int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-        auto t1 = std::chrono::steady_clock::now();
-        long long gated = -1;
-        if (rc == SQLITE_OK && logPages >= kRestartPages) {
-            // Under steady load the log would never find a moment without
-            // readers to start over in: make one. Writers and readers are held
-            // off while the little copied since the pass above is copied too and
-            // a write starts the log from the top. (Writers first: a reader never
-            // waits for the write lock while it holds the gate.)
+        bool quick = std::chrono::steady_clock::now() - started < kQuickCheckpoint;
+        if (rc == SQLITE_OK && logPages >= kRestartPages && (quick || logPages >= kLogLimitPages)) {
+            // The log only starts over in a moment without readers, and readers
+            // that overlap without pause never leave one: make that moment. With
+            // writers and readers held off, copy what came in since the pass
+            // above, so that the next write starts the log from the top. Done after a
+            // quick pass, so that little is left to copy while everyone waits,
+            // unless the log has reached its limit. (Writers first: a reader
+            // never waits for the write lock while it holds the gate.)
             std::lock_guard writers(m_writeLock);
             m_readers.Close();
-            rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-            if (rc == SQLITE_OK && copied == logPages) {
-                sqlite3_exec(db.get(), "BEGIN IMMEDIATE; DELETE FROM result_counts WHERE board < 0; COMMIT", nullptr,
-                             nullptr, nullptr);
-            }
+            sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_RESTART, &logPages, &copied);
             m_readers.Open();
-            gated = (long long)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t1).count();
         }
-        fprintf(stderr, "DEBUG ckpt rc=%d log=%d copied=%d pass %lld gated %lld us\n", rc, logPages, copied, (long long)std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0).count(), gated);
         lock.lock();
     }
 }

@@ -14,15 +14,18 @@
 //   store.WalGrew(pages)       called after a commit: wakes the checkpointer when the log is long
 //
 // Checkpoints (copying the write-ahead log back into the database, with its
-// fsync) run on a thread of the store's own, so that writers seldom wait for
-// one: only when the log has grown long are writers held off for a moment
-// while the log is made to start over.
+// fsync) run on a thread of the store's own, without holding anyone up; only
+// when the log has grown long (kRestartPages) are readers and writers held off
+// while the rest is copied and the log made to start over. When writes come in
+// faster than the disk takes the copies, that moment can last a hundred
+// milliseconds or more.
 //
 // Tables: players (uuid, name, sealed password), results (best result per player
 // and board, with a sort key and an achievement number that orders ties: who got
 // there first ranks first in the lists), result_counts (the counts kept with the
 // results in the same transactions). Each worker thread opens a StoreSession.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -40,8 +43,12 @@ class RankingStore {
 public:
     // Pages of write-ahead log after which a checkpoint is started.
     static constexpr int kCheckpointPages = 1000;
-    // Pages of log after which the checkpointer makes the log start over.
+    // Pages of log after which the checkpointer makes the log start over, after
+    // a checkpoint pass shorter than kQuickCheckpoint or, at the latest, at
+    // kLogLimitPages (4 KiB pages: 32 MiB and 256 MiB of log).
     static constexpr int kRestartPages = 8192;
+    static constexpr int kLogLimitPages = 8 * kRestartPages;
+    static constexpr std::chrono::milliseconds kQuickCheckpoint{20};
 
     RankingStore();
     RankingStore(const RankingStore&) = delete;

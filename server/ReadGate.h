@@ -1,31 +1,29 @@
 #pragma once
-// Bounds how many sessions read the database at once, and lets the
-// checkpointer find a moment when none does.
+// Lets the checkpointer find a moment when no session is reading the database:
+// sessions pass the gate (shared) around their reads, the checkpointer closes it
+// (exclusive). A closing gate stops new readers, so a steady stream of them
+// cannot keep it open.
 //
-//   gate.Enter() / gate.Leave()    one session's reads; at most kReaders at a time (use ReadGate::Pass)
-//   gate.Close() / gate.Open()     the checkpointer's moment: waits until no session reads, holds new ones off
-//
-// Why a bound: a database in WAL mode has four marks that readers share to tell
-// a checkpoint how far it may copy. With more readers than marks at all times,
-// the marks are never moved on, checkpoints copy nothing and the log grows
-// without end. A few readers at a time read as fast (each read is short) and
-// always leave a mark free.
+//   gate.Enter() / gate.Leave()    a session's reads (shared); use ReadGate::Pass
+//   gate.Close() / gate.Open()     the checkpointer's moment (exclusive)
 //
 // Thread safety: every operation may run on any thread.
 
-#include <condition_variable>
-#include <mutex>
+#include <pthread.h>
 
 class ReadGate {
 public:
-    static constexpr int kReaders = 2;
+    ReadGate();
+    ~ReadGate();
+    ReadGate(const ReadGate&) = delete;
+    ReadGate& operator=(const ReadGate&) = delete;
 
-    void Enter();
-    void Leave();
-    void Close();
-    void Open();
+    void Enter() { pthread_rwlock_rdlock(&m_lock); }
+    void Leave() { pthread_rwlock_unlock(&m_lock); }
+    void Close() { pthread_rwlock_wrlock(&m_lock); }
+    void Open() { pthread_rwlock_unlock(&m_lock); }
 
-    // Holds one reader's place for its scope.
+    // Holds the gate shared for its scope.
     class Pass {
     public:
         explicit Pass(ReadGate& gate) : m_gate(gate) { m_gate.Enter(); }
@@ -38,9 +36,5 @@ public:
     };
 
 private:
-    std::mutex m_lock;
-    std::condition_variable m_readerMayEnter;
-    std::condition_variable m_allLeft;
-    int m_reading = 0;
-    bool m_closed = false;
+    pthread_rwlock_t m_lock;
 };

@@ -1,7 +1,5 @@
 #include "StoreSession.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <ctime>
 #include <mutex>
 
@@ -15,7 +13,7 @@ constexpr const char* kListColumns =
 // close_v2 waits for the member statements, finalized after this body runs.
 StoreSession::~StoreSession() { sqlite3_close_v2(m_db); }
 
-bool StoreSession::Open(RankingStore& store, std::string& error) {
+bool StoreSession::Open(RankingStore& store, std::string& error, int cacheMiB) {
     m_store = &store;
     int rc = sqlite3_open_v2(store.Path().c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -31,13 +29,15 @@ bool StoreSession::Open(RankingStore& store, std::string& error) {
             return SQLITE_OK;
         },
         &store);
+    std::string cache = "PRAGMA cache_size=" + std::to_string(-1024 * cacheMiB) + ";";
     // No memory-mapped reads: SQLite maps the whole file again in every
     // connection after each commit elsewhere, which under steady writes costs
     // far more than the reads it saves.
     char* message = nullptr;
-    if (sqlite3_exec(m_db,
-                     "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16384; PRAGMA mmap_size=0;"
-                     "PRAGMA temp_store=MEMORY; PRAGMA wal_autocheckpoint=0;",
+    if (sqlite3_exec(m_db, cache.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(m_db,
+                     "PRAGMA synchronous=NORMAL; PRAGMA mmap_size=0;"
+                     "PRAGMA temp_store=MEMORY; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=67108864;",
                      nullptr, nullptr, &message) != SQLITE_OK) {
         error = message ? message : "pragma failed";
         sqlite3_free(message);
@@ -57,11 +57,9 @@ bool StoreSession::Open(RankingStore& store, std::string& error) {
                              "VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(board, player) DO UPDATE SET "
                              "score = excluded.score, ord = excluded.ord, seq = excluded.seq, "
                              "achieved = excluded.achieved") &&
-        m_countDown.Prepare(m_db,
-                            "UPDATE result_counts SET players = players - 1 WHERE board = ?1 AND score = ?2") &&
-        m_countUp.Prepare(m_db,
-                          "INSERT INTO result_counts(board, score, players) VALUES(?1, ?2, 1) "
-                          "ON CONFLICT(board, score) DO UPDATE SET players = players + 1") &&
+        m_countAdd.Prepare(m_db,
+                           "INSERT INTO result_counts(board, score, players) VALUES(?1, ?2, ?3) "
+                           "ON CONFLICT(board, score) DO UPDATE SET players = players + excluded.players") &&
         m_top.Prepare(m_db, (list + "WHERE r.board = ?1 ORDER BY r.ord, r.seq LIMIT ?2").c_str()) &&
         m_before.Prepare(m_db, (list +
                                 "WHERE r.board = ?1 AND (r.ord, r.seq) < (?2, ?3) "
@@ -123,19 +121,19 @@ StoreSession::Status StoreSession::Own(int64_t player, int board, _tStanding& be
 }
 
 StoreSession::Status StoreSession::Submit(int64_t player, int board, int score, _tStanding& best) {
-    auto better = [board](int64_t a, int64_t b) { return RankCounts::HigherFirst(board) ? a > b : a < b; };
     // Most submissions repeat or trail the stored best: answer those without
     // taking the write lock.
     Status own = Own(player, board, best);
     if (own == kFailed) return kFailed;
-    if (own == kOk && !better(score, best.score)) return kOk;
+    if (own == kOk && !RankCounts::Better(board, score, best.score)) return kOk;
 
     WriteQueue::_tWrite write;
     write.player = player;
     write.board = board;
     write.score = score;
     RankingStore& store = *m_store;
-    store.Writes().Run(write, [&store](std::vector<WriteQueue::_tWrite*>& batch) { store.Writer().CommitBatch(batch); });
+    store.Writes().Run(write,
+                       [&store](std::vector<WriteQueue::_tWrite*>& batch) { store.Writer().CommitBatch(batch); });
     if (!write.ok) return kFailed;
     best.score = write.keptScore;
     best.rank = m_store->Counts().Rank(board, static_cast<int>(best.score));
@@ -143,16 +141,18 @@ StoreSession::Status StoreSession::Submit(int64_t player, int board, int score, 
 }
 
 void StoreSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
-    // Count changes are applied to memory only once the transaction has committed.
-    std::vector<std::pair<int, int>> gone, added;  // (board, score)
-    bool ok = true;
+    // The batch's count changes, written once per result value, and applied to
+    // memory only once the transaction has committed.
+    int64_t delta[RankCounts::kBoards][RankCounts::kMaxScore + 1] = {};
+    std::vector<std::pair<int, int>> touched;  // (board, score) with a delta
+    auto count = [&](int board, int score, int64_t change) {
+        if (delta[board][score] == 0) touched.emplace_back(board, score);
+        delta[board][score] += change;
+    };
     std::lock_guard lock(m_store->WriteLock());
-    ok = Exec(m_beginWrite);
+    bool ok = Exec(m_beginWrite);
     for (WriteQueue::_tWrite* w : batch) {
         if (!ok) break;
-        auto better = [board = w->board](int64_t a, int64_t b) {
-            return RankCounts::HigherFirst(board) ? a > b : a < b;
-        };
         m_findResult.Bind(1, w->board).Bind(2, w->player);
         int rc = m_findResult.Step();
         bool stored = rc == SQLITE_ROW;
@@ -162,8 +162,8 @@ void StoreSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
             ok = false;
             break;
         }
-        if (stored && !better(w->score, old)) {
-            w->keptScore = old;  // another request of this player got in first
+        if (stored && !RankCounts::Better(w->board, w->score, old)) {
+            w->keptScore = old;  // an earlier write of this player did better
             continue;
         }
         m_saveResult.Bind(1, w->board)
@@ -173,15 +173,15 @@ void StoreSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
             .Bind(5, m_store->TakeSequence())
             .Bind(6, static_cast<int64_t>(std::time(nullptr)));
         ok = Exec(m_saveResult);
-        if (ok && stored) {
-            m_countDown.Bind(1, w->board).Bind(2, old);
-            ok = Exec(m_countDown);
-            gone.emplace_back(w->board, static_cast<int>(old));
-        }
-        m_countUp.Bind(1, w->board).Bind(2, w->score);
-        ok = ok && Exec(m_countUp);
-        added.emplace_back(w->board, w->score);
+        if (stored) count(w->board, static_cast<int>(old), -1);
+        count(w->board, w->score, 1);
         w->keptScore = w->score;
+    }
+    for (const auto& [board, score] : touched) {
+        if (!ok) break;
+        if (delta[board][score] == 0) continue;
+        m_countAdd.Bind(1, board).Bind(2, score).Bind(3, delta[board][score]);
+        ok = Exec(m_countAdd);
     }
     ok = ok && Exec(m_commit);
     if (!ok) {
@@ -189,8 +189,7 @@ void StoreSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
         for (WriteQueue::_tWrite* w : batch) w->ok = false;
         return;
     }
-    for (const auto& [board, score] : gone) m_store->Counts().Add(board, score, -1);
-    for (const auto& [board, score] : added) m_store->Counts().Add(board, score, 1);
+    for (const auto& [board, score] : touched) m_store->Counts().Add(board, score, delta[board][score]);
     for (WriteQueue::_tWrite* w : batch) w->ok = true;
 }
 

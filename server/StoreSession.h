@@ -2,14 +2,17 @@
 // One worker thread's connection to the ranking database, with its prepared
 // statements. Not thread-safe: each worker owns one session.
 //
-//   session.Open(store, error)                    connect to the store's file
-//   session.FindPlayer(uuid, player)              kOk with id, name and sealed password, or kNotFound
-//   session.SavePlayer(uuid, name, sealed)        register the uuid, or replace its name and password
-//   session.Submit(player, board, score, best)    keep the better of score and the stored result; best := the kept one and its rank
-//   session.Own(player, board, best)              the stored result and its rank, or kNotFound
-//   session.Top(board, player, list, me)          the first kListSize entries; me := index of the player's entry or -1
-//   session.CommitBatch(batch)                   the writes of one group commit, in one transaction
-//   session.Around(board, player, name, list, me) up to kListSize entries centred on the player (listed as name), or kNotFound
+//   session.Open(store, error, cacheMiB)           connect to the store's file
+//   session.FindPlayer(uuid, player)               kOk with id, name and sealed password, or kNotFound
+//   session.SavePlayer(uuid, name, sealed)         register the uuid, or replace its name and password
+//   session.Own(player, board, best)               the stored result and its rank, or kNotFound
+//   session.Submit(player, board, score, best)     keep the better of score and the stored result; best := the kept one and its rank
+//   session.Top(board, player, list, me)           the first kListSize entries; me := index of the player's entry or -1
+//   session.Around(board, player, name, list, me)  up to kListSize entries centred on the player (listed as name), or kNotFound
+//   session.CommitBatch(batch)                     the writes of one group commit, in one transaction
+//
+// Reads pass the store's ReadGate; writes hold the store's write lock, and
+// Submit hands its write to the store's WriteQueue.
 //
 // Ranks are world ranks: 1 + the number of players with a strictly better
 // result, so equal results share a rank. Lists are ordered best first; among
@@ -29,6 +32,8 @@ class StoreSession {
 public:
     enum Status { kOk, kNotFound, kFailed };
     static constexpr int kListSize = 100;
+    static constexpr int kReaderCacheMiB = 16;
+    static constexpr int kWriterCacheMiB = 256;
 
     struct _tPlayer {
         int64_t id = 0;
@@ -45,7 +50,9 @@ public:
     StoreSession& operator=(const StoreSession&) = delete;
     ~StoreSession();
 
-    bool Open(RankingStore& store, std::string& error);
+    // cacheMiB: the most page cache the connection keeps (a reader's cache is
+    // dropped whenever another connection commits; the writer's is kept).
+    bool Open(RankingStore& store, std::string& error, int cacheMiB = kReaderCacheMiB);
     Status FindPlayer(const std::string& uuid, _tPlayer& player);
     Status SavePlayer(const std::string& uuid, const std::string& name, const std::string& sealed);
     Status Submit(int64_t player, int board, int score, _tStanding& best);
@@ -76,6 +83,6 @@ private:
     sqlite3* m_db = nullptr;
     SqlStatement m_begin, m_beginWrite, m_commit, m_rollback;
     SqlStatement m_findPlayer, m_savePlayer;
-    SqlStatement m_findResult, m_saveResult, m_countDown, m_countUp;
+    SqlStatement m_findResult, m_saveResult, m_countAdd;
     SqlStatement m_top, m_before, m_after;
 };

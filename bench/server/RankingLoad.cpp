@@ -135,11 +135,16 @@ bool Seed(const _tOptions& options, const std::string& database, const std::stri
     }
     sqlite3_finalize(player);
     sqlite3_finalize(result);
+    sqlite3_stmt* count = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO result_counts(board, score, players) VALUES(1, ?1, ?2)", -1,
+                                  &count, nullptr) == SQLITE_OK;
     for (int s = 0; ok && s <= 50; ++s) {
-        std::string sql = "INSERT INTO result_counts VALUES(1, " + std::to_string(s) + ", " +
-                          std::to_string(counts[s]) + ")";
-        ok = Exec(db, sql.c_str());
+        sqlite3_bind_int(count, 1, s);
+        sqlite3_bind_int64(count, 2, counts[s]);
+        ok = sqlite3_step(count) == SQLITE_DONE;
+        sqlite3_reset(count);
     }
+    sqlite3_finalize(count);
     ok = ok && Exec(db, "COMMIT") && Exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
     sqlite3_close(db);
     std::printf("seeded %ld players in %.1f s\n", options.players,

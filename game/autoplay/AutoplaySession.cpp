@@ -4,22 +4,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "DB_Login.h"
-#include "DB_Player.h"
-#include "DataKestrinManager.h"
-#include "DataPlayerManager.h"
-#include "DataRankingManager.h"
-#include "DataSystemManager.h"
-#include "FileDispatcher.h"
-#include "FileInterfaceEngine.h"
+#include "AutoplayServices.h"
 #include "GameScene.h"
-#include "InterstitialDispatcher.h"
-#include "InterstitialInterface_Desktop.h"
-#include "MovieRewardDispatcher.h"
-#include "MovieRewardInterface_Desktop.h"
 #include "PlayLayer.h"
-#include "TrindleNetDispatcher.h"
-#include "TrindleNetInterfaceEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HeadlessRunner.h"
@@ -50,35 +37,10 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
         services().files = m_files.get();
     }
 
-    // What start-up registers, for this run.
-    FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());
-    auto* net = new TrindleNetInterfaceEngine();
-    if (!options.rankingUrl.empty() && !net->SetBaseUrl(options.rankingUrl))
-        engine::log("autoplay: ranking url refused: %s", options.rankingUrl.c_str());
-    TrindleNetDispatcher::getInstance()->SetInterface(net);
-    auto* video = new MovieRewardInterface_Desktop();
-    MovieRewardDispatcher::getInstance()->SetInterface(video);
-    InterstitialDispatcher::getInstance()->SetInterface(new InterstitialInterface_Desktop());
-
-    // The records of this directory, and the account they hold.
-    DataSystemManager::getInstance()->Reload();
-    DataKestrinManager::getInstance()->Reload();
-    DataPlayerManager::getInstance()->Reload();
-    DataRankingManager::getInstance()->Reload();
-    DB_Login::getInstance()->SetPassword("");
-    DB_Login::getInstance()->SetUUID("");
-    DB_Login::getInstance()->LoadPassword();
-    DB_Login::getInstance()->LoadUUID();
-    DB_Player::getInstance()->SetPlayerName("");
-    DB_Player::getInstance()->LoadPlayerName();
-    std::string name;
-    if (!options.name.empty() && !DB_Player::getInstance()->GetPlayerName(name)) {
-        DB_Player::getInstance()->SetPlayerName(options.name);
-        DB_Player::getInstance()->SavePlayerName();
-    }
+    HousePromotion* video = AutoplayServices::Register(options);
 
     m_player = std::make_unique<AutoPlayer>(options);
-    m_player->setRewardedVideo(&video->Promotion());
+    m_player->setRewardedVideo(video);
     Director::shared().runWithScene(
         GameScene::scene(static_cast<GameScene::GameSceneMode>(options.mode), &m_arg));
     m_player->attach();
@@ -87,9 +49,7 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
 AutoplaySession::~AutoplaySession() {
     m_player->detach();
     Director::shared().reset();
-    MovieRewardDispatcher::getInstance()->SetInterface(nullptr);
-    InterstitialDispatcher::getInstance()->SetInterface(nullptr);
-    TrindleNetDispatcher::getInstance()->SetInterface(nullptr);
+    AutoplayServices::Unregister();
     if (m_http) m_http->cancelAll();
     m_player.reset();
     m_runner.reset();  // restores the services it replaced (the file utilities included)

@@ -9,18 +9,9 @@
 #include <string>
 
 #include "AutoPlayer.h"
+#include "AutoplayServices.h"
 #include "CommonGlobal.h"
-#include "DataKestrinManager.h"
-#include "DataPlayerManager.h"
-#include "DataRankingManager.h"
-#include "DataSystemManager.h"
-#include "FileDispatcher.h"
-#include "FileInterfaceEngine.h"
 #include "GameScene.h"
-#include "InterstitialDispatcher.h"
-#include "InterstitialInterface_Desktop.h"
-#include "MovieRewardDispatcher.h"
-#include "MovieRewardInterface_Desktop.h"
 #include "PlayLayer.h"
 #include "ResultLayer.h"
 #include "engine/Director.h"
@@ -99,22 +90,14 @@ int main(int argc, char** argv) {
     director.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
     director.setContentScaleFactor(2.0f);
 
-    FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());
-    auto* video = new MovieRewardInterface_Desktop();
-    MovieRewardDispatcher::getInstance()->SetInterface(video);
-    InterstitialDispatcher::getInstance()->SetInterface(new InterstitialInterface_Desktop());
-    DataSystemManager::getInstance()->Reload();
-    DataKestrinManager::getInstance()->Reload();
-    DataPlayerManager::getInstance()->Reload();
-    DataRankingManager::getInstance()->Reload();
-
     AutoplayOptions first;
     first.missAt = 3;
     first.acceptContinue = true;
     first.pauseAt = 1;
     first.pauseSeconds = 0.5f;
+    HousePromotion* video = AutoplayServices::Register(first);
     AutoPlayer player(first);
-    player.setRewardedVideo(&video->Promotion());
+    player.setRewardedVideo(video);
     int arg = 0;
     director.runWithScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &arg));
     player.attach();
@@ -155,8 +138,7 @@ int main(int argc, char** argv) {
     again.detach();
 
     director.reset();
-    MovieRewardDispatcher::getInstance()->SetInterface(nullptr);
-    InterstitialDispatcher::getInstance()->SetInterface(nullptr);
+    AutoplayServices::Unregister();
     std::filesystem::remove_all(data);
     return g.failed() ? 1 : 0;
 }

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "AutoplaySession.h"
+#ifdef TREELINE_AUTOPLAY_WINDOW
+#include "AutoplayWindow.h"
+#endif
 
 int RunAutoplay(int argc, char** argv) {
     AutoplayOptions options;
@@ -11,6 +14,14 @@ int RunAutoplay(int argc, char** argv) {
     if (!AutoplayOptions::Parse(argc, argv, options, error)) {
         std::fprintf(stderr, "autoplay: %s\n", error.c_str());
         return 2;
+    }
+    if (!options.headless) {
+#ifdef TREELINE_AUTOPLAY_WINDOW
+        return AutoplayWindow::Run(options, argc, argv);
+#else
+        std::fprintf(stderr, "autoplay: this build has no window; use --headless\n");
+        return 2;
+#endif
     }
     bool shown = false;
     std::string line;

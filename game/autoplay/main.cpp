@@ -1,5 +1,5 @@
 // treeline-autoplay: the autoplay player as a program of its own (the same as
-// `treeline --autoplay --headless`).
+// `treeline --autoplay [--headless] ...`).
 #include "RunAutoplay.h"
 
 int main(int argc, char** argv) { return RunAutoplay(argc, argv); }

@@ -320,6 +320,8 @@ TEST(MessagepackUtil, TheFirstWronglyTypedElementStopsTheRead) {
          true,
          std::numeric_limits<int64_t>::min()},
         {"uint8 form", {0xcc, 0x05}, true, 5},
+        {"uint64 form of a small value", {0xcf, 0, 0, 0, 0, 0, 0, 0, 0x07}, true, 7},
+        {"int64 form of a small negative", {0xd3, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xfe}, true, -2},
         {"float64", {0xcb, 0x3f, 0xf0, 0, 0, 0, 0, 0, 0}, false, -1},
     };
     for (const Case64& c : cases64) {

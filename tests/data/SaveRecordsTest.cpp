@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DB_Login.h"
 #include "DB_Player.h"
@@ -71,6 +74,36 @@ void StorePayload(const std::string& path, const Bytes& payload) {
     static const uint8_t nothing = 0;
     FileInterfaceEngine store;
     ASSERT_TRUE(store.Save(payload.empty() ? &nothing : payload.data(), payload.size(), path.c_str()));
+}
+
+Bytes FromHex(const std::string& hex) {
+    Bytes bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+Bytes Text(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+// The stored bytes of a file before enciphering (without the padding).
+Bytes Payload(const std::string& path) {
+    FileInterfaceEngine store;
+    unsigned long size = 0;
+    char* buffer = store.Load(path.c_str(), size);
+    EXPECT_NE(buffer, nullptr) << path;
+    if (buffer == nullptr) return {};
+    Bytes payload(buffer, buffer + size);
+    delete[] buffer;
+    return payload;
 }
 
 std::set<std::string> FilesIn(const std::string& dir) {
@@ -232,6 +265,77 @@ TEST(SaveRecords, UnreadableFilesFallBackToTheLegacyDirectory) {
     // Saving always goes to the writable directory.
     ASSERT_TRUE(Kestrin().Save());
     EXPECT_EQ(Stored<DataKestrin>(dir.Writable("Kestrin")).m_name, "Hanako");
+}
+
+// Whole save files of an earlier release: MessagePack written by hand, enciphered
+// with OpenSSL's Blowfish under the default key (halves byte-reversed). They load
+// field by field, and saving the loaded records gives the very same files back.
+TEST(SaveRecords, FilesOfAnEarlierReleaseLoadAndAreWrittenBackUnchanged) {
+    const std::string uuid = "6a1f0c2e-93b4-4d7a-b1c5-0e8f2d4a9c37";
+    struct Case {
+        const char* name;
+        const char* file;
+    } files[] = {
+        // [6, 0, 0.7, 0.7, 0, 0, 30]
+        {"System", "1000000007565069561663580a9fc59628d24097"},
+        // [0, 1234, 1650000000, 88]
+        {"RankingData_1", "0b000000f64465a8e1b48b9ab99a83144e16fe91"},
+        // [0, "Taro", "pw-0123", uuid (raw16)]
+        {"Kestrin",
+         "3600000087b7a0b69ee2596a067e97d2700137af32336877ec87152537b7a0ba5414ea0e7da187f5"
+         "5285f0907c9cd9d07dd9e0e93ace5aa061b585c3"},
+        // [1, [300, 129, 64, -1, 0 x 16], "", "", "", 0, -1, 5000000000, 1.0, -40000, 0,
+        //  ["ab" + 30 x "c" (raw16), uuid (raw16), "" x 18]]
+        {"PlayLayer_2",
+         "940000003f0e062b797683eff7869da2a9a97cc5a0cd3aecfef6873acdcaa677afe37066e0856867"
+         "40a3b6e59387f1c00d45b968deee5ad892e61ff9857472bd6af522fab88de1390dcc129bb88de139"
+         "0dcc129bb88de1390dcc129b8cfb9a04fd1db0b79a031805da1b6b40b75bb83a2bf5b166efe7b4cf"
+         "84591f6667032aa57a8cefc4228e7bfe7346f8abad88c20f431e35d60ba7b17eab4a8d18"},
+    };
+    TempSaveDir dir;
+    for (const Case& c : files) TempSaveDir::WriteBytes(dir.Writable(c.name), FromHex(c.file));
+    ReloadRecords();
+
+    const DataSystem& system = System().getData();
+    EXPECT_EQ(system.m_noticeVersion, 6);
+    EXPECT_EQ(system.m_firstRun, 0);
+    EXPECT_EQ(system.m_volume, 0.7f);
+    EXPECT_EQ(system.m_volume2, 0.7f);
+    EXPECT_EQ(system.m_reserved1, 0);
+    EXPECT_EQ(system.m_reserved2, 0);
+    EXPECT_EQ(system.m_lv99Checkpoint, 30);
+    const DataRanking& ranking = Rankings().getData(DataRankingManager::KIND_HARD);
+    EXPECT_EQ(ranking.m_submitPending, 0);
+    EXPECT_EQ(ranking.m_rank, 1234);
+    EXPECT_EQ(ranking.m_rankingTime, 1650000000);
+    EXPECT_EQ(ranking.m_rankScore, 88);
+    EXPECT_EQ(Kestrin().getData().m_name, "Taro");
+    EXPECT_EQ(Kestrin().getData().m_password, "pw-0123");
+    EXPECT_EQ(Kestrin().getData().m_uuid, uuid);
+    const DataPlayer& player = Players().getData(DataPlayerManager::DATA_KIND_DANGER);
+    std::vector<int32_t> scores(20, 0);
+    scores[0] = 300;
+    scores[1] = 129;
+    scores[2] = 64;
+    scores[3] = -1;
+    EXPECT_EQ(player.m_format, 1);
+    EXPECT_EQ(player.m_score, scores);
+    EXPECT_EQ(player.m_rank, -1);
+    EXPECT_EQ(player.m_rankingTime, 5000000000LL);
+    EXPECT_EQ(player.m_volume, 1.0f);
+    EXPECT_EQ(player.m_challengePoint, -40000);
+    std::vector<std::string> keys(20, "");
+    keys[0] = "ab" + std::string(30, 'c');
+    keys[1] = uuid;
+    EXPECT_EQ(player.m_submitKey, keys);
+
+    for (const Case& c : files) std::filesystem::remove(dir.Writable(c.name));
+    EXPECT_TRUE(System().Save());
+    EXPECT_TRUE(Rankings().Save(DataRankingManager::KIND_HARD));
+    EXPECT_TRUE(Kestrin().Save());
+    Players().Save(DataPlayerManager::DATA_KIND_DANGER);
+    for (const Case& c : files)
+        EXPECT_EQ(TempSaveDir::ReadBytes(dir.Writable(c.name)), FromHex(c.file)) << c.name;
 }
 
 TEST(SaveRecords, KindsMapBetweenPlayerRecordsAndRankings) {
@@ -446,6 +550,73 @@ TEST_F(LegacySaveSet, ConversionRunsOnceAndLaterSavesKeepTheLegacyFields) {
     EXPECT_EQ(p.m_rank, 200);
     EXPECT_EQ(p.m_rankingTime, 1600000000);
     EXPECT_EQ(p.m_volume, 0.4f);
+}
+
+TEST_F(LegacySaveSet, ConversionChangesOnlyTheFirstRunFlagAndVolumeOfTheSettings) {
+    DataSystem settings;
+    settings.m_noticeVersion = 6;
+    settings.m_volume2 = 0.9f;
+    settings.m_reserved1 = 3;
+    settings.m_reserved2 = 4;
+    settings.m_lv99Checkpoint = 20;
+    Store(m_dir.Writable("System"), settings);
+    System().Reload();
+    ASSERT_TRUE(SaveDataUpgrade::Run());
+
+    DataSystem system = Stored<DataSystem>(m_dir.Writable("System"));
+    EXPECT_EQ(system.m_noticeVersion, 6);
+    EXPECT_EQ(system.m_firstRun, 0);
+    EXPECT_EQ(system.m_volume, 0.4f);
+    EXPECT_EQ(system.m_volume2, 0.9f);
+    EXPECT_EQ(system.m_reserved1, 3);
+    EXPECT_EQ(system.m_reserved2, 4);
+    EXPECT_EQ(system.m_lv99Checkpoint, 20);
+}
+
+// The only file of a save set of an earlier release: "PlayLayer_0" in the legacy
+// format with 9 elements (no submit keys yet), enciphered with OpenSSL's Blowfish:
+// [0, [30, 10], "Jiro", "pw-old", uuid (raw16), 1, 200, 1600000000, 0.4].
+// The conversion writes files that earlier releases read the same way.
+TEST(SaveDataUpgrade, LegacyFileOfAnEarlierReleaseIsConvertedByteForByte) {
+    const std::string uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    TempSaveDir dir;
+    TempSaveDir::WriteBytes(
+        dir.Writable("PlayLayer_0"),
+        FromHex("450000008f8bda9f521a0dd1e6219fbadcc23c7d15842b6c277e96c36631f57a2396e9dc89a32397"
+                "d0f904b1437becf1d9e244ade65138c86e3b627ce0c7428696b96521ce497ef8106e0d47"));
+    ReloadRecords();
+    ReloadAccount();
+    ASSERT_TRUE(SaveDataUpgrade::Run());
+
+    // [0, 0, 0.4, 1.0, 0, 0, 0]
+    EXPECT_EQ(TempSaveDir::ReadBytes(dir.Writable("System")),
+              FromHex("10000000871c6b0be41cf6e79b564a8434efdc42"));
+    // [0, "Jiro", "pw-old", uuid]
+    EXPECT_EQ(TempSaveDir::ReadBytes(dir.Writable("Kestrin")),
+              FromHex("3500000048835090672098850cbab482a42a3393e18d16e7edea89fa3b811c227f288fdaebed34e3"
+                      "64e1728469790837486ca3e08339ce96f8449ef1"));
+    // [1, 200, 1600000000, -1]
+    EXPECT_EQ(TempSaveDir::ReadBytes(dir.Writable("RankingData_0")),
+              FromHex("0a000000760cafed55161c02d70ff0fd49198c65"));
+
+    // The player record: current format, 20 results, the legacy fields as they
+    // were, elements 10 and 11 added, and the key of the best result first.
+    std::string key;
+    ASSERT_TRUE(SubmitKey::Make(0, 30, uuid, "pw-old", key));
+    ASSERT_EQ(key.size(), 32u);
+    Bytes expected = Concat({{0x9c, 0x01, 0xdc, 0x00, 0x14, 0x1e, 0x0a},
+                             Bytes(18, 0x00),
+                             {0xa4},
+                             Text("Jiro"),
+                             {0xa6},
+                             Text("pw-old"),
+                             {0xda, 0x00, 0x24},
+                             Text(uuid),
+                             {0x01, 0xcc, 0xc8, 0xce, 0x5f, 0x5e, 0x10, 0x00, 0xca, 0x3e, 0xcc,
+                              0xcc, 0xcd, 0x00, 0x00, 0xdc, 0x00, 0x14, 0xda, 0x00, 0x20},
+                             Text(key),
+                             Bytes(19, 0xa0)});
+    EXPECT_EQ(Payload(dir.Writable("PlayLayer_0")), expected);
 }
 
 TEST(SaveDataUpgrade, CurrentSaveSetOnlyGetsTheFirstLv99Key) {

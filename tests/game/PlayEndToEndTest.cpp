@@ -4,8 +4,14 @@
 // absence) decide what the result screen shows.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "AutoplaySession.h"
 #include "DB_Ranking.h"
@@ -122,6 +128,56 @@ TEST_F(PlayEndToEnd, ASubmissionToAStoppedServiceShowsTheErrorAndAllowsTwoRetrie
     EXPECT_EQ(s.player().resultLine(), "result: mode=0 score=3 best=3 new_record=1");
     // Still pending: the next run will submit it.
     EXPECT_EQ(DataRankingManager::getInstance()->getData(DataRankingManager::KIND_NORMAL).m_submitPending, 1);
+}
+
+// The program itself, as a player would start it: its last output line and exit status.
+struct ProgramRun {
+    std::string lastLine;
+    int status = -1;
+};
+
+ProgramRun RunAutoplayProgram(const std::string& arguments) {
+    ProgramRun run;
+    const std::string command = std::string(TREELINE_AUTOPLAY_PROGRAM) + " " + arguments + " 2>/dev/null";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return run;
+    char line[512];
+    while (std::fgets(line, sizeof line, out)) {
+        run.lastLine = line;
+        if (!run.lastLine.empty() && run.lastLine.back() == '\n') run.lastLine.pop_back();
+    }
+    const int status = ::pclose(out);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(AutoplayProgram, PrintsOneResultLineAndKeepsTheSaveFilesBetweenRuns) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("treeline-autoplay-program-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string common = "--autoplay --headless --offline --data-dir " + dir.string();
+    struct Case {
+        std::string arguments;
+        std::string line;
+        int status;
+    } cases[] = {
+        {common + " --miss-at 4", "result: mode=0 score=4 best=4 new_record=1", 0},
+        {common + " --miss-at 2", "result: mode=0 score=2 best=4 new_record=0", 0},  // the same save files
+        {common + " --miss-at 5", "result: mode=0 score=5 best=5 new_record=1", 0},
+        {common + " --mode 1 --miss-at 3", "result: mode=1 score=3 best=3 new_record=1", 0},
+        {common + " --mode 2 --miss-at 1 --continue no", "result: mode=2 score=1 best=1 new_record=1", 0},
+        {common + " --mode 7", "", 2},
+        {common + " --continue maybe", "", 2},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunAutoplayProgram(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_EQ(run.lastLine, c.line) << c.arguments;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "PlayLayer_0"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "PlayLayer_1"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "PlayLayer_2"));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

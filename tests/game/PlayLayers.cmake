@@ -13,7 +13,10 @@ endif()
 
 if(TARGET treeline_autoplay)
   treeline_test(NAME game_play_scene_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlaySceneTest.cpp
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/PlaySceneTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/PlayTouchTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/PlayOptionsTest.cpp
     LIBS treeline_autoplay)
 endif()
 
@@ -26,6 +29,7 @@ if(TARGET treeline_autoplay AND TARGET treeline-ranking)
     LIBS treeline_autoplay)
   target_include_directories(game_play_e2e_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../net)
   target_compile_definitions(game_play_e2e_tests PRIVATE
-    TREELINE_RANKING_SERVER="$<TARGET_FILE:treeline-ranking>")
-  add_dependencies(game_play_e2e_tests treeline-ranking)
+    TREELINE_RANKING_SERVER="$<TARGET_FILE:treeline-ranking>"
+    TREELINE_AUTOPLAY_PROGRAM="$<TARGET_FILE:treeline-autoplay>")
+  add_dependencies(game_play_e2e_tests treeline-ranking treeline-autoplay)
 endif()

@@ -225,14 +225,18 @@ TEST_F(PlayScene, TheFirstGameOnAFreshInstall) {
         AutoplayOptions options;
         options.missAt = c.missAt;
         AutoplaySession& s = start(options);
-        bool newRecordBanner = false;
+        bool newRecordBanner = false, oldRankLabel = false;
         ASSERT_TRUE(until([&] {
             if (PlayLayer* p = play()) {
-                if (auto* r = static_cast<ResultLayer*>(p->getChildByTag(PlayLayer::TAG_RESULT_LAYER)))
+                if (auto* r = static_cast<ResultLayer*>(p->getChildByTag(PlayLayer::TAG_RESULT_LAYER))) {
                     newRecordBanner = newRecordBanner || r->getChildByTag(ResultLayer::TAG_NEWRECORD_GROUP) != nullptr;
+                    if (engine::Node* rankUp = r->getChildByTag(ResultLayer::TAG_RANKUP_GROUP))
+                        oldRankLabel = oldRankLabel || rankUp->getChildByTag(ResultLayer::TAG_OLD_RANK) != nullptr;
+                }
             }
             return s.player().isFinished();
         }));
+        EXPECT_FALSE(oldRankLabel);  // no rank known yet: no old rank to show
         EXPECT_EQ(s.player().result().score, c.score);
         EXPECT_EQ(s.player().result().newRecord, c.newRecord);
         EXPECT_EQ(newRecordBanner, c.newRecord);

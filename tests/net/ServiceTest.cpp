@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "AllNeedRankingWebAPI.h"
 #include "AllNeedScoreMyRankingWebAPI.h"
@@ -153,6 +156,8 @@ TEST_F(ClientAgainstService, RegistrationSavesTheAccountAndLoginAnswersTheNameAs
     EXPECT_EQ(saved.m_name, name);
 
     DB_Player::getInstance()->SetPlayerName("");
+    DataKestrinManager::getInstance()->getData().m_name = "other";
+    ASSERT_TRUE(DataKestrinManager::getInstance()->Save());
     LoginWebAPI login;
     Run(login);
     EXPECT_EQ(login.m_request, 1);
@@ -160,6 +165,8 @@ TEST_F(ClientAgainstService, RegistrationSavesTheAccountAndLoginAnswersTheNameAs
     std::string answered;
     ASSERT_TRUE(DB_Player::getInstance()->GetPlayerName(answered));
     EXPECT_EQ(answered, name);
+    DataKestrinManager::getInstance()->Reload();  // the answered name was saved
+    EXPECT_EQ(DataKestrinManager::getInstance()->getData().m_name, name);
     EXPECT_TRUE(m_env.Logged("WEB API : LOGIN : SUCCESS"));
     EXPECT_EQ(BaseWebAPI::m_status_str, "認証しています");
 
@@ -388,6 +395,36 @@ TEST_F(ClientAgainstService, AFrameLongerThanTheTimeOutGivesUpAtOnce) {
     while (!Frame(task)) {
     }
     EXPECT_EQ(task.m_result, 0);  // the answer came too late for this task
+}
+
+TEST_F(ClientAgainstService, EveryTaskGivesUpAtOnceOnAFrameLongerThanItsTimeOut) {
+    Register("slowall");
+    SetBest(kDanger, 6);
+    struct Case {
+        std::function<std::unique_ptr<BaseWebAPI>()> make;
+        std::string line;
+    } cases[] = {
+        {[] { return std::make_unique<LoginWebAPI>(); }, "time out LoginWebAPI"},
+        {[] { return std::make_unique<MyRankingWebAPI>(kHard, true); }, "time out MyRankingWebAPI(1)"},
+        {[] { return std::make_unique<OnlyRankWebAPI>(kLv99, true); }, "time out OnlyRankWebAPI(3)"},
+        {[] { return std::make_unique<SubmitScoreWebAPI>(kDanger, true); }, "time out SubmitScoreWebAPI(2)"},
+        {[] { return std::make_unique<RankingWebAPI>(kLv99, true); }, "time out RankingWebAPI(3)"},
+        // Last: its late answer gives the account a new password.
+        {[] { return std::make_unique<RegisterWebAPI>("slowall"); }, "time out RegisterWebAPI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        m_env.ClearLog();
+        std::unique_ptr<BaseWebAPI> task = c.make();
+        task->Begin();
+        EXPECT_FALSE(Frame(*task, 25.0f));
+        EXPECT_EQ(m_env.LinesWith(c.line), std::vector<std::string>{c.line});
+        EXPECT_EQ(task->m_request, 1);
+        EXPECT_EQ(task->m_result, 0);
+        while (!Frame(*task)) {
+        }
+        EXPECT_EQ(task->m_result, 0);
+    }
 }
 
 TEST_F(ClientAgainstService, ANameWithoutPasswordIsRegisteredBeforeTheTask) {

@@ -70,10 +70,10 @@ TEST_F(RankingListTest, EqualResultsShareARank) {
 
 TEST_F(RankingListTest, AnImprovedResultMovesThePlayerAndItsOldCountGoes) {
     RankingCalls calls = Calls();
-    std::vector<_tPlayer> players = Populate(calls, 3, {60, 70, 80});
+    std::vector<_tPlayer> players = Populate(calls, 3, {80, 70, 60});
     ASSERT_EQ(calls.Submit(players[0].uuid, players[0].password, 3, 90).status, 200);
-    HttpProbe::_tReply own = calls.Board(RankingCalls::kOnlyRank, players[1].uuid, players[1].password, 3);
-    EXPECT_EQ(RankingCalls::Child(own.body, "rank"), "3");  // 90 and 80 above, the old 60 no longer counted
+    HttpProbe::_tReply own = calls.Board(RankingCalls::kOnlyRank, players[2].uuid, players[2].password, 3);
+    EXPECT_EQ(RankingCalls::Child(own.body, "rank"), "3");  // 90 and 70 above; the old 80 no longer counts
     std::vector<RankingCalls::_tItem> top = List(calls, RankingCalls::kTop, players[0], 3);
     ASSERT_EQ(top.size(), 3u);
     EXPECT_EQ(top[0].name, "p0");

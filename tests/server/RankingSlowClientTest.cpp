@@ -82,3 +82,34 @@ TEST(RankingSlowClientTest, TricklingClientsDoNotHoldUpOthersAndAreCutOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RankingConnectionLimitTest, ConnectionsBeyondTheLimitAreClosedAndServiceGoesOn) {
+    RankingServerProcess server;
+    ASSERT_TRUE(server.Start({"--max-connections", "5"})) << server.Log();
+    std::vector<int> idle;
+    for (int i = 0; i < 5; ++i) idle.push_back(HttpProbe::Connect(server.Port()));
+    // Make sure all five are served connections before the sixth arrives.
+    for (int fd : idle) {
+        ASSERT_GE(fd, 0);
+        std::string start = "POST /kestrin/login.php HTTP/1.1\r\n";
+        send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+    }
+    RankingCalls calls(server.Port(), SubmitKey::Offset());
+    HttpProbe::_tReply refused;
+    HttpProbe::Post(server.Port(), RankingCalls::kLogin, "uuid=a&password=b", refused);
+    EXPECT_EQ(refused.status, 0) << "a sixth connection is closed without an answer";
+    for (int fd : idle) close(fd);
+    // Once the idle ones are gone, requests are answered again.
+    int status = 0;
+    for (int attempt = 0; attempt < 50 && status == 0; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        status = calls.Post(RankingCalls::kLogin, {{"uuid", "nobody-here"}, {"password", "x"}}).status;
+    }
+    EXPECT_EQ(status, 401);
+    EXPECT_NE(server.Log().find("too many connections"), std::string::npos);
+    EXPECT_TRUE(server.Stop()) << server.Log();
+}
+
+}  // namespace

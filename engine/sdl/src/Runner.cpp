@@ -161,6 +161,22 @@ void Runner::handle(const SDL_Event& e) {
     }
     if (m_textInput->handleEvent(e)) return;
     if (m_webViews->handleEvent(e, m_window)) return;
+    // In the background the game hears nothing; what was down has been cancelled.
+    if (m_background && !m_input.liveTouches()) {
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return;
+        default:
+            break;
+        }
+    }
     m_input.handleEvent(e);
 }
 

@@ -79,7 +79,7 @@ bool SdlWindow::open(const Settings& settings) {
     int pw = 0, ph = 0;
     if (SDL_GetRendererInfo(m_renderer, &info) == 0 && pixelSize(pw, ph)) {
         log("window: %dx%d pixels on %s, renderer %s%s", pw, ph, SDL_GetCurrentVideoDriver(), info.name,
-            (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+            vsyncActive() ? ", vsync" : "");
     }
     return true;
 }
@@ -116,7 +116,9 @@ namespace engine::sdl {
 
 bool SdlWindow::vsyncActive() const {
     SDL_RendererInfo info;
-    return m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // The software renderer may claim vsync without waiting for anything.
+    return m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+           !(info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 int SdlWindow::refreshRate() const {

@@ -241,7 +241,9 @@ TEST(CurlHttpClient, ReportsTransportFailures) {
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         std::printf("  [figure] %s: answered after %.2f s\n", c.name, seconds);
         EXPECT_FALSE(answer->succeeded);
-        if (c.maxTransfer == 0) EXPECT_EQ(answer->status, 0);  // the trickle did send its headers
+        if (c.maxTransfer == 0) {
+            EXPECT_EQ(answer->status, 0);  // (the trickle did send its headers)
+        }
         EXPECT_TRUE(answer->body.empty());
         EXPECT_FALSE(answer->error.empty());
         EXPECT_EQ(client.pending(), 0);

@@ -250,6 +250,19 @@ TEST_F(RunnerInputTest, FocusAndMinimisingCallTheLifecycle) {
     frame();
     EXPECT_EQ(m_heard.lines, (std::vector<std::string>{"began 0 (50,50)", "cancelled 0 (50,50)"}));
     EXPECT_TRUE(m_runner->inBackground());
+
+    // While away the game hears neither the release nor new presses and keys.
+    m_heard.lines.clear();
+    push(mouse(SDL_MOUSEBUTTONUP, 100, 100));
+    push(mouse(SDL_MOUSEBUTTONDOWN, 20, 20));
+    push(key(SDLK_ESCAPE));
+    frame();
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    frame();
+    EXPECT_TRUE(m_heard.lines.empty()) << m_heard.lines.front();
+    push(mouse(SDL_MOUSEBUTTONDOWN, 20, 20));
+    frame();
+    EXPECT_EQ(m_heard.lines, std::vector<std::string>{"began 0 (10,90)"});
 }
 
 TEST_F(RunnerInputTest, EditBoxTypedThroughSdlTextInputCountsCharacters) {

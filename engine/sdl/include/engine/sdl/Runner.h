@@ -23,7 +23,8 @@
 // is one animation interval, unpaced, so screenshots are reproducible. Without vsync
 // (or faster displays) the loop sleeps out the rest of the animation interval.
 // Losing the focus or being minimised calls applicationDidEnterBackground (once);
-// getting it back calls applicationWillEnterForeground. While the Director is not
+// getting it back calls applicationWillEnterForeground; in between the game hears no
+// touches or keys (those down when it left are cancelled). While the Director is not
 // animating (the application stopped it) the loop only waits for events, showing the
 // last frame again when the window is uncovered.
 // F11 (and Alt+Enter) toggles fullscreen.
@@ -35,8 +36,9 @@
 //     engine::sdl::Runner runner(options);
 //     GameApplication app;
 //     return runner.run(app);
+// After ~Runner every service pointer is null: objects that outlive main() (singletons)
+// must not reach services() in their destructors without checking.
 
-#include <chrono>
 #include <memory>
 #include <string>
 

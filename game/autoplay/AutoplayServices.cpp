@@ -1,0 +1,54 @@
+#include "AutoplayServices.h"
+
+#include <string>
+
+#include "AutoplayOptions.h"
+#include "DB_Login.h"
+#include "DB_Player.h"
+#include "DataKestrinManager.h"
+#include "DataPlayerManager.h"
+#include "DataRankingManager.h"
+#include "DataSystemManager.h"
+#include "FileDispatcher.h"
+#include "FileInterfaceEngine.h"
+#include "InterstitialDispatcher.h"
+#include "InterstitialInterface_Desktop.h"
+#include "MovieRewardDispatcher.h"
+#include "MovieRewardInterface_Desktop.h"
+#include "TrindleNetDispatcher.h"
+#include "TrindleNetInterfaceEngine.h"
+#include "engine/Log.h"
+
+HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
+    FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());
+    auto* net = new TrindleNetInterfaceEngine();
+    if (!options.rankingUrl.empty() && !net->SetBaseUrl(options.rankingUrl))
+        engine::log("autoplay: ranking url refused: %s", options.rankingUrl.c_str());
+    TrindleNetDispatcher::getInstance()->SetInterface(net);
+    auto* video = new MovieRewardInterface_Desktop();
+    MovieRewardDispatcher::getInstance()->SetInterface(video);
+    InterstitialDispatcher::getInstance()->SetInterface(new InterstitialInterface_Desktop());
+
+    DataSystemManager::getInstance()->Reload();
+    DataKestrinManager::getInstance()->Reload();
+    DataPlayerManager::getInstance()->Reload();
+    DataRankingManager::getInstance()->Reload();
+    DB_Login::getInstance()->SetPassword("");
+    DB_Login::getInstance()->SetUUID("");
+    DB_Login::getInstance()->LoadPassword();
+    DB_Login::getInstance()->LoadUUID();
+    DB_Player::getInstance()->SetPlayerName("");
+    DB_Player::getInstance()->LoadPlayerName();
+    std::string name;
+    if (!options.name.empty() && !DB_Player::getInstance()->GetPlayerName(name)) {
+        DB_Player::getInstance()->SetPlayerName(options.name);
+        DB_Player::getInstance()->SavePlayerName();
+    }
+    return &video->Promotion();
+}
+
+void AutoplayServices::Unregister() {
+    MovieRewardDispatcher::getInstance()->SetInterface(nullptr);
+    InterstitialDispatcher::getInstance()->SetInterface(nullptr);
+    TrindleNetDispatcher::getInstance()->SetInterface(nullptr);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// What the autoplay programs register before a game, as the desktop start-up
+// does: the save-file store, the ranking client (to the given service), the
+// desktop's rewarded and interstitial promotions; then the records of the current
+// writable directory and the account they hold.
+//
+//   AutoplayServices::Register(options)   register and load; the rewarded promotion (owned by its dispatcher)
+//   AutoplayServices::Unregister()        drop the promotions and the ranking client again
+
+class HousePromotion;
+struct AutoplayOptions;
+
+class AutoplayServices {
+public:
+    static HousePromotion* Register(const AutoplayOptions& options);
+    static void Unregister();
+};
