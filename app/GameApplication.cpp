@@ -198,8 +198,8 @@ void GameApplication::registerLateServices() {
     ShareDispatcher::getInstance()->SetInterface(new ShareInterface_Android());
     ExitAdDispatcher::getInstance()->SetInterface(new ExitAdInterface_Android());
 #else
-    CommonDispatcher::getInstance()->SetInterface(new CommonInterface_Desktop(m_settings.urlOpener));
-    ShareDispatcher::getInstance()->SetInterface(new ShareInterface_Desktop(m_settings.clipboard));
+    CommonDispatcher::getInstance()->SetInterface(new CommonInterface_Desktop());
+    ShareDispatcher::getInstance()->SetInterface(new ShareInterface_Desktop());
     ExitAdDispatcher::getInstance()->SetInterface(new ExitAdInterface_Desktop(m_settings.quit));
 #endif
 }

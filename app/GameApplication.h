@@ -13,8 +13,8 @@
 //   FirstScene()                       the first scene start-up runs (the logo scene)
 //
 // Settings carry what the desktop binary's command line and environment decide:
-// whether ads are served, the ranking service address, how to quit and how to
-// reach the clipboard. No screen is paused by the application object: a game in
+// whether ads are served, the ranking service address and how to quit. Web pages
+// and the clipboard are reached through the engine's services. No screen is paused by the application object: a game in
 // progress keeps its state while the frame loop is stopped.
 
 #include <functional>
@@ -29,9 +29,7 @@ public:
     struct _tSettings {
         bool ads = true;                                      // false: no rewarded video or interstitial is registered
         std::string rankingUrl;                               // "" keeps the build setting
-        std::string urlOpener = "xdg-open";                   // program that opens web pages
         std::function<void()> quit;                           // ends the game cleanly (the frame loop's exit)
-        std::function<bool(const std::string&)> clipboard;    // puts UTF-8 text on the clipboard; true on success
     };
 
     GameApplication();

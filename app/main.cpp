@@ -4,8 +4,6 @@
 // With --autoplay (when the autoplay player is built) the whole command line goes
 // to it instead.
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +16,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
+#include "engine/sdl/BrowserOpener.h"
 #include "engine/sdl/DesktopFileUtils.h"
 #include "engine/sdl/Runner.h"
 
@@ -52,7 +51,6 @@ int runWindow(const CommandLine& line) {
     engine::sdl::Runner runner(options);
     GameApplication::_tSettings settings = settingsFrom(line);
     settings.quit = [&runner] { runner.requestQuit(); };
-    settings.clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
     GameApplication app(settings);
     return runner.run(app);
 }
@@ -68,6 +66,10 @@ int runHeadless(const CommandLine& line) {
                                                     ? engine::sdl::DesktopFileUtils::defaultDataDir()
                                                     : line.m_dataDir);
     engine::services().files = &files;
+    // As in a window: pages open in the user's browser; there is no clipboard without one.
+    engine::sdl::BrowserOpener browser;
+    engine::services().browser = &browser;
+    engine::services().clipboard = nullptr;
 
     bool quit = false;
     GameApplication::_tSettings settings = settingsFrom(line);
@@ -83,6 +85,8 @@ int runHeadless(const CommandLine& line) {
         engine::Director::shared().reset();
     }
     engine::services().files = &runner.files();
+    engine::services().browser = &runner.browser();
+    engine::services().clipboard = &runner.clipboard();
     return code;
 }
 

@@ -1,13 +1,12 @@
 #include "IconAd.h"
 
-#if __has_include("htmlIcon.h")
+#ifdef TREELINE_HAVE_HTML_ICON
 #include "htmlIcon.h"
-#define TREELINE_HAS_HTML_ICON 1
 #endif
 
 namespace IconAd {
 
-#ifdef TREELINE_HAS_HTML_ICON
+#ifdef TREELINE_HAVE_HTML_ICON
 void Load(const char* url) { htmlIcon::getInstance()->load(url); }
 bool IsLoadSuccess() { return htmlIcon::getInstance()->isLoadSuccess(); }
 bool IsVisible() { return htmlIcon::getInstance()->isVisible(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The icon-ad web view as the play overlays use it. Forwards to htmlIcon when the
-// program has the house-ad web views; without them the icon page never loads, so
-// the overlays keep their icon strips hidden.
+// build has the house-ad web views (TREELINE_HAVE_HTML_ICON); without them the icon
+// page never loads, so the overlays keep their icon strips hidden.
 //
 //   IconAd::Load(url)          start loading the icon page
 //   IconAd::IsLoadSuccess()    the last load succeeded

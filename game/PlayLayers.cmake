@@ -28,6 +28,11 @@ if(TARGET treeline_game)
     ${CMAKE_CURRENT_LIST_DIR}/ResultLayer.cpp
   )
   target_link_libraries(treeline_game PUBLIC treeline_game_rules treeline_net)
+  # The icon-ad strip of the pause menu and the result panel, when the web views are built.
+  if(TARGET treeline_platform_html)
+    target_link_libraries(treeline_game PUBLIC treeline_platform_html)
+    target_compile_definitions(treeline_game PRIVATE TREELINE_HAVE_HTML_ICON=1)
+  endif()
 endif()
 
 # The autoplay player: AutoPlayer (backend-agnostic, touches only), the headless

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BasePlayLayer.h"
+#include "BaseWebAPI.h"
 #include "CommonGlobal.h"
 #include "DB_Player.h"
 #include "DataRankingManager.h"
@@ -301,6 +302,7 @@ void ResultLayer::updateGame(float dt) {
                 const int request = m_submit ? m_submit->m_request : 0;
                 const int result = m_submit ? m_submit->m_result : 0;
                 m_submit.reset();
+                BaseWebAPI::m_status_str.clear();  // the task is done: no status text left for the next screen
                 if (request != 0 && result == 1) {
                     m_state = 3;
                     long rank = 0, score = 0;

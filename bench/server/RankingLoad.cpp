@@ -2,6 +2,8 @@
 //
 //   ranking_load [--players N] [--seconds S] [--connections C] [--server-threads T] [--folder DIR]
 //
+// T: the service's --threads (default: the service's own default).
+//
 // Seeds a database with N players (default 1 000 000), each with a result in
 // ranking 0 (higher first), then starts the real service on a free loopback port
 // and runs two closed-loop phases of S seconds (default 5) with C connections
@@ -46,7 +48,7 @@ struct _tOptions {
     long players = 1000000;
     int seconds = 5;
     int connections = 32;
-    int serverThreads = 8;
+    int serverThreads = 0;  // 0: the service's default
     std::string folder = "/tmp/treeline-ranking-bench";
 };
 
@@ -116,12 +118,13 @@ bool Seed(const _tOptions& options, const std::string& database, const std::stri
     auto started = Clock::now();
     for (long i = 0; ok && i < options.players; ++i) {
         std::string uuid = Uuid(i);
-        std::string name = "b" + std::to_string(i % 10000000);
+        char name[16];
+        std::snprintf(name, sizeof name, "b%ld", i % 10000000);
         std::string sealed;
         ok = vault.Seal(Password(i), uuid, sealed);
         sqlite3_bind_int64(player, 1, i + 1);
         sqlite3_bind_text(player, 2, uuid.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(player, 3, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(player, 3, name, -1, SQLITE_TRANSIENT);
         sqlite3_bind_blob(player, 4, sealed.data(), static_cast<int>(sealed.size()), SQLITE_TRANSIENT);
         ok = ok && sqlite3_step(player) == SQLITE_DONE;
         sqlite3_reset(player);
@@ -180,8 +183,13 @@ pid_t StartServer(const _tOptions& options, const std::string& database, const s
         int log = open((options.folder + "/service.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (log >= 0) dup2(log, STDERR_FILENO);
         std::string threads = std::to_string(options.serverThreads);
-        execl(TREELINE_RANKING_BINARY, TREELINE_RANKING_BINARY, "--port", "0", "--db", database.c_str(),
-              "--secret-file", secretFile.c_str(), "--threads", threads.c_str(), static_cast<char*>(nullptr));
+        if (options.serverThreads > 0) {
+            execl(TREELINE_RANKING_BINARY, TREELINE_RANKING_BINARY, "--port", "0", "--db", database.c_str(),
+                  "--secret-file", secretFile.c_str(), "--threads", threads.c_str(), static_cast<char*>(nullptr));
+        } else {
+            execl(TREELINE_RANKING_BINARY, TREELINE_RANKING_BINARY, "--port", "0", "--db", database.c_str(),
+                  "--secret-file", secretFile.c_str(), static_cast<char*>(nullptr));
+        }
         _exit(127);
     }
     close(out[1]);
@@ -343,7 +351,7 @@ bool ParseOptions(int argc, char** argv, _tOptions& options) {
         }
     }
     return options.players > 0 && options.seconds > 0 && options.seconds <= 120 && options.connections > 0 &&
-           options.connections <= 512 && options.serverThreads > 0;
+           options.connections <= 512 && options.serverThreads >= 0;
 }
 
 }  // namespace
@@ -365,8 +373,9 @@ int main(int argc, char** argv) {
     int port = 0;
     pid_t server = StartServer(options, database, secretFile, port);
     if (server < 0) return 1;
-    std::printf("service on 127.0.0.1:%d, %d threads; %d connections, %d s per phase, %ld players\n", port,
-                options.serverThreads, options.connections, options.seconds, options.players);
+    std::printf("service on 127.0.0.1:%d, %s threads; %d connections, %d s per phase, %ld players\n", port,
+                options.serverThreads > 0 ? std::to_string(options.serverThreads).c_str() : "default",
+                options.connections, options.seconds, options.players);
     std::printf("%-10s %10s %10s %9s %9s %9s %9s\n", "phase", "requests", "req/s", "p50 us", "p99 us",
                 "p99.9 us", "failed");
     for (bool submit : {false, true}) {
@@ -379,5 +388,7 @@ int main(int argc, char** argv) {
     kill(server, SIGTERM);
     int status = 0;
     waitpid(server, &status, 0);
+    // The seed stays for the next run; the worked copy goes.
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((database + suffix).c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }

@@ -1,13 +1,17 @@
 #include "CommonInterface_Desktop.h"
 
 #include "engine/Log.h"
-
-CommonInterface_Desktop::CommonInterface_Desktop(std::string program) : m_opener(std::move(program)) {}
+#include "engine/Services.h"
 
 void CommonInterface_Desktop::UrlOpen(const char* url) {
-    if (!UrlOpener::IsOpenable(url)) {
+    if (url == nullptr || !engine::Browser::isOpenableUrl(url)) {
         engine::log("UrlOpen : refused %s", url != nullptr ? url : "(null)");
         return;
     }
-    m_opener.Open(url);
+    engine::Browser* browser = engine::services().browser;
+    if (!browser) {
+        engine::log("UrlOpen : no browser for %s", url);
+        return;
+    }
+    browser->open(url);
 }

@@ -1,20 +1,13 @@
 #pragma once
-// CommonInterface_Desktop: opens web pages in the user's browser through
-// UrlOpener; an address that is not http or https is refused and logged.
+// CommonInterface_Desktop: opens web pages in the user's browser through the
+// engine's installed browser (engine::services().browser); an address that is not
+// http or https is refused and logged, and without a browser nothing opens.
 //
-//   CommonInterface_Desktop(program)   opener program (default "xdg-open")
-//   UrlOpen(url)                       open url; refused addresses do nothing
-
-#include <string>
+//   UrlOpen(url)   open url (may be null); refused addresses do nothing
 
 #include "CommonInterface.h"
-#include "UrlOpener.h"
 
 class CommonInterface_Desktop : public CommonInterface {
 public:
-    explicit CommonInterface_Desktop(std::string program = "xdg-open");
     void UrlOpen(const char* url) override;
-
-private:
-    UrlOpener m_opener;
 };

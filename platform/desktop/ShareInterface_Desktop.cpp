@@ -2,8 +2,7 @@
 
 #include "DesktopNotice.h"
 #include "engine/Log.h"
-
-ShareInterface_Desktop::ShareInterface_Desktop(Clipboard clipboard) : m_clipboard(std::move(clipboard)) {}
+#include "engine/Services.h"
 
 std::string ShareInterface_Desktop::Text(const char* a, const char* b, const char* c) {
     std::string text;
@@ -18,7 +17,8 @@ std::string ShareInterface_Desktop::Text(const char* a, const char* b, const cha
 void ShareInterface_Desktop::Share(const char* a, const char* b, const char* c) {
     const std::string text = Text(a, b, c);
     if (text.empty()) return;
-    const bool copied = m_clipboard && m_clipboard(text);
+    engine::Clipboard* clipboard = engine::services().clipboard;
+    const bool copied = clipboard && clipboard->setText(text);
     if (!copied) engine::log("Share : the clipboard is not available");
     DesktopNotice::Show(copied ? kCopiedNotice : kFailedNotice);
 }

@@ -2,9 +2,15 @@
 
 #include "engine/Services.h"
 
+engine::WebViewService* BasehtmlHelper::owner(uint64_t serial) {
+    engine::WebViewService* installed = engine::services().webViews;
+    return installed && serial != 0 && installed->serial() == serial ? installed : nullptr;
+}
+
 void BasehtmlHelper::_tViewRelease::operator()(engine::WebView* view) const {
     // A service that is no longer installed has ended, and its views with it.
-    if (view && service && engine::services().webViews == service) service->destroy(view);
+    engine::WebViewService* service = owner(serial);
+    if (view && service) service->destroy(view);
 }
 
 BasehtmlHelper::~BasehtmlHelper() {
@@ -51,12 +57,12 @@ engine::WebView* BasehtmlHelper::openView() {
     if (!service) return nullptr;
     engine::WebView* made = service->create();
     if (!made) return nullptr;
-    m_webview = std::unique_ptr<engine::WebView, _tViewRelease>(made, _tViewRelease{service});
+    m_webview = std::unique_ptr<engine::WebView, _tViewRelease>(made, _tViewRelease{service->serial()});
     return made;
 }
 
 engine::WebView* BasehtmlHelper::view() {
-    if (m_webview && engine::services().webViews != m_webview.get_deleter().service) {
+    if (m_webview && !owner(m_webview.get_deleter().serial)) {
         (void)m_webview.release();  // freed with its service
     }
     return m_webview.get();

@@ -13,9 +13,13 @@
 //   createView()      subclass: make, place and hide the view; false when one exists or none can be made
 //
 // A null url loads nothing. The view belongs to the service that made it: when that
-// service is no longer the installed one (the backend has ended), the view is gone
-// and every operation answers as without a view.
+// service is no longer the installed one (the backend has ended, or none is
+// installed), the view is gone and every operation answers as without a view. The
+// service is recognised by its serial, never by its address, so a later service
+// made at the same address is not taken for it; the destructor (which for the
+// singletons runs after main()) reaches no service but the installed one.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/WebView.h"
@@ -49,9 +53,11 @@ protected:
 private:
     // Hands the view back to the service that made it, if that service is still installed.
     struct _tViewRelease {
-        engine::WebViewService* service;  // the service that made the view (value-initialised: null)
+        uint64_t serial;  // WebViewService::serial() of the service that made the view (value-initialised: 0)
         void operator()(engine::WebView* view) const;
     };
+    // The installed service when it is the one that made the view; null otherwise.
+    static engine::WebViewService* owner(uint64_t serial);
 
     std::unique_ptr<engine::WebView, _tViewRelease>
         m_webview;  // owned; null until created and after destroy()

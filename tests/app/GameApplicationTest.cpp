@@ -193,21 +193,8 @@ TEST_F(GameApplicationTest, GLContextAttributes) {
 TEST_F(GameApplicationTest, StartUpRegistersTheDesktopServicesAndRunsTheFirstScene) {
     engine::HeadlessRunner runner;
     const std::string dir = runner.files().writablePath();   // created when first asked for
-    const std::string opener = dir + "opener";
-    const std::string opened = dir + "opened";
-    {
-        std::ofstream script(opener);
-        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << "'\n";
-    }
-    chmod(opener.c_str(), 0755);
-    std::vector<std::string> clipboard;
     int quits = 0;
     GameApplication::_tSettings settings;
-    settings.urlOpener = opener;
-    settings.clipboard = [&clipboard](const std::string& text) {
-        clipboard.push_back(text);
-        return true;
-    };
     settings.quit = [&quits] { ++quits; };
     runner.audio().playMusic("Sound/title.mp3", true);
     GameApplication app(settings);
@@ -225,10 +212,12 @@ TEST_F(GameApplicationTest, StartUpRegistersTheDesktopServicesAndRunsTheFirstSce
     EXPECT_TRUE(InterstitialDispatcher::getInstance()->IsLoaded());
     EXPECT_FALSE(GDPRDispatcher::getInstance()->isEEArea());
 
-    // Share, open URL and the exit ad reach the desktop implementations.
+    // Share, open URL and the exit ad reach the desktop implementations (share and
+    // open URL through the engine's clipboard and browser).
     ShareDispatcher::getInstance()->Share(nullptr, "message", nullptr);
-    EXPECT_EQ(clipboard, std::vector<std::string>{"message"});
+    EXPECT_EQ(runner.clipboard().copied(), std::vector<std::string>{"message"});
     CommonDispatcher::getInstance()->UrlOpen(CommonGlobal::getInstance()->m_maker_url.c_str());
+    EXPECT_EQ(runner.browser().opened(), std::vector<std::string>{CommonGlobal::getInstance()->m_maker_url});
     ExitAdDispatcher::getInstance()->Display();
     EXPECT_TRUE(ExitAdInterface_Desktop::IsShowing());
 
@@ -241,13 +230,6 @@ TEST_F(GameApplicationTest, StartUpRegistersTheDesktopServicesAndRunsTheFirstSce
     // The placeholder first scene opens a normal game.
     EXPECT_TRUE(runner.runUntil([] { return GameScene::m_g_GameSceneInstance != nullptr; }, 120));
 
-    std::string url;
-    for (int i = 0; i < 400 && url.empty(); ++i) {
-        std::ifstream in(opened);
-        std::getline(in, url);
-        if (url.empty()) runner.runFrames(1);
-    }
-    EXPECT_EQ(url, CommonGlobal::getInstance()->m_maker_url);
     EXPECT_EQ(quits, 0);
 }
 

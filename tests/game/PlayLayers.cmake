@@ -18,6 +18,9 @@ if(TARGET treeline_autoplay)
       ${CMAKE_CURRENT_LIST_DIR}/PlayTouchTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayOptionsTest.cpp
     LIBS treeline_autoplay)
+  if(TARGET treeline_platform_html)
+    target_compile_definitions(game_play_scene_tests PRIVATE TREELINE_HAVE_HTML_ICON=1)
+  endif()
 endif()
 
 # Against our own ranking service on loopback (the service's test helper from tests/net).
@@ -25,6 +28,7 @@ if(TARGET treeline_autoplay AND TARGET treeline-ranking)
   treeline_test(NAME game_play_e2e_tests
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/PlayEndToEndTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/OverlayReviewTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../net/RankingServiceProcess.cpp
     LIBS treeline_autoplay)
   target_include_directories(game_play_e2e_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../net)

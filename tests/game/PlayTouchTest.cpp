@@ -14,6 +14,10 @@
 #include "ResultLayer.h"
 #include "StickRule.h"
 #include "engine/HeadlessRunner.h"
+#ifdef TREELINE_HAVE_HTML_ICON
+#include "engine/HeadlessWebView.h"
+#include "htmlIcon.h"
+#endif
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
@@ -282,5 +286,38 @@ TEST_F(PlayTouch, TheBackgroundDriftsFourUnitsAFrameDuringTheWalkAndWraps) {
         EXPECT_EQ(play()->getChildByTag(PlayLayer::TAG_BG_SKY_1)->getPositionX(), c.to + 319.0f);
     }
 }
+
+#ifdef TREELINE_HAVE_HTML_ICON
+TEST_F(PlayTouch, TheIconStripShowsInThePauseMenuAndOnTheResultOnceItsPageHasLoaded) {
+    ASSERT_TRUE(htmlIcon::getInstance()->create("http://127.0.0.1:9/icon"));
+    ASSERT_EQ(runner().webViews().views().size(), 1u);
+    runner().webViews().views().front()->completeLoad(true);
+    ASSERT_TRUE(until([&] { return state() == 9; }));
+
+    runner().tap(at(PlayLayer::TAG_MENU_BUTTON));
+    runner().runFrames(1);
+    EXPECT_TRUE(play()->getChildByTag(PlayLayer::TAG_PAUSE_LAYER)->getChildByTag(6)->isVisible());
+    EXPECT_TRUE(htmlIcon::getInstance()->isVisible());
+    runner().tap(at(4, PlayLayer::TAG_PAUSE_LAYER));  // continue: the pause layer hides, and the web view with it
+    EXPECT_FALSE(htmlIcon::getInstance()->isVisible());
+
+    grow(2);  // a fall at tree 0: the result panel without a new record
+    ResultLayer* result = nullptr;
+    ASSERT_TRUE(until([&] {
+        result = static_cast<ResultLayer*>(play()->getChildByTag(PlayLayer::TAG_RESULT_LAYER));
+        return result && result->getState() == 20;
+    }));
+    engine::Node* strip = result->getChildByTag(ResultLayer::TAG_RESULT_GROUP)->getChildByTag(ResultLayer::TAG_ICON_STRIP);
+    EXPECT_FALSE(strip->isVisible());  // it waits 0.2 s, then slides in over 0.1 s
+    ASSERT_TRUE(until([&] { return htmlIcon::getInstance()->isVisible(); }, 1.0f));
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->getPosition(), engine::Vec2(160.0f, 640.0f - 558.5f));
+    ASSERT_TRUE(until([&] { return result->isTouchEnabled(); }));
+    engine::Node* group = result->getChildByTag(ResultLayer::TAG_RESULT_GROUP);
+    runner().tap(group->convertToWorldSpace(group->getChildByTag(ResultLayer::TAG_RETRY_BUTTON)->getPosition()));
+    EXPECT_FALSE(htmlIcon::getInstance()->isVisible());  // leaving the panel hides it
+    htmlIcon::getInstance()->destroy();
+}
+#endif
 
 }  // namespace

@@ -230,16 +230,12 @@ TEST_F(DesktopServicesTest, QuitQuestionShowsAndQuitsOnlyWhenConfirmed) {
 }
 
 TEST_F(DesktopServicesTest, ShareCopiesTheTextAndSaysSo) {
-    std::vector<std::string> clipboard;
-    bool clipboardWorks = true;
-    ShareDispatcher::getInstance()->SetInterface(new ShareInterface_Desktop([&](const std::string& text) {
-        if (!clipboardWorks) return false;
-        clipboard.push_back(text);
-        return true;
-    }));
+    ShareDispatcher::getInstance()->SetInterface(new ShareInterface_Desktop());
     ShareDispatcher::getInstance()->Share(nullptr, "木を渡った #treeline https://example.invalid/", nullptr);
+    const std::vector<std::string>& clipboard = m_runner.clipboard().copied();
     ASSERT_EQ(clipboard.size(), 1u);
     EXPECT_EQ(clipboard[0], "木を渡った #treeline https://example.invalid/");
+    EXPECT_EQ(m_runner.clipboard().text(), clipboard[0]);
 
     engine::Layer* overlay = engine::Director::shared().overlay();
     engine::Node* notice = overlay->getChildByTag(DesktopNotice::kOverlayTag);
@@ -250,12 +246,23 @@ TEST_F(DesktopServicesTest, ShareCopiesTheTextAndSaysSo) {
     m_runner.runFrames(static_cast<int>((DesktopNotice::kDisplaySeconds + DesktopNotice::kFadeSeconds) * 60.0f) + 3);
     EXPECT_EQ(overlay->getChildByTag(DesktopNotice::kOverlayTag), nullptr) << "the notice goes away by itself";
 
-    clipboardWorks = false;
+    // A clipboard that refuses, and none at all, both say it could not be copied.
+    m_runner.clipboard().setAvailable(false);
     ShareDispatcher::getInstance()->Share("a", "b", nullptr);
     notice = overlay->getChildByTag(DesktopNotice::kOverlayTag);
     ASSERT_NE(notice, nullptr);
     label = dynamic_cast<engine::LabelSystem*>(notice->getChildren().front().get());
     EXPECT_EQ(label->getString(), ShareInterface_Desktop::kFailedNotice);
+    EXPECT_EQ(m_runner.clipboard().copied().size(), 1u);
+    m_runner.runFrames(static_cast<int>((DesktopNotice::kDisplaySeconds + DesktopNotice::kFadeSeconds) * 60.0f) + 3);
+    ASSERT_EQ(overlay->getChildByTag(DesktopNotice::kOverlayTag), nullptr);
+    engine::services().clipboard = nullptr;
+    ShareDispatcher::getInstance()->Share("a", "b", nullptr);
+    notice = overlay->getChildByTag(DesktopNotice::kOverlayTag);
+    ASSERT_NE(notice, nullptr);
+    label = dynamic_cast<engine::LabelSystem*>(notice->getChildren().front().get());
+    EXPECT_EQ(label->getString(), ShareInterface_Desktop::kFailedNotice);
+    engine::services().clipboard = &m_runner.clipboard();
 
     struct Case {
         const char *a, *b, *c;

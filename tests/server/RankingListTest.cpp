@@ -125,6 +125,34 @@ TEST_F(RankingListTest, ListAroundThePlayerIsCentredAndClampedAtBothEnds) {
     }
 }
 
+TEST_F(RankingListTest, WithoutReverseLowerResultsRankFirst) {
+    RankingCalls calls = Calls();
+    std::vector<_tPlayer> players;
+    const std::vector<long> scores = {12, 3, 7, 3};
+    for (size_t i = 0; i < scores.size(); ++i) {
+        _tPlayer p{"lower-uuid-" + std::to_string(i), "l" + std::to_string(i), "", scores[i]};
+        ASSERT_TRUE(calls.Register(p.uuid, p.name, p.password));
+        ASSERT_EQ(calls.Submit(p.uuid, p.password, 0, p.score, false).status, 200);
+        players.push_back(p);
+    }
+    HttpProbe::_tReply reply = calls.Post(RankingCalls::kTop, {{"kvs", "YsjgtyuT"},
+                                                               {"uuid", players[2].uuid},
+                                                               {"password", players[2].password},
+                                                               {"mode", "0"}});
+    std::vector<RankingCalls::_tItem> top;
+    ASSERT_TRUE(RankingCalls::Items(reply.body, top));
+    ASSERT_EQ(top.size(), 4u);
+    const std::vector<std::string> names = {"l1", "l3", "l2", "l0"};
+    const std::vector<long> ranks = {1, 1, 3, 4};
+    for (size_t i = 0; i < top.size(); ++i) {
+        EXPECT_EQ(top[i].name, names[i]) << i;
+        EXPECT_EQ(top[i].rank, ranks[i]) << i;
+    }
+    EXPECT_EQ(top[2].me, 2);
+    // The same mode with reverse=1 is another ranking, still empty.
+    EXPECT_EQ(calls.Board(RankingCalls::kOnlyRank, players[2].uuid, players[2].password, 0).status, 400);
+}
+
 TEST_F(RankingListTest, ShortRankingsListEveryone) {
     RankingCalls calls = Calls();
     std::vector<_tPlayer> players = Populate(calls, 2, {5, 9, 7});

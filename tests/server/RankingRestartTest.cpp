@@ -1,6 +1,11 @@
-// What survives a restart, and what the database file alone gives away.
+// What survives a restart, what the database file alone gives away, and how the
+// service starts.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +106,52 @@ TEST(RankingStartTest, RefusesASecretFileOthersCanRead) {
     std::filesystem::permissions(secret, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
     EXPECT_FALSE(server.Start({"--secret-file", secret}));
     EXPECT_NE(server.Log().find("chmod 600"), std::string::npos) << server.Log();
+}
+
+// Sends bytes to [::1]:port and returns what comes back ("" when ::1 cannot be reached).
+std::string ExchangeOverIpv6(int port, const std::string& bytes) {
+    int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return "";
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons(static_cast<uint16_t>(port));
+    address.sin6_addr = in6addr_loopback;
+    timeval limit{15, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::string answer;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return answer;
+}
+
+TEST(RankingStartTest, ListensOnTheAddressGiven) {
+    {
+        RankingServerProcess server;
+        EXPECT_FALSE(server.Start({"--listen", "localhost-by-name"}));
+        EXPECT_NE(server.Log().find("not an IP address"), std::string::npos) << server.Log();
+    }
+    int probe = socket(AF_INET6, SOCK_STREAM, 0);
+    sockaddr_in6 any{};
+    any.sin6_family = AF_INET6;
+    any.sin6_addr = in6addr_loopback;
+    bool haveIpv6 = probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0;
+    if (probe >= 0) close(probe);
+    if (!haveIpv6) GTEST_SKIP() << "no IPv6 loopback on this machine";
+
+    RankingServerProcess server;
+    ASSERT_TRUE(server.Start({"--listen", "::1"})) << server.Log();
+    EXPECT_NE(server.Log().find("listening on [::1]:"), std::string::npos) << server.Log();
+    const std::string body = "uuid=nobody-here&password=x";
+    std::string answer = ExchangeOverIpv6(server.Port(), "POST /kestrin/login.php HTTP/1.1\r\nContent-Length: " +
+                                                             std::to_string(body.size()) +
+                                                             "\r\nConnection: close\r\n\r\n" + body);
+    EXPECT_EQ(answer.compare(0, 12, "HTTP/1.1 401"), 0) << answer;
+    EXPECT_TRUE(server.Stop()) << server.Log();
 }
 
 }  // namespace

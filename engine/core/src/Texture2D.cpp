@@ -10,9 +10,11 @@ RefPtr<Texture2D> Texture2D::adopt(const TextureInfo& info, TextureLoader* loade
 }
 
 Texture2D::~Texture2D() {
-    // A loader that is no longer installed (its backend has shut down) has freed
-    // its textures already.
-    if (m_loader && m_info.id != 0 && services().textures == m_loader) m_loader->release(m_info.id);
+    // Only the loader that made the texture may free it; any other (or none) is left alone.
+    TextureLoader* installed = services().textures;
+    if (m_loaderSerial != 0 && m_info.id != 0 && installed && installed->serial() == m_loaderSerial) {
+        installed->release(m_info.id);
+    }
 }
 
 Size Texture2D::getContentSize() const {

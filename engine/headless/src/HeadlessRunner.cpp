@@ -50,6 +50,8 @@ HeadlessRunner::HeadlessRunner(const _tSettings& s) {
     sv.messageBox = &m_messageBox;
     sv.textInput = &m_textInput;
     sv.webViews = &m_webViews;
+    sv.clipboard = &m_clipboard;
+    sv.browser = &m_browser;
 
     Size frame = s.frameSize.width > 0 && s.frameSize.height > 0 ? s.frameSize : Size(640, 1136);
     Size design = s.designSize.width > 0 && s.designSize.height > 0 ? s.designSize : Size(320, 568);

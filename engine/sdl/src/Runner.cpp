@@ -11,8 +11,10 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/curl/CurlHttpClient.h"
+#include "engine/sdl/BrowserOpener.h"
 #include "engine/sdl/DesktopFileUtils.h"
 #include "engine/sdl/SdlAudioEngine.h"
+#include "engine/sdl/SdlClipboard.h"
 #include "engine/sdl/SdlMessageBox.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlTextInput.h"
@@ -42,8 +44,12 @@ Runner::~Runner() {
     if (s.messageBox == m_messageBox.get()) s.messageBox = nullptr;
     if (s.textInput == m_textInput.get()) s.textInput = nullptr;
     if (s.webViews == m_webViews.get()) s.webViews = nullptr;
+    if (s.clipboard == m_clipboard.get()) s.clipboard = nullptr;
+    if (s.browser == m_browser.get()) s.browser = nullptr;
     m_webViews->releaseTextures();
     m_webViews.reset();
+    m_browser.reset();
+    m_clipboard.reset();
     m_textInput.reset();
     m_messageBox.reset();
     m_audio.reset();
@@ -71,7 +77,9 @@ bool Runner::open() {
     m_audio = std::make_unique<SdlAudioEngine>();
     m_messageBox = std::make_unique<SdlMessageBox>(m_window.sdlWindow());
     m_textInput = std::make_unique<SdlTextInput>(&m_window);
-    m_webViews = std::make_unique<SdlWebViewService>();
+    m_webViews = std::make_unique<SdlWebViewService>();  // opens pages through services().browser
+    m_clipboard = std::make_unique<SdlClipboard>();
+    m_browser = std::make_unique<BrowserOpener>();
     SDL_StopTextInput();  // SDL starts it with the window; entry begins only for a field
 
     Services& s = services();
@@ -82,6 +90,8 @@ bool Runner::open() {
     s.messageBox = m_messageBox.get();
     s.textInput = m_textInput.get();
     s.webViews = m_webViews.get();
+    s.clipboard = m_clipboard.get();
+    s.browser = m_browser.get();
     m_open = true;
     syncFrameSize();
     return true;
@@ -193,6 +203,7 @@ void Runner::frame(float dt) {
     if (!open()) return;
     pumpEvents();
     m_webViews->update();
+    m_browser->reap();
     Director& director = Director::shared();
     director.mainLoop(std::clamp(dt, 0.0f, kMaxFrameTime));
     m_renderer->render(director.drawList());
@@ -250,6 +261,7 @@ int Runner::run(Application& app) {
                 if (exposed) redrawLastFrame();
             }
             m_webViews->update();
+            m_browser->reap();
             last = Clock::now();
             continue;
         }

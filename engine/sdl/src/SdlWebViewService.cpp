@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
+#include "engine/Services.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/SystemFonts.h"
 
@@ -22,8 +24,8 @@ std::string hostOf(const std::string& url) {
 }
 }  // namespace
 
-SdlWebViewService::SdlWebViewService(CurlHttpClient::Settings http, BrowserOpener opener)
-    : m_http(std::move(http)), m_opener(std::move(opener)) {}
+SdlWebViewService::SdlWebViewService(CurlHttpClient::Settings http, Browser* browser)
+    : m_http(std::move(http)), m_browser(browser) {}
 
 SdlWebViewService::~SdlWebViewService() {
     m_http.cancelAll();
@@ -68,7 +70,6 @@ void SdlWebViewService::fetch(SdlWebView& view, uint64_t generation) {
 
 void SdlWebViewService::update() {
     m_http.dispatchAnswers();
-    m_opener.reap();
 }
 
 SdlWebView* SdlWebViewService::viewAt(int x, int y, const SdlWindow& window) {
@@ -124,7 +125,11 @@ bool SdlWebViewService::handleEvent(const SDL_Event& e, const SdlWindow& window)
     if (up && m_pressed != 0) {
         bool same = view && view->m_id == m_pressed;
         m_pressed = 0;
-        if (same && !view->url().empty()) m_opener.open(view->url());
+        if (same && !view->url().empty()) {
+            Browser* browser = m_browser ? m_browser : services().browser;
+            if (browser) browser->open(view->url());
+            else log("webview: no browser to open %s", view->url().c_str());
+        }
         return true;
     }
     return false;

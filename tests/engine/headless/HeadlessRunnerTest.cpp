@@ -82,6 +82,8 @@ TEST(HeadlessRunner, InstallsItsServicesAndRestoresTheOldOnes) {
         EXPECT_EQ(services().audio, &runner.audio());
         EXPECT_EQ(services().textInput, &runner.textInput());
         EXPECT_EQ(services().http, nullptr);
+        EXPECT_EQ(services().clipboard, &runner.clipboard());
+        EXPECT_EQ(services().browser, &runner.browser());
         EXPECT_EQ(Director::shared().getWinSize(), Size(320, 568));
         EXPECT_EQ(Director::shared().getContentScaleFactor(), 2.0f);
         std::string w = services().files->writablePath();
@@ -89,7 +91,32 @@ TEST(HeadlessRunner, InstallsItsServicesAndRestoresTheOldOnes) {
     }
     EXPECT_EQ(services().audio, before.audio);
     EXPECT_EQ(services().files, before.files);
+    EXPECT_EQ(services().clipboard, before.clipboard);
+    EXPECT_EQ(services().browser, before.browser);
     EXPECT_EQ(Director::shared().getRunningScene(), nullptr);
+}
+
+TEST(HeadlessClipboard, KeepsTheLastTextAndRecordsEveryCopy) {
+    HeadlessClipboard clipboard;
+    EXPECT_EQ(clipboard.text(), "");
+    EXPECT_TRUE(clipboard.setText("一"));
+    EXPECT_TRUE(clipboard.setText("two\nlines"));
+    EXPECT_EQ(clipboard.text(), "two\nlines");
+    clipboard.setAvailable(false);
+    EXPECT_FALSE(clipboard.setText("lost"));
+    EXPECT_EQ(clipboard.text(), "two\nlines");
+    EXPECT_EQ(clipboard.copied(), (std::vector<std::string>{"一", "two\nlines"}));
+}
+
+TEST(ServiceSerial, EveryServiceObjectHasItsOwn) {
+    HeadlessTextureLoader a;
+    HeadlessTextureLoader b(a);  // a copy is another object
+    HeadlessWebViewService v;
+    EXPECT_NE(a.serial(), 0u);
+    EXPECT_NE(a.serial(), b.serial());
+    b = a;  // assignment keeps b's
+    EXPECT_NE(a.serial(), b.serial());
+    EXPECT_NE(static_cast<uint64_t>(v.serial()), a.serial());
 }
 
 TEST(HeadlessTextureLoader, ReadsOnlyThePngHeader) {

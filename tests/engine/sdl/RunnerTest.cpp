@@ -13,6 +13,8 @@
 
 #include "engine/Engine.h"
 #include "engine/curl/CurlHttpClient.h"
+#include "engine/sdl/BrowserOpener.h"
+#include "engine/sdl/SdlClipboard.h"
 #include "OffscreenDrivers.h"
 
 namespace {
@@ -201,6 +203,8 @@ TEST_F(RunnerTest, ServicesAreClearedWhenTheRunnerGoes) {
         ASSERT_TRUE(runner.open());
         EXPECT_NE(services().audio, nullptr);
         EXPECT_EQ(services().http, static_cast<HttpClient*>(runner.http()));
+        EXPECT_EQ(services().clipboard, static_cast<Clipboard*>(runner.clipboard()));
+        EXPECT_EQ(services().browser, static_cast<Browser*>(runner.browser()));
     }
     Services& s = services();
     EXPECT_EQ(s.files, nullptr);
@@ -210,6 +214,8 @@ TEST_F(RunnerTest, ServicesAreClearedWhenTheRunnerGoes) {
     EXPECT_EQ(s.messageBox, nullptr);
     EXPECT_EQ(s.textInput, nullptr);
     EXPECT_EQ(s.webViews, nullptr);
+    EXPECT_EQ(s.clipboard, nullptr);
+    EXPECT_EQ(s.browser, nullptr);
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ TEST(SdlWebView, ShownViewDrawsAPanelAndAClickOpensThePage) {
     ASSERT_TRUE(win.ok());
     fixtures::RecordingOpener rec;
     ASSERT_TRUE(rec.ok());
-    SdlWebViewService service({}, engine::sdl::BrowserOpener(rec.program()));
+    engine::sdl::BrowserOpener opener(rec.program());
+    SdlWebViewService service({}, &opener);
     engine::WebView* view = service.create();
     view->setMargins(20, 200, 30, 40);   // the rectangle x 20..170, y 200..260
     view->setScrollEnabled(false);
@@ -221,7 +222,7 @@ TEST(SdlWebView, ShownViewDrawsAPanelAndAClickOpensThePage) {
     EXPECT_TRUE(click(100, 230));
     view->setVisible(false);
     EXPECT_FALSE(click(100, 230)) << "a hidden view takes no clicks";
-    auto calls = rec.waitForCalls(service.opener(), 1);
+    auto calls = rec.waitForCalls(opener, 1);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], std::vector<std::string>{server.url("/icons")});
 }

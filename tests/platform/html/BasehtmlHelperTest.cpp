@@ -1,10 +1,12 @@
 // The web view helpers' operations on the headless backend's recording web views:
 // with and without a view, creating, loading, showing and destroying.
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include "HtmlViewTest.h"
+#include "engine/HeadlessWebViewService.h"
 #include "engine/Services.h"
 
 namespace {
@@ -181,6 +183,40 @@ TEST_F(BasehtmlHelperTest, ViewEndsWithItsBackend) {
         EXPECT_TRUE(helper->create("http://ads.test/page"));
     }
     EXPECT_EQ(runner().webViews().views().size(), 2u);
+}
+
+// A service made later at the very address of the ended one is not taken for it:
+// the helpers neither reach their freed views nor hand them to the new service
+// (the sanitizer build checks the first part).
+TEST_F(BasehtmlHelperTest, ViewEndsWithItsServiceEvenWhenANewOneTakesItsPlace) {
+    engine::WebViewService* const saved = engine::services().webViews;
+    // One piece of memory for both services, so the second has the first one's address.
+    alignas(engine::HeadlessWebViewService) unsigned char memory[sizeof(engine::HeadlessWebViewService)];
+    auto* first = new (memory) engine::HeadlessWebViewService();
+    engine::services().webViews = first;
+    for (auto [name, helper] : helpers()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(helper->create("http://ads.test/page"));
+        helper->setVisible(true);
+    }
+    ASSERT_EQ(first->views().size(), 2u);
+    first->~HeadlessWebViewService();  // the service ends, and its views with it
+    auto* second = new (memory) engine::HeadlessWebViewService();
+    ASSERT_EQ(engine::services().webViews, static_cast<engine::WebViewService*>(second)) << "the same address";
+    for (auto [name, helper] : helpers()) {
+        SCOPED_TRACE(name);
+        expectNoViewAnswers(helper);
+    }
+    EXPECT_EQ(second->destroyed(), 0) << "no stale view was handed to the new service";
+    for (auto [name, helper] : helpers()) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(helper->create("http://ads.test/page"));
+    }
+    EXPECT_EQ(second->views().size(), 2u);
+    for (auto [name, helper] : helpers()) helper->destroy();
+    EXPECT_EQ(second->destroyed(), 2);
+    engine::services().webViews = saved;
+    second->~HeadlessWebViewService();
 }
 
 TEST(HtmlSingletons, OneInstanceEach) {

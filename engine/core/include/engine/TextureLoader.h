@@ -5,10 +5,12 @@
 //   loadImage(path, out)                  decode an image file; false when missing or damaged
 //   renderText(font, size, text, out)     rasterise UTF-8 text in a system font, white on transparent
 //   release(id)                           free a texture made by either call
+//   serial()                              names this loader for the whole run (see ServiceSerial)
 
 #include <string>
 
 #include "engine/DrawList.h"
+#include "engine/ServiceSerial.h"
 
 namespace engine {
 
@@ -26,6 +28,10 @@ public:
     virtual bool renderText(const std::string& font, float size, const std::string& text,
                             TextureInfo& out) = 0;
     virtual void release(TextureId id) = 0;
+    uint64_t serial() const { return m_serial.value(); }
+
+private:
+    ServiceSerial m_serial;
 };
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 //
 //   create()          a new hidden view, or null when the platform cannot make one
 //   destroy(view)     remove and free it; the pointer is invalid afterwards
+//   serial()          names this service for the whole run (see ServiceSerial)
 
+#include "engine/ServiceSerial.h"
 #include "engine/WebView.h"
 
 namespace engine {
@@ -13,6 +15,10 @@ public:
     virtual ~WebViewService() = default;
     virtual WebView* create() = 0;
     virtual void destroy(WebView* view) = 0;
+    uint64_t serial() const { return m_serial.value(); }
+
+private:
+    ServiceSerial m_serial;
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@
 //   pressKey(key)                          key down and up, delivered at the next frame
 //   drawList()                             the last frame's draw list
 //   elapsed() / frames()                   seconds and frames run so far
-//   audio() / textures() / textInput() / webViews() / messageBox() / files()
+//   audio() / textures() / textInput() / webViews() / messageBox() / clipboard() / browser() / files()
 //   resourceDir() / writableDir()          directories of this run (removed at the end)
 //   writeResource(name, bytes)             put a file under the resource directory
 //   writePng(name, w, h)                   a PNG header of that size (enough for the loader)
@@ -31,6 +31,8 @@
 
 #include "engine/Director.h"
 #include "engine/HeadlessAudioEngine.h"
+#include "engine/HeadlessBrowser.h"
+#include "engine/HeadlessClipboard.h"
 #include "engine/HeadlessMessageBox.h"
 #include "engine/HeadlessTextInput.h"
 #include "engine/HeadlessTextureLoader.h"
@@ -80,6 +82,8 @@ public:
     HeadlessTextInput& textInput() { return m_textInput; }
     HeadlessWebViewService& webViews() { return m_webViews; }
     HeadlessMessageBox& messageBox() { return m_messageBox; }
+    HeadlessClipboard& clipboard() { return m_clipboard; }
+    HeadlessBrowser& browser() { return m_browser; }
     FileUtils& files() { return *m_files; }
     const std::string& resourceDir() const { return m_resourceDir; }
     const std::string& writableDir() const { return m_writableDir; }
@@ -95,6 +99,8 @@ private:
     HeadlessTextInput m_textInput;
     HeadlessWebViewService m_webViews;
     HeadlessMessageBox m_messageBox;
+    HeadlessClipboard m_clipboard;
+    HeadlessBrowser m_browser;
     std::unique_ptr<StdFileUtils> m_files;
     std::filesystem::path m_tempDir;
     std::string m_resourceDir;

@@ -1,30 +1,33 @@
 #pragma once
-// Opens web pages in the user's browser by starting a program (xdg-open) directly,
+// The desktop's Browser: opens web pages by starting a program (xdg-open) directly,
 // never through a shell: the URL is handed over as one argument, untouched.
-// Only http and https URLs without spaces or control characters are opened.
+// Only URLs that pass Browser::isOpenableUrl are opened.
 //
-//   BrowserOpener(program)     program looked up on PATH; "" = "xdg-open"
-//   isOpenableUrl(url)         the URL passes the checks above (pure)
+//   BrowserOpener(program)     program looked up on PATH (a path with '/' is used as is); "" = "xdg-open"
+//   isOpenableUrl(url)         Browser's check (pure)
 //   open(url)                  start the program with the URL; false when refused or it cannot start
 //   reap()                     collect programs that have ended (non-blocking); call now and then
 //   running()                  started programs not yet collected
+//
+// The destructor collects without waiting. Main thread only.
 
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
+#include "engine/Browser.h"
+
 namespace engine::sdl {
 
-class BrowserOpener {
+class BrowserOpener : public Browser {
 public:
     explicit BrowserOpener(std::string program = "");
-    ~BrowserOpener();
+    ~BrowserOpener() override;
     BrowserOpener(BrowserOpener&&) = default;
     BrowserOpener& operator=(BrowserOpener&&) = default;
 
-    static bool isOpenableUrl(const std::string& url);
-    bool open(const std::string& url);
+    bool open(const std::string& url) override;
     void reap();
     size_t running() const { return m_children.size(); }
 

@@ -13,11 +13,12 @@
 //   setApplication(app)      the delegate that background and foreground calls go to (run sets it)
 //   requestQuit() / quitRequested()
 //   inBackground()           the window is minimised or lost the focus
-//   window() / renderer() / fonts() / http() / audio() / textInput() / webViews()   the parts
+//   window() / renderer() / fonts() / http() / audio() / textInput() / webViews() / clipboard() / browser()
+//                            the parts (clipboard and browser are installed as services().clipboard / .browser)
 //   ~Runner()                clears the services it installed and closes everything
 //
 // A frame, in order: SDL events (text entry first, then web views, then the game's
-// touches and keys), web view answers, Director::mainLoop(dt) (input, HTTP answers,
+// touches and keys), web view answers, ended browser programs collected, Director::mainLoop(dt) (input, HTTP answers,
 // steps, scene changes, draw list), the draw list rendered, web view panels over it.
 // dt is the time since the previous frame, at most 0.25 s; with --frames every frame
 // is one animation interval, unpaced, so screenshots are reproducible. Without vsync
@@ -56,8 +57,10 @@ class CurlHttpClient;
 
 namespace engine::sdl {
 
+class BrowserOpener;
 class DesktopFileUtils;
 class SdlAudioEngine;
+class SdlClipboard;
 class SdlMessageBox;
 class SdlRenderer;
 class SdlTextInput;
@@ -89,6 +92,8 @@ public:
     SdlAudioEngine* audio() { return m_audio.get(); }
     SdlTextInput* textInput() { return m_textInput.get(); }
     SdlWebViewService* webViews() { return m_webViews.get(); }
+    SdlClipboard* clipboard() { return m_clipboard.get(); }
+    BrowserOpener* browser() { return m_browser.get(); }
 
 private:
     void pumpEvents();
@@ -110,6 +115,8 @@ private:
     std::unique_ptr<SdlMessageBox> m_messageBox;
     std::unique_ptr<SdlTextInput> m_textInput;
     std::unique_ptr<SdlWebViewService> m_webViews;
+    std::unique_ptr<SdlClipboard> m_clipboard;
+    std::unique_ptr<BrowserOpener> m_browser;
     SdlInput m_input{&m_window};
     bool m_open = false;
     bool m_quit = false;

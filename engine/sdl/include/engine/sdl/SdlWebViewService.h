@@ -2,15 +2,15 @@
 // Web views of the desktop (see SdlWebView): they load pages with an HTTP client of
 // their own and are drawn as panels over the game. Main thread only.
 //
-//   SdlWebViewService(http, opener)   http settings of the page fetches; opener starts the browser
+//   SdlWebViewService(http, browser)  http settings of the page fetches; browser opens clicked pages
+//                                     (not owned; null = the installed services().browser at the click)
 //   create() / destroy(view)          as in WebViewService; views start hidden
-//   update()                          once a frame: deliver page answers, collect ended browsers
+//   update()                          once a frame: deliver page answers
 //   handleEvent(event, window)        true when a click or touch fell on a shown view (the game
 //                                     must not see it); a press and release on one view opens its page
 //   draw(renderer, fonts, w, h)       panels of the shown views over a w x h pixel frame, in creation order
 //   releaseTextures()                 free the panels' textures; call before the renderer is destroyed
 //   views()                           number of live views
-//   opener()
 
 #include <SDL.h>
 
@@ -18,9 +18,9 @@
 #include <map>
 #include <memory>
 
+#include "engine/Browser.h"
 #include "engine/WebViewService.h"
 #include "engine/curl/CurlHttpClient.h"
-#include "engine/sdl/BrowserOpener.h"
 #include "engine/sdl/SdlWebView.h"
 
 namespace engine::sdl {
@@ -30,7 +30,7 @@ class SystemFonts;
 
 class SdlWebViewService : public WebViewService {
 public:
-    explicit SdlWebViewService(CurlHttpClient::Settings http = {}, BrowserOpener opener = BrowserOpener());
+    explicit SdlWebViewService(CurlHttpClient::Settings http = {}, Browser* browser = nullptr);
     ~SdlWebViewService() override;
 
     WebView* create() override;
@@ -40,7 +40,6 @@ public:
     void draw(SDL_Renderer* renderer, SystemFonts& fonts, int frameWidth, int frameHeight);
     void releaseTextures();
     size_t views() const { return m_views.size(); }
-    BrowserOpener& opener() { return m_opener; }
 
 private:
     friend class SdlWebView;
@@ -58,7 +57,7 @@ private:
     uint64_t m_pressed = 0;                // view under a press not yet released
     SDL_Renderer* m_textureRenderer = nullptr;   // the renderer the panel textures belong to
     CurlHttpClient m_http;                 // declared after the views: dropped (with its call-backs) first
-    BrowserOpener m_opener;
+    Browser* m_browser;                    // not owned; null: the installed one
 };
 
 }  // namespace engine::sdl
