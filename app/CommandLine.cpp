@@ -44,6 +44,7 @@ const char* CommandLine::Usage() {
            "  --store-url URL     store review page (env TREELINE_STORE_URL)\n"
            "  --privacy-url URL   privacy policy page (env TREELINE_PRIVACY_URL)\n"
            "  --no-ads            no rewarded videos or interstitials\n"
+           "  --mode N            game mode opened at start: 0 normal, 1 hard, 2 danger\n"
            "  --screenshot FILE   write the last frame as a PNG, then quit (window mode)\n"
            "  --frames N          run N frames, then quit (headless default 60)\n"
            "  --help              print this text\n"
@@ -126,6 +127,13 @@ bool CommandLine::Parse(int argc, const char* const* argv, const Environment& en
             if (!takeValue(size)) return false;
             if (!parseSize(size, line.m_width, line.m_height)) {
                 error = "--window wants WxH in pixels, e.g. 540x960";
+                return false;
+            }
+        } else if (name == "--mode") {
+            std::string mode;
+            if (!takeValue(mode)) return false;
+            if (!parseInt(mode, line.m_mode) || line.m_mode < 0 || line.m_mode > 2) {
+                error = "--mode wants 0 (normal), 1 (hard) or 2 (danger)";
                 return false;
             }
         } else if (name == "--frames") {

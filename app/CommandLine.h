@@ -18,6 +18,7 @@
 //   --store-url URL     store review page                   (env TREELINE_STORE_URL)
 //   --privacy-url URL   privacy policy page                 (env TREELINE_PRIVACY_URL)
 //   --no-ads            no rewarded videos or interstitials (their defaults apply)
+//   --mode N            the game mode opened at start: 0 normal, 1 hard, 2 danger (default 0)
 //   --screenshot FILE   write the last frame as a PNG, then quit (window mode)
 //   --frames N          run N frames, then quit (headless default 60)
 //   --help              print the usage and quit
@@ -48,6 +49,7 @@ public:
     std::string m_storeUrl;
     std::string m_privacyUrl;
     bool m_ads = true;
+    int m_mode = 0;            // game mode opened at start (0 normal, 1 hard, 2 danger)
     std::string m_screenshot;
     int m_frames = 0;          // 0: until quit (window), 60 (headless)
 };

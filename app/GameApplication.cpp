@@ -211,6 +211,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     CommonGlobal::getInstance();
     registerLateServices();
     GameScene::SetLeaveScenes(&titleScene, GameScene::SceneFactory());
+    LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode));
     engine::Director::shared().runWithScene(FirstScene());
     return true;
 }

@@ -8,10 +8,14 @@
 
 namespace {
 
-// The start argument of a normal game: any non-null pointer, not read.
+// The start argument of the 50-tree games: any non-null pointer, not read.
 int s_normalArg = 0;
 
+GameScene::GameSceneMode s_mode = GameScene::GAME_SCENE_MODE_NORMAL;
+
 }  // namespace
+
+void LaunchScene::SetGameMode(GameScene::GameSceneMode mode) { s_mode = mode; }
 
 engine::RefPtr<engine::Scene> LaunchScene::scene() {
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
@@ -37,7 +41,7 @@ bool LaunchScene::init() {
 void LaunchScene::updateGame(float dt) {
     (void)dt;
     if (m_state != 0 || GameScene::m_g_GameSceneInstance != nullptr) return;
-    engine::RefPtr<engine::Scene> game = GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &s_normalArg);
+    engine::RefPtr<engine::Scene> game = GameScene::scene(s_mode, &s_normalArg);
     if (!game) return;
     m_state = 1;
     engine::Director::shared().replaceScene(engine::TransitionFade::create(0.6f, game, engine::Color3B(0, 0, 0)));

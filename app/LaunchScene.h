@@ -5,8 +5,10 @@
 // The back key shows the exit ad, as on every screen.
 //
 //   LaunchScene::scene()     the screen factory
+//   SetGameMode(mode)        the mode of the games it opens (normal until set)
 //   updateGame(dt)           the per-frame step (state 0: wait, 1: leaving)
 
+#include "GameScene.h"
 #include "engine/LayerColor.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
@@ -14,6 +16,7 @@
 class LaunchScene : public engine::LayerColor {
 public:
     static engine::RefPtr<engine::Scene> scene();
+    static void SetGameMode(GameScene::GameSceneMode mode);
 
     bool init() override;
     void updateGame(float dt);

@@ -41,7 +41,7 @@ TEST(CommandLine, EveryOption) {
     ASSERT_TRUE(parse({"--headless", "--window", "1080x2280", "--data-dir=/tmp/d", "--assets", "/a", "--ranking-url",
                        "http://127.0.0.1:9", "--house-ad-url=https://h.invalid", "--maker-url", "https://m.invalid",
                        "--store-url", "https://s.invalid", "--privacy-url", "https://p.invalid", "--no-ads",
-                       "--frames=7", "--no-vsync", "--fullscreen"},
+                       "--frames=7", "--no-vsync", "--fullscreen", "--mode", "2"},
                       line, error))
         << error;
     EXPECT_TRUE(line.m_headless);
@@ -58,6 +58,7 @@ TEST(CommandLine, EveryOption) {
     EXPECT_EQ(line.m_frames, 7);
     EXPECT_FALSE(line.m_vsync);
     EXPECT_TRUE(line.m_fullscreen);
+    EXPECT_EQ(line.m_mode, 2);
 
     ASSERT_TRUE(parse({"--screenshot", "/tmp/x.png", "--help"}, line, error));
     EXPECT_EQ(line.m_screenshot, "/tmp/x.png");
@@ -84,6 +85,7 @@ TEST(CommandLine, Refusals) {
         {"--frames", "0"},         {"--frames", "-3"},        {"--frames", "ten"},     {"--ranking-url"},
         {"--ranking-url="},        {"--bogus"},               {"--headless=yes"},      {"extra"},
         {"--headless", "--screenshot", "/tmp/x.png"},
+        {"--mode", "3"},           {"--mode", "-1"},          {"--mode", "hard"},      {"--mode"},
     };
     for (const auto& args : bad) {
         CommandLine line;

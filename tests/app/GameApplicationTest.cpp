@@ -20,7 +20,11 @@
 #include "ExitAdInterface_Desktop.h"
 #include "FileDispatcher.h"
 #include "GDPRDispatcher.h"
+#include "DangerPlayLayer.h"
 #include "GameApplication.h"
+#include "HardPlayLayer.h"
+#include "LaunchScene.h"
+#include "PlayLayer.h"
 #include "GameScene.h"
 #include "InterstitialDispatcher.h"
 #include "MovieRewardDispatcher.h"
@@ -231,6 +235,27 @@ TEST_F(GameApplicationTest, StartUpRegistersTheDesktopServicesAndRunsTheFirstSce
     EXPECT_TRUE(runner.runUntil([] { return GameScene::m_g_GameSceneInstance != nullptr; }, 120));
 
     EXPECT_EQ(quits, 0);
+}
+
+TEST_F(GameApplicationTest, TheStartModeChoosesThePlayLayerOfTheFirstGame) {
+    struct Case {
+        int mode;
+        bool hard, danger;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+    for (const Case& c : cases) {
+        engine::HeadlessRunner runner;
+        GameApplication::_tSettings settings;
+        settings.startMode = c.mode;
+        GameApplication app(settings);
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        ASSERT_TRUE(runner.runUntil([] { return GameScene::m_g_GameSceneInstance != nullptr; }, 120)) << c.mode;
+        BasePlayLayer* layer = GameScene::m_g_GameSceneInstance->getPlayLayer();
+        ASSERT_NE(layer, nullptr) << c.mode;
+        EXPECT_NE(dynamic_cast<PlayLayer*>(layer), nullptr) << c.mode;
+        EXPECT_EQ(dynamic_cast<HardPlayLayer*>(layer) != nullptr, c.hard) << c.mode;
+        EXPECT_EQ(dynamic_cast<DangerPlayLayer*>(layer) != nullptr, c.danger) << c.mode;
+        LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
+    }
 }
 
 TEST_F(GameApplicationTest, NoAdsLeavesTheAdServicesUnregistered) {

@@ -153,7 +153,7 @@ TEST_F(OverlayReview, TheClearScreenShowsThePictureOfItsMode) {
         {GameScene::GAME_SCENE_MODE_HARD, "bg_congratulations_pro2.png", 348, 126},
         {GameScene::GAME_SCENE_MODE_DANGER, "bg_congratulations_pro.png", 348, 126},
         {GameScene::GAME_SCENE_MODE_LV99, "bg_congratulations_lv99.png", 327, 96},
-        {GameScene::GAME_SCENE_MODE_CHALLENGE, "bg_congratulations.png", 348, 126},
+        {GameScene::GAME_SCENE_MODE_CHALLANGE, "bg_congratulations.png", 348, 126},
     };
     for (const Case& c : cases) {
         engine::RefPtr<ClearLayer> clear = engine::create<ClearLayer>();
@@ -176,7 +176,8 @@ TEST_F(OverlayReview, TheClearScreenShowsThePictureOfItsMode) {
     }
 }
 
-// The result screen of one mode, built by hand over a running game.
+// The result screen of one mode, built by hand over a running game. An animated
+// piece shows the first frame of its animation at once (the last one when reversed).
 struct SpriteRow {
     int tag;
     const char* frame;
@@ -241,10 +242,10 @@ TEST_F(OverlayReview, TheResultScreenPlacesEveryPieceOfItsTables) {
         ExpectSprites(banner,
                       {{2, "bg_newrecord.png", 160, 242, 1, 1},
                        {4, "newrecord_stare_0.png", 268, 266, 0.8f, 0.8f},
-                       {5, "newrecord_stare_0.png", 52, 266, -0.8f, 0.8f},
+                       {5, "newrecord_stare_3.png", 52, 266, -0.8f, 0.8f},
                        {8, lv99 ? "newrecord_1.png" : "newrecord_0.png", lv99 ? 114.5f : 205.0f,
                         lv99 ? 277.5f : 278.0f, 1, 1},
-                       {3, "title_newrecord.png", 161, 191, 1, 1}},
+                       {3, "title_newrecord_0.png", 161, 191, 1, 1}},
                       where);
         ExpectLabels(banner, {{7, "12", lv99 ? 180.0f : 128.0f, 269, 1}}, where);
 
@@ -268,7 +269,7 @@ TEST_F(OverlayReview, TheResultScreenPlacesEveryPieceOfItsTables) {
         ExpectSprites(rankUp,
                       {{14, "bg_rankup.png", 160, 469, 1, 1},
                        {16, "newrecord_stare_0.png", 269, 448, 0.8f, 0.8f},
-                       {17, "newrecord_stare_0.png", 50, 448, -0.8f, 0.8f},
+                       {17, "newrecord_stare_3.png", 50, 448, -0.8f, 0.8f},
                        {15, "rankup_arrows0.png", 160, 491, 1, 1}},
                       where);
         ExpectLabels(rankUp, {{19, "0", 160, 452, 0.63f}, {18, "42", 160, 532, 0.63f}}, where);
@@ -285,7 +286,7 @@ TEST_F(OverlayReview, TheResultScreenPlacesEveryPieceOfItsTables) {
                        {40, "btn_retry.png", 235, 458, 1.25f, 1.25f},
                        {41, "bg_housead_2.png", 160, 648.5f, 1, 1},
                        {33, "newrecord_stare_0.png", 277, 268, 0.8f, 0.8f},
-                       {34, "newrecord_stare_0.png", 43, 268, -0.8f, 0.8f},
+                       {34, "newrecord_stare_3.png", 43, 268, -0.8f, 0.8f},
                        {35, lv99 ? "result_1.png" : "result_0.png", lv99 ? 109.0f : 221.0f, 341, 1, 1},
                        {37, lv99 ? "result_best_1.png" : "result_best_0.png", lv99 ? 184.0f : 249.0f, 398, 1, 1},
                        {32, lv99 ? "result_title_1.png" : "result_title_0.png", 160, 267, 1, 1}},
