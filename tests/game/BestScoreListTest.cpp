@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BestScoreList.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -79,6 +80,23 @@ TEST(BestScoreList, TheResultReplacesTheLowestAndKeepsItsKey) {
     list.store(outScores, outKeys);
     EXPECT_EQ(outScores[19], 1);
     EXPECT_EQ(outKeys[19], "one");
+}
+
+TEST(BestScoreList, RecordingLogsTheListBeforeAndAfterTheSort) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    BestScoreList list;
+    list.load({8, 5, 2}, {});
+    list.record(6, "k");
+    engine::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 40u);
+    // Before: the result in place of the last entry; after: best first.
+    const int before[] = {8, 5, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6};
+    const int after[] = {8, 6, 5, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(lines[i], "id:" + std::to_string(i) + " [" + std::to_string(before[i]) + "]");
+        EXPECT_EQ(lines[20 + i], "id:" + std::to_string(i) + " [" + std::to_string(after[i]) + "]");
+    }
 }
 
 TEST(BestScoreList, LoadPadsShortListsAndStoreKeepsExtraPositions) {

@@ -94,6 +94,51 @@ TEST(Course, FixedEntriesOfTheNormalAndHardTables) {
     }
 }
 
+TEST(Course, EveryRowOfTheNormalAndHardTables) {
+    // kind, lo, span (span 0: a fixed x), tree by tree.
+    struct Row {
+        int kind;
+        float lo, span;
+    };
+    const Row normal[PlayCourse::kTreeCount] = {
+        {14, 130, 50}, {14, 200, 50}, {11, 130, 50}, {11, 200, 50}, {9, 130, 50}, {9, 200, 50},  {7, 130, 50},
+        {7, 200, 50},  {7, 80, 0},    {7, 280, 0},   {6, 130, 100}, {6, 200, 80}, {6, 80, 0},    {6, 280, 0},
+        {5, 50, 0},    {5, 50, 50},   {5, 100, 50},  {9, 100, 50},  {5, 200, 50}, {5, 290, 0},   {4, 40, 0},
+        {4, 60, 50},   {4, 280, 0},   {4, 180, 0},   {7, 250, 0},   {3, 50, 0},   {3, 50, 50},   {3, 100, 50},
+        {11, 100, 50}, {3, 200, 50},  {3, 290, 0},   {2, 50, 0},    {2, 90, 0},   {2, 130, 0},   {2, 170, 0},
+        {2, 200, 0},   {2, 240, 0},   {2, 280, 0},   {2, 120, 0},   {5, 190, 50}, {1, 180, 50},  {1, 230, 50},
+        {1, 50, 0},    {3, 60, 0},    {2, 200, 0},   {1, 50, 0},    {0, 80, 200}, {0, 80, 200},  {0, 80, 200},
+        {15, 80, 200},
+    };
+    const Row hard[PlayCourse::kTreeCount] = {
+        {6, 130, 50},  {5, 200, 50}, {4, 130, 50}, {6, 200, 50}, {5, 130, 50}, {4, 200, 50}, {6, 130, 50},
+        {5, 200, 50},  {4, 80, 0},   {6, 280, 0},  {3, 130, 100}, {3, 200, 80}, {3, 80, 0},  {3, 280, 0},
+        {5, 50, 0},    {5, 50, 50},  {4, 100, 50}, {4, 100, 50}, {2, 200, 50}, {2, 290, 0},  {4, 40, 0},
+        {3, 60, 50},   {2, 280, 0},  {2, 180, 0},  {2, 250, 0},  {6, 50, 0},   {5, 50, 50},  {4, 100, 50},
+        {3, 100, 50},  {2, 200, 50}, {1, 290, 0},  {1, 50, 0},   {3, 90, 0},   {1, 130, 0},  {3, 170, 0},
+        {1, 200, 0},   {3, 240, 0},  {1, 280, 0},  {3, 120, 0},  {1, 190, 50}, {1, 180, 50}, {1, 230, 50},
+        {1, 50, 0},    {0, 60, 0},   {0, 200, 0},  {0, 50, 0},   {0, 80, 200}, {0, 80, 200}, {0, 80, 200},
+        {15, 80, 200},
+    };
+    struct Table {
+        const char* name;
+        const CourseTables::Rows& rows;
+        const Row* expected;
+    } tables[] = {{"normal", CourseTables::Normal(), normal}, {"hard", CourseTables::Hard(), hard}};
+    for (const Table& t : tables) {
+        for (int i = 0; i < PlayCourse::kTreeCount; ++i) {
+            EXPECT_EQ(t.rows[i].kind, t.expected[i].kind) << t.name << " " << i;
+            EXPECT_EQ(t.rows[i].lo, t.expected[i].lo) << t.name << " " << i;
+            EXPECT_EQ(t.rows[i].span, t.expected[i].span) << t.name << " " << i;
+        }
+    }
+    for (int i = 0; i < PlayCourse::kTreeCount; ++i) {
+        EXPECT_EQ(CourseTables::Danger()[i].kind, 0) << i;
+        EXPECT_EQ(CourseTables::Danger()[i].lo, 40.0f) << i;
+        EXPECT_EQ(CourseTables::Danger()[i].span, 270.0f) << i;
+    }
+}
+
 TEST(Course, TwoDangerGamesDifferInEveryX) {
     engine::Random random(99);
     PlayCourse a, b;

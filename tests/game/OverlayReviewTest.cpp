@@ -445,4 +445,21 @@ TEST_F(OverlayReview, AnAcceptedSubmissionCelebratesAndStoresTheAnnouncedRank) {
     std::filesystem::remove_all(dataDir);
 }
 
+TEST_F(OverlayReview, TheTitleButtonOfTheResultPanelLeavesTheGame) {
+    AutoplayOptions options;
+    options.offline = true;
+    options.missAt = 0;  // score 0 on a fresh install: no new record, straight to the panel
+    start(options);
+    playToTheResult();
+    ResultLayer* r = result();
+    ASSERT_TRUE(until([&] { return r->getState() == 20; }, 2.0f));
+    EXPECT_EQ(r->getChildByTag(ResultLayer::TAG_NEWRECORD_GROUP), nullptr);
+    EXPECT_EQ(r->getChildByTag(ResultLayer::TAG_LOADING), nullptr);
+    const int hits = effects("Sound/hit.wav");
+    tapChild(r->getChildByTag(ResultLayer::TAG_RESULT_GROUP), ResultLayer::TAG_TITLE_BUTTON);
+    EXPECT_EQ(effects("Sound/hit.wav"), hits + 1);
+    EXPECT_EQ(r->getState(), 20);  // the play layer leaves; the panel stays as it is
+    ASSERT_TRUE(until([&] { return !play() || play()->IsFinishGame(); }, 2.0f));
+}
+
 }  // namespace

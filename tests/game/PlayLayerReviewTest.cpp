@@ -4,6 +4,7 @@
 // player stays detached), real save files in a fresh directory and no network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -248,8 +249,6 @@ TEST_F(PlayLayerReview, TheNewRecordSquirrelRisesBobsAndLeaves) {
 TEST_F(PlayLayerReview, TheFallAndTheContinueOfferInPlace) {
     start(2);  // danger: an offer after a single crossing
     cross();
-    const float length = play()->getStickLength();
-    (void)length;
     fall();
     ASSERT_TRUE(until([&] { return state() == 25; }));
     const engine::Node* faller = node(PlayLayer::TAG_FALL_PLAYER);

@@ -17,6 +17,7 @@ if(TARGET treeline_autoplay)
       ${CMAKE_CURRENT_LIST_DIR}/PlaySceneTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayTouchTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayOptionsTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/PlayLayerReviewTest.cpp
     LIBS treeline_autoplay)
   if(TARGET treeline_platform_html)
     target_compile_definitions(game_play_scene_tests PRIVATE TREELINE_HAVE_HTML_ICON=1)
