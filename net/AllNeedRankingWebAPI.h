@@ -5,20 +5,10 @@
 //   AllNeedRankingWebAPI(force)   force: download even fresh lists
 //   Begin() / Update(dt)          as every task
 
-#include <memory>
-
-#include "BaseWebAPI.h"
+#include "EachRankingWebAPI.h"
 #include "RankingWebAPI.h"
 
-class AllNeedRankingWebAPI : public BaseWebAPI {
+class AllNeedRankingWebAPI : public EachRankingWebAPI<RankingWebAPI> {
 public:
-    explicit AllNeedRankingWebAPI(bool force);
-    ~AllNeedRankingWebAPI() override;
-    void Begin() override;
-    bool Update(float dt) override;
-
-    int32_t m_state = 0;
-    int32_t m_count = 0;  // the next Kind
-    bool m_force;
-    std::unique_ptr<RankingWebAPI> m_task;
+    using EachRankingWebAPI::EachRankingWebAPI;
 };

@@ -5,20 +5,10 @@
 //   AllNeedScoreMyRankingWebAPI(force)
 //   Begin() / Update(dt)   as every task
 
-#include <memory>
-
-#include "BaseWebAPI.h"
+#include "EachRankingWebAPI.h"
 #include "NeedScoreMyRankingWebAPI.h"
 
-class AllNeedScoreMyRankingWebAPI : public BaseWebAPI {
+class AllNeedScoreMyRankingWebAPI : public EachRankingWebAPI<NeedScoreMyRankingWebAPI> {
 public:
-    explicit AllNeedScoreMyRankingWebAPI(bool force);
-    ~AllNeedScoreMyRankingWebAPI() override;
-    void Begin() override;
-    bool Update(float dt) override;
-
-    int32_t m_state = 0;
-    int32_t m_count = 0;  // the next Kind
-    bool m_force;
-    std::unique_ptr<NeedScoreMyRankingWebAPI> m_task;
+    using EachRankingWebAPI::EachRankingWebAPI;
 };
