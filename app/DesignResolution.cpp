@@ -7,8 +7,12 @@ DesignResolution DesignResolution::Choose(float width, float height, float inset
     DesignResolution choice;
     const float c = width;
     const float d = height - (insetTop + insetBottom) * density;
-    choice.m_aspect = d > c ? d / c : c / d;
-    if (choice.m_aspect > 1.78f) {
+    // A window without an area left (no width, no height, or insets that take
+    // the whole height) has no shape to measure: it keeps the ordinary size
+    // rather than dividing by zero into an infinite or empty design height.
+    const bool measurable = c > 0.0f && d > 0.0f;
+    choice.m_aspect = !measurable ? 0.0f : d > c ? d / c : c / d;
+    if (measurable && choice.m_aspect > 1.78f) {
         const float designWidth = ApplicationConfig::basic_designResolutionSize[1].width;
         choice.m_is_tall = 1;
         choice.m_size = engine::Size(designWidth, d / (c / designWidth));

@@ -31,6 +31,12 @@ TEST(DesignResolution, ScreensOfEveryShape) {
          1920.0f / 1080.0f},
         {"4:3 tablet", 1536, 2048, 0, 0, 1.0f, 320, 568, 0, 0, 2048.0f / 1536.0f},
         {"landscape window, long side over short", 1920, 1080, 0, 0, 1.0f, 320, 568, 0, 0, 1920.0f / 1080.0f},
+        // Windows with no area left keep the ordinary size instead of dividing by zero.
+        {"a window of no width", 0, 1920, 0, 0, 1.0f, 320, 568, 0, 0, 0},
+        {"a window of no height", 1080, 0, 0, 0, 1.0f, 320, 568, 0, 0, 0},
+        {"a window of no size", 0, 0, 0, 0, 1.0f, 320, 568, 0, 0, 0},
+        {"insets that take the whole height", 1080, 2160, 1200, 960, 1.0f, 320, 568, 0, 0, 0},
+        {"insets taller than the window", 1080, 2280, 2000, 400, 1.0f, 320, 568, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

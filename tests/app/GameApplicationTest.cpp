@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -165,6 +166,43 @@ TEST_F(GameApplicationTest, ScreenConfigurationOnEveryShape) {
         EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 0.016666668);
         for (const std::string& line : c.lines) EXPECT_TRUE(logged(line)) << line;
         engine::Director::shared().reset();
+    }
+}
+
+// A drawing surface with no area yet (a window not shown), or insets that take
+// the whole height, keep the ordinary design size: no infinite or empty design
+// height, and the DPI scale stays a number.
+TEST_F(GameApplicationTest, SurfaceWithoutAreaKeepsTheOrdinaryDesignSize) {
+    struct Case {
+        const char* name;
+        float width, height;
+        std::vector<int> insets;   // bottom, left, right, top; empty: no cutout
+    };
+    const Case cases[] = {
+        {"no width", 0, 1920, {}},
+        {"no height", 1080, 0, {}},
+        {"insets taller than the surface", 1080, 2280, {400, 0, 0, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.clear();
+        ApplicationConfig::getInstance()->Init();
+        engine::HeadlessRunner runner;
+        engine::Director& director = engine::Director::shared();
+        director.view().setFrameSize(c.width, c.height);
+        PhoneApplication app(!c.insets.empty(), c.insets);
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+
+        const ApplicationConfig* config = ApplicationConfig::getInstance();
+        EXPECT_EQ(config->m_is_tall, 0);
+        EXPECT_EQ(config->m_design_size, engine::Size(320, 568));
+        EXPECT_EQ(director.getWinSize(), engine::Size(320, 568));
+        EXPECT_FLOAT_EQ(director.view().getTopMargin(), 0.0f);
+        EXPECT_TRUE(std::isfinite(config->m_dpi_scale_x));
+        EXPECT_TRUE(std::isfinite(config->m_dpi_scale_y));
+        EXPECT_TRUE(std::isfinite(config->m_dpi_scale));
+        EXPECT_TRUE(logged("designResolution w = 320.000000 h = 568.000000"));
+        director.reset();
     }
 }
 

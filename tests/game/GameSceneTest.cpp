@@ -1,6 +1,6 @@
 // The game scene: its factory and start checks, the one-live-scene rule, how it
 // leaves when the play layer finishes (exactly once, to the title or to the next
-// match), and the back key during play.
+// match), and the back key during play and while paused.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,10 @@
 #include "ExitAdDispatcher.h"
 #include "ExitAdInterface_Desktop.h"
 #include "GameScene.h"
+#include "PlayLayer.h"
 #include "TestPlayLayer.h"
 #include "engine/Director.h"
+#include "engine/HeadlessRunner.h"
 #include "engine/TransitionFade.h"
 
 namespace {
@@ -264,6 +266,38 @@ TEST_F(GameSceneTest, BackKeyDuringPlayOnlyShowsTheExitAd) {
         EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing());
     }
     EXPECT_TRUE(play->calls().empty());
+}
+
+// The back key while a real game is paused: the exit ad shows, the pause menu
+// stays open and the game stays where it was paused.
+TEST_F(GameSceneTest, BackKeyWhilePausedOnlyShowsTheExitAd) {
+    engine::HeadlessRunner::_tSettings settings;
+    settings.resourceRoot = TREELINE_ASSET_DIR;
+    engine::HeadlessRunner runner(settings);
+    GameScene::SetPlayLayerFactory(GameScene::GAME_SCENE_MODE_NORMAL, nullptr);   // the built-in play layer
+    ExitAdDispatcher::getInstance()->SetInterface(new ExitAdInterface_Desktop([] {}));
+    director().runWithScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg));
+    runner.runFrames(90);
+    GameScene* game = GameScene::m_g_GameSceneInstance;
+    ASSERT_NE(game, nullptr);
+    auto* play = dynamic_cast<PlayLayer*>(game->getPlayLayer());
+    ASSERT_NE(play, nullptr);
+    play->pauseGame();
+    runner.runFrames(1);
+    ASSERT_TRUE(play->IsPauseGame());
+    const int pausedState = play->getState();
+    engine::Scene* running = director().getRunningScene();
+
+    runner.pressKey(engine::KeyCode::Back);
+    runner.runFrames(1);
+    EXPECT_TRUE(ExitAdInterface_Desktop::IsShowing()) << "the back key is honoured while paused";
+    runner.runFrames(30);
+    EXPECT_TRUE(play->IsPauseGame()) << "the pause menu stays open";
+    EXPECT_EQ(play->getState(), pausedState);
+    EXPECT_TRUE(play->isPaused());
+    EXPECT_FALSE(game->isLeaving());
+    EXPECT_EQ(director().getRunningScene(), running);
+    director().reset();
 }
 
 }  // namespace
