@@ -70,9 +70,17 @@ void Director::queueTouches(Touch::Phase phase, std::vector<Touch::_tPoint> poin
 
 void Director::queueKey(KeyCode key, bool pressed) {
     _tInput in;
-    in.isKey = true;
+    in.type = _tInput::Type::Key;
     in.key = key;
     in.pressed = pressed;
+    m_input.push_back(std::move(in));
+}
+
+void Director::queueScroll(const Vec2& point, float dy) {
+    _tInput in;
+    in.type = _tInput::Type::Scroll;
+    in.at = point;
+    in.dy = dy;
     m_input.push_back(std::move(in));
 }
 
@@ -86,10 +94,16 @@ void Director::mainLoop(float dt) {
     std::vector<_tInput> input = std::move(m_input);
     m_input.clear();
     for (const auto& in : input) {
-        if (in.isKey) {
-            m_dispatcher.dispatchKey(in.key, in.pressed);
-        } else {
-            m_dispatcher.dispatchTouches(in.phase, in.points);
+        switch (in.type) {
+            case _tInput::Type::Key:
+                m_dispatcher.dispatchKey(in.key, in.pressed);
+                break;
+            case _tInput::Type::Scroll:
+                m_dispatcher.dispatchScroll(in.at, in.dy);
+                break;
+            case _tInput::Type::Touches:
+                m_dispatcher.dispatchTouches(in.phase, in.points);
+                break;
         }
     }
     if (services().textInput) services().textInput->dispatchEvents();

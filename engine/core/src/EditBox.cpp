@@ -4,12 +4,14 @@
 
 #include "Utf8.h"
 #include "engine/Director.h"
+#include "engine/DrawListBuilder.h"
 #include "engine/Services.h"
 
 namespace engine {
 
 namespace {
 constexpr float kPadding = 5.0f;  // design units between the box's left edge and the text
+constexpr const char* kBlinkKey = "\001caret";
 
 bool shownOnScreen(const Node* n) {
     for (; n; n = n->getParent()) {
@@ -153,6 +155,8 @@ bool EditBox::openKeyboard() {
     req.secret = m_flag == InputFlag::Password;
     req.returnLabel = returnLabel(m_return);
     m_editing = true;
+    m_caretTime = 0.0f;
+    schedule([this](float dt) { blink(dt); }, kBlinkKey);
     ti->begin(this, req);
     refresh();
     if (m_delegate) m_delegate->editBoxEditingDidBegin(this);
@@ -167,6 +171,7 @@ void EditBox::finishEditing(bool tellBackend) {
     if (!m_editing) return;
     m_editing = false;
     m_composition.clear();
+    unschedule(kBlinkKey);
     TextInput* ti = services().textInput;
     if (tellBackend && ti && ti->activeClient() == this) ti->end(this);
     refresh();
@@ -222,8 +227,37 @@ void EditBox::onExit() {
     Node::onExit();
 }
 
+void EditBox::blink(float dt) {
+    m_caretTime += dt;
+    if (Scheduler::due(m_caretTime, 2.0f * CARET_BLINK)) {
+        m_caretTime = std::fmod(m_caretTime, 2.0f * CARET_BLINK);
+        if (Scheduler::due(m_caretTime, 2.0f * CARET_BLINK)) m_caretTime = 0.0f;  // a hair short of a period
+    }
+}
+
+bool EditBox::isCaretShown() const {
+    return m_editing && m_enabled && !Scheduler::due(m_caretTime, CARET_BLINK);
+}
+
+Rect EditBox::getCaretRect() const {
+    float x = kPadding;
+    if (m_label) {
+        x = m_label->getPositionX() - m_label->getAnchorPoint().x * m_label->getContentSize().width;
+        if (!m_text.empty() || !m_composition.empty()) x += m_label->getContentSize().width;
+    }
+    float h = m_fontSize;
+    return Rect(x, (getContentSize().height - h) * 0.5f, CARET_WIDTH, h);
+}
+
+void EditBox::draw(DrawListBuilder& out, const AffineTransform& world) {
+    uint8_t alpha = drawnOpacity();
+    if (alpha == 0 || !isCaretShown()) return;
+    out.addRect(0, world, getCaretRect(), Rect(0, 0, 1, 1), false, Color4B(m_fontColor, alpha));
+}
+
 void EditBox::refresh() {
     if (!m_label) return;
+    m_caretTime = 0.0f;  // a change shows the caret at once
     std::string shown = m_text;
     if (m_flag == InputFlag::Password) shown.assign(utf8Length(m_text), '*');
     shown += m_composition;

@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerScroll.h"
 #include "engine/EventListenerTouchAllAtOnce.h"
 #include "engine/Node.h"
 
@@ -148,6 +149,20 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
         RefPtr<Node> keep(l->getNode());
         event.setCurrentTarget(keep.get());
         fn(key, &event);
+        if (event.isStopped()) break;
+    }
+}
+
+void EventDispatcher::dispatchScroll(const Vec2& point, float dy) {
+    Vec2 at = Director::shared().view().pixelToDesign(point);
+    Event event;
+    for (auto& l : listeners(EventListener::Kind::Scroll, true)) {
+        if (!hears(*l, true)) continue;
+        auto fn = static_cast<EventListenerScroll*>(l.get())->onScroll;
+        if (!fn) continue;
+        RefPtr<Node> keep(l->getNode());
+        event.setCurrentTarget(keep.get());
+        fn(at, dy, &event);
         if (event.isStopped()) break;
     }
 }

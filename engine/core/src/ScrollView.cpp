@@ -15,6 +15,7 @@ constexpr float kSpring = 12.0f;    // springing back closes by e every 1/12 s
 constexpr float kStopSpeed = 5.0f;  // design units per second
 constexpr float kBarTime = 0.8f;    // seconds the bar stays after moving
 constexpr float kBarWidth = 3.0f;
+constexpr float kWheelOvershoot = 24.0f;  // how far past an end the wheel may pull, with bounce
 
 bool shownOnScreen(const Node* n) {
     for (; n; n = n->getParent()) {
@@ -42,6 +43,10 @@ bool ScrollView::init(const Size& viewSize, RefPtr<Node> container) {
     m_listener->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onEnded(t, e, false); };
     m_listener->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onEnded(t, e, true); };
     Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(m_listener, this);
+    m_wheelListener = EventListenerScroll::create();
+    if (!m_wheelListener) return false;
+    m_wheelListener->onScroll = [this](const Vec2& at, float dy, Event* e) { onWheel(at, dy, e); };
+    Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(m_wheelListener, this);
     setContainer(container ? container : Node::create());
     return m_container != nullptr;
 }
@@ -171,6 +176,29 @@ void ScrollView::onEnded(const std::vector<Touch*>& touches, Event* event, bool 
         }
         return;
     }
+}
+
+void ScrollView::onWheel(const Vec2& location, float steps, Event* event) {
+    if (!m_container || !shownOnScreen(this)) return;
+    const Size& view = getContentSize();
+    if (!Rect(0, 0, view.width, view.height).containsPoint(convertToNodeSpace(location))) return;
+    for (const Node* n = getParent(); n; n = n->getParent()) {
+        // Inside another view: only what that view shows of this one takes the wheel.
+        auto* outer = dynamic_cast<const ScrollView*>(n);
+        if (!outer) continue;
+        const Size& o = outer->getContentSize();
+        if (!Rect(0, 0, o.width, o.height).containsPoint(outer->convertToNodeSpace(location))) return;
+    }
+    event->stopPropagation();  // the view under the pointer takes the wheel, even at an end
+    if (m_dragging || !std::isfinite(steps) || steps == 0.0f) return;
+    float lo = getMinOffset(), hi = getMaxOffset();
+    float slack = m_bounce ? kWheelOvershoot : 0.0f;
+    // Turned away from the user: show what is above, so the container moves down.
+    float y = std::clamp(getContentOffset() - steps * WHEEL_STEP, lo - slack, hi + slack);
+    m_container->setPosition(m_container->getPositionX(), y);
+    m_velocity = 0.0f;
+    m_gliding = y < lo || y > hi;  // past an end: spring back (tick)
+    m_barShown = kBarTime;
 }
 
 void ScrollView::tick(float dt) {

@@ -122,6 +122,10 @@ void HeadlessRunner::pressKey(KeyCode key) {
     Director::shared().queueKey(key, false);
 }
 
+void HeadlessRunner::scroll(const Vec2& p, float dy) {
+    Director::shared().queueScroll(Director::shared().view().designToPixel(p), dy);
+}
+
 bool HeadlessRunner::writeResource(const std::string& name, const std::string& bytes) {
     fs::path path = fs::path(m_resourceDir) / name;
     std::error_code ec;

@@ -35,7 +35,8 @@ KeyCode SdlInput::keyCodeOf(int sdlKeycode) {
 }
 
 void SdlInput::addPoint(Touch::Phase phase, const Touch::_tPoint& point) {
-    bool join = !m_pending.empty() && !m_pending.back().isKey && m_pending.back().phase == phase;
+    bool join = !m_pending.empty() && !m_pending.back().isKey && !m_pending.back().isScroll &&
+                m_pending.back().phase == phase;
     if (join) {
         for (Touch::_tPoint& p : m_pending.back().points) {
             if (p.id != point.id) continue;
@@ -55,6 +56,22 @@ void SdlInput::addPoint(Touch::Phase phase, const Touch::_tPoint& point) {
     Pending_t p;
     p.phase = phase;
     p.points.push_back(point);
+    m_pending.push_back(std::move(p));
+}
+
+void SdlInput::addScroll(float x, float y, float dy) {
+    if (!m_pending.empty() && m_pending.back().isScroll) {
+        Pending_t& last = m_pending.back();
+        last.scrollX = x;
+        last.scrollY = y;
+        last.scrollDy += dy;
+        return;
+    }
+    Pending_t p;
+    p.isScroll = true;
+    p.scrollX = x;
+    p.scrollY = y;
+    p.scrollDy = dy;
     m_pending.push_back(std::move(p));
 }
 
@@ -99,6 +116,24 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
         m_mouseAt = {0, e.button.x * sx, e.button.y * sy};
         addPoint(Touch::Phase::Ended, m_mouseAt);
         return true;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        float dy = e.wheel.preciseY;
+        if (dy == 0.0f) dy = static_cast<float>(e.wheel.y);  // a driver without precise amounts
+#else
+        float dy = static_cast<float>(e.wheel.y);
+#endif
+        if (dy == 0.0f) return true;  // only sideways
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        int mx = e.wheel.mouseX, my = e.wheel.mouseY;
+#else
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+#endif
+        addScroll(static_cast<float>(mx) * sx, static_cast<float>(my) * sy, dy);
+        return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -133,6 +168,7 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
 void SdlInput::flush(Director& director) {
     for (Pending_t& p : m_pending) {
         if (p.isKey) director.queueKey(p.key, p.pressed);
+        else if (p.isScroll) director.queueScroll(Vec2(p.scrollX, p.scrollY), p.scrollDy);
         else director.queueTouches(p.phase, std::move(p.points));
     }
     m_pending.clear();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,135 @@ TEST_F(EditBoxTest, ThePlatformMayEndEntry) {
     EXPECT_EQ(box->getText(), "ab");
     EXPECT_FALSE(box->isEditing());
     EXPECT_EQ(recorder.calls.back(), "ended");
+}
+
+// The untextured quads of the last frame (the box has no background, so only the
+// caret draws without a texture), each as its pixel bounds: left, top, right, bottom.
+std::vector<std::vector<float>> untexturedQuads(const DrawList& dl) {
+    std::vector<std::vector<float>> out;
+    for (const DrawCommand& c : dl.commands) {
+        if (c.texture != 0) continue;
+        for (uint32_t i = c.firstIndex; i + 6 <= c.firstIndex + c.indexCount; i += 6) {
+            std::vector<float> b{1e9f, 1e9f, -1e9f, -1e9f};
+            for (uint32_t k = i; k < i + 6; ++k) {
+                const DrawVertex& v = dl.vertices[dl.indices[k]];
+                b = {std::min(b[0], v.x), std::min(b[1], v.y), std::max(b[2], v.x), std::max(b[3], v.y)};
+            }
+            out.push_back(b);
+        }
+    }
+    return out;
+}
+
+TEST_F(EditBoxTest, TheCaretBlinksOnlyWhileEditing) {
+    runner.setFrameTime(0.1f);
+    runner.runFrames(1);
+    EXPECT_FALSE(box->isCaretShown());
+    EXPECT_TRUE(untexturedQuads(runner.drawList()).empty());
+    runner.tap(Vec2(160, 300));
+    ASSERT_TRUE(box->isEditing());
+    struct Step {
+        int frames;  // of 0.1 s each
+        bool shown;  // afterwards
+    };
+    // Half a second on, half a second off, from the start of entry (the frame of the
+    // tap's end, which counts): checked at 0.1, 0.3, 0.7, 0.9, 1.2, 1.4, 1.7 and 2.1 s.
+    const std::vector<Step> steps = {
+        {0, true}, {2, true}, {4, false}, {2, false}, {3, true}, {2, true}, {3, false}, {4, true},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        runner.runFrames(steps[i].frames);
+        EXPECT_EQ(box->isCaretShown(), steps[i].shown);
+        EXPECT_EQ(untexturedQuads(runner.drawList()).size(), steps[i].shown ? 1u : 0u);
+    }
+    box->closeKeyboard();
+    runner.runFrames(1);
+    EXPECT_FALSE(box->isCaretShown());
+    EXPECT_TRUE(untexturedQuads(runner.drawList()).empty());
+    runner.runFrames(7);  // no blinking on after entry ended
+    EXPECT_FALSE(box->isCaretShown());
+    EXPECT_TRUE(untexturedQuads(runner.drawList()).empty());
+
+    box->openKeyboard();
+    runner.runFrames(1);
+    EXPECT_TRUE(box->isCaretShown());
+    box->setEnabled(false);  // a disabled box is not edited: no caret
+    runner.runFrames(1);
+    EXPECT_FALSE(box->isCaretShown());
+    EXPECT_TRUE(untexturedQuads(runner.drawList()).empty());
+}
+
+TEST_F(EditBoxTest, TheCaretSitsAfterTheTextAndTheComposition) {
+    // Headless text: a Latin character is 10 design units wide at size 20, a Japanese one 20.
+    // The caret's left edge is the padding (5) plus the width of what the box shows.
+    box->setMaxLength(0);
+    box->openKeyboard();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float caretX;  // node space
+    };
+    HeadlessTextInput& ti = runner.textInput();
+    const std::vector<Step> steps = {
+        {"empty, placeholder shown", [] {}, 5.0f},
+        {"type ab", [&] { ti.type("ab"); }, 25.0f},
+        {"type 山田", [&] { ti.type("山田"); }, 65.0f},
+        {"compose や", [&] { ti.compose("や"); }, 85.0f},
+        {"compose やま", [&] { ti.compose("やま"); }, 105.0f},
+        {"composition cleared", [&] { ti.compose(""); }, 65.0f},
+        {"delete 田", [&] { ti.backspace(); }, 45.0f},
+        {"delete all",
+         [&] {
+             ti.backspace();
+             ti.backspace();
+             ti.backspace();
+         },
+         5.0f},
+        {"compose on an empty box", [&] { ti.compose("か"); }, 25.0f},
+        {"commit it", [&] { ti.type("か"); }, 25.0f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        runner.runFrames(1);
+        Rect r = box->getCaretRect();
+        EXPECT_FLOAT_EQ(r.getMinX(), step.caretX);
+        EXPECT_FLOAT_EQ(r.getMidY(), 63.0f * 0.5f);  // centred in the box
+        EXPECT_GT(r.size.height, 0.0f);
+        // Drawn there: the box's bottom left is (26, 268.5); two pixels a design unit, y down.
+        auto quads = untexturedQuads(runner.drawList());
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_FLOAT_EQ(quads[0][0], (26.0f + r.getMinX()) * 2.0f);
+        EXPECT_FLOAT_EQ(quads[0][2], (26.0f + r.getMaxX()) * 2.0f);
+        EXPECT_FLOAT_EQ(quads[0][1], 1136.0f - (268.5f + r.getMaxY()) * 2.0f);
+        EXPECT_FLOAT_EQ(quads[0][3], 1136.0f - (268.5f + r.getMinY()) * 2.0f);
+    }
+}
+
+TEST_F(EditBoxTest, TypingShowsTheCaretAtOnce) {
+    runner.setFrameTime(0.1f);
+    box->openKeyboard();
+    runner.runFrames(6);  // 0.6 s: in the off half
+    ASSERT_FALSE(box->isCaretShown());
+    struct Step {
+        std::function<void(HeadlessTextInput&)> act;
+    };
+    const std::vector<Step> changes = {
+        {[](HeadlessTextInput& ti) { ti.type("a"); }},
+        {[](HeadlessTextInput& ti) { ti.compose("や"); }},
+        {[](HeadlessTextInput& ti) { ti.backspace(); }},
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE("change " + std::to_string(i));
+        runner.runUntil([this] { return !box->isCaretShown(); }, 20);
+        ASSERT_FALSE(box->isCaretShown());
+        changes[i].act(runner.textInput());
+        runner.runFrames(1);
+        EXPECT_TRUE(box->isCaretShown());
+        runner.runFrames(3);  // a whole half second on from the change
+        EXPECT_TRUE(box->isCaretShown());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,82 @@ TEST_F(InputTest, ListenersGoAwayWithTheirNode) {
     runner.touchBegan(Vec2(10, 10));
     runner.runFrames(1);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(InputTest, ScrollsArriveInDesignUnitsTopFirstInOrderWithTouches) {
+    struct Heard {
+        std::string who;
+        Vec2 at;
+        float dy;
+    };
+    std::vector<Heard> heard;
+    auto wheel = [&](const std::string& name, Node* parent, int z, bool stop) {
+        auto n = Node::create();
+        auto l = EventListenerScroll::create();
+        l->onScroll = [&heard, name, stop](const Vec2& at, float dy, Event* e) {
+            heard.push_back({name, at, dy});
+            if (stop) e->stopPropagation();
+        };
+        Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(l, n.get());
+        parent->addChild(n, z);
+        return n;
+    };
+    auto low = wheel("low", scene.get(), 1, false);
+    auto high = wheel("high", scene.get(), 2, false);
+    auto touched = listening("touch", scene.get(), 0);
+    // Pixels of a 640 x 1136 frame at scale 2; queued between two touches.
+    runner.touchBegan(Vec2(10, 10));
+    Director::shared().queueScroll(Vec2(100.0f, 136.0f), -1.5f);
+    runner.touchEnded(Vec2(10, 10));
+    runner.runFrames(1);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].who, "high");
+    EXPECT_EQ(heard[1].who, "low");
+    EXPECT_EQ(heard[0].at, Vec2(50, 500));
+    EXPECT_FLOAT_EQ(heard[0].dy, -1.5f);
+    EXPECT_EQ(log, (std::vector<std::string>{"touch began 1", "touch ended 1"}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> setup;
+        std::vector<std::string> who;  // listeners that hear the next scroll
+    };
+    const std::vector<Case> cases = {
+        {"high stops it",
+         [&] {
+             high->removeFromParent();
+             high = wheel("high", scene.get(), 2, true);
+         },
+         {"high"}},
+        {"high no longer touch enabled", [&] { high->setTouchEnabled(false); }, {"low"}},
+        {"low paused too", [&] { low->pause(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setup();
+        heard.clear();
+        runner.scroll(Vec2(10, 10), 1.0f);
+        runner.runFrames(1);
+        std::vector<std::string> who;
+        for (const Heard& h : heard) who.push_back(h.who);
+        EXPECT_EQ(who, c.who);
+    }
+
+    // While a transition runs, scrolls reach nobody (like touches).
+    low->resume();
+    auto next = Scene::create();
+    auto incoming = wheel("incoming", next.get(), 0, false);
+    Director::shared().replaceScene(TransitionFade::create(0.5f, next));
+    runner.runFrames(1);
+    heard.clear();
+    runner.scroll(Vec2(10, 10), 1.0f);
+    runner.runFrames(1);
+    EXPECT_TRUE(heard.empty());
+    runner.runFrames(40);
+    runner.scroll(Vec2(10, 10), 1.0f);
+    runner.runFrames(1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].who, "incoming");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 using namespace engine;
 
 // A 300 x 200 view at (10, 100) over a 300 x 1000 container, with a screen listener
-// beneath that counts taps (touch ended).
+// beneath that counts taps (touch ended) and the scrolls that reach it.
 class ScrollViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -20,6 +20,9 @@ protected:
         auto l = EventListenerTouchAllAtOnce::create();
         l->onTouchesEnded = [this](const std::vector<Touch*>&, Event*) { ++taps; };
         Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(l, screen.get());
+        auto wheel = EventListenerScroll::create();
+        wheel->onScroll = [this](const Vec2&, float, Event*) { ++screenScrolls; };
+        Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(wheel, screen.get());
         scene->addChild(screen);
         view = ScrollView::create(Size(300, 200));
         view->setPosition(10, 100);
@@ -47,6 +50,7 @@ protected:
     RefPtr<Scene> scene;
     RefPtr<ScrollView> view;
     int taps = 0;
+    int screenScrolls = 0;
 };
 
 TEST_F(ScrollViewTest, StartsAtTheTopAndJumpsByPercent) {
@@ -118,6 +122,124 @@ TEST_F(ScrollViewTest, ClipsTheContainerToTheView) {
     EXPECT_EQ(c.y, 536);
     EXPECT_EQ(c.w, 600);
     EXPECT_EQ(c.h, 400);
+}
+
+TEST_F(ScrollViewTest, TheWheelScrollsByStepsAndStopsAtTheEndsWithoutBounce) {
+    view->setBounceEnabled(false);
+    const float step = ScrollView::WHEEL_STEP;
+    struct Case {
+        Vec2 at;            // pointer, design units
+        float steps;        // positive: turned away from the user
+        float offset;       // expected afterwards
+        int screenScrolls;  // scrolls the screen below has heard so far
+    };
+    const std::vector<Case> cases = {
+        {{150, 150}, -1.0f, -800.0f + step, 0},         // towards the user: shows what is below
+        {{150, 150}, -2.5f, -800.0f + 3.5f * step, 0},  // a precise device's fraction
+        {{150, 150}, 1.0f, -800.0f + 2.5f * step, 0},   // away: back towards the top
+        {{150, 150}, 10.0f, -800.0f, 0},                // stops at the top
+        {{150, 150}, 3.0f, -800.0f, 0},                 // at the top: still taken by the view
+        {{150, 50}, -1.0f, -800.0f, 1},                 // below the view: the screen hears it
+        {{315, 150}, -1.0f, -800.0f, 2},                // right of the view
+        {{20, 299}, -40.0f, 0.0f, 2},                   // stops at the bottom
+        {{20, 299}, -1.0f, 0.0f, 2},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        runner.scroll(cases[i].at, cases[i].steps);
+        runner.runFrames(1);
+        EXPECT_FLOAT_EQ(view->getContentOffset(), cases[i].offset);
+        EXPECT_FALSE(view->isMoving());
+        EXPECT_EQ(screenScrolls, cases[i].screenScrolls);
+    }
+    EXPECT_EQ(taps, 0);
+}
+
+TEST_F(ScrollViewTest, WithBounceTheWheelPassesAnEndALittleAndSpringsBack) {
+    struct Case {
+        float start;  // offset before the wheel
+        float steps;
+        float end;  // the end it passes and springs back to
+    };
+    const std::vector<Case> cases = {
+        {-800.0f, 3.0f, -800.0f},  // at the top, turned further up
+        {-20.0f, -5.0f, 0.0f},     // near the bottom, turned well past it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.start));
+        view->setContentOffset(c.start);
+        runner.scroll(Vec2(150, 200), c.steps);
+        runner.runFrames(1);
+        float past = (view->getContentOffset() - c.end) * (c.steps > 0 ? -1.0f : 1.0f);
+        EXPECT_GT(past, 0.0f);                    // beyond the end
+        EXPECT_LT(past, ScrollView::WHEEL_STEP);  // but only a little
+        EXPECT_TRUE(view->isMoving());
+        EXPECT_TRUE(runner.runUntil([this] { return !view->isMoving(); }, 600));
+        EXPECT_FLOAT_EQ(view->getContentOffset(), c.end);
+    }
+}
+
+TEST_F(ScrollViewTest, OnlyTheInnermostViewUnderThePointerScrolls) {
+    // A second view beside the first, higher up, and a third inside the first's container.
+    auto upper = ScrollView::create(Size(300, 200));
+    upper->setPosition(10, 320);
+    upper->setContainerSize(Size(300, 1000));
+    scene->addChild(upper, 1);
+    auto inner = ScrollView::create(Size(100, 150));
+    inner->setContainerSize(Size(100, 500));
+    inner->setPosition(20, 850);  // in the container: x 30..130, y 150..300 on the screen
+    view->getContainer()->addChild(inner);
+    runner.runFrames(1);
+    struct Case {
+        Vec2 at;
+        float lower, upperOffset, innerOffset;  // expected offsets afterwards
+    };
+    const float step = ScrollView::WHEEL_STEP;
+    const std::vector<Case> cases = {
+        {{150, 400}, -800.0f, -800.0f + step, -350.0f},         // over the upper view
+        {{250, 150}, -800.0f + step, -800.0f + step, -350.0f},  // over the lower view, beside the inner one
+        // The inner view moved up with the container by one step: now at y 190..340.
+        {{80, 250}, -800.0f + step, -800.0f + step, -350.0f + step},
+        // Over the part of the inner view that the lower one clips away: nothing scrolls.
+        {{80, 310}, -800.0f + step, -800.0f + step, -350.0f + step},
+        {{80, 540}, -800.0f + step, -800.0f + step, -350.0f + step},  // over nothing
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        runner.scroll(cases[i].at, -1.0f);
+        runner.runFrames(1);
+        EXPECT_FLOAT_EQ(view->getContentOffset(), cases[i].lower);
+        EXPECT_FLOAT_EQ(upper->getContentOffset(), cases[i].upperOffset);
+        EXPECT_FLOAT_EQ(inner->getContentOffset(), cases[i].innerOffset);
+    }
+    EXPECT_EQ(screenScrolls, 2);  // the clipped part and the one over nothing
+}
+
+TEST_F(ScrollViewTest, TheWheelLeavesADragAlone) {
+    runner.touchBegan(Vec2(150, 150));
+    runner.runFrames(1);
+    runner.touchMoved(Vec2(150, 180));  // past the threshold: dragging
+    runner.runFrames(1);
+    ASSERT_TRUE(view->isDragging());
+    float held = view->getContentOffset();
+    runner.scroll(Vec2(150, 180), -3.0f);
+    runner.runFrames(1);
+    EXPECT_FLOAT_EQ(view->getContentOffset(), held);
+    EXPECT_TRUE(view->isDragging());
+    EXPECT_EQ(screenScrolls, 0);        // taken by the view all the same
+    runner.touchMoved(Vec2(150, 200));  // the finger still moves the view
+    runner.runFrames(1);
+    EXPECT_GT(view->getContentOffset(), held);
+    runner.touchEnded(Vec2(150, 200));
+    runner.runFrames(1);
+    EXPECT_EQ(taps, 0);
+    EXPECT_TRUE(view->isMoving());  // the flick glides on
+    // A wheel step stops the glide where it is and moves one step from there.
+    float gliding = view->getContentOffset();
+    runner.scroll(Vec2(150, 180), 1.0f);
+    runner.runFrames(1);
+    EXPECT_FLOAT_EQ(view->getContentOffset(), gliding - ScrollView::WHEEL_STEP);
+    EXPECT_FALSE(view->isMoving());
 }
 
 }  // namespace

@@ -126,6 +126,20 @@ protected:
         }
         return e;
     }
+    // The wheel at window point (x, y): whole steps as old drivers report them and the
+    // precise amount; which = SDL_TOUCH_MOUSEID marks a touch's echo.
+    static SDL_Event wheel(int x, int y, int steps, float precise, Uint32 direction = SDL_MOUSEWHEEL_NORMAL,
+                           Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = which;
+        e.wheel.y = steps;
+        e.wheel.preciseY = precise;
+        e.wheel.direction = direction;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        return e;
+    }
     static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
         e.type = type;
@@ -326,6 +340,60 @@ TEST_F(RunnerInputTest, EditBoxTypedThroughSdlTextInputCountsCharacters) {
     frame();
     EXPECT_EQ(m_heard.lines, std::vector<std::string>{"key back"});
     EXPECT_EQ(box->getText(), "名前は八文字で九");
+}
+
+TEST_F(RunnerInputTest, TheMouseWheelScrollsTheViewUnderThePointer) {
+    // A 100 x 50 view over the top half of the design area (window y 0..100) showing the
+    // top of a 500 high container.
+    auto view = ScrollView::create(Size(100, 50));
+    view->setPosition(0, 50);
+    view->setContainerSize(Size(100, 500));
+    view->setBounceEnabled(false);
+    Director::shared().getRunningScene()->addChild(view, 1);
+    frame();
+    ASSERT_FLOAT_EQ(view->getContentOffset(), -450.0f);
+    const float step = ScrollView::WHEEL_STEP;
+    struct Step {
+        const char* name;
+        std::vector<SDL_Event> events;  // pushed, then one frame
+        float offset;                   // afterwards
+    };
+    const std::vector<Step> steps = {
+        {"towards the user shows what is below", {wheel(100, 50, -1, -1.0f)}, -450.0f + step},
+        {"away from the user goes back up", {wheel(100, 50, 1, 1.0f)}, -450.0f},
+        {"precise amounts are used", {wheel(100, 50, 0, -0.25f)}, -450.0f + 0.25f * step},
+        {"a frame's wheel events add up", {wheel(100, 50, 0, -0.5f), wheel(20, 90, -1, -1.5f)},
+         -450.0f + 2.25f * step},
+        {"whole steps where nothing precise is reported", {wheel(100, 50, -2, 0.0f)}, -450.0f + 4.25f * step},
+        {"a flipped wheel scrolls as SDL reports it", {wheel(100, 50, 1, 1.0f, SDL_MOUSEWHEEL_FLIPPED)},
+         -450.0f + 3.25f * step},
+        {"below the view nothing scrolls", {wheel(100, 150, -1, -1.0f)}, -450.0f + 3.25f * step},
+        {"only sideways: nothing", {wheel(100, 50, 0, 0.0f)}, -450.0f + 3.25f * step},
+        {"a touch's echo is not a wheel", {wheel(100, 50, -1, -1.0f, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID)},
+         -450.0f + 3.25f * step},
+        {"the view stops at its end", {wheel(100, 50, 50, 50.0f)}, -450.0f},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        for (const SDL_Event& e : s.events) push(e);
+        frame();
+        EXPECT_FLOAT_EQ(view->getContentOffset(), s.offset);
+    }
+    EXPECT_TRUE(m_heard.lines.empty()) << "the wheel is no touch";
+
+    // In the background the game hears no wheel.
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    frame();
+    ASSERT_TRUE(m_runner->inBackground());
+    push(wheel(100, 50, -1, -1.0f));
+    frame();
+    EXPECT_FLOAT_EQ(view->getContentOffset(), -450.0f);
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    frame();
+    push(wheel(100, 50, -1, -1.0f));
+    frame();
+    EXPECT_FLOAT_EQ(view->getContentOffset(), -450.0f + step);
+    view->removeFromParent();
 }
 
 }  // namespace

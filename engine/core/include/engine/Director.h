@@ -2,7 +2,7 @@
 // Runs scenes and the frame. One per process (Director::shared()); main thread only.
 //
 // One frame, mainLoop(dt), always in this order:
-//   1. input: queued touches and keys, then services().textInput->dispatchEvents()
+//   1. input: queued touches, keys and scrolls, then services().textInput->dispatchEvents()
 //   2. services().http->dispatchAnswers()
 //   3. steps and actions of the overlay and the running scene (Scheduler), then node-less steps
 //   4. deferred scene changes: a requested replacement starts, a finished transition ends
@@ -34,6 +34,9 @@
 // Input from the backend (queued, delivered in step 1)
 //   queueTouches(phase, points)     framebuffer pixels, several points at once
 //   queueKey(key, pressed)
+//   queueScroll(point, dy)          framebuffer pixels; dy in wheel steps, positive turned away from
+//                                   the user (see EventListenerScroll); a ScrollView under the point
+//                                   scrolls
 // Parts
 //   scheduler() / eventDispatcher() / drawList()
 //   setClearColor(c)                colour the draw list asks the backend to clear to (black)
@@ -94,6 +97,7 @@ public:
     // Input
     void queueTouches(Touch::Phase phase, std::vector<Touch::_tPoint> points);
     void queueKey(KeyCode key, bool pressed);
+    void queueScroll(const Vec2& point, float dy);
 
     // Parts
     Scheduler& scheduler() { return m_scheduler; }
@@ -109,11 +113,14 @@ public:
 private:
     Director() = default;
     struct _tInput {
-        bool isKey = false;
+        enum class Type { Touches, Key, Scroll };
+        Type type = Type::Touches;
         Touch::Phase phase = Touch::Phase::Began;
         std::vector<Touch::_tPoint> points;
         KeyCode key = KeyCode::Other;
         bool pressed = false;
+        Vec2 at;          // scroll: pixels
+        float dy = 0.0f;  // scroll: wheel steps
     };
     void applySceneChanges();
     void enterScene(Scene* scene);

@@ -5,6 +5,12 @@
 // composing. The maximum length counts characters (UTF-8 code points), so eight
 // Japanese characters fit a length of 8 and a ninth is refused; text longer than
 // the limit is cut at a character boundary. Anchored at its centre.
+// While the box is being edited (and enabled) a caret, a thin bar in the font's
+// colour, blinks at the insertion point: after the text and any composition, at
+// the start when the box is empty (the placeholder shows). It blinks through the
+// node's steps, CARET_BLINK seconds on then as long off, and shows steadily again
+// from the start of a period whenever what the box shows changes (typing, deleting,
+// composing).
 //
 //   EditBox::create(size[, background])       background node (not required) is stretched behind
 //   setText(t) / getText()                    UTF-8; setText cuts to the limit, notifies nothing
@@ -16,6 +22,8 @@
 //   setEnabled(b) / isEnabled()               a disabled box ignores taps (and ends entry)
 //   openKeyboard() / closeKeyboard() / isEditing()
 //   getCompositionText()
+//   isCaretShown()                            the caret is drawn in this frame
+//   getCaretRect()                            where the caret is drawn, node space (design units)
 //   EditBox::characterCount(utf8)             code points in a UTF-8 text
 
 #include <string>
@@ -66,6 +74,13 @@ public:
     void closeKeyboard();
     bool isEditing() const { return m_editing; }
     const std::string& getCompositionText() const { return m_composition; }
+    bool isCaretShown() const;
+    Rect getCaretRect() const;
+
+    // Seconds the caret stays on, and then off, in one blink.
+    static constexpr float CARET_BLINK = 0.5f;
+    // Width of the caret, design units.
+    static constexpr float CARET_WIDTH = 2.0f;
 
     static size_t characterCount(const std::string& utf8);
 
@@ -78,6 +93,7 @@ public:
 
     void setContentSize(const Size& s) override;
     void onExit() override;
+    void draw(DrawListBuilder& out, const AffineTransform& world) override;
 
 protected:
     ~EditBox() override;
@@ -85,6 +101,7 @@ protected:
 private:
     void refresh();
     void finishEditing(bool tellBackend);
+    void blink(float dt);
 
     RefPtr<Node> m_background;
     RefPtr<LabelSystem> m_label;
@@ -104,7 +121,8 @@ private:
     EditBoxDelegate* m_delegate = nullptr;
     bool m_enabled = true;
     bool m_editing = false;
-    int m_tapId = -1;  // touch that began inside the box
+    int m_tapId = -1;          // touch that began inside the box
+    float m_caretTime = 0.0f;  // seconds into the current blink period
 };
 
 }  // namespace engine

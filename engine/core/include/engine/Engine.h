@@ -27,6 +27,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerScroll.h"
 #include "engine/EventListenerTouchAllAtOnce.h"
 #include "engine/FadeIn.h"
 #include "engine/FadeOut.h"

@@ -16,7 +16,7 @@ class Node;
 
 class EventListener : public Ref {
 public:
-    enum class Kind { Touch, Keyboard };
+    enum class Kind { Touch, Keyboard, Scroll };
 
     Kind getKind() const { return m_kind; }
     void setEnabled(bool on) { m_enabled = on; }

@@ -21,7 +21,9 @@
 //   setScrollBarEnabled(b) / setScrollBarPositionFromCorner(p)   p: from the right and top edges
 //   isDragging() / isMoving()                   finger scrolling / gliding or springing back
 //   getMinOffset() / getMaxOffset()
+//   WHEEL_STEP                                  design units one wheel step scrolls
 
+#include "engine/EventListenerScroll.h"
 #include "engine/EventListenerTouchAllAtOnce.h"
 #include "engine/Node.h"
 
@@ -55,6 +57,8 @@ public:
 
     // Distance (design units) a finger must move before the view scrolls.
     static constexpr float DRAG_THRESHOLD = 8.0f;
+    // Distance (design units) one step of the scroll wheel moves the container.
+    static constexpr float WHEEL_STEP = 40.0f;
 
     void visit(DrawListBuilder& out, const AffineTransform& parentWorld) override;
     void onEnter() override;
@@ -63,12 +67,14 @@ private:
     void onBegan(const std::vector<Touch*>& touches, Event* event);
     void onMoved(const std::vector<Touch*>& touches, Event* event);
     void onEnded(const std::vector<Touch*>& touches, Event* event, bool cancelled);
+    void onWheel(const Vec2& location, float steps, Event* event);
     void tick(float dt);
     void moveBy(float dy);
     float clamp(float y) const;
 
     RefPtr<Node> m_container;
     RefPtr<EventListenerTouchAllAtOnce> m_listener;
+    RefPtr<EventListenerScroll> m_wheelListener;
     bool m_bounce = true;
     bool m_barEnabled = true;
     Vec2 m_barCorner{4.0f, 4.0f};

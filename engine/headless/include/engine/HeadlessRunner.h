@@ -15,6 +15,8 @@
 //   touches(phase, points)                 several fingers in one event
 //   tap(p)                                 began, then ended one frame later (two frames run)
 //   pressKey(key)                          key down and up, delivered at the next frame
+//   scroll(p, dy)                          the wheel turned dy steps with the pointer at p (design
+//                                          units); positive away from the user; delivered at the next frame
 //   drawList()                             the last frame's draw list
 //   elapsed() / frames()                   seconds and frames run so far
 //   audio() / textures() / textInput() / webViews() / messageBox() / clipboard() / browser() / files()
@@ -72,6 +74,7 @@ public:
     void touches(Touch::Phase phase, const std::vector<std::pair<int, Vec2>>& points);
     void tap(const Vec2& p, int id = 0);
     void pressKey(KeyCode key);
+    void scroll(const Vec2& p, float dy);
 
     const DrawList& drawList() const { return Director::shared().drawList(); }
     double elapsed() const { return m_elapsed; }

@@ -1,5 +1,5 @@
 #pragma once
-// Turns SDL's mouse, touch and key events into the Director's input queue.
+// Turns SDL's mouse, wheel, touch and key events into the Director's input queue.
 //
 //   SdlInput(window)          window converts window coordinates to drawing-surface pixels
 //   handleEvent(event)        true when the event was input and has been taken
@@ -11,6 +11,10 @@
 // consecutive finger events of one phase in a frame are queued together, several
 // touches in one event. Escape, Backspace and the Android back key code are the back
 // key; F11 is kept by the frame loop (fullscreen). Key repeats are dropped.
+// The mouse wheel becomes a scroll at the pointer (Director::queueScroll): the
+// vertical amount in steps, fractional where the device reports precise amounts,
+// in the direction SDL reports (so a system's natural scrolling setting holds);
+// consecutive wheel events in a frame add up into one scroll.
 
 #include <cstdint>
 #include <map>
@@ -41,12 +45,16 @@ public:
 private:
     struct Pending_t {
         bool isKey = false;
+        bool isScroll = false;
+        float scrollX = 0.0f, scrollY = 0.0f;  // pixels
+        float scrollDy = 0.0f;                 // steps, positive away from the user
         Touch::Phase phase = Touch::Phase::Began;
         std::vector<Touch::_tPoint> points;
         KeyCode key = KeyCode::Other;
         bool pressed = false;
     };
     void addPoint(Touch::Phase phase, const Touch::_tPoint& point);
+    void addScroll(float x, float y, float dy);
     int fingerId(int64_t sdlFinger, bool create);
 
     const SdlWindow* m_window;

@@ -1,0 +1,9 @@
+#include "engine/EventListenerScroll.h"
+
+namespace engine {
+
+RefPtr<EventListenerScroll> EventListenerScroll::create() {
+    return makeRef<EventListenerScroll>();
+}
+
+}  // namespace engine
