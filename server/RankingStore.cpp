@@ -61,7 +61,13 @@ bool RankingStore::Open(const std::string& path, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(db.get(), 5000);
-    if (!Exec(db.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
+    // A new database gets small pages: a result write changes three or four
+    // pages, each of which goes to the log and back into the database whole,
+    // so the page size sets how many bytes a write costs. (An existing database
+    // keeps the page size it was made with.)
+    if (!Exec(db.get(), "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) {
+        return false;
+    }
     if (!Exec(db.get(), "BEGIN IMMEDIATE", error)) return false;
     if (!Exec(db.get(), kSchema, error)) {
         Exec(db.get(), "ROLLBACK", error);
@@ -129,6 +135,7 @@ bool RankingStore::Open(const std::string& path, std::string& error) {
     m_nextSequence = lastSequence + 1;
     m_writer = std::make_unique<StoreSession>();
     if (!m_writer->Open(*this, error, StoreSession::kWriterCacheMiB)) return false;
+    m_writes.Start([this](std::vector<WriteQueue::_tWrite*>& batch) { m_writer->CommitBatch(batch); });
     m_checkpointer = std::thread([this] { CheckpointLoop(); });
     return true;
 }
@@ -143,6 +150,7 @@ bool RankingStore::ConfigureLibrary() {
 }
 
 RankingStore::~RankingStore() {
+    m_writes.Stop();  // before the session it commits on
     m_writer.reset();
     {
         std::lock_guard lock(m_checkpointLock);
@@ -182,9 +190,10 @@ void RankingStore::CheckpointLoop() {
         nullptr);
     // A checkpoint does nothing on a connection that has not yet read the
     // database (it has not opened the log): read once.
-    // Once the log has started over, its file is cut back to 64 MiB.
-    sqlite3_exec(db.get(), "PRAGMA journal_size_limit=67108864; SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr,
-                 nullptr);
+    // Once the log has started over, its file is cut back to kLogFileBytes.
+    std::string setup = "PRAGMA journal_size_limit=" + std::to_string(kLogFileBytes) +
+                        "; SELECT COUNT(*) FROM sqlite_master";
+    sqlite3_exec(db.get(), setup.c_str(), nullptr, nullptr, nullptr);
     std::unique_lock lock(m_checkpointLock);
     while (!m_stopping) {
         // Also once a second, so that a quiet service leaves a short log.

@@ -9,7 +9,7 @@
 //   store.WriteLock()          held for every write transaction
 //   store.Readers()            passed by every session around its reads (see ReadGate)
 //   store.Writes()             the group commit of result writes
-//   store.Writer()             the session that commits the batches (only the WriteQueue leader uses it)
+//   store.Writer()             the session that commits the batches (only the WriteQueue's writer thread uses it)
 //   store.TakeSequence()       the next achievement number (caller holds WriteLock)
 //   store.WalGrew(pages)       called after a commit: wakes the checkpointer when the log is long
 //
@@ -45,10 +45,19 @@ public:
     static constexpr int kCheckpointPages = 1000;
     // Pages of log after which the checkpointer makes the log start over, after
     // a checkpoint pass shorter than kQuickCheckpoint or, at the latest, at
-    // kLogLimitPages (4 KiB pages: 32 MiB and 256 MiB of log).
+    // kLogLimitPages (with the 1 KiB pages of a new database: 8 MiB and 64 MiB
+    // of log; 32 MiB and 256 MiB with 4 KiB pages).
     static constexpr int kRestartPages = 8192;
     static constexpr int kLogLimitPages = 8 * kRestartPages;
     static constexpr std::chrono::milliseconds kQuickCheckpoint{20};
+    // Once the log has started over, its file is cut back to this size. Not
+    // below what the log may reach (kLogLimitPages and the writes of one
+    // checkpoint pass): cutting a file back frees its blocks, which takes the
+    // committing writer a hundred milliseconds and more, and the next writes
+    // would only have to allocate them again. The file is reused from the top
+    // instead; it is removed when the service stops.
+    // (Counted for pages of up to 4 KiB.)
+    static constexpr long long kLogFileBytes = 4096LL * (kLogLimitPages + kRestartPages);
 
     RankingStore();
     RankingStore(const RankingStore&) = delete;

@@ -29,7 +29,8 @@ bool StoreSession::Open(RankingStore& store, std::string& error, int cacheMiB) {
             return SQLITE_OK;
         },
         &store);
-    std::string cache = "PRAGMA cache_size=" + std::to_string(-1024 * cacheMiB) + ";";
+    std::string cache = "PRAGMA cache_size=" + std::to_string(-1024 * cacheMiB) +
+                        "; PRAGMA journal_size_limit=" + std::to_string(RankingStore::kLogFileBytes) + ";";
     // No memory-mapped reads: SQLite maps the whole file again in every
     // connection after each commit elsewhere, which under steady writes costs
     // far more than the reads it saves.
@@ -37,7 +38,7 @@ bool StoreSession::Open(RankingStore& store, std::string& error, int cacheMiB) {
     if (sqlite3_exec(m_db, cache.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(m_db,
                      "PRAGMA synchronous=NORMAL; PRAGMA mmap_size=0;"
-                     "PRAGMA temp_store=MEMORY; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=67108864;",
+                     "PRAGMA temp_store=MEMORY; PRAGMA wal_autocheckpoint=0;",
                      nullptr, nullptr, &message) != SQLITE_OK) {
         error = message ? message : "pragma failed";
         sqlite3_free(message);
@@ -57,6 +58,9 @@ bool StoreSession::Open(RankingStore& store, std::string& error, int cacheMiB) {
                              "VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(board, player) DO UPDATE SET "
                              "score = excluded.score, ord = excluded.ord, seq = excluded.seq, "
                              "achieved = excluded.achieved") &&
+        m_raiseResult.Prepare(m_db,
+                              "UPDATE results SET score = ?3, ord = ?4, seq = ?5, achieved = ?6 "
+                              "WHERE board = ?1 AND player = ?2 AND score = ?7") &&
         m_countAdd.Prepare(m_db,
                            "INSERT INTO result_counts(board, score, players) VALUES(?1, ?2, ?3) "
                            "ON CONFLICT(board, score) DO UPDATE SET players = players + excluded.players") &&
@@ -131,9 +135,9 @@ StoreSession::Status StoreSession::Submit(int64_t player, int board, int score, 
     write.player = player;
     write.board = board;
     write.score = score;
-    RankingStore& store = *m_store;
-    store.Writes().Run(write,
-                       [&store](std::vector<WriteQueue::_tWrite*>& batch) { store.Writer().CommitBatch(batch); });
+    write.seen = own == kOk;
+    write.seenScore = best.score;
+    m_store->Writes().Run(write);
     if (!write.ok) return kFailed;
     best.score = write.keptScore;
     best.rank = m_store->Counts().Rank(board, static_cast<int>(best.score));
@@ -153,6 +157,30 @@ void StoreSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
     bool ok = Exec(m_beginWrite);
     for (WriteQueue::_tWrite* w : batch) {
         if (!ok) break;
+        const int64_t order = RankCounts::Order(w->board, w->score);
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        if (w->seen) {
+            // Usually the stored result is still the one the worker saw (and
+            // beat): one statement replaces it, and only if it is.
+            m_raiseResult.Bind(1, w->board)
+                .Bind(2, w->player)
+                .Bind(3, w->score)
+                .Bind(4, order)
+                .Bind(5, m_store->TakeSequence())
+                .Bind(6, now)
+                .Bind(7, w->seenScore);
+            if (!Exec(m_raiseResult)) {
+                ok = false;
+                break;
+            }
+            if (sqlite3_changes(m_db) == 1) {
+                count(w->board, static_cast<int>(w->seenScore), -1);
+                count(w->board, w->score, 1);
+                w->keptScore = w->score;
+                continue;
+            }
+            // An earlier write of this batch or the one before changed it: read it again.
+        }
         m_findResult.Bind(1, w->board).Bind(2, w->player);
         int rc = m_findResult.Step();
         bool stored = rc == SQLITE_ROW;
@@ -169,9 +197,9 @@ void StoreSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
         m_saveResult.Bind(1, w->board)
             .Bind(2, w->player)
             .Bind(3, w->score)
-            .Bind(4, RankCounts::Order(w->board, w->score))
+            .Bind(4, order)
             .Bind(5, m_store->TakeSequence())
-            .Bind(6, static_cast<int64_t>(std::time(nullptr)));
+            .Bind(6, now);
         ok = Exec(m_saveResult);
         if (stored) count(w->board, static_cast<int>(old), -1);
         count(w->board, w->score, 1);

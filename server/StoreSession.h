@@ -61,8 +61,8 @@ public:
     Status Around(int board, int64_t player, const std::string& name, std::vector<XmlAnswer::_tEntry>& list,
                   int& me);
 
-    // Commits the writes of one batch in one transaction (the WriteQueue leader's
-    // job, on the store's writer session).
+    // Commits the writes of one batch in one transaction (the WriteQueue's
+    // writer thread does this, on the store's writer session).
     void CommitBatch(std::vector<WriteQueue::_tWrite*>& batch);
 
 private:
@@ -83,6 +83,6 @@ private:
     sqlite3* m_db = nullptr;
     SqlStatement m_begin, m_beginWrite, m_commit, m_rollback;
     SqlStatement m_findPlayer, m_savePlayer;
-    SqlStatement m_findResult, m_saveResult, m_countAdd;
+    SqlStatement m_findResult, m_saveResult, m_raiseResult, m_countAdd;
     SqlStatement m_top, m_before, m_after;
 };

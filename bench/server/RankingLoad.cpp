@@ -12,7 +12,8 @@
 // requests per second and latency percentiles per phase. Every loop is bounded
 // by time and by count; the service is stopped at the end. The seeded database
 // is kept in DIR (default /tmp/treeline-ranking-bench) and reused when it holds
-// N players; each run works on a fresh copy of it, so runs start alike.
+// N players and has the page size the service gives a new database; each run
+// works on a fresh copy of it, so runs start alike.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -87,6 +88,35 @@ long StoredPlayers(const std::string& path) {
     }
     sqlite3_close(db);
     return count;
+}
+
+// The page size of a database, 0 when it cannot be read.
+long PageSize(const std::string& path) {
+    sqlite3* db = nullptr;
+    long size = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            size = static_cast<long>(sqlite3_column_int64(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return size;
+}
+
+// The page size the service gives a new database.
+long NewPageSize(const std::string& folder) {
+    const std::string probe = folder + "/page-probe.db";
+    long size = 0;
+    {
+        RankingStore store;
+        std::string error;
+        if (store.Open(probe, error)) size = PageSize(probe);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((probe + suffix).c_str());
+    return size;
 }
 
 // Writes N players and their results straight into a new database, with the
@@ -368,7 +398,9 @@ int main(int argc, char** argv) {
     const std::string seed = options.folder + "/seed.db";
     const std::string database = options.folder + "/ranking.db";
     const std::string secretFile = options.folder + "/ranking.db.secret";
-    if (StoredPlayers(seed) != options.players && !Seed(options, seed, secretFile)) return 1;
+    // A seed made by an older build with another page size is made again.
+    bool reuse = StoredPlayers(seed) == options.players && PageSize(seed) == NewPageSize(options.folder);
+    if (!reuse && !Seed(options, seed, secretFile)) return 1;
     if (!CopyFile(seed, database)) return 1;
     int port = 0;
     pid_t server = StartServer(options, database, secretFile, port);

@@ -63,6 +63,54 @@ TEST_F(RankingRestartTest, AccountsResultsAndRanksSurviveARestart) {
     EXPECT_EQ(top[1].rank, 1);
 }
 
+TEST_F(RankingRestartTest, AnAcceptedResultSurvivesACrashRightAfterItsAnswer) {
+    std::string ann, ben;
+    {
+        RankingCalls calls = Calls();
+        ASSERT_TRUE(calls.Register("crash-ann", "Ann", ann));
+        ASSERT_TRUE(calls.Register("crash-ben", "Ben", ben));
+        ASSERT_EQ(calls.Submit("crash-ben", ben, 1, 30).status, 200);
+        ASSERT_EQ(calls.Submit("crash-ann", ann, 1, 20).status, 200);
+        HttpProbe::_tReply raised = calls.Submit("crash-ann", ann, 1, 40);
+        ASSERT_EQ(raised.status, 200);
+        ASSERT_EQ(RankingCalls::Child(raised.body, "rank"), "1");
+    }
+    // No clean shutdown: what was answered must already be committed.
+    m_server.Kill();
+    ASSERT_TRUE(m_server.Start()) << m_server.Log();
+    RankingCalls calls = Calls();
+    HttpProbe::_tReply own = calls.Board(RankingCalls::kOnlyRank, "crash-ann", ann, 1);
+    EXPECT_EQ(RankingCalls::Child(own.body, "score"), "40");
+    EXPECT_EQ(RankingCalls::Child(own.body, "rank"), "1");
+    own = calls.Board(RankingCalls::kOnlyRank, "crash-ben", ben, 1);
+    EXPECT_EQ(RankingCalls::Child(own.body, "rank"), "2");
+    EXPECT_EQ(m_server.Log().find("did not match"), std::string::npos) << "counts and results disagreed on disk";
+}
+
+TEST(RankingPageSizeTest, ADatabaseMadeWithLargerPagesIsServedAsItIs) {
+    RankingServerProcess server;
+    // A database made before new ones got small pages.
+    ASSERT_TRUE(ExecSql(server.Database(), "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; CREATE TABLE t(x);"));
+    ASSERT_TRUE(server.Start()) << server.Log();
+    RankingCalls calls(server.Port(), SubmitKey::Offset());
+    std::string password;
+    ASSERT_TRUE(calls.Register("big-pages", "Big", password));
+    ASSERT_EQ(calls.Submit("big-pages", password, 2, 12).status, 200);
+    ASSERT_EQ(calls.Submit("big-pages", password, 2, 30).status, 200);
+    HttpProbe::_tReply own = calls.Board(RankingCalls::kOnlyRank, "big-pages", password, 2);
+    EXPECT_EQ(RankingCalls::Child(own.body, "score"), "30");
+    EXPECT_EQ(RankingCalls::Child(own.body, "rank"), "1");
+    ASSERT_TRUE(server.Stop()) << server.Log();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(server.Database().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 4096);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 TEST_F(RankingRestartTest, CountsEditedByHandAreRebuiltFromTheResults) {
     RankingCalls calls = Calls();
     std::string a, b;

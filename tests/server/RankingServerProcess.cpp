@@ -78,6 +78,15 @@ bool RankingServerProcess::Start(const std::vector<std::string>& args) {
     return false;
 }
 
+void RankingServerProcess::Kill() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGKILL);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    if (m_reader.joinable()) m_reader.join();
+}
+
 bool RankingServerProcess::Stop() {
     if (m_pid <= 0) return false;
     kill(m_pid, SIGTERM);

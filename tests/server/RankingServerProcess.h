@@ -5,6 +5,7 @@
 //   server.Start(args)          start with --port 0, --db <dir>/ranking.db and args; waits until it listens
 //   server.Port()               the port it listens on
 //   server.Stop()               SIGTERM, then wait for the exit; true when it exited with status 0
+//   server.Kill()               SIGKILL (no clean shutdown, as in a crash), then wait for the exit
 //   server.Log()                everything it wrote to standard error so far
 //   server.Folder()             the temporary folder (kept across Stop and Start, removed by the destructor)
 
@@ -21,6 +22,7 @@ public:
     ~RankingServerProcess();
     bool Start(const std::vector<std::string>& args = {});
     bool Stop();
+    void Kill();
     int Port() const { return m_port; }
     std::string Log() const;
     const std::string& Folder() const { return m_folder; }

@@ -1,12 +1,40 @@
 // Submissions and own ranks: keys, ranges, the kept best, the store name and
 // authentication on every ranking path.
 
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
 #include "RankingServerTest.h"
 
 namespace {
+
+// Every stored result and count, as text, read beside the running service.
+std::string StoredRows(const std::string& database) {
+    sqlite3* db = nullptr;
+    std::string rows;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        for (const char* sql : {"SELECT board, player, score, ord, seq, achieved FROM results ORDER BY board, player",
+                                "SELECT board, score, players FROM result_counts ORDER BY board, score"}) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+                rows += "(cannot read)";
+                continue;
+            }
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                    rows += std::to_string(sqlite3_column_int64(stmt, c)) + " ";
+                }
+                rows += "\n";
+            }
+            sqlite3_finalize(stmt);
+            rows += "--\n";
+        }
+    }
+    sqlite3_close(db);
+    return rows;
+}
 
 using RankingSubmitTest = RankingServerTest;
 
@@ -103,6 +131,40 @@ TEST_F(RankingSubmitTest, KeepsTheBestResultOfEachRankingAndDirection) {
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(RankingCalls::Child(reply.body, "score"), s.kept) << s.mode << " " << s.score;
     }
+}
+
+TEST_F(RankingSubmitTest, ASubmissionThatDoesNotImproveAnswersTheBestAndChangesNothing) {
+    RankingCalls calls = Calls();
+    std::string top, mid, low;
+    ASSERT_TRUE(calls.Register("same-top", "Top", top));
+    ASSERT_TRUE(calls.Register("same-mid", "Mid", mid));
+    ASSERT_TRUE(calls.Register("same-low", "Low", low));
+    ASSERT_EQ(calls.Submit("same-top", top, 0, 40).status, 200);
+    ASSERT_EQ(calls.Submit("same-mid", mid, 0, 25).status, 200);
+    ASSERT_EQ(calls.Submit("same-low", low, 0, 25).status, 200);
+    const std::string before = StoredRows(m_server.Database());
+    ASSERT_NE(before.find("25"), std::string::npos) << before;
+    // An equal result and a worse one: the answer is the stored best and its rank.
+    for (long score : {25L, 3L, 0L}) {
+        HttpProbe::_tReply reply = calls.Submit("same-mid", mid, 0, score);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(RankingCalls::Child(reply.body, "score"), "25") << score;
+        EXPECT_EQ(RankingCalls::Child(reply.body, "rank"), "2") << score;
+    }
+    // Nothing was rewritten: not the result, not its place among equals, not the counts.
+    EXPECT_EQ(StoredRows(m_server.Database()), before);
+    std::vector<RankingCalls::_tItem> items;
+    ASSERT_TRUE(RankingCalls::Items(calls.Board(RankingCalls::kTop, "same-low", low, 0).body, items));
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1].name, "Mid");
+    EXPECT_EQ(items[2].name, "Low");
+    EXPECT_EQ(items[2].rank, 2);
+    // A better one still raises it, and moves the counts with it.
+    HttpProbe::_tReply raised = calls.Submit("same-low", low, 0, 41);
+    EXPECT_EQ(RankingCalls::Child(raised.body, "rank"), "1");
+    EXPECT_EQ(RankingCalls::Child(calls.Board(RankingCalls::kOnlyRank, "same-top", top, 0).body, "rank"), "2");
+    EXPECT_EQ(RankingCalls::Child(calls.Board(RankingCalls::kOnlyRank, "same-mid", mid, 0).body, "rank"), "3");
+    EXPECT_NE(StoredRows(m_server.Database()), before);
 }
 
 TEST_F(RankingSubmitTest, ResultsOutsideTheModesRangeAreRefused) {
