@@ -43,6 +43,7 @@ const char* CommandLine::Usage() {
            "  --maker-url URL     maker's web site (env TREELINE_MAKER_URL)\n"
            "  --store-url URL     store review page (env TREELINE_STORE_URL)\n"
            "  --privacy-url URL   privacy policy page (env TREELINE_PRIVACY_URL)\n"
+           "  --name NAME         your ranking name, when none is saved yet (env TREELINE_PLAYER_NAME)\n"
            "  --no-ads            no rewarded videos or interstitials\n"
            "  --mode N            game mode opened at start: 0 normal, 1 hard, 2 danger\n"
            "  --screenshot FILE   write the last frame as a PNG, then quit (window mode)\n"
@@ -68,6 +69,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, const Environment& en
         {"--maker-url", "TREELINE_MAKER_URL", &CommandLine::m_makerUrl},
         {"--store-url", "TREELINE_STORE_URL", &CommandLine::m_storeUrl},
         {"--privacy-url", "TREELINE_PRIVACY_URL", &CommandLine::m_privacyUrl},
+        {"--name", "TREELINE_PLAYER_NAME", &CommandLine::m_playerName},
         {"--screenshot", nullptr, &CommandLine::m_screenshot},
     };
     if (env) {

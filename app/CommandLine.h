@@ -17,6 +17,8 @@
 //   --maker-url URL     maker's web site                    (env TREELINE_MAKER_URL)
 //   --store-url URL     store review page                   (env TREELINE_STORE_URL)
 //   --privacy-url URL   privacy policy page                 (env TREELINE_PRIVACY_URL)
+//   --name NAME         the player's ranking name when the save files hold none (env TREELINE_PLAYER_NAME);
+//                       without one a new best cannot be sent until a name is registered
 //   --no-ads            no rewarded videos or interstitials (their defaults apply)
 //   --mode N            the game mode opened at start: 0 normal, 1 hard, 2 danger (default 0)
 //   --screenshot FILE   write the last frame as a PNG, then quit (window mode)
@@ -48,6 +50,7 @@ public:
     std::string m_makerUrl;
     std::string m_storeUrl;
     std::string m_privacyUrl;
+    std::string m_playerName;  // "" keeps the saved name
     bool m_ads = true;
     int m_mode = 0;            // game mode opened at start (0 normal, 1 hard, 2 danger)
     std::string m_screenshot;

@@ -43,6 +43,7 @@
 #include "FileInterfaceEngine.h"
 #endif
 #ifdef TREELINE_HAVE_NET
+#include "DB_Player.h"
 #include "TrindleNetDispatcher.h"
 #include "TrindleNetInterfaceEngine.h"
 #endif
@@ -192,6 +193,15 @@ void GameApplication::registerLateServices() {
         engine::log("ranking service address refused: %s", m_settings.rankingUrl.c_str());
     }
     TrindleNetDispatcher::getInstance()->SetInterface(net);
+    // Until a name is registered the ranking has no account to send a new best to; a
+    // name given at start-up is saved so that the first submission registers it.
+    std::string savedName;
+    DB_Player* player = DB_Player::getInstance();
+    player->LoadPlayerName();
+    if (!m_settings.playerName.empty() && !player->GetPlayerName(savedName)) {
+        player->SetPlayerName(m_settings.playerName);
+        player->SavePlayerName();
+    }
 #endif
 #if defined(__ANDROID__)
     CommonDispatcher::getInstance()->SetInterface(new CommonInterface_Android());

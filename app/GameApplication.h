@@ -29,6 +29,7 @@ public:
     struct _tSettings {
         bool ads = true;                                      // false: no rewarded video or interstitial is registered
         std::string rankingUrl;                               // "" keeps the build setting
+        std::string playerName;                               // ranking name stored at start-up when none is saved
         int startMode = 0;                                    // game mode the first game opens in (0, 1 or 2)
         std::function<void()> quit;                           // ends the game cleanly (the frame loop's exit)
     };

@@ -30,6 +30,7 @@ GameApplication::_tSettings settingsFrom(const CommandLine& line) {
     GameApplication::_tSettings settings;
     settings.ads = line.m_ads;
     settings.rankingUrl = line.m_rankingUrl;
+    settings.playerName = line.m_playerName;
     settings.startMode = line.m_mode;
     return settings;
 }

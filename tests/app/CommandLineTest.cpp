@@ -33,6 +33,7 @@ TEST(CommandLine, DefaultsWithoutOptions) {
     EXPECT_EQ(line.m_height, 1136);
     EXPECT_EQ(line.m_frames, 0);
     EXPECT_TRUE(line.m_rankingUrl.empty());
+    EXPECT_TRUE(line.m_playerName.empty());
 }
 
 TEST(CommandLine, EveryOption) {
@@ -41,7 +42,7 @@ TEST(CommandLine, EveryOption) {
     ASSERT_TRUE(parse({"--headless", "--window", "1080x2280", "--data-dir=/tmp/d", "--assets", "/a", "--ranking-url",
                        "http://127.0.0.1:9", "--house-ad-url=https://h.invalid", "--maker-url", "https://m.invalid",
                        "--store-url", "https://s.invalid", "--privacy-url", "https://p.invalid", "--no-ads",
-                       "--frames=7", "--no-vsync", "--fullscreen", "--mode", "2"},
+                       "--frames=7", "--no-vsync", "--fullscreen", "--mode", "2", "--name", "もりのこ"},
                       line, error))
         << error;
     EXPECT_TRUE(line.m_headless);
@@ -59,6 +60,7 @@ TEST(CommandLine, EveryOption) {
     EXPECT_FALSE(line.m_vsync);
     EXPECT_TRUE(line.m_fullscreen);
     EXPECT_EQ(line.m_mode, 2);
+    EXPECT_EQ(line.m_playerName, "もりのこ");
 
     ASSERT_TRUE(parse({"--screenshot", "/tmp/x.png", "--help"}, line, error));
     EXPECT_EQ(line.m_screenshot, "/tmp/x.png");
@@ -70,13 +72,15 @@ TEST(CommandLine, EveryOption) {
 TEST(CommandLine, EnvironmentIsTheFallbackForAddresses) {
     const std::map<std::string, std::string> env = {{"TREELINE_RANKING_URL", "http://127.0.0.1:1"},
                                                     {"TREELINE_HOUSE_AD_URL", "https://env-h.invalid"},
-                                                    {"TREELINE_MAKER_URL", "https://env-m.invalid"}};
+                                                    {"TREELINE_MAKER_URL", "https://env-m.invalid"},
+                                                    {"TREELINE_PLAYER_NAME", "きこり"}};
     CommandLine line;
     std::string error;
     ASSERT_TRUE(parse({"--maker-url", "https://flag-m.invalid"}, line, error, env));
     EXPECT_EQ(line.m_rankingUrl, "http://127.0.0.1:1");
     EXPECT_EQ(line.m_houseAdUrl, "https://env-h.invalid");
     EXPECT_EQ(line.m_makerUrl, "https://flag-m.invalid") << "an option wins over the environment";
+    EXPECT_EQ(line.m_playerName, "きこり");
 }
 
 TEST(CommandLine, Refusals) {
@@ -86,6 +90,7 @@ TEST(CommandLine, Refusals) {
         {"--ranking-url="},        {"--bogus"},               {"--headless=yes"},      {"extra"},
         {"--headless", "--screenshot", "/tmp/x.png"},
         {"--mode", "3"},           {"--mode", "-1"},          {"--mode", "hard"},      {"--mode"},
+        {"--name"},                {"--name="},
     };
     for (const auto& args : bad) {
         CommandLine line;

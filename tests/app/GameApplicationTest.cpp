@@ -20,8 +20,11 @@
 #include "ExitAdDispatcher.h"
 #include "ExitAdInterface_Desktop.h"
 #include "FileDispatcher.h"
+#include "FileInterfaceEngine.h"
 #include "GDPRDispatcher.h"
+#include "DB_Player.h"
 #include "DangerPlayLayer.h"
+#include "DataKestrinManager.h"
 #include "GameApplication.h"
 #include "HardPlayLayer.h"
 #include "LaunchScene.h"
@@ -293,6 +296,39 @@ TEST_F(GameApplicationTest, TheStartModeChoosesThePlayLayerOfTheFirstGame) {
         EXPECT_EQ(dynamic_cast<HardPlayLayer*>(layer) != nullptr, c.hard) << c.mode;
         EXPECT_EQ(dynamic_cast<DangerPlayLayer*>(layer) != nullptr, c.danger) << c.mode;
         LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
+    }
+}
+
+TEST_F(GameApplicationTest, ANameGivenAtStartUpIsSavedOnlyWhenNoneIsSaved) {
+    struct Case {
+        const char* name;
+        std::string saved;      // the name the save files hold before start-up
+        std::string given;      // settings.playerName
+        std::string expected;   // the player's name after start-up, in memory and read back from the file
+    };
+    const std::vector<Case> cases = {
+        {"fresh install takes the given name", "", "もりのこ", "もりのこ"},
+        {"a saved name is kept", "きこり", "もりのこ", "きこり"},
+        {"no name given leaves none", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::HeadlessRunner runner;
+        FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());
+        DB_Player::getInstance()->SetPlayerName(c.saved);
+        DB_Player::getInstance()->SavePlayerName();
+        GameApplication::_tSettings settings;
+        settings.playerName = c.given;
+        GameApplication app(settings);
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+
+        std::string name;
+        EXPECT_EQ(DB_Player::getInstance()->GetPlayerName(name), !c.expected.empty());
+        EXPECT_EQ(name, c.expected);
+        DataKestrinManager::getInstance()->Reload();
+        EXPECT_EQ(DataKestrinManager::getInstance()->getData().m_name, c.expected) << "saved to the file";
+        engine::Director::shared().reset();
+        clearDispatchers();
     }
 }
 

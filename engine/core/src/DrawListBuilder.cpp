@@ -11,6 +11,15 @@ void DrawListBuilder::begin(DrawList& list, const View& view) {
     list.clear();
     list.frameWidth = static_cast<int>(std::lround(view.getFrameSize().width));
     list.frameHeight = static_cast<int>(std::lround(view.getFrameSize().height));
+    // The pixels whose centres lie inside the fitted area: a fill of the whole design
+    // area covers exactly these, so no row or column at its edge is left uncovered.
+    const Rect& vp = view.getViewportRect();
+    int x0 = std::max(0, static_cast<int>(std::lround(vp.getMinX())));
+    int y0 = std::max(0, static_cast<int>(std::lround(vp.getMinY())));
+    int x1 = std::min(list.frameWidth, static_cast<int>(std::lround(vp.getMaxX())));
+    int y1 = std::min(list.frameHeight, static_cast<int>(std::lround(vp.getMaxY())));
+    list.viewport = ClipRect{};
+    if (x1 > x0 && y1 > y0) list.viewport = ClipRect{x0, y0, x1 - x0, y1 - y0};
     m_clips.clear();
     m_quads = 0;
 }

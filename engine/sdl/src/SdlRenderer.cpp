@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/Log.h"
@@ -38,7 +39,46 @@ bool quarterTurned(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c
     return ref > 0.0f && tiny(dudx, ref) && tiny(dvdy, ref);
 }
 
+// The part of a that lies in b; a width or height of 0 or less when they do not meet.
+ClipRect intersect(const ClipRect& a, const ClipRect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return ClipRect{x0, y0, -1, -1};
+    return ClipRect{x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
+
+// Gives every fully transparent texel the colour of its visible neighbours (its alpha
+// stays 0). Drawn scaled, linear filtering mixes a picture's edge texels with the
+// transparent ones around it; with straight alpha their colour shows, and transparent
+// black would darken every edge into a seam or a dark rim.
+void SdlRenderer::bleedIntoTransparent(SDL_Surface* rgba) {
+    if (!rgba || rgba->format->format != SDL_PIXELFORMAT_RGBA32) return;
+    if (SDL_LockSurface(rgba) != 0) return;
+    auto* pixels = static_cast<uint8_t*>(rgba->pixels);
+    const int w = rgba->w, h = rgba->h, pitch = rgba->pitch;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = pixels + y * pitch + x * 4;
+            if (p[3] != 0) continue;
+            unsigned sum[3] = {0, 0, 0}, weight = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const uint8_t* q = pixels + ny * pitch + nx * 4;
+                    if (q[3] == 0) continue;
+                    for (int c = 0; c < 3; ++c) sum[c] += unsigned(q[c]) * q[3];
+                    weight += q[3];
+                }
+            }
+            if (weight == 0) continue;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((sum[c] + weight / 2) / weight);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
     SDL_RendererInfo info;
@@ -56,6 +96,7 @@ TextureId SdlRenderer::addTexture(SDL_Surface* surface) {
         log("render: cannot convert an image: %s", SDL_GetError());
         return 0;
     }
+    bleedIntoTransparent(rgba);
     // The copy has no blending of its own, so its alpha reaches the texture unchanged.
     SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              rgba->w, rgba->h);
@@ -114,11 +155,13 @@ void SdlRenderer::render(const DrawList& list) {
             if (it == m_textures.end()) continue;
             texture = it->second.texture;
         }
-        if (cmd.clip.w > 0 && cmd.clip.h > 0) {
-            SDL_Rect r{cmd.clip.x, cmd.clip.y, cmd.clip.w, cmd.clip.h};
+        if (cmd.clip.w != 0 && (cmd.clip.w < 0 || cmd.clip.h <= 0)) continue;  // an empty clip shows nothing
+        ClipRect clip = cmd.clip.w != 0 ? cmd.clip : list.viewport;
+        if (cmd.clip.w != 0 && list.viewport.w != 0) clip = intersect(cmd.clip, list.viewport);
+        if (clip.w != 0 && (clip.w < 0 || clip.h <= 0)) continue;  // wholly in the letter-box bars
+        if (clip.w > 0) {
+            SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
             SDL_RenderSetClipRect(m_renderer, &r);
-        } else if (cmd.clip.w != 0) {
-            continue;  // an empty clip shows nothing
         } else {
             SDL_RenderSetClipRect(m_renderer, nullptr);
         }

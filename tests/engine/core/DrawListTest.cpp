@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/HeadlessRunner.h"
 
@@ -147,6 +149,36 @@ TEST(DrawListBuilder, NestedClipsIntersectAndAnEmptyClipDrawsNothing) {
     EXPECT_EQ(dl.commands[1].clip.w, 100);
     EXPECT_EQ(dl.commands[1].clip.h, 100);
     EXPECT_EQ(dl.commands[2].clip.w, 0);  // no clipping once every clip is popped
+}
+
+TEST(DrawListBuilder, TheViewportIsTheFittedAreaInWholePixels) {
+    struct Case {
+        const char* name;
+        float frameW, frameH, topMargin;
+        ClipRect want;
+    };
+    // 320 x 568 design, shown whole: the pixels whose centres lie in the fitted area.
+    const std::vector<Case> cases = {
+        {"exact fit", 640, 1136, 0, {0, 0, 640, 1136}},
+        {"taller by a pixel and a quarter: one row each side stays bare", 450, 800, 0, {0, 1, 450, 798}},
+        {"wider window: bars left and right", 700, 600, 0, {181, 0, 338, 600}},
+        {"taller window: bars above and below", 320, 700, 0, {0, 66, 320, 568}},
+        {"top margin moves the area down", 320, 700, 40, {0, 40, 320, 568}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        View view;
+        view.setFrameSize(c.frameW, c.frameH);
+        view.setDesignResolutionSize(320, 568, View::ResolutionPolicy::ShowAll, c.topMargin);
+        DrawList dl;
+        DrawListBuilder b;
+        b.begin(dl, view);
+        b.end();
+        EXPECT_EQ(dl.viewport.x, c.want.x);
+        EXPECT_EQ(dl.viewport.y, c.want.y);
+        EXPECT_EQ(dl.viewport.w, c.want.w);
+        EXPECT_EQ(dl.viewport.h, c.want.h);
+    }
 }
 
 }  // namespace

@@ -168,6 +168,84 @@ TEST_F(SdlRendererTest, TexturesAreSampledTintedAndClipped) {
     EXPECT_FALSE(m_win.renderer().textureSize(tex, tw, th));
 }
 
+TEST(SdlRendererBleed, TransparentTexelsTakeTheColourOfTheirVisibleNeighbours) {
+    // A 6 x 3 atlas row: transparent black, then two sky texels, one half-transparent red
+    // texel, then transparent black again. Drawn scaled, linear filtering mixes the
+    // transparent texels next to a picture into its edge: they must carry its colour.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 3, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    SDL_Rect sky{1, 0, 2, 3}, red{3, 0, 1, 3};
+    SDL_FillRect(s, &sky, SDL_MapRGBA(s->format, 139, 206, 230, 255));
+    SDL_FillRect(s, &red, SDL_MapRGBA(s->format, 255, 0, 0, 128));
+    SdlRenderer::bleedIntoTransparent(s);
+    auto texel = [&](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    struct Case {
+        const char* name;
+        int x;
+        uint32_t want;
+    };
+    const std::vector<Case> cases = {
+        {"left of the sky: sky colour, still transparent", 0, 0x8bcee600},
+        {"visible texels unchanged", 1, 0x8bcee6ff},
+        {"visible texels unchanged", 2, 0x8bcee6ff},
+        {"half-transparent texel unchanged", 3, 0xff000080},
+        {"right of the red: red, still transparent", 4, 0xff000000},
+        {"two texels away from anything: untouched", 5, 0x00000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int y = 0; y < 3; ++y) EXPECT_EQ(texel(c.x, y), c.want) << "x " << c.x << " y " << y;
+    }
+    SDL_FreeSurface(s);
+
+    // Between two pictures the colour is the mean weighted by their alpha.
+    SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, 3, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(m, nullptr);
+    auto* px = static_cast<uint8_t*>(m->pixels);
+    const uint8_t row[12] = {200, 0, 0, 255, 0, 0, 0, 0, 0, 100, 0, 85};
+    std::memcpy(px, row, sizeof row);
+    SdlRenderer::bleedIntoTransparent(m);
+    EXPECT_EQ(px[4], 150);  // (200 * 255 + 0 * 85) / 340
+    EXPECT_EQ(px[5], 25);   // (0 * 255 + 100 * 85) / 340
+    EXPECT_EQ(px[7], 0);
+    SDL_FreeSurface(m);
+}
+
+TEST_F(SdlRendererTest, NothingIsDrawnInTheLetterBoxBars) {
+    struct Case {
+        const char* name;
+        engine::ClipRect viewport, clip;
+        int insideX, insideY;
+        std::vector<std::pair<int, int>> outside;
+    };
+    // A quad larger than the frame, as a background that reaches past the design area.
+    const std::vector<Case> cases = {
+        {"bars left and right", {10, 0, 44, kH}, {}, 30, 20, {{9, 20}, {0, 0}, {54, 20}, {63, 47}}},
+        {"a row above and below", {0, 1, kW, kH - 2}, {}, 30, 1, {{30, 0}, {0, 0}, {30, kH - 1}}},
+        {"a node's clip within the viewport", {10, 0, 44, kH}, {0, 0, 20, 20}, 15, 10, {{9, 10}, {25, 10}}},
+        {"no viewport: the whole frame", {}, {}, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = frame(0, 0, 0);
+        list.viewport = c.viewport;
+        quad(list, -20, -20, float(kW + 20), float(kH + 20), 0xff0000ff, 0, c.clip);
+        auto px = draw(list);
+        EXPECT_TRUE(nearRgb(px.at(c.insideX, c.insideY), 0xff000000));
+        for (auto [x, y] : c.outside) EXPECT_TRUE(nearRgb(px.at(x, y), 0)) << x << "," << y;
+    }
+    // A node clip wholly outside the viewport draws nothing at all.
+    DrawList list = frame(0, 0, 0);
+    list.viewport = {10, 0, 44, kH};
+    quad(list, -20, -20, float(kW + 20), float(kH + 20), 0xff0000ff, 0, {0, 0, 8, 8});
+    auto px = draw(list);
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{7, 7}, std::pair{30, 20}}) EXPECT_TRUE(nearRgb(px.at(x, y), 0));
+}
+
 TEST_F(SdlRendererTest, BrokenCommandsAreSkipped) {
     DrawList list = frame(0, 0, 0);
     quad(list, 0, 0, 20, 20, 0xff0000ff, 9999);        // unknown texture

@@ -4,6 +4,8 @@
 //
 // Positions are framebuffer pixels, origin at the top left, y downward, already
 // through the design-resolution fit. u, v are normalised texture coordinates.
+// Nothing is drawn outside the viewport, the fitted design area: the letter-box
+// bars stay the clear colour whatever a node reaches beyond the design area.
 // Colours are straight (not premultiplied) alpha; the texel is multiplied by the
 // vertex colour and blended with source-over.
 
@@ -33,6 +35,7 @@ struct DrawCommand {
 
 struct DrawList {
     int frameWidth = 0, frameHeight = 0;  // pixels
+    ClipRect viewport;                    // the fitted design area, whole pixels; w == 0: the whole frame
     uint8_t clearR = 0, clearG = 0, clearB = 0;
     std::vector<DrawVertex> vertices;
     std::vector<uint32_t> indices;

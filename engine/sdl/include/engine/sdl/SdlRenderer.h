@@ -5,6 +5,9 @@
 //
 //   SdlRenderer(renderer)      wrap an SDL renderer (not owned)
 //   addTexture(surface)        upload a copy of a surface as a straight-alpha texture; 0 on failure
+//   bleedIntoTransparent(s)    what addTexture does to its RGBA32 copy: every fully transparent
+//                              pixel takes the colour of its visible neighbours (alpha stays 0),
+//                              so linear filtering at a picture's edge does not darken it
 //   release(id)                free a texture; unknown ids are ignored
 //   textureSize(id, w, h)      pixel size of a texture; false for an unknown id
 //   textureCount()             textures alive
@@ -14,7 +17,8 @@
 //   savePng(path)              readPixels written as a PNG file
 //
 // A command draws indexed triangles with its texture (0 = solid white) and its clip
-// rectangle; the texel is multiplied by the vertex colour and blended source-over
+// rectangle, never outside the list's viewport (the letter-box bars keep the clear
+// colour); the texel is multiplied by the vertex colour and blended source-over
 // with straight alpha. Commands with an unknown texture or indices out of range are skipped.
 
 #include <cstdint>
@@ -46,6 +50,7 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     TextureId addTexture(SDL_Surface* surface);
+    static void bleedIntoTransparent(SDL_Surface* rgba);
     void release(TextureId id);
     bool textureSize(TextureId id, int& width, int& height) const;
     size_t textureCount() const { return m_textures.size(); }
