@@ -17,9 +17,7 @@ bool AllNeedScoreWebAPI::Update(float dt) {
             m_state = 2;
             return false;
         case 2:
-            if (m_submit->Update(dt)) {
-                m_request = m_submit->m_request;
-                m_result = m_submit->m_result;
+            if (FinishChild(*m_submit, dt)) {
                 m_state = m_result == 3 ? 3 : 5;  // 3: nothing to submit, ask the rank
             }
             return false;
@@ -29,9 +27,7 @@ bool AllNeedScoreWebAPI::Update(float dt) {
             m_state = 4;
             return false;
         case 4:
-            if (m_onlyRank->Update(dt)) {
-                m_request = m_onlyRank->m_request;
-                m_result = m_onlyRank->m_result;
+            if (FinishChild(*m_onlyRank, dt)) {
                 m_state = 5;
             }
             return false;

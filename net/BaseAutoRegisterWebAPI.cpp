@@ -26,9 +26,7 @@ bool BaseAutoRegisterWebAPI::Update(float dt) {
             m_register->Begin();
             [[fallthrough]];
         case 2:
-            if (m_register->Update(dt)) {
-                m_request = m_register->m_request;
-                m_result = m_register->m_result;
+            if (FinishChild(*m_register, dt)) {
                 m_register.reset();
                 m_state = (m_request != 0 && m_result == 1) ? 3 : 5;
             }

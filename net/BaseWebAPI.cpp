@@ -17,3 +17,10 @@ void BaseWebAPI::SetStatus(const char* format, int number) {
     std::snprintf(text, sizeof text, format, number);
     m_status_str = text;
 }
+
+bool BaseWebAPI::FinishChild(BaseWebAPI& child, float dt) {
+    if (!child.Update(dt)) return false;
+    m_request = child.m_request;
+    m_result = child.m_result;
+    return true;
+}

@@ -37,6 +37,10 @@ protected:
     // progress is 2, else Waiting.
     Wait WaitAnswer(float dt, int32_t progress, int32_t result);
 
+    // One step of a task this one runs inside itself; once that task has finished,
+    // its m_request and m_result become this task's and the answer is true.
+    bool FinishChild(BaseWebAPI& child, float dt);
+
     // m_status_str := format with %d replaced by number.
     static void SetStatus(const char* format, int number);
 };

@@ -27,9 +27,7 @@ public:
                 m_state = 2;
                 return false;
             case 2:
-                if (m_task->Update(dt)) {
-                    m_request = m_task->m_request;
-                    m_result = m_task->m_result;
+                if (FinishChild(*m_task, dt)) {
                     m_state = 3;
                 }
                 return false;

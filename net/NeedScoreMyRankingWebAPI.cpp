@@ -14,9 +14,7 @@ bool NeedScoreMyRankingWebAPI::Update(float dt) {
             m_state = 2;
             return false;
         case 2:
-            if (m_submit.Update(dt)) {
-                m_request = m_submit.m_request;
-                m_result = m_submit.m_result;
+            if (FinishChild(m_submit, dt)) {
                 const bool submitted = m_request != 0 && m_result == 1;
                 m_state = (submitted || m_result == 3) ? 3 : 5;
             }
@@ -26,9 +24,7 @@ bool NeedScoreMyRankingWebAPI::Update(float dt) {
             m_state = 4;
             return false;
         case 4:
-            if (m_myRanking.Update(dt)) {
-                m_request = m_myRanking.m_request;
-                m_result = m_myRanking.m_result;
+            if (FinishChild(m_myRanking, dt)) {
                 m_state = 5;
             }
             return false;

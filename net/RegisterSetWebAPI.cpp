@@ -24,9 +24,7 @@ bool RegisterSetWebAPI::Update(float dt) {
             m_state = 2;
             return false;
         case 2:
-            if (m_register.Update(dt)) {
-                m_request = m_register.m_request;
-                m_result = m_register.m_result;
+            if (FinishChild(m_register, dt)) {
                 m_state = (m_request != 0 && m_result == 1) ? 3 : 5;
             }
             return false;
@@ -35,9 +33,7 @@ bool RegisterSetWebAPI::Update(float dt) {
             m_state = 4;
             return false;
         case 4:
-            if (m_allNeedScore.Update(dt)) {
-                m_request = m_allNeedScore.m_request;
-                m_result = m_allNeedScore.m_result;
+            if (FinishChild(m_allNeedScore, dt)) {
                 if (InformationCheck()) InformationCheck()();
                 m_state = 5;
             }
