@@ -12,7 +12,7 @@
 // area (zero width, or zero height once the insets are taken off) keeps
 // 320 x 568 with aspect 0.
 
-#include "engine/Size.h"
+#include "engine/base/Size.h"
 
 class DesignResolution {
 public:

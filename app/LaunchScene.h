@@ -9,13 +9,13 @@
 //   updateGame(dt)           the per-frame step (state 0: wait, 1: leaving)
 
 #include "GameScene.h"
-#include "engine/LayerColor.h"
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
+#include "engine/base/RefCounted.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Scene.h"
 
-class LaunchScene : public engine::LayerColor {
+class LaunchScene : public engine::ColorLayer {
 public:
-    static engine::RefPtr<engine::Scene> scene();
+    static engine::IntrusivePtr<engine::Scene> scene();
     static void SetGameMode(GameScene::GameSceneMode mode);
 
     bool init() override;

@@ -11,14 +11,14 @@
 #include "CommandLine.h"
 #include "CommonGlobal.h"
 #include "GameApplication.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "engine/base/Log.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/scene/SceneRunner.h"
 #include "engine/sdl/BrowserOpener.h"
-#include "engine/sdl/DesktopFileUtils.h"
+#include "engine/sdl/DesktopFileService.h"
 #include "engine/sdl/Runner.h"
+#include "engine/services/FileService.h"
+#include "engine/services/Services.h"
 
 #ifdef TREELINE_HAVE_AUTOPLAY
 #include "RunAutoplay.h"
@@ -64,8 +64,8 @@ int runHeadless(const CommandLine& line) {
     engine::HeadlessRunner runner(runnerSettings);
 
     // The game's files go where asked (the runner's own directory is temporary).
-    engine::StdFileUtils files(assetRoot(line), line.m_dataDir.empty()
-                                                    ? engine::sdl::DesktopFileUtils::defaultDataDir()
+    engine::StdFileService files(assetRoot(line), line.m_dataDir.empty()
+                                                    ? engine::sdl::DesktopFileService::defaultDataDir()
                                                     : line.m_dataDir);
     engine::services().files = &files;
     // As in a window: pages open in the user's browser; there is no clipboard without one.
@@ -79,12 +79,12 @@ int runHeadless(const CommandLine& line) {
     int code = 0;
     {
         GameApplication app(settings);
-        if (!app.applicationDidFinishLaunching()) {
+        if (!app.onLaunched()) {
             code = 1;
         } else {
             runner.runUntil([&quit] { return quit; }, line.m_frames);
         }
-        engine::Director::shared().reset();
+        engine::SceneRunner::shared().reset();
     }
     engine::services().files = &runner.files();
     engine::services().browser = &runner.browser();

@@ -1,9 +1,9 @@
 #include "DataFileLocation.h"
 
-#include "engine/Services.h"
+#include "engine/services/Services.h"
 
 std::string DataFileLocation::Writable(const std::string& name) {
-    engine::FileUtils* files = engine::services().files;
+    engine::FileService* files = engine::services().files;
     if (files == nullptr) return std::string();
     std::string dir = files->writablePath();
     if (dir.empty()) return std::string();
@@ -11,7 +11,7 @@ std::string DataFileLocation::Writable(const std::string& name) {
 }
 
 std::string DataFileLocation::Legacy(const std::string& name) {
-    engine::FileUtils* files = engine::services().files;
+    engine::FileService* files = engine::services().files;
     if (files == nullptr) return std::string();
     std::string dir = files->legacyPath();
     if (dir.empty()) return std::string();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "CBlowFish.h"
-#include "engine/Services.h"
+#include "engine/services/Services.h"
 
 #ifndef TREELINE_SAVE_KEY
 #error "TREELINE_SAVE_KEY must be set by the build"
@@ -46,7 +46,7 @@ bool WriteAll(int fd, const unsigned char* bytes, size_t count) {
 }
 
 // Best effort: make the rename itself durable.
-void SyncDirectoryOf(const std::string& path) {
+void SyncSceneRunneryOf(const std::string& path) {
     std::string::size_type slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -63,7 +63,7 @@ const char* FileInterfaceEngine::Key() {
 
 char* FileInterfaceEngine::Load(const char* name, unsigned long& size) {
     if (name == nullptr) return nullptr;
-    engine::FileUtils* files = engine::services().files;
+    engine::FileService* files = engine::services().files;
     if (files == nullptr) return nullptr;
     std::vector<uint8_t> contents;
     if (!files->readFile(name, contents)) return nullptr;
@@ -114,6 +114,6 @@ bool FileInterfaceEngine::Save(const void* data, unsigned long size, const char*
         ::unlink(temporary.c_str());
         return false;
     }
-    SyncDirectoryOf(target);
+    SyncSceneRunneryOf(target);
     return true;
 }

@@ -13,32 +13,19 @@
 #include "PlayModeInfo.h"
 #include "ResultLayer.h"
 #include "StickRule.h"
-#include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/CallFunc.h"
-#include "engine/DelayTime.h"
-#include "engine/EaseIn.h"
-#include "engine/EaseInOut.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchAllAtOnce.h"
-#include "engine/FadeIn.h"
-#include "engine/FadeOut.h"
-#include "engine/FadeTo.h"
-#include "engine/LabelBMFont.h"
-#include "engine/LayerColor.h"
-#include "engine/Director.h"
-#include "engine/MoveBy.h"
-#include "engine/MoveTo.h"
-#include "engine/RemoveSelf.h"
-#include "engine/RepeatForever.h"
-#include "engine/RotateTo.h"
-#include "engine/ScaleBy.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/animation/Appearance.h"
+#include "engine/animation/Easing.h"
+#include "engine/animation/FrameAnimation.h"
+#include "engine/animation/Motion.h"
+#include "engine/animation/Timing.h"
+#include "engine/base/Random.h"
+#include "engine/input/InputListener.h"
+#include "engine/input/InputRouter.h"
+#include "engine/resources/SpriteFrameStore.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/BitmapText.h"
 
 using namespace engine;
 using PlayLayerUtil::LayoutY;
@@ -57,18 +44,18 @@ const char* const kVideoNotFinished = "動画の再生が正常に完了しま�
 
 constexpr int kBobActionTag = 100;
 
-RefPtr<Sprite> FrameSprite(const std::string& frame) { return Sprite::createWithSpriteFrameName(frame); }
+IntrusivePtr<Sprite> FrameSprite(const std::string& frame) { return Sprite::fromFrameName(frame); }
 
 // Adds a sprite of a frame with tag and z, or nothing when the frame is missing.
 Sprite* AddSprite(Node* parent, const std::string& frame, int tag, float x, float y) {
-    RefPtr<Sprite> sprite = FrameSprite(frame);
+    IntrusivePtr<Sprite> sprite = FrameSprite(frame);
     if (!sprite) return nullptr;
     sprite->setPosition(x, y);
     parent->addChild(sprite, tag, tag);
     return sprite.get();
 }
 
-bool IsDone(const RefPtr<Action>& action) { return action && action->isDone(); }
+bool IsDone(const IntrusivePtr<Action>& action) { return action && action->isDone(); }
 
 }  // namespace
 
@@ -91,14 +78,14 @@ PlayLayer::~PlayLayer() {
 }
 
 bool PlayLayer::init() {
-    if (!LayerColor::init(Color4B(0, 0, 0, 255))) return false;
+    if (!ColorLayer::init(Color(0, 0, 0, 255))) return false;
 
     schedule([this](float dt) { updateGame(dt); }, "updateGame");
-    RefPtr<EventListenerTouchAllAtOnce> listener = EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) { onTouchesBegan(touches); };
-    listener->onTouchesEnded = [this](const std::vector<Touch*>&, Event*) { onTouchesEnded(); };
-    listener->onTouchesCancelled = [this](const std::vector<Touch*>&, Event*) { onTouchesEnded(); };
-    Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    IntrusivePtr<TouchListener> listener = TouchListener::create();
+    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, InputEvent*) { onTouchesBegan(touches); };
+    listener->onTouchesEnded = [this](const std::vector<Touch*>&, InputEvent*) { onTouchesEnded(); };
+    listener->onTouchesCancelled = [this](const std::vector<Touch*>&, InputEvent*) { onTouchesEnded(); };
+    SceneRunner::shared().inputRouter().attach(listener, this);
 
     PlayLayerUtil::AddAtlas(kCommonAtlas);
     PlayLayerUtil::AddAtlas(kGameAtlas1);
@@ -114,13 +101,13 @@ bool PlayLayer::init() {
     m_powerAnim = PlayLayerUtil::Forever("power%d.png", 2, 0.1f);
     m_climbingAnim = PlayLayerUtil::Forever("climbing%d.png", 4, 0.05f);
     m_kickAnim = PlayLayerUtil::FrameAnimation("kick%d.png", 4, 0.08f);
-    if (SpriteFrame* stand = SpriteFrameCache::shared().getSpriteFrameByName("player.png")) {
-        m_standAnim = Animate::create(Animation::create({RefPtr<SpriteFrame>(stand)}, 0.1f));
+    if (SpriteFrame* stand = SpriteFrameStore::shared().find("player.png")) {
+        m_standAnim = PlayFrames::create(FrameAnimation::create({IntrusivePtr<SpriteFrame>(stand)}, 0.1f));
     }
-    m_startAction = Sequence::create({EaseInOut::create(ScaleBy::create(0.4f, 10.0f), 3.0f),
-                                      DelayTime::create(0.2f), FadeOut::create(0.3f)});
-    m_tiltAction = EaseIn::create(RotateTo::create(0.7f, 90.0f), 4.0f);
-    m_dropAction = RotateTo::create(0.2f, 180.0f);
+    m_startAction = Sequence::create({Eased::inOut(Scale::byFactor(0.4f, 10.0f), 3.0f),
+                                      Wait::create(0.2f), Fade::toTransparent(0.3f)});
+    m_tiltAction = Eased::in(Rotate::toAngle(0.7f, 90.0f), 4.0f);
+    m_dropAction = Rotate::toAngle(0.2f, 180.0f);
 
     initLocal();
     return true;
@@ -137,7 +124,7 @@ DataRankingManager::Kind PlayLayer::GetRankingKind() { return DataRankingManager
 void PlayLayer::ReturnFromClear() {
     setGameChildrenPaused(false);
     if (Node* clear = getChildByTag(TAG_CLEAR_LAYER)) {
-        clear->runAction(Sequence::create({DelayTime::create(0.3f), FadeOut::create(0.5f), RemoveSelf::create()}));
+        clear->runAction(Sequence::create({Wait::create(0.3f), Fade::toTransparent(0.5f), RemoveFromParent::create()}));
     }
     m_state = 26;
 }
@@ -201,7 +188,7 @@ std::string PlayLayer::getTreeFrameName(int kind) {
 }
 
 float PlayLayer::getTreeWidth(int kind) {
-    SpriteFrame* frame = SpriteFrameCache::shared().getSpriteFrameByName(getTreeFrameName(kind));
+    SpriteFrame* frame = SpriteFrameStore::shared().find(getTreeFrameName(kind));
     return frame ? frame->getOriginalSize().width : 0.0f;
 }
 
@@ -265,16 +252,16 @@ void PlayLayer::initLocal() {
         start->setScale(0.1f);
         start->setVisible(false);
     }
-    if (RefPtr<LabelBMFont> label = LabelBMFont::create("0", kScoreFont)) {
+    if (IntrusivePtr<BitmapText> label = BitmapText::create("0", kScoreFont)) {
         label->setScale(0.53333336f);
-        label->setColor(Color3B(0, 0, 0));
+        label->setColor(Color(0, 0, 0));
         label->setPosition(147.0f, LayoutY(H + 72.0f - 170.5f));
         addChild(label, TAG_SCORE_LABEL, TAG_SCORE_LABEL);
     }
     for (int kind = 0; kind < TreePool::kKinds; ++kind) {
         const std::string frame = getTreeFrameName(kind);
         for (int n = 0; n < TreePool::kPerKind; ++n) {
-            RefPtr<Sprite> tree = FrameSprite(frame);
+            IntrusivePtr<Sprite> tree = FrameSprite(frame);
             if (!tree) break;
             tree->setPosition(0.0f, LayoutY(640.0f));
             tree->setVisible(false);
@@ -284,12 +271,12 @@ void PlayLayer::initLocal() {
 
     createGameData();
 
-    if (RefPtr<PauseLayer> pause = engine::create<PauseLayer>()) {
+    if (IntrusivePtr<PauseLayer> pause = engine::create<PauseLayer>()) {
         pause->setPosition(0.0f, 0.0f);
         pause->setVisible(false);
         addChild(pause, TAG_PAUSE_LAYER, TAG_PAUSE_LAYER);
     }
-    if (RefPtr<ClearLayer> clear = engine::create<ClearLayer>()) {
+    if (IntrusivePtr<ClearLayer> clear = engine::create<ClearLayer>()) {
         clear->setCascadeOpacityEnabled(true);
         clear->setPosition(0.0f, H);
         clear->setVisible(false);
@@ -499,7 +486,7 @@ void PlayLayer::updateGame(float dt) {
                 if (stick) {
                     stick->setOpacity(0);
                     stick->setVisible(true);
-                    stick->runAction(FadeIn::create(0.5f));
+                    stick->runAction(Fade::toOpaque(0.5f));
                 }
                 goOn = true;
                 break;
@@ -534,7 +521,7 @@ void PlayLayer::updateGame(float dt) {
                 m_state = 17;
                 if (Node* tree = treeOfEntry(m_score)) {
                     tree->setVisible(true);
-                    tree->runAction(FadeIn::create(0.5f));
+                    tree->runAction(Fade::toOpaque(0.5f));
                 }
                 m_timer = 0.0f;
                 goOn = true;
@@ -551,7 +538,7 @@ void PlayLayer::updateGame(float dt) {
                 m_playerPos = Vec2(StickRule::walkTargetX(m_stickLength), StickRule::kPlayerY);
                 if (player) {
                     player->runAction(m_walkAnim);
-                    m_walkAction = MoveTo::create(StickRule::kWalkTime, Vec2(m_playerPos.x, LayoutY(m_playerPos.y)));
+                    m_walkAction = Move::toPoint(StickRule::kWalkTime, Vec2(m_playerPos.x, LayoutY(m_playerPos.y)));
                     player->runAction(m_walkAction);
                 }
                 goOn = true;
@@ -588,7 +575,7 @@ void PlayLayer::updateGame(float dt) {
                 m_score += 1;
                 m_continue.crossed();
                 m_state = 22;
-                if (auto* label = static_cast<LabelBMFont*>(getChildByTag(TAG_SCORE_LABEL))) {
+                if (auto* label = static_cast<BitmapText*>(getChildByTag(TAG_SCORE_LABEL))) {
                     label->setString(std::to_string(m_score));
                 }
                 if (m_score >= PlayCourse::kTreeCount) clearGame();
@@ -620,7 +607,7 @@ void PlayLayer::updateGame(float dt) {
                     fall->stopAllActions();
                     fall->setPosition(m_playerPos.x, LayoutY(m_playerPos.y));
                     fall->setVisible(true);
-                    fall->runAction(Sequence::create({DelayTime::create(0.2f), MoveBy::create(0.37f, Vec2(0, -270))}));
+                    fall->runAction(Sequence::create({Wait::create(0.2f), Move::byOffset(0.37f, Vec2(0, -270))}));
                 }
                 PlayLayerUtil::PlayEffect("Sound/fall.wav");
                 goOn = true;
@@ -659,7 +646,7 @@ void PlayLayer::updateGame(float dt) {
                 m_state = 31;
                 m_timer = 0.0f;
                 for (int tag : {TAG_CONTINUE_PANEL, TAG_CONTINUE_SHADE, TAG_CONTINUE_YES, TAG_CONTINUE_NO})
-                    if (Node* n = getChildByTag(tag)) n->runAction(FadeOut::create(0.1f));
+                    if (Node* n = getChildByTag(tag)) n->runAction(Fade::toTransparent(0.1f));
                 goOn = true;
                 break;
             case 31:
@@ -671,7 +658,7 @@ void PlayLayer::updateGame(float dt) {
                 break;
             case 32:
                 m_timer = 0.0f;
-                if (Node* yes = getChildByTag(TAG_CONTINUE_YES)) yes->setColor(Color3B(200, 50, 50));
+                if (Node* yes = getChildByTag(TAG_CONTINUE_YES)) yes->setColor(Color(200, 50, 50));
                 if (!MovieRewardDispatcher::getInstance()->IsLoaded()) {
                     PlayLayerUtil::ShowMessage(kVideoErrorTitle, kVideoNotLoaded);
                     m_state = 30;
@@ -703,7 +690,7 @@ void PlayLayer::updateGame(float dt) {
                     player->stopAllActions();
                     player->setPosition(18.0f, LayoutY(20.0f));
                     player->runAction(m_climbingAnim);
-                    m_climbAction = MoveTo::create(1.2f, Vec2(18.0f, LayoutY(168.0f)));
+                    m_climbAction = Move::toPoint(1.2f, Vec2(18.0f, LayoutY(168.0f)));
                     player->runAction(m_climbAction);
                     player->setVisible(true);
                 }
@@ -749,9 +736,9 @@ void PlayLayer::updateGame(float dt) {
 void PlayLayer::buildContinueOffer() {
     for (int tag : {TAG_CONTINUE_SHADE, TAG_CONTINUE_PANEL, TAG_CONTINUE_YES, TAG_CONTINUE_NO})
         removeChildByTag(tag, true);
-    if (RefPtr<LayerColor> shade = LayerColor::create(Color4B(0, 0, 0, 0))) {
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 0))) {
         addChild(shade, TAG_CONTINUE_SHADE, TAG_CONTINUE_SHADE);
-        shade->runAction(FadeTo::create(0.1f, 200));
+        shade->runAction(Fade::toOpacity(0.1f, 200));
     }
     const struct {
         int tag;
@@ -764,8 +751,8 @@ void PlayLayer::buildContinueOffer() {
     for (const auto& part : parts) {
         if (Sprite* s = AddSprite(this, part.frame, part.tag, 160.0f, LayoutY(300.0f))) {
             s->setScale(0.0f);
-            s->runAction(Spawn::create(
-                {ScaleTo::create(0.1f, part.scale), MoveTo::create(0.1f, Vec2(part.x, LayoutY(part.y)))}));
+            s->runAction(Parallel::create(
+                {Scale::toFactor(0.1f, part.scale), Move::toPoint(0.1f, Vec2(part.x, LayoutY(part.y)))}));
         }
     }
 }
@@ -805,7 +792,7 @@ void PlayLayer::ScrollBg(float dx) {
 void PlayLayer::scrollX() {
     m_playerPos = Vec2(StickRule::kPlayerX, StickRule::kPlayerY);
     if (Node* player = getChildByTag(TAG_PLAYER))
-        player->runAction(MoveTo::create(0.2f, Vec2(m_playerPos.x, LayoutY(m_playerPos.y))));
+        player->runAction(Move::toPoint(0.2f, Vec2(m_playerPos.x, LayoutY(m_playerPos.y))));
 
     Node* current = treeOfEntry(m_score - 1);
     if (!current) return;
@@ -814,20 +801,20 @@ void PlayLayer::scrollX() {
     Node* previous = m_score == 1 ? getChildByTag(TAG_START_TREE) : treeOfEntry(m_score - 2);
     for (Node* n : {previous, current, getChildByTag(TAG_STICK), getChildByTag(TAG_LAST_STICK)}) {
         if (!n) continue;
-        RefPtr<Action> move = MoveTo::create(0.2f, Vec2(n->getPositionX() + shift, n->getPositionY()));
+        IntrusivePtr<Action> move = Move::toPoint(0.2f, Vec2(n->getPositionX() + shift, n->getPositionY()));
         if (n->getTag() == TAG_STICK) m_shiftAction = move;
         n->runAction(move);
     }
     if (m_score <= PlayCourse::kTreeCount - 1) {
         if (Node* next = treeOfEntry(m_score))
-            next->runAction(MoveTo::create(0.2f, Vec2(m_course.entry(m_score).x, LayoutY(StickRule::kTreeY))));
+            next->runAction(Move::toPoint(0.2f, Vec2(m_course.entry(m_score).x, LayoutY(StickRule::kTreeY))));
     }
 }
 
 // --- Pause, clear, end of game ---------------------------------------------------
 
 void PlayLayer::setGameChildrenPaused(bool paused) {
-    for (const RefPtr<Node>& child : getChildren()) {
+    for (const IntrusivePtr<Node>& child : getChildren()) {
         if (child->getTag() < 0 || child->getTag() > kGameTagLast) continue;
         if (paused) {
             child->pause();
@@ -859,7 +846,7 @@ void PlayLayer::clearGame() {
         clear->Load(GetMode());
         clear->setVisible(true);
         clear->setPosition(0.0f, PlayLayerUtil::WinSize().height);
-        clear->runAction(MoveTo::create(0.3f, Vec2(0.0f, 0.0f)));
+        clear->runAction(Move::toPoint(0.3f, Vec2(0.0f, 0.0f)));
     }
 }
 
@@ -877,14 +864,14 @@ bool PlayLayer::setScore() {
 
 void PlayLayer::resultGame() {
     m_state = 42;
-    RefPtr<ResultLayer> result = engine::create<ResultLayer>();
+    IntrusivePtr<ResultLayer> result = engine::create<ResultLayer>();
     if (!result) return;
     result->setPosition(0.0f, PlayLayerUtil::WinSize().height);
     addChild(result, TAG_RESULT_LAYER, TAG_RESULT_LAYER);
     result->SetResultInfo(m_score, m_best.best(), m_newRecord, GetMode());
     ResultLayer* raw = result.get();
     result->runAction(
-        Sequence::create({MoveTo::create(0.2f, Vec2(0.0f, 0.0f)), CallFunc::create([raw] { raw->setTouchEnabled(true); })}));
+        Sequence::create({Move::toPoint(0.2f, Vec2(0.0f, 0.0f)), Call::create([raw] { raw->setTouchEnabled(true); })}));
 }
 
 void PlayLayer::appearNewRecord() {
@@ -894,25 +881,25 @@ void PlayLayer::appearNewRecord() {
     if (!squirrel) return;
     const Vec2 up(300.0f, LayoutY(20.0f)), down(300.0f, LayoutY(-180.0f));
     squirrel->runAction(Sequence::create({
-        MoveTo::create(0.2f, up),
-        CallFunc::create([squirrel, up] {
-            RefPtr<Action> bob = RepeatForever::create(Sequence::create(
-                {MoveTo::create(0.1f, Vec2(up.x, up.y + 3.0f)), MoveTo::create(0.1f, up)}));
+        Move::toPoint(0.2f, up),
+        Call::create([squirrel, up] {
+            IntrusivePtr<Action> bob = Loop::create(Sequence::create(
+                {Move::toPoint(0.1f, Vec2(up.x, up.y + 3.0f)), Move::toPoint(0.1f, up)}));
             bob->setTag(kBobActionTag);
             squirrel->runAction(bob);
             squirrel->runAction(PlayLayerUtil::Forever("game_risu_%d.png", 4, 0.04f));
         }),
-        DelayTime::create(0.6f),
-        CallFunc::create([squirrel, down] {
+        Wait::create(0.6f),
+        Call::create([squirrel, down] {
             squirrel->stopActionByTag(kBobActionTag);
-            squirrel->runAction(MoveTo::create(0.3f, down));
+            squirrel->runAction(Move::toPoint(0.3f, down));
         }),
-        DelayTime::create(0.2f),
-        RemoveSelf::create(),
+        Wait::create(0.2f),
+        RemoveFromParent::create(),
     }));
 
     if (Sprite* text = AddSprite(squirrel, "game_newrecord.png", TAG_NEWRECORD_TEXT, -3.0f, 62.0f)) {
-        text->runAction(RepeatForever::create(Sequence::create({ScaleTo::create(0.5f, 0.75f), ScaleTo::create(0.5f, 0.95f)})));
+        text->runAction(Loop::create(Sequence::create({Scale::toFactor(0.5f, 0.75f), Scale::toFactor(0.5f, 0.95f)})));
     }
     if (Sprite* stare = AddSprite(squirrel, "game_stare_0.png", TAG_NEWRECORD_STARE, 0.5f, 67.0f)) {
         stare->runAction(PlayLayerUtil::Forever("game_stare_%d.png", 4, 0.12f));

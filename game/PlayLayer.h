@@ -52,10 +52,10 @@
 #include "CourseTables.h"
 #include "PlayCourse.h"
 #include "TreePool.h"
-#include "engine/Action.h"
-#include "engine/Rect.h"
-#include "engine/Touch.h"
-#include "engine/Vec2.h"
+#include "engine/animation/Action.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Vec2.h"
+#include "engine/input/Touch.h"
 
 class PlayLayer : public BasePlayLayer {
 public:
@@ -208,16 +208,16 @@ private:
     BestScoreList m_best;
 
     // Retained for the life of the layer and run again each turn.
-    engine::RefPtr<engine::Action> m_walkAnim;
-    engine::RefPtr<engine::Action> m_powerAnim;
-    engine::RefPtr<engine::Action> m_climbingAnim;
-    engine::RefPtr<engine::Action> m_kickAnim;
-    engine::RefPtr<engine::Action> m_standAnim;
-    engine::RefPtr<engine::Action> m_startAction;
-    engine::RefPtr<engine::Action> m_tiltAction;
-    engine::RefPtr<engine::Action> m_dropAction;
+    engine::IntrusivePtr<engine::Action> m_walkAnim;
+    engine::IntrusivePtr<engine::Action> m_powerAnim;
+    engine::IntrusivePtr<engine::Action> m_climbingAnim;
+    engine::IntrusivePtr<engine::Action> m_kickAnim;
+    engine::IntrusivePtr<engine::Action> m_standAnim;
+    engine::IntrusivePtr<engine::Action> m_startAction;
+    engine::IntrusivePtr<engine::Action> m_tiltAction;
+    engine::IntrusivePtr<engine::Action> m_dropAction;
     // The running walk, scroll and climb moves; released when finished.
-    engine::RefPtr<engine::Action> m_walkAction;
-    engine::RefPtr<engine::Action> m_shiftAction;
-    engine::RefPtr<engine::Action> m_climbAction;
+    engine::IntrusivePtr<engine::Action> m_walkAction;
+    engine::IntrusivePtr<engine::Action> m_shiftAction;
+    engine::IntrusivePtr<engine::Action> m_climbAction;
 };

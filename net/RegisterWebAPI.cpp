@@ -3,7 +3,7 @@
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
 #include "TrindleNetHelper.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 RegisterWebAPI::RegisterWebAPI(std::string name) : m_name(std::move(name)) {
     engine::log("constructor RegisterWebAPI");

@@ -10,7 +10,7 @@
 #include "PlayLayer.h"
 #include "ResultLayer.h"
 #include "StickRule.h"
-#include "engine/Director.h"
+#include "engine/scene/SceneRunner.h"
 
 using namespace engine;
 
@@ -40,13 +40,13 @@ AutoPlayer::~AutoPlayer() { detach(); }
 void AutoPlayer::attach() {
     if (m_attached) return;
     m_attached = true;
-    Director::shared().scheduler().schedule([this](float dt) { step(dt); }, kStepKey);
+    SceneRunner::shared().scheduler().schedule([this](float dt) { step(dt); }, kStepKey);
 }
 
 void AutoPlayer::detach() {
     if (!m_attached) return;
     m_attached = false;
-    Director::shared().scheduler().unschedule(kStepKey);
+    SceneRunner::shared().scheduler().unschedule(kStepKey);
 }
 
 std::string AutoPlayer::resultLine() const {
@@ -69,8 +69,8 @@ float AutoPlayer::AimLength(float treeX, float width, float longest, bool miss) 
 }
 
 void AutoPlayer::touch(Touch::Phase phase, const Vec2& world) {
-    const Vec2 px = Director::shared().view().designToPixel(world);
-    Director::shared().queueTouches(phase, {{kTouchId, px.x, px.y}});
+    const Vec2 px = SceneRunner::shared().view().designToPixel(world);
+    SceneRunner::shared().queueTouches(phase, {{kTouchId, px.x, px.y}});
 }
 
 bool AutoPlayer::tapNode(const Node* node) {

@@ -10,7 +10,7 @@
 // once the result panel is shown. Works the same in the window and headless.
 //
 //   AutoPlayer(options)         nothing runs yet
-//   attach()                    run step() every frame as a step of the Director's scheduler
+//   attach()                    run step() every frame as a step of the SceneRunner's scheduler
 //   detach()                    stop (the destructor detaches too)
 //   step(dt)                    one look at the game; queues at most one touch event
 //   setRewardedVideo(p)         the rewarded promotion behind the continue offer, so that its close
@@ -26,8 +26,8 @@
 #include <string>
 
 #include "AutoplayOptions.h"
-#include "engine/Touch.h"
-#include "engine/Vec2.h"
+#include "engine/base/Vec2.h"
+#include "engine/input/Touch.h"
 
 class HousePromotion;
 class PlayLayer;

@@ -17,7 +17,7 @@
 #include "MovieRewardInterface_Desktop.h"
 #include "TrindleNetDispatcher.h"
 #include "TrindleNetInterfaceEngine.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
     FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());

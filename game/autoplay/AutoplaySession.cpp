@@ -7,12 +7,12 @@
 #include "AutoplayServices.h"
 #include "GameScene.h"
 #include "PlayLayer.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "engine/base/Log.h"
 #include "engine/curl/CurlHttpClient.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/services/FileService.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -33,7 +33,7 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
         std::filesystem::create_directories(options.dataDir, ignored);
         std::string dir = options.dataDir;
         if (dir.back() != '/') dir += '/';
-        m_files = std::make_unique<StdFileUtils>(assetDir.back() == '/' ? assetDir : assetDir + "/", dir);
+        m_files = std::make_unique<StdFileService>(assetDir.back() == '/' ? assetDir : assetDir + "/", dir);
         services().files = m_files.get();
     }
 
@@ -41,14 +41,14 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
 
     m_player = std::make_unique<AutoPlayer>(options);
     m_player->setRewardedVideo(video);
-    Director::shared().runWithScene(
+    SceneRunner::shared().runFirstScene(
         GameScene::scene(static_cast<GameScene::GameSceneMode>(options.mode), &m_arg));
     m_player->attach();
 }
 
 AutoplaySession::~AutoplaySession() {
     m_player->detach();
-    Director::shared().reset();
+    SceneRunner::shared().reset();
     AutoplayServices::Unregister();
     if (m_http) m_http->cancelAll();
     m_player.reset();

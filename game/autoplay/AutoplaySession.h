@@ -30,7 +30,7 @@ class MovieRewardInterface_Desktop;
 namespace engine {
 class CurlHttpClient;
 class HeadlessRunner;
-class StdFileUtils;
+class StdFileService;
 }  // namespace engine
 
 class AutoplaySession {
@@ -55,7 +55,7 @@ private:
     std::string m_dataDir;
     std::unique_ptr<engine::CurlHttpClient> m_http;
     std::unique_ptr<engine::HeadlessRunner> m_runner;
-    std::unique_ptr<engine::StdFileUtils> m_files;
+    std::unique_ptr<engine::StdFileService> m_files;
     std::unique_ptr<AutoPlayer> m_player;
     int m_arg = 0;  // the start argument of modes 0 to 2 (not read)
 };

@@ -8,50 +8,50 @@
 #include "AutoplayOptions.h"
 #include "AutoplayServices.h"
 #include "GameScene.h"
-#include "engine/Application.h"
-#include "engine/Director.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/scene/SceneRunner.h"
 #include "engine/sdl/Runner.h"
 
 namespace {
 
 constexpr float kLingerSeconds = 2.0f;  // the result panel stays this long before the window closes
 
-class AutoplayApplication : public engine::Application {
+class AutoplayApplication : public engine::AppLifecycle {
 public:
     AutoplayApplication(const AutoplayOptions& options, engine::sdl::Runner& runner)
         : m_options(options), m_runner(runner) {}
 
-    bool applicationDidFinishLaunching() override {
-        engine::Director& director = engine::Director::shared();
-        director.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
-        director.setContentScaleFactor(2.0f);
-        director.setAnimationInterval(1.0 / 60.0);
+    bool onLaunched() override {
+        engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
+        sceneRunner.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
+        sceneRunner.setContentScaleFactor(2.0f);
+        sceneRunner.setFrameInterval(1.0 / 60.0);
         HousePromotion* video = AutoplayServices::Register(m_options);
         m_player = std::make_unique<AutoPlayer>(m_options);
         m_player->setRewardedVideo(video);
         m_player->onFinished = [this] {
             std::printf("%s\n", m_player->resultLine().c_str());
             std::fflush(stdout);
-            engine::Director::shared().scheduler().schedule(
+            engine::SceneRunner::shared().scheduler().schedule(
                 [this](float dt) {
                     m_linger += dt;
                     if (m_linger >= kLingerSeconds) m_runner.requestQuit();
                 },
                 "AutoplayLinger");
         };
-        director.runWithScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
+        sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
         m_player->attach();
         return true;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
 
     bool finished() const { return m_player && m_player->isFinished(); }
 
     ~AutoplayApplication() override {
         if (m_player) m_player->detach();
-        engine::Director::shared().scheduler().unschedule("AutoplayLinger");
-        engine::Director::shared().reset();
+        engine::SceneRunner::shared().scheduler().unschedule("AutoplayLinger");
+        engine::SceneRunner::shared().reset();
         AutoplayServices::Unregister();
     }
 

@@ -14,7 +14,7 @@
 #include "GameScene.h"
 #include "PlayLayer.h"
 #include "ResultLayer.h"
-#include "engine/Director.h"
+#include "engine/scene/SceneRunner.h"
 #include "engine/sdl/Runner.h"
 
 namespace {
@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "treeline-gallery: no window\n");
         return 1;
     }
-    engine::Director& director = engine::Director::shared();
-    director.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
-    director.setContentScaleFactor(2.0f);
+    engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
+    sceneRunner.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
+    sceneRunner.setContentScaleFactor(2.0f);
 
     AutoplayOptions first;
     first.missAt = 3;
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     AutoPlayer player(first);
     player.setRewardedVideo(video);
     int arg = 0;
-    director.runWithScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &arg));
+    sceneRunner.runFirstScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &arg));
     player.attach();
 
     Gallery g(runner, out);
@@ -124,10 +124,10 @@ int main(int argc, char** argv) {
         engine::Node* group = result->getChildByTag(ResultLayer::TAG_RESULT_GROUP);
         engine::Node* retry = group ? group->getChildByTag(ResultLayer::TAG_RETRY_BUTTON) : nullptr;
         if (retry) {
-            const engine::Vec2 p = director.view().designToPixel(group->convertToWorldSpace(retry->getPosition()));
-            director.queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
+            const engine::Vec2 p = sceneRunner.view().designToPixel(group->convertToWorldSpace(retry->getPosition()));
+            sceneRunner.queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
             runner.frame(kFrame);
-            director.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
+            sceneRunner.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
             runner.frame(kFrame);
         }
     }
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", again.resultLine().c_str());
     again.detach();
 
-    director.reset();
+    sceneRunner.reset();
     AutoplayServices::Unregister();
     std::filesystem::remove_all(data);
     return g.failed() ? 1 : 0;

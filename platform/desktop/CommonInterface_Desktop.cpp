@@ -1,7 +1,7 @@
 #include "CommonInterface_Desktop.h"
 
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "engine/base/Log.h"
+#include "engine/services/Services.h"
 
 void CommonInterface_Desktop::UrlOpen(const char* url) {
     if (url == nullptr || !engine::Browser::isOpenableUrl(url)) {

@@ -1,6 +1,6 @@
 #pragma once
 // ExitAdInterface_Desktop: the back key's exit offer on the desktop, a "quit?"
-// confirmation drawn in the Director's overlay. Yes quits the game through the
+// confirmation drawn in the SceneRunner's overlay. Yes quits the game through the
 // quit call-back; No, or the back key again, closes the question and the game
 // goes on untouched. A second Display while the question is shown does nothing.
 //

@@ -1,6 +1,6 @@
 #include "InstallationId.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <filesystem>
 #include <fstream>

@@ -13,8 +13,8 @@
 #include "PauseLayer.h"
 #include "PlayLayer.h"
 #include "ResultLayer.h"
-#include "engine/Director.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/scene/SceneRunner.h"
 
 namespace {
 

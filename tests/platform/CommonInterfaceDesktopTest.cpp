@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "CommonDispatcher.h"
-#include "engine/HeadlessBrowser.h"
-#include "engine/Services.h"
+#include "engine/headless/HeadlessBrowser.h"
 #include "engine/sdl/BrowserOpener.h"
+#include "engine/services/Services.h"
 
 namespace fs = std::filesystem;
 

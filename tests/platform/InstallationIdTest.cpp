@@ -10,8 +10,8 @@
 
 #include "InstallationId.h"
 #include "NativeControllerJni.h"
-#include "engine/FileUtils.h"
-#include "engine/Services.h"
+#include "engine/services/FileService.h"
+#include "engine/services/Services.h"
 
 namespace fs = std::filesystem;
 
@@ -89,7 +89,7 @@ TEST(InstallationId, VersionFourFormat) {
     }
 }
 
-TEST(InstallationId, UnwritableDirectoryStillAnswersOneIdentifierPerRun) {
+TEST(InstallationId, UnwritableSceneRunneryStillAnswersOneIdentifierPerRun) {
     EXPECT_EQ(InstallationId::Get(""), "");
     TempDir dir;
     const std::string missing = dir.path() + "no/such/dir/";
@@ -98,9 +98,9 @@ TEST(InstallationId, UnwritableDirectoryStillAnswersOneIdentifierPerRun) {
 
 // The desktop NativeControllerJni answers the identifier kept in the engine's
 // writable directory, and the same on every call.
-TEST(InstallationId, DesktopKestrinUUIDUsesTheWritableDirectory) {
+TEST(InstallationId, DesktopKestrinUUIDUsesTheWritableSceneRunnery) {
     TempDir dir;
-    engine::StdFileUtils files(dir.path(), dir.path() + "save");
+    engine::StdFileService files(dir.path(), dir.path() + "save");
     engine::Services saved = engine::services();
     engine::services().files = nullptr;
     EXPECT_EQ(NativeControllerJni::kestrinUUID(), "") << "no file service, no identifier";

@@ -1,4 +1,4 @@
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 namespace engine {
 
@@ -36,10 +36,10 @@ HeadlessRunner::HeadlessRunner(const _tSettings& s) {
     m_writableDir = (m_tempDir / "writable").string();
     std::error_code ec;
     fs::create_directories(m_resourceDir, ec);
-    m_files = std::make_unique<StdFileUtils>(m_resourceDir, m_writableDir);
+    m_files = std::make_unique<StdFileService>(m_resourceDir, m_writableDir);
     m_resourceDir = m_files->resourceRoot();
 
-    Director& d = Director::shared();
+    SceneRunner& d = SceneRunner::shared();
     d.reset();
 
     Services& sv = services();
@@ -60,12 +60,12 @@ HeadlessRunner::HeadlessRunner(const _tSettings& s) {
                                      s.topMargin);
     d.setContentScaleFactor(s.contentScale > 0.0f ? s.contentScale : 2.0f);
     if (s.frameTime > 0.0f) m_frameTime = s.frameTime;
-    d.setAnimationInterval(m_frameTime);
+    d.setFrameInterval(m_frameTime);
     Random::shared().seed(s.seed != 0 ? s.seed : 5489u);
 }
 
 HeadlessRunner::~HeadlessRunner() {
-    Director::shared().reset();
+    SceneRunner::shared().reset();
     services() = m_saved;
     std::error_code ec;
     fs::remove_all(m_tempDir, ec);
@@ -85,7 +85,7 @@ int HeadlessRunner::runFrames(int n) {
     int run = 0;
     for (; run < n; ++run) {
         float dt = nextFrameTime();
-        Director::shared().mainLoop(dt);
+        SceneRunner::shared().runFrame(dt);
         m_elapsed += dt;
         ++m_frames;
     }
@@ -101,13 +101,13 @@ bool HeadlessRunner::runUntil(const std::function<bool()>& pred, int maxFrames) 
 }
 
 void HeadlessRunner::touches(Touch::Phase phase, const std::vector<std::pair<int, Vec2>>& points) {
-    const View& view = Director::shared().view();
+    const View& view = SceneRunner::shared().view();
     std::vector<Touch::_tPoint> px;
     for (const auto& [id, p] : points) {
         Vec2 q = view.designToPixel(p);
         px.push_back({id, q.x, q.y});
     }
-    Director::shared().queueTouches(phase, std::move(px));
+    SceneRunner::shared().queueTouches(phase, std::move(px));
 }
 
 void HeadlessRunner::tap(const Vec2& p, int id) {
@@ -118,12 +118,12 @@ void HeadlessRunner::tap(const Vec2& p, int id) {
 }
 
 void HeadlessRunner::pressKey(KeyCode key) {
-    Director::shared().queueKey(key, true);
-    Director::shared().queueKey(key, false);
+    SceneRunner::shared().queueKey(key, true);
+    SceneRunner::shared().queueKey(key, false);
 }
 
 void HeadlessRunner::scroll(const Vec2& p, float dy) {
-    Director::shared().queueScroll(Director::shared().view().designToPixel(p), dy);
+    SceneRunner::shared().queueScroll(SceneRunner::shared().view().designToPixel(p), dy);
 }
 
 bool HeadlessRunner::writeResource(const std::string& name, const std::string& bytes) {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 extern char** environ;
 

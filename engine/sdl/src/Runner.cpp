@@ -5,21 +5,21 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/base/Log.h"
 #include "engine/curl/CurlHttpClient.h"
+#include "engine/resources/SpriteFrameStore.h"
+#include "engine/resources/TextureStore.h"
+#include "engine/scene/SceneRunner.h"
 #include "engine/sdl/BrowserOpener.h"
-#include "engine/sdl/DesktopFileUtils.h"
-#include "engine/sdl/SdlAudioEngine.h"
+#include "engine/sdl/DesktopFileService.h"
+#include "engine/sdl/SdlAudioService.h"
 #include "engine/sdl/SdlClipboard.h"
 #include "engine/sdl/SdlMessageBox.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlTextInput.h"
 #include "engine/sdl/SdlTextureLoader.h"
 #include "engine/sdl/SdlWebViewService.h"
+#include "engine/services/Services.h"
 
 namespace engine::sdl {
 
@@ -33,9 +33,9 @@ Runner::Runner(RunnerOptions options) : m_options(std::move(options)) {}
 Runner::~Runner() {
     if (!m_open) return;
     // Whatever still holds textures, sounds or views lets go while their owners exist.
-    Director::shared().reset();
-    SpriteFrameCache::shared().removeSpriteFrames();
-    TextureCache::shared().removeAllTextures();
+    SceneRunner::shared().reset();
+    SpriteFrameStore::shared().clear();
+    TextureStore::shared().clear();
     Services& s = services();
     if (s.files == m_files.get()) s.files = nullptr;
     if (s.http == m_http.get()) s.http = nullptr;
@@ -71,10 +71,10 @@ bool Runner::open() {
     if (!m_window.open(ws)) return false;
     m_renderer = std::make_unique<SdlRenderer>(m_window.sdlRenderer());
     m_textures = std::make_unique<SdlTextureLoader>(*m_renderer, m_fonts);
-    m_files = std::make_unique<DesktopFileUtils>(m_options.assetRoot.empty() ? "./" : m_options.assetRoot,
+    m_files = std::make_unique<DesktopFileService>(m_options.assetRoot.empty() ? "./" : m_options.assetRoot,
                                                  m_options.dataDir);
     m_http = std::make_unique<CurlHttpClient>();
-    m_audio = std::make_unique<SdlAudioEngine>();
+    m_audio = std::make_unique<SdlAudioService>();
     m_messageBox = std::make_unique<SdlMessageBox>(m_window.sdlWindow());
     m_textInput = std::make_unique<SdlTextInput>(&m_window);
     m_webViews = std::make_unique<SdlWebViewService>();  // opens pages through services().browser
@@ -100,7 +100,7 @@ bool Runner::open() {
 void Runner::syncFrameSize() {
     int w = 0, h = 0;
     if (!m_window.pixelSize(w, h) || w <= 0 || h <= 0) return;
-    View& view = Director::shared().view();
+    View& view = SceneRunner::shared().view();
     if (view.getFrameSize().width != float(w) || view.getFrameSize().height != float(h)) {
         view.setFrameSize(float(w), float(h));
     }
@@ -109,14 +109,14 @@ void Runner::syncFrameSize() {
 void Runner::enterBackground() {
     if (m_background) return;
     m_background = true;
-    m_input.cancelAll(Director::shared());
-    if (m_app) m_app->applicationDidEnterBackground();
+    m_input.cancelAll(SceneRunner::shared());
+    if (m_app) m_app->onEnterBackground();
 }
 
 void Runner::enterForeground() {
     if (!m_background) return;
     m_background = false;
-    if (m_app) m_app->applicationWillEnterForeground();
+    if (m_app) m_app->onEnterForeground();
 }
 
 void Runner::handle(const SDL_Event& e) {
@@ -197,7 +197,7 @@ void Runner::pumpEvents() {
         handle(e);
         if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);  // SDL hands it over
     }
-    m_input.flush(Director::shared());
+    m_input.flush(SceneRunner::shared());
 }
 
 void Runner::frame(float dt) {
@@ -205,9 +205,9 @@ void Runner::frame(float dt) {
     pumpEvents();
     m_webViews->update();
     m_browser->reap();
-    Director& director = Director::shared();
-    director.mainLoop(std::clamp(dt, 0.0f, kMaxFrameTime));
-    m_renderer->render(director.drawList());
+    SceneRunner& sceneRunner = SceneRunner::shared();
+    sceneRunner.runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
+    m_renderer->render(sceneRunner.drawList());
     int w = 0, h = 0;
     if (m_window.pixelSize(w, h)) m_webViews->draw(m_window.sdlRenderer(), m_fonts, w, h);
 }
@@ -215,8 +215,8 @@ void Runner::frame(float dt) {
 void Runner::present() { m_window.present(); }
 
 void Runner::redrawLastFrame() {
-    // The window needs its pixels again while the Director is stopped: show the last frame.
-    m_renderer->render(Director::shared().drawList());
+    // The window needs its pixels again while the SceneRunner is stopped: show the last frame.
+    m_renderer->render(SceneRunner::shared().drawList());
     int w = 0, h = 0;
     if (m_window.pixelSize(w, h)) m_webViews->draw(m_window.sdlRenderer(), m_fonts, w, h);
     present();
@@ -224,9 +224,9 @@ void Runner::redrawLastFrame() {
 
 bool Runner::screenshot(const std::string& path) const { return m_renderer && m_renderer->savePng(path); }
 
-int Runner::run(Application& app) {
-    Application::_tGLContextAttrs attrs;
-    app.initGLContextAttrs(attrs);
+int Runner::run(AppLifecycle& app) {
+    AppLifecycle::_tSurfaceAttributes attrs;
+    app.chooseSurface(attrs);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
@@ -239,19 +239,19 @@ int Runner::run(Application& app) {
     }
     if (!open()) return 1;
     m_app = &app;
-    if (!app.applicationDidFinishLaunching()) {
+    if (!app.onLaunched()) {
         log("runner: the application did not launch");
         m_app = nullptr;
         return 1;
     }
 
-    Director& director = Director::shared();
+    SceneRunner& sceneRunner = SceneRunner::shared();
     const bool counted = m_options.frames > 0;
     int framesDone = 0;
     int status = 0;
     auto last = Clock::now();
     while (!m_quit) {
-        if (!director.isAnimating()) {
+        if (!sceneRunner.isRunningFrames()) {
             // Stopped (in the background): wait for the window to come back, using no CPU.
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, 100)) {
@@ -267,7 +267,7 @@ int Runner::run(Application& app) {
             continue;
         }
         auto start = Clock::now();
-        double interval = std::max(0.001, director.getAnimationInterval());
+        double interval = std::max(0.001, sceneRunner.getFrameInterval());
         float dt = counted ? float(interval) : std::chrono::duration<float>(start - last).count();
         last = start;
         frame(dt);
@@ -292,9 +292,9 @@ int Runner::run(Application& app) {
             if (Clock::now() < due) std::this_thread::sleep_until(due);
         }
     }
-    Director::shared().reset();
-    SpriteFrameCache::shared().removeSpriteFrames();
-    TextureCache::shared().removeAllTextures();
+    SceneRunner::shared().reset();
+    SpriteFrameStore::shared().clear();
+    TextureStore::shared().clear();
     m_http->cancelAll();
     m_audio->stopAllEffects();
     m_app = nullptr;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine::sdl {
 

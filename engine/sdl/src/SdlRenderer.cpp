@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine::sdl {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine::sdl {
 

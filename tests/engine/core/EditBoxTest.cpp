@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ protected:
         box->setReturnType(EditBox::ReturnType::Done);
         box->setDelegate(&recorder);
         scene->addChild(box, 5, 5);
-        Director::shared().runWithScene(scene);
+        SceneRunner::shared().runFirstScene(scene);
     }
     void TearDown() override {
         box.reset();
@@ -41,8 +41,8 @@ protected:
     }
     Recorder recorder;
     HeadlessRunner runner;
-    RefPtr<Scene> scene;
-    RefPtr<EditBox> box;
+    IntrusivePtr<Scene> scene;
+    IntrusivePtr<EditBox> box;
 };
 
 TEST_F(EditBoxTest, ATapOpensTextEntry) {
@@ -89,7 +89,7 @@ TEST_F(EditBoxTest, CompositionShowsWithoutCommittingAndDelegateHearsEachStep) {
 }
 
 TEST_F(EditBoxTest, ShowsThePlaceholderUntilThereIsText) {
-    auto* label = dynamic_cast<LabelSystem*>(box->getChildren().back().get());
+    auto* label = dynamic_cast<SystemText*>(box->getChildren().back().get());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "タッチで入力");
     box->setText("abc");

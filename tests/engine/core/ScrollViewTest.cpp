@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -17,18 +17,18 @@ protected:
     void SetUp() override {
         scene = Scene::create();
         auto screen = Layer::create();
-        auto l = EventListenerTouchAllAtOnce::create();
-        l->onTouchesEnded = [this](const std::vector<Touch*>&, Event*) { ++taps; };
-        Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(l, screen.get());
-        auto wheel = EventListenerScroll::create();
-        wheel->onScroll = [this](const Vec2&, float, Event*) { ++screenScrolls; };
-        Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(wheel, screen.get());
+        auto l = TouchListener::create();
+        l->onTouchesEnded = [this](const std::vector<Touch*>&, InputEvent*) { ++taps; };
+        SceneRunner::shared().inputRouter().attach(l, screen.get());
+        auto wheel = ScrollListener::create();
+        wheel->onScroll = [this](const Vec2&, float, InputEvent*) { ++screenScrolls; };
+        SceneRunner::shared().inputRouter().attach(wheel, screen.get());
         scene->addChild(screen);
         view = ScrollView::create(Size(300, 200));
         view->setPosition(10, 100);
         view->setContainerSize(Size(300, 1000));
         screen->addChild(view);
-        Director::shared().runWithScene(scene);
+        SceneRunner::shared().runFirstScene(scene);
     }
     void TearDown() override {
         view.reset();
@@ -47,8 +47,8 @@ protected:
     }
 
     HeadlessRunner runner;
-    RefPtr<Scene> scene;
-    RefPtr<ScrollView> view;
+    IntrusivePtr<Scene> scene;
+    IntrusivePtr<ScrollView> view;
     int taps = 0;
     int screenScrolls = 0;
 };
@@ -111,10 +111,10 @@ TEST_F(ScrollViewTest, PulledPastTheEndItSpringsBackOrStopsWithoutBounce) {
 }
 
 TEST_F(ScrollViewTest, ClipsTheContainerToTheView) {
-    auto row = LayerColor::create(Color4B(255, 255, 255, 255), 300, 1000);
+    auto row = ColorLayer::create(Color(255, 255, 255, 255), 300, 1000);
     view->getContainer()->addChild(row);
     runner.runFrames(1);
-    const DrawList& dl = Director::shared().drawList();
+    const DrawList& dl = SceneRunner::shared().drawList();
     ASSERT_EQ(dl.commands.size(), 1u);
     const ClipRect& c = dl.commands[0].clip;
     // (10, 100)-(310, 300) in design units is x 20..620, y 1136-600..1136-200 in pixels.

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/services/FileService.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ TEST(Log, FormatsOneLinePerMessageIntoTheSink) {
     EXPECT_EQ(lines[1].size(), 5000u);
 }
 
-TEST(StdFileUtils, CreatesTheWritableDirectoryAndReadsWholeFiles) {
+TEST(StdFileService, CreatesTheWritableSceneRunneryAndReadsWholeFiles) {
     auto dir = std::filesystem::temp_directory_path() / ("tl_fu_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    engine::StdFileUtils fu("/res", (dir / "save").string());
+    engine::StdFileService fu("/res", (dir / "save").string());
     EXPECT_EQ(fu.fullPath("Image/a.png"), "/res/Image/a.png");
     EXPECT_EQ(fu.fullPath("/abs/b"), "/abs/b");
     std::string w = fu.writablePath();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -22,20 +22,20 @@ std::vector<std::string> play(const std::vector<float>& frameTimes, uint32_t see
     auto hero = Sprite::create("hero.png");
     hero->setPosition(160, 100);
     scene->addChild(hero);
-    auto l = EventListenerTouchAllAtOnce::create();
+    auto l = TouchListener::create();
     Sprite* h = hero.get();
-    l->onTouchesBegan = [h](const std::vector<Touch*>&, Event*) {
+    l->onTouchesBegan = [h](const std::vector<Touch*>&, InputEvent*) {
         h->runAction(Sequence::create(
-            {MoveBy::create(0.1f, Vec2(0, 20)), EaseOut::create(MoveBy::create(0.2f, Vec2(0, -20)), 2)}));
+            {Move::byOffset(0.1f, Vec2(0, 20)), Eased::out(Move::byOffset(0.2f, Vec2(0, -20)), 2)}));
         services().audio->playEffect("Sound/hit.wav");
     };
-    Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(l, scene.get());
+    SceneRunner::shared().inputRouter().attach(l, scene.get());
     scene->schedule(
         [h](float) {
             h->setPositionX(h->getPositionX() + static_cast<float>(Random::shared().range(-2, 4)));
         },
         "wander", 0.05f);
-    Director::shared().runWithScene(scene);
+    SceneRunner::shared().runFirstScene(scene);
     std::vector<std::string> prints;
     for (int i = 0; i < 40; ++i) {
         if (i % 7 == 3) runner.touchBegan(Vec2(50, 50), i);
@@ -65,7 +65,7 @@ TEST(HeadlessRunner, ScriptedFrameTimesThenTheFixedOne) {
     std::vector<float> seen;
     auto scene = Scene::create();
     scene->schedule([&](float dt) { seen.push_back(dt); }, "s");
-    Director::shared().runWithScene(scene);
+    SceneRunner::shared().runFirstScene(scene);
     runner.runFrames(4);
     EXPECT_EQ(seen, (std::vector<float>{0.1f, 0.2f, 0.25f, 0.25f}));
     EXPECT_NEAR(runner.elapsed(), 0.8, 1e-6);
@@ -84,8 +84,8 @@ TEST(HeadlessRunner, InstallsItsServicesAndRestoresTheOldOnes) {
         EXPECT_EQ(services().http, nullptr);
         EXPECT_EQ(services().clipboard, &runner.clipboard());
         EXPECT_EQ(services().browser, &runner.browser());
-        EXPECT_EQ(Director::shared().getWinSize(), Size(320, 568));
-        EXPECT_EQ(Director::shared().getContentScaleFactor(), 2.0f);
+        EXPECT_EQ(SceneRunner::shared().getDesignSize(), Size(320, 568));
+        EXPECT_EQ(SceneRunner::shared().getContentScaleFactor(), 2.0f);
         std::string w = services().files->writablePath();
         EXPECT_TRUE(std::filesystem::is_directory(w));
     }
@@ -93,7 +93,7 @@ TEST(HeadlessRunner, InstallsItsServicesAndRestoresTheOldOnes) {
     EXPECT_EQ(services().files, before.files);
     EXPECT_EQ(services().clipboard, before.clipboard);
     EXPECT_EQ(services().browser, before.browser);
-    EXPECT_EQ(Director::shared().getRunningScene(), nullptr);
+    EXPECT_EQ(SceneRunner::shared().getRunningScene(), nullptr);
 }
 
 TEST(HeadlessClipboard, KeepsTheLastTextAndRecordsEveryCopy) {
@@ -151,9 +151,9 @@ TEST(HeadlessTextureLoader, ReadsOnlyThePngHeader) {
 
 TEST(HeadlessTextureLoader, SystemFontTextGetsAPlausibleSize) {
     HeadlessRunner runner;
-    auto latin = LabelSystem::create("abcd", "Arial-BoldMT", 16);
-    auto kana = LabelSystem::create("通信終了", "Arial-BoldMT", 16);
-    auto lines = LabelSystem::create("ab\nc", "Arial-BoldMT", 16);
+    auto latin = SystemText::create("abcd", "Arial-BoldMT", 16);
+    auto kana = SystemText::create("通信終了", "Arial-BoldMT", 16);
+    auto lines = SystemText::create("ab\nc", "Arial-BoldMT", 16);
     EXPECT_EQ(latin->getContentSize(), Size(32, 20));
     EXPECT_EQ(kana->getContentSize(), Size(64, 20));
     EXPECT_EQ(lines->getContentSize(), Size(16, 40));
@@ -162,8 +162,8 @@ TEST(HeadlessTextureLoader, SystemFontTextGetsAPlausibleSize) {
     EXPECT_EQ(runner.textures().liveTextures(), 2u);
 }
 
-TEST(HeadlessAudioEngine, RecordsEffectsAndMusic) {
-    HeadlessAudioEngine a;
+TEST(HeadlessAudioService, RecordsEffectsAndMusic) {
+    HeadlessAudioService a;
     a.preloadEffect("Sound/star.wav");
     unsigned once = a.playEffect("Sound/hit.wav", false, 1.0f, 0.0f, 1.0f);
     unsigned loop = a.playEffect("Sound/stick.wav", true, 1.5f, 0.0f, 0.5f);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenDrivers.h"
 #include "engine/Engine.h"
 #include "engine/curl/CurlHttpClient.h"
 #include "engine/sdl/BrowserOpener.h"
 #include "engine/sdl/SdlClipboard.h"
-#include "OffscreenDrivers.h"
 
 namespace {
 
@@ -24,31 +24,31 @@ using namespace engine;
 
 // A 100 x 100 design area on a 200 x 200 window; a 10 x 10 green square moves from
 // x = 0 to x = 80 over 1 s on a grey background.
-class SquareApp : public Application {
+class SquareApp : public AppLifecycle {
 public:
     bool launches = true;
     std::string writable;
     bool servicesInstalled = false;
-    bool applicationDidFinishLaunching() override {
+    bool onLaunched() override {
         Services& s = services();
         servicesInstalled = s.files && s.http && s.audio && s.textures && s.messageBox && s.textInput && s.webViews;
         if (s.files) writable = s.files->writablePath();
         if (!launches) return false;
-        Director& d = Director::shared();
+        SceneRunner& d = SceneRunner::shared();
         d.view().setDesignResolutionSize(100, 100, View::ResolutionPolicy::ShowAll);
         d.setContentScaleFactor(2.0f);
-        d.setAnimationInterval(1.0 / 60.0);
-        RefPtr<Scene> scene = Scene::create();
-        scene->addChild(LayerColor::create(Color4B(90, 90, 90, 255)));
-        RefPtr<LayerColor> square = LayerColor::create(Color4B(0, 255, 0, 255), 10, 10);
+        d.setFrameInterval(1.0 / 60.0);
+        IntrusivePtr<Scene> scene = Scene::create();
+        scene->addChild(ColorLayer::create(Color(90, 90, 90, 255)));
+        IntrusivePtr<ColorLayer> square = ColorLayer::create(Color(0, 255, 0, 255), 10, 10);
         square->setPosition(0, 45);
-        square->runAction(MoveTo::create(1.0f, Vec2(80, 45)));
+        square->runAction(Move::toPoint(1.0f, Vec2(80, 45)));
         scene->addChild(square);
-        d.runWithScene(scene);
+        d.runFirstScene(scene);
         return true;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
 };
 
 struct Shot {
@@ -137,19 +137,19 @@ public:
     std::vector<std::string> calls;
     uint64_t framesWhenStopped = 0;
     uint64_t framesAtEnd = 0;
-    bool applicationDidFinishLaunching() override {
-        Director::shared().scheduler().schedule([this](float) { framesAtEnd = Director::shared().getTotalFrames(); },
+    bool onLaunched() override {
+        SceneRunner::shared().scheduler().schedule([this](float) { framesAtEnd = SceneRunner::shared().getTotalFrames(); },
                                                 "away-count");
         SDL_Event lost{};
         lost.type = SDL_WINDOWEVENT;
         lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
         SDL_PushEvent(&lost);
-        return SquareApp::applicationDidFinishLaunching();
+        return SquareApp::onLaunched();
     }
-    void applicationDidEnterBackground() override {
+    void onEnterBackground() override {
         calls.push_back("background");
-        Director::shared().stopAnimation();
-        framesWhenStopped = Director::shared().getTotalFrames();
+        SceneRunner::shared().stopFrames();
+        framesWhenStopped = SceneRunner::shared().getTotalFrames();
         SDL_AddTimer(
             200,
             [](Uint32, void*) -> Uint32 {
@@ -161,10 +161,10 @@ public:
             },
             nullptr);
     }
-    void applicationWillEnterForeground() override {
+    void onEnterForeground() override {
         calls.push_back("foreground");
-        EXPECT_EQ(Director::shared().getTotalFrames(), framesWhenStopped) << "no frames while away";
-        Director::shared().startAnimation();
+        EXPECT_EQ(SceneRunner::shared().getTotalFrames(), framesWhenStopped) << "no frames while away";
+        SceneRunner::shared().startFrames();
     }
 };
 

@@ -16,7 +16,7 @@
 
 #include <sys/types.h>
 
-#include "engine/Browser.h"
+#include "engine/services/Browser.h"
 
 namespace engine::sdl {
 

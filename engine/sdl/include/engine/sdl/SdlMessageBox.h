@@ -7,7 +7,7 @@
 //   show(title, text)        show and wait; always logs "MessageBox : <title> : <text>"
 //   setWindow(window)        change the parent
 
-#include "engine/Services.h"
+#include "engine/services/Services.h"
 
 struct SDL_Window;
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TextInput.h"
+#include "engine/services/TextInput.h"
 
 union SDL_Event;
 

@@ -1,0 +1,44 @@
+#pragma once
+// File utilities: where the game may write, where resources are found, and
+// whole-file reads. A backend installs its implementation in Services.
+//
+//   writablePath()         directory (ending in '/') the game stores its files in; created on first use
+//   legacyPath()           directory of files written by older releases, or "" when there is none
+//   resourceRoot()         directory (ending in '/') that resource names are relative to
+//   fullPath(name)         absolute path of a resource name ("Image/game/game1@2x.plist")
+//   readFile(path, out)    whole file into out; false when missing or unreadable
+//   exists(path)           true when a regular file is there
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileService {
+public:
+    virtual ~FileService() = default;
+    virtual std::string writablePath() const = 0;
+    virtual std::string legacyPath() const = 0;
+    virtual std::string resourceRoot() const = 0;
+    virtual std::string fullPath(const std::string& name) const;
+    virtual bool readFile(const std::string& path, std::vector<uint8_t>& out) const;
+    virtual bool exists(const std::string& path) const;
+};
+
+// Plain implementation over the standard library, used by both backends.
+class StdFileService : public FileService {
+public:
+    // writable: created when first asked for; legacy may be empty.
+    StdFileService(std::string resourceRoot, std::string writable, std::string legacy = "");
+    std::string writablePath() const override;
+    std::string legacyPath() const override { return m_legacy; }
+    std::string resourceRoot() const override { return m_resources; }
+
+private:
+    std::string m_resources;
+    std::string m_writable;
+    std::string m_legacy;
+};
+
+}  // namespace engine
