@@ -46,7 +46,7 @@ bool WriteAll(int fd, const unsigned char* bytes, size_t count) {
 }
 
 // Best effort: make the rename itself durable.
-void SyncSceneRunneryOf(const std::string& path) {
+void SyncDirectoryOf(const std::string& path) {
     std::string::size_type slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -114,6 +114,6 @@ bool FileInterfaceEngine::Save(const void* data, unsigned long size, const char*
         ::unlink(temporary.c_str());
         return false;
     }
-    SyncSceneRunneryOf(target);
+    SyncDirectoryOf(target);
     return true;
 }

@@ -89,7 +89,7 @@ TEST(InstallationId, VersionFourFormat) {
     }
 }
 
-TEST(InstallationId, UnwritableSceneRunneryStillAnswersOneIdentifierPerRun) {
+TEST(InstallationId, UnwritableDirectoryStillAnswersOneIdentifierPerRun) {
     EXPECT_EQ(InstallationId::Get(""), "");
     TempDir dir;
     const std::string missing = dir.path() + "no/such/dir/";
@@ -98,7 +98,7 @@ TEST(InstallationId, UnwritableSceneRunneryStillAnswersOneIdentifierPerRun) {
 
 // The desktop NativeControllerJni answers the identifier kept in the engine's
 // writable directory, and the same on every call.
-TEST(InstallationId, DesktopKestrinUUIDUsesTheWritableSceneRunnery) {
+TEST(InstallationId, DesktopKestrinUUIDUsesTheWritableDirectory) {
     TempDir dir;
     engine::StdFileService files(dir.path(), dir.path() + "save");
     engine::Services saved = engine::services();

@@ -38,7 +38,7 @@ TEST(Log, FormatsOneLinePerMessageIntoTheSink) {
     EXPECT_EQ(lines[1].size(), 5000u);
 }
 
-TEST(StdFileService, CreatesTheWritableSceneRunneryAndReadsWholeFiles) {
+TEST(StdFileService, CreatesTheWritableDirectoryAndReadsWholeFiles) {
     auto dir = std::filesystem::temp_directory_path() / ("tl_fu_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     engine::StdFileService fu("/res", (dir / "save").string());

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::sdl::DesktopFileService;
 
-TEST(DesktopFileService, DataSceneRunneryFollowsTheXdgRules) {
+TEST(DesktopFileService, DataDirectoryFollowsTheXdgRules) {
     struct Case {
         const char* name;
         std::map<std::string, std::string> env;
