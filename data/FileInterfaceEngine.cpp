@@ -115,5 +115,6 @@ bool FileInterfaceEngine::Save(const void* data, unsigned long size, const char*
         return false;
     }
     SyncDirectoryOf(target);
+    if (engine::FileService* files = engine::services().files) files->fileWritten(target);
     return true;
 }

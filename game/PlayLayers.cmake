@@ -51,7 +51,9 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
   treeline_warnings(treeline_autoplay)
   # In the desktop window too, when the desktop backend is there.
   if(TARGET engine_sdl)
-    target_sources(treeline_autoplay PRIVATE ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayWindow.cpp)
+    target_sources(treeline_autoplay PRIVATE
+      ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayApp.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayWindow.cpp)
     target_link_libraries(treeline_autoplay PUBLIC engine_sdl)
     target_compile_definitions(treeline_autoplay PRIVATE TREELINE_AUTOPLAY_WINDOW=1)
   endif()
@@ -59,6 +61,19 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
   add_executable(treeline-autoplay ${CMAKE_CURRENT_LIST_DIR}/autoplay/main.cpp)
   target_link_libraries(treeline-autoplay PRIVATE treeline_autoplay)
   treeline_warnings(treeline-autoplay)
+endif()
+
+# The autoplay player in the browser: the player and its application, no session.
+if(EMSCRIPTEN AND TARGET treeline_game AND TARGET treeline_platform)
+  add_library(treeline_autoplay_web STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoPlayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayApp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayOptions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayServices.cpp
+  )
+  target_include_directories(treeline_autoplay_web PUBLIC ${CMAKE_CURRENT_LIST_DIR}/autoplay)
+  target_link_libraries(treeline_autoplay_web PUBLIC treeline_game treeline_platform)
+  treeline_warnings(treeline_autoplay_web)
 endif()
 
 # The screenshot gallery (docs/gallery), drawn by the desktop backend offscreen.

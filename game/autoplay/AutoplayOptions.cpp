@@ -5,10 +5,10 @@
 
 namespace {
 
-bool ToInt(const char* text, long lo, long hi, long& out) {
+bool ToInt(const char* text, long long lo, long long hi, long long& out) {
     if (!text || !*text) return false;
     char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
+    long long v = std::strtoll(text, &end, 10);
     if (*end != '\0' || v < lo || v > hi) return false;
     out = v;
     return true;
@@ -35,7 +35,7 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        long n = 0;
+        long long n = 0;
         auto bad = [&](const char* what) {
             error = arg + ": " + what;
             return false;
@@ -83,7 +83,7 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
             options.name = value;
             ++i;
         } else if (arg == "--seed") {
-            if (!ToInt(value, 0, 4294967295L, n)) return bad("expects a number");
+            if (!ToInt(value, 0, 4294967295LL, n)) return bad("expects a number");
             options.seed = static_cast<uint32_t>(n);
             ++i;
         } else if (arg == "--max-seconds") {

@@ -1,69 +1,11 @@
 #include "AutoplayWindow.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "AutoPlayer.h"
+#include "AutoplayApp.h"
 #include "AutoplayOptions.h"
-#include "AutoplayServices.h"
-#include "GameScene.h"
-#include "engine/platform/AppLifecycle.h"
-#include "engine/scene/SceneRunner.h"
 #include "engine/sdl/Runner.h"
-
-namespace {
-
-constexpr float kLingerSeconds = 2.0f;  // the result panel stays this long before the window closes
-
-class AutoplayApplication : public engine::AppLifecycle {
-public:
-    AutoplayApplication(const AutoplayOptions& options, engine::sdl::Runner& runner)
-        : m_options(options), m_runner(runner) {}
-
-    bool onLaunched() override {
-        engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
-        sceneRunner.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
-        sceneRunner.setContentScaleFactor(2.0f);
-        sceneRunner.setFrameInterval(1.0 / 60.0);
-        HousePromotion* video = AutoplayServices::Register(m_options);
-        m_player = std::make_unique<AutoPlayer>(m_options);
-        m_player->setRewardedVideo(video);
-        m_player->onFinished = [this] {
-            std::printf("%s\n", m_player->resultLine().c_str());
-            std::fflush(stdout);
-            engine::SceneRunner::shared().scheduler().schedule(
-                [this](float dt) {
-                    m_linger += dt;
-                    if (m_linger >= kLingerSeconds) m_runner.requestQuit();
-                },
-                "AutoplayLinger");
-        };
-        sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
-        m_player->attach();
-        return true;
-    }
-    void onEnterBackground() override {}
-    void onEnterForeground() override {}
-
-    bool finished() const { return m_player && m_player->isFinished(); }
-
-    ~AutoplayApplication() override {
-        if (m_player) m_player->detach();
-        engine::SceneRunner::shared().scheduler().unschedule("AutoplayLinger");
-        engine::SceneRunner::shared().reset();
-        AutoplayServices::Unregister();
-    }
-
-private:
-    AutoplayOptions m_options;
-    engine::sdl::Runner& m_runner;
-    std::unique_ptr<AutoPlayer> m_player;
-    float m_linger = 0.0f;
-    int m_arg = 0;
-};
-
-}  // namespace
 
 int AutoplayWindow::Run(const AutoplayOptions& options, int argc, char** argv) {
     engine::sdl::RunnerOptions runnerOptions;
@@ -75,7 +17,7 @@ int AutoplayWindow::Run(const AutoplayOptions& options, int argc, char** argv) {
     }
     if (!options.dataDir.empty()) runnerOptions.dataDir = options.dataDir;
     engine::sdl::Runner runner(runnerOptions);
-    AutoplayApplication app(options, runner);
+    AutoplayApp app(options, [&runner] { runner.requestQuit(); });
     int status = runner.run(app);
     if (status != 0) return status;
     return app.finished() ? 0 : 1;

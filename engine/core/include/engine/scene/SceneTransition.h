@@ -40,6 +40,7 @@ public:
     static IntrusivePtr<SceneTransition> tiles(float duration, IntrusivePtr<Scene> scene);
     static IntrusivePtr<SceneTransition> create(Kind kind, float duration, IntrusivePtr<Scene> scene,
                                                 const Color& color = Color::BLACK);
+    using Scene::init;
     bool init(Kind kind, float duration, IntrusivePtr<Scene> scene, const Color& color);
 
     Kind getKind() const { return m_kind; }

@@ -8,6 +8,8 @@
 //   fullPath(name)         absolute path of a resource name ("Image/game/game1@2x.plist")
 //   readFile(path, out)    whole file into out; false when missing or unreadable
 //   exists(path)           true when a regular file is there
+//   fileWritten(path)      a writer of the game has just replaced the file at path (a save); a backend
+//                          whose storage needs it makes the change last (the browser's database)
 
 #include <cstdint>
 #include <string>
@@ -24,6 +26,7 @@ public:
     virtual std::string fullPath(const std::string& name) const;
     virtual bool readFile(const std::string& path, std::vector<uint8_t>& out) const;
     virtual bool exists(const std::string& path) const;
+    virtual void fileWritten(const std::string& path) { (void)path; }
 };
 
 // Plain implementation over the standard library, used by both backends.

@@ -1,0 +1,140 @@
+// The game in a browser tab. The page's query string takes the desktop's options
+// without their dashes: `?mode=1`, `?name=...`, `?ads=0`, and for the autoplay
+// player `?autoplay=1&mode=0&miss-at=3&continue=no` ... (a key without a value, or
+// with the value 1, is a flag). The ranking service is the page's own origin unless
+// `ranking-url` says otherwise. The autoplay player plays as fast as the browser
+// runs frames, keeps its saves in memory unless `data-dir` names a folder (the
+// player's saves are in /data/), and prints its result line to the console.
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "AutoplayApp.h"
+#include "AutoplayOptions.h"
+#include "CommonGlobal.h"
+#include "GameApplication.h"
+#include "engine/base/Log.h"
+#include "engine/web/WebRunner.h"
+
+namespace {
+
+EM_JS(char*, treeline_query_string, (), {
+    const q = window.location.search;
+    const s = q.charAt(0) === "?" ? q.substring(1) : q;
+    const n = lengthBytesUTF8(s) + 1;
+    const p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
+
+EM_JS(char*, treeline_page_origin, (), {
+    const s = window.location.origin;
+    const n = lengthBytesUTF8(s) + 1;
+    const p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
+
+std::string takeString(char* raw) {
+    std::string s = raw ? raw : "";
+    std::free(raw);
+    return s;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// "a=1&b=x&c" -> {"treeline", "--a", "--b", "x", "--c"}
+std::vector<std::string> argumentsFromQuery(const std::string& query) {
+    std::vector<std::string> args{"treeline"};
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t end = query.find('&', start);
+        if (end == std::string::npos) end = query.size();
+        std::string pair = query.substr(start, end - start);
+        start = end + 1;
+        if (pair.empty()) continue;
+        size_t eq = pair.find('=');
+        std::string key = unescape(pair.substr(0, eq));
+        std::string value = eq == std::string::npos ? "" : unescape(pair.substr(eq + 1));
+        if (key.empty()) continue;
+        args.push_back("--" + key);
+        if (!value.empty() && value != "1") args.push_back(value);
+    }
+    return args;
+}
+
+bool has(const std::vector<std::string>& args, const char* flag) {
+    for (const auto& a : args) {
+        if (a == flag) return true;
+    }
+    return false;
+}
+
+std::string valueOf(const std::vector<std::string>& args, const char* flag) {
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == flag && args[i + 1].rfind("--", 0) != 0) return args[i + 1];
+    }
+    return "";
+}
+
+}  // namespace
+
+int main() {
+    const std::vector<std::string> args = argumentsFromQuery(takeString(treeline_query_string()));
+    const std::string origin = takeString(treeline_page_origin());
+
+    engine::web::WebRunnerOptions runnerOptions;
+    if (has(args, "--autoplay")) {
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        AutoplayOptions options;
+        std::string error;
+        if (!AutoplayOptions::Parse(static_cast<int>(argv.size()), argv.data(), options, error)) {
+            std::printf("autoplay: %s\n", error.c_str());
+            return 2;
+        }
+        if (options.rankingUrl.empty()) options.rankingUrl = origin;
+        runnerOptions.fast = true;
+        runnerOptions.dataDir = options.dataDir.empty() ? "/tmp/autoplay/" : options.dataDir;
+        // Both live for the whole page: the browser runs the loop after main returns.
+        auto* runner = new engine::web::WebRunner(runnerOptions);
+        auto* app = new AutoplayApp(options, [runner] { runner->requestQuit(); }, 0.5f);
+        return runner->run(*app) ? 0 : 1;
+    }
+
+    GameApplication::_tSettings settings;
+    settings.ads = valueOf(args, "--ads") != "0" && !has(args, "--no-ads");
+    const std::string url = valueOf(args, "--ranking-url");
+    settings.rankingUrl = url.empty() ? origin : url;
+    settings.playerName = valueOf(args, "--name");
+    settings.startMode = std::atoi(valueOf(args, "--mode").c_str());
+    CommonGlobal::SetBaseAddresses(valueOf(args, "--house-ad-url"), valueOf(args, "--maker-url"));
+    auto* runner = new engine::web::WebRunner(runnerOptions);
+    settings.quit = [runner] { runner->requestQuit(); };
+    auto* app = new GameApplication(settings);
+    return runner->run(*app) ? 0 : 1;
+}

@@ -1,0 +1,45 @@
+#include "AutoplayApp.h"
+
+#include <cstdio>
+
+#include "AutoPlayer.h"
+#include "AutoplayServices.h"
+#include "GameScene.h"
+#include "engine/scene/SceneRunner.h"
+
+AutoplayApp::AutoplayApp(const AutoplayOptions& options, std::function<void()> quit, float lingerSeconds)
+    : m_options(options), m_quit(std::move(quit)), m_lingerSeconds(lingerSeconds) {}
+
+AutoplayApp::~AutoplayApp() {
+    if (m_player) m_player->detach();
+    engine::SceneRunner::shared().scheduler().unschedule("AutoplayLinger");
+    engine::SceneRunner::shared().reset();
+    AutoplayServices::Unregister();
+}
+
+bool AutoplayApp::onLaunched() {
+    engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
+    sceneRunner.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
+    sceneRunner.setContentScaleFactor(2.0f);
+    sceneRunner.setFrameInterval(1.0 / 60.0);
+    HousePromotion* video = AutoplayServices::Register(m_options);
+    m_player = std::make_unique<AutoPlayer>(m_options);
+    m_player->setRewardedVideo(video);
+    m_player->onFinished = [this] {
+        std::printf("%s\n", m_player->resultLine().c_str());
+        std::fflush(stdout);
+        engine::SceneRunner::shared().scheduler().schedule(
+            [this](float dt) {
+                m_linger += dt;
+                if (m_linger >= m_lingerSeconds && m_quit) m_quit();
+            },
+            "AutoplayLinger");
+    };
+    sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
+    m_player->attach();
+    return true;
+}
+
+bool AutoplayApp::finished() const {
+    return m_player && m_player->isFinished();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The autoplay player as an application of its own, for a runner with a real frame
+// loop (the desktop window, the browser): the game of the chosen mode plays itself
+// at the runner's pace, the result line is printed once the result panel shows, and
+// after lingerSeconds of the panel the runner is asked to quit.
+//
+//   AutoplayApp(options, quit[, lingerSeconds])   quit: ends the runner's loop
+//   finished()                                    the result panel has shown
+
+#include <functional>
+#include <memory>
+
+#include "AutoplayOptions.h"
+#include "engine/platform/AppLifecycle.h"
+
+class AutoPlayer;
+
+class AutoplayApp : public engine::AppLifecycle {
+public:
+    AutoplayApp(const AutoplayOptions& options, std::function<void()> quit, float lingerSeconds = 2.0f);
+    ~AutoplayApp() override;
+
+    bool onLaunched() override;
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
+    bool finished() const;
+
+private:
+    AutoplayOptions m_options;
+    std::function<void()> m_quit;
+    std::unique_ptr<AutoPlayer> m_player;
+    float m_lingerSeconds;
+    float m_linger = 0.0f;
+    int m_arg = 0;
+};
