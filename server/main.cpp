@@ -2,6 +2,7 @@
 //
 //   treeline-ranking --port P --db FILE [--listen ADDR] [--key-offset N] [--secret-file FILE]
 //                    [--threads N] [--read-timeout S] [--write-timeout S] [--max-connections N]
+//                    [--web-root DIR]
 //
 // Listens on 127.0.0.1 unless --listen names another address; --port 0 picks a
 // free port. Prints "listening on ADDR:PORT" on standard output and standard
@@ -22,6 +23,7 @@
 #include "HttpServer.h"
 #include "PasswordVault.h"
 #include "RankingService.h"
+#include "StaticFiles.h"
 #include "RankingStore.h"
 #include "StoreSession.h"
 #include "SubmitKey.h"
@@ -33,6 +35,7 @@ struct _tOptions {
     std::string database;
     std::string secretFile;
     int32_t keyOffset = SubmitKey::Offset();
+    std::string webRoot;
     bool help = false;
 };
 
@@ -47,7 +50,9 @@ constexpr const char* kUsage =
     "  --threads N           worker threads (default: one per processor, at most 16)\n"
     "  --read-timeout S      seconds for a whole request to arrive, and for an idle connection (default 10)\n"
     "  --write-timeout S     seconds for a client to take an answer (default 10)\n"
-    "  --max-connections N   connections served at once (default 4096)\n";
+    "  --max-connections N   connections served at once (default 4096)\n"
+    "  --web-root DIR        also serve the files of DIR (GET), \"/\" being treeline.html: the\n"
+    "                        game's browser page, which then talks to this service as its own origin\n";
 
 bool ParseInteger(const char* text, long long min, long long max, long long& value) {
     errno = 0;
@@ -99,6 +104,8 @@ bool ParseOptions(int argc, char** argv, _tOptions& options, std::string& error)
         } else if (name == "--max-connections") {
             if (!ParseInteger(value, 1, 1000000, number)) return error = "bad --max-connections", false;
             options.http.maxConnections = static_cast<int>(number);
+        } else if (name == "--web-root") {
+            options.webRoot = value;
         } else {
             error = "unknown option " + name;
             return false;
@@ -150,10 +157,17 @@ int main(int argc, char** argv) {
         }
     }
     RankingService service(vault, options.keyOffset);
+    StaticFiles statics;
+    if (!options.webRoot.empty() && !statics.Mount("/", options.webRoot, "treeline.html", error)) {
+        std::fprintf(stderr, "treeline-ranking: --web-root: %s\n", error.c_str());
+        return 1;
+    }
     {
         HttpServer server;
-        auto handler = [&service, &sessions](int worker, const HttpServer::_tRequest& in,
-                                             HttpServer::_tResponse& out) {
+        auto handler = [&service, &sessions, &statics](int worker, const HttpServer::_tRequest& in,
+                                                       HttpServer::_tResponse& out) {
+            // Everything outside the ranking protocol's folder may be a served file.
+            if (in.target.rfind("/kestrin/", 0) != 0 && statics.Serve(in.method, in.target, out)) return;
             RankingService::_tRequest request{in.method, in.target, in.contentType, in.body};
             RankingService::_tReply reply;
             service.Handle(*sessions[static_cast<size_t>(worker)], request, reply);
