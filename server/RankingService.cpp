@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "FieldRules.h"
+#include "RankCounts.h"
 #include "SubmitKey.h"
 #include "XmlAnswer.h"
 
