@@ -156,10 +156,13 @@ StoreSession::Status SqliteSession::Check() {
 void SqliteSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
     // The batch's count changes, written once per result value, and applied to
     // memory only once the transaction has committed.
+    // (A delta can return to zero and move again: each value is listed once.)
     int64_t delta[RankCounts::kBoards][RankCounts::kMaxScore + 1] = {};
+    bool listed[RankCounts::kBoards][RankCounts::kMaxScore + 1] = {};
     std::vector<std::pair<int, int>> touched;  // (board, score) with a delta
     auto count = [&](int board, int score, int64_t change) {
-        if (delta[board][score] == 0) touched.emplace_back(board, score);
+        if (!listed[board][score]) touched.emplace_back(board, score);
+        listed[board][score] = true;
         delta[board][score] += change;
     };
     std::lock_guard lock(m_store->WriteLock());
