@@ -18,10 +18,11 @@ endfunction()
 # treeline_test_on_postgres(target)
 # The cases of a treeline_test once more, with the ranking service on
 # PostgreSQL (names prefixed "pg."), on the build tree's throw-away cluster:
-# the ctest fixture treeline_pg starts it (tests/CMakeLists.txt).
+# the ctest fixture treeline_pg starts it (tests/CMakeLists.txt) and the tests
+# find its URL in the file treeline_test_pg was built with. (One variable only:
+# the discovered tests' properties are a flat list, which would split a list
+# of variables.)
 function(treeline_test_on_postgres target)
   gtest_discover_tests(${target} TEST_PREFIX "pg." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TREELINE_TEST_STORE=postgresql;TREELINE_TEST_PG_URL_FILE=${TREELINE_TEST_PG_DIR}/url"
-      FIXTURES_REQUIRED treeline_pg)
+    PROPERTIES ENVIRONMENT "TREELINE_TEST_STORE=postgresql" FIXTURES_REQUIRED treeline_pg)
 endfunction()

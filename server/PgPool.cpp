@@ -45,14 +45,13 @@ bool PgPool::Take(Lease& lease, std::string& error) {
         if (!conn->Usable()) {
             auto now = std::chrono::steady_clock::now();
             if (now < m_nextAttempt) {
-                // Another attempt failed a moment ago: do not try again yet.
+                // An attempt failed a moment ago: do not try again yet.
                 error = m_lastError;
                 m_free.push_back(conn);
                 lock.unlock();
                 m_returned.notify_one();
                 return false;
             }
-            m_nextAttempt = now + kRetryAfter;
         }
     }
     if (!conn->Usable()) {
@@ -60,6 +59,7 @@ bool PgPool::Take(Lease& lease, std::string& error) {
         bool connected = conn->Connect(m_url, m_statements, why);
         std::lock_guard lock(m_lock);
         if (!connected) {
+            m_nextAttempt = std::chrono::steady_clock::now() + kRetryAfter;
             m_lastError = why;
             error = why;
             m_free.push_back(conn);

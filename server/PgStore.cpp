@@ -71,10 +71,12 @@ bool PgStore::Open(const std::string& url, const _tSettings& settings, std::stri
     }
     int size = settings.readConnections > 0 ? settings.readConnections : settings.workers;
     m_pool = std::make_unique<PgPool>(url, Statements(), size);
-    // One connection now, so that a URL that cannot serve fails the start.
+    // Every connection now, so that a database that cannot serve them all fails the start.
     {
-        PgPool::Lease lease;
-        if (!m_pool->Take(lease, error)) return false;
+        std::vector<PgPool::Lease> leases(static_cast<size_t>(size));
+        for (PgPool::Lease& lease : leases) {
+            if (!m_pool->Take(lease, error)) return false;
+        }
     }
     return m_writer.Start(url, kWriters, error);
 }

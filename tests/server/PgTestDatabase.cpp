@@ -46,9 +46,8 @@ bool PgTestDatabase::InCi() {
 std::string PgTestDatabase::ClusterUrl() {
     const char* url = std::getenv("TREELINE_TEST_PG_URL");
     if (url != nullptr && *url != '\0') return url;
-    const char* file = std::getenv("TREELINE_TEST_PG_URL_FILE");
-    if (file == nullptr) return "";
-    std::ifstream in(file);
+    // The cluster of this build tree's ctest fixture.
+    std::ifstream in(TREELINE_TEST_PG_URL_FILE);
     std::string line;
     std::getline(in, line);
     return line;

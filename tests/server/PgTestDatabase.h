@@ -3,7 +3,7 @@
 // may use, and throw-away databases on it.
 //
 //   PgTestDatabase::OnPostgres()        this run serves the rankings from PostgreSQL (TREELINE_TEST_STORE=postgresql)
-//   PgTestDatabase::ClusterUrl()        the cluster's URL: TREELINE_TEST_PG_URL, else the file TREELINE_TEST_PG_URL_FILE names; "" when none
+//   PgTestDatabase::ClusterUrl()        the cluster's URL: TREELINE_TEST_PG_URL, else the one the build tree's fixture started; "" when none
 //   PgTestDatabase::InCi()              the CI variable is set: a missing cluster is a failure there, not a skip
 //   db.Create(error)                    a new, empty database on the cluster
 //   db.Url()                            its URL
