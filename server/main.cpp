@@ -4,6 +4,8 @@
 //                    [--threads N] [--db-connections N] [--read-timeout S] [--write-timeout S]
 //                    [--max-connections N]
 //
+//   treeline-ranking migrate --from FILE --to URL
+//
 // --db names a SQLite file, or a PostgreSQL database by a "postgresql://" URL
 // (shared by any number of instances; --secret-file is then required).
 //
@@ -25,8 +27,10 @@
 
 #include "HttpServer.h"
 #include "PasswordVault.h"
+#include "PgConnection.h"
 #include "RankingService.h"
 #include "RankingStore.h"
+#include "StoreCopy.h"
 #include "StoreSession.h"
 #include "SubmitKey.h"
 
@@ -132,7 +136,37 @@ bool ParseOptions(int argc, char** argv, _tOptions& options, std::string& error)
 
 }  // namespace
 
+// treeline-ranking migrate --from FILE --to URL: see StoreCopy.
+int Migrate(int argc, char** argv) {
+    std::string from, to;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        std::string name = argv[i];
+        if (name == "--from") {
+            from = argv[i + 1];
+        } else if (name == "--to") {
+            to = argv[i + 1];
+        } else {
+            from.clear();
+            break;
+        }
+    }
+    if (from.empty() || !RankingStore::IsUrl(to) || argc % 2 != 0) {
+        std::fprintf(stderr, "usage: treeline-ranking migrate --from SQLITE_FILE --to postgresql://...\n");
+        return 2;
+    }
+    std::string report, error;
+    bool ok = StoreCopy::Copy(from, to, report, error);
+    std::fputs(report.c_str(), stdout);
+    if (!ok) {
+        std::fprintf(stderr, "treeline-ranking: migrate: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("migrated %s to %s\n", from.c_str(), PgConnection::Redact(to).c_str());
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "migrate") return Migrate(argc, argv);
     _tOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {

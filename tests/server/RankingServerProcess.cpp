@@ -21,6 +21,23 @@ RankingServerProcess::RankingServerProcess() {
     }
 }
 
+RankingServerProcess::RankingServerProcess(const std::string& database, const std::string& secretFile)
+    : m_sharedDatabase(database), m_sharedSecret(secretFile) {
+    char pattern[] = "/tmp/treeline-ranking-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    m_folder = made ? made : "";
+}
+
+std::string RankingServerProcess::Database() const {
+    if (!m_sharedDatabase.empty()) return m_sharedDatabase;
+    return m_pg ? m_pg->Url() : m_folder + "/ranking.db";
+}
+
+std::string RankingServerProcess::SecretFile() const {
+    if (!m_sharedSecret.empty()) return m_sharedSecret;
+    return m_pg ? m_folder + "/ranking.db.secret" : Database() + ".secret";
+}
+
 RankingServerProcess::~RankingServerProcess() {
     Stop();
     std::error_code ec;
@@ -37,6 +54,7 @@ bool RankingServerProcess::Start(const std::vector<std::string>& args) {
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
     std::vector<std::string> argv = {TREELINE_RANKING_BINARY, "--port", "0", "--db", Database(), "--threads", "2"};
     if (m_pg) argv.insert(argv.end(), {"--secret-file", m_folder + "/ranking.db.secret"});
+    if (!m_sharedSecret.empty()) argv.insert(argv.end(), {"--secret-file", m_sharedSecret});
     argv.insert(argv.end(), args.begin(), args.end());
     pid_t pid = fork();
     if (pid < 0) return false;
@@ -114,6 +132,7 @@ std::string RankingServerProcess::Log() const {
 
 std::string RankingServerProcess::Rows(const std::string& sql) const {
     if (m_pg) return m_pg->Rows(sql);
+    if (OnPostgres()) return "(cannot read: a shared database)";
     sqlite3* db = nullptr;
     std::string rows;
     if (sqlite3_open_v2(Database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -139,6 +158,7 @@ std::string RankingServerProcess::Rows(const std::string& sql) const {
 
 bool RankingServerProcess::Exec(const std::string& sql) const {
     if (m_pg) return m_pg->Exec(sql);
+    if (OnPostgres()) return false;
     sqlite3* db = nullptr;
     bool ok = sqlite3_open(Database().c_str(), &db) == SQLITE_OK &&
               sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;

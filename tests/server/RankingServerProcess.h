@@ -4,6 +4,8 @@
 // run is against PostgreSQL (see PgTestDatabase), a new database on the test
 // cluster, with the secret file in the folder.
 //
+//   RankingServerProcess()                  a database of its own
+//   RankingServerProcess(database, secret)  another instance on the given database and secret file (not removed)
 //   server.Start(args)          start with --port 0, --db <database> and args; waits until it listens
 //   server.Port()               the port it listens on
 //   server.Stop()               SIGTERM, then wait for the exit; true when it exited with status 0
@@ -28,6 +30,7 @@
 class RankingServerProcess {
 public:
     RankingServerProcess();
+    RankingServerProcess(const std::string& database, const std::string& secretFile);
     ~RankingServerProcess();
     bool Start(const std::vector<std::string>& args = {});
     bool Stop();
@@ -35,14 +38,18 @@ public:
     int Port() const { return m_port; }
     std::string Log() const;
     const std::string& Folder() const { return m_folder; }
-    std::string Database() const { return m_pg ? m_pg->Url() : m_folder + "/ranking.db"; }
-    bool OnPostgres() const { return m_pg != nullptr; }
+    std::string Database() const;
+    std::string SecretFile() const;
+    bool OnPostgres() const { return m_pg != nullptr || RankingStoreIsUrl(m_sharedDatabase); }
     std::string Rows(const std::string& sql) const;
     bool Exec(const std::string& sql) const;
 
 private:
     std::string m_folder;
+    static bool RankingStoreIsUrl(const std::string& database) { return database.rfind("postgresql://", 0) == 0; }
+
     std::unique_ptr<PgTestDatabase> m_pg;
+    std::string m_sharedDatabase, m_sharedSecret;
     std::string m_setupError;
     pid_t m_pid = -1;
     int m_port = 0;
