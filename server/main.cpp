@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
             RankingService::_tReply reply;
             service.Handle(*sessions[static_cast<size_t>(worker)], request, reply);
             out.status = reply.status;
+            if (!reply.contentType.empty()) out.contentType = std::move(reply.contentType);
             out.body = std::move(reply.body);
             out.note = std::move(reply.note);
         };

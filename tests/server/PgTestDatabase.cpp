@@ -14,6 +14,7 @@ std::string Run(const std::string& url, const std::string& sql, bool& ok) {
     ok = false;
     std::string rows;
     PGconn* conn = PQconnectdb(url.c_str());
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);  // "does not exist, skipping"
     if (PQstatus(conn) == CONNECTION_OK) {
         PGresult* result = PQexec(conn, sql.c_str());
         ExecStatusType status = PQresultStatus(result);

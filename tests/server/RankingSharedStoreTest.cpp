@@ -195,11 +195,17 @@ TEST(SharedStoreRestartTest, ADatabaseRestartFailsRequestsCleanlyAndTheInstances
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_GE(load.Statuses()[503], refusedBefore + 20);
+    HttpProbe::_tReply health;
+    const std::string check = "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    ASSERT_TRUE(HttpProbe::Send(first.Port(), check, health));
+    EXPECT_EQ(health.status, 503) << "healthy without a database";
     ASSERT_EQ(RunCommand(script + " resume " + dir, output), 0) << output;
     // Back: both instances answer again, without being restarted.
     long answeredBefore = load.Statuses()[200];
     EXPECT_TRUE(load.WaitForAnswers(answeredBefore + 200, 60)) << "the instances did not recover";
     load.Stop();
+    ASSERT_TRUE(HttpProbe::Send(second.Port(), check, health));
+    EXPECT_EQ(health.status, 200);
 
     std::map<int, long> statuses = load.Statuses();
     for (const auto& [status, count] : statuses) {
