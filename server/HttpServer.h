@@ -11,8 +11,10 @@
 // Every request must arrive whole (headers and body) within readTimeout, and an
 // idle kept-alive connection is closed after readTimeout too; an answer must be
 // taken by the client within writeTimeout. Each request writes one log line to
-// standard error: time, peer, method, path, status, body bytes, microseconds
-// and the handler's note.
+// standard error, as key=value fields: time, peer, method, path, status, bytes
+// (of the answer's body), us (microseconds from the request to its delivered
+// answer) and outcome (the handler's note), for example
+//   time=2025-01-01T12:00:00.123Z peer=127.0.0.1:40000 method=POST path=/kestrin/login.php status=200 bytes=61 us=142 outcome="signed in"
 
 #include <chrono>
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "FieldRules.h"
+#include "RankCounts.h"
 #include "SubmitKey.h"
 #include "XmlAnswer.h"
 
@@ -39,6 +40,7 @@ void RankingService::Handle(StoreSession& session, const _tRequest& request, _tR
         "/kestrin/register.php",       "/kestrin/login.php",          "/kestrin/kvs_top100_2_2.php",
         "/kestrin/kvs_my_top100_2_2.php", "/kestrin/kvs_score_2_2.php", "/kestrin/kvs_onlyrank_2_2.php",
     };
+    if (request.path == kHealthPath) return Health(session, request, reply);
     int path = kUnknown;
     for (int i = 0; i < kUnknown; ++i) {
         if (request.path == kPaths[i]) path = i;
@@ -58,6 +60,15 @@ void RankingService::Handle(StoreSession& session, const _tRequest& request, _tR
         case kSubmit: return Submit(session, form, reply);
         case kOwnRank: return OwnRank(session, form, reply);
     }
+}
+
+// For load balancers and service managers: answers only when the store does.
+void RankingService::Health(StoreSession& session, const _tRequest& request, _tReply& reply) const {
+    if (request.method != "GET") return Refuse(reply, 405, "only GET is served");
+    if (session.Check() != StoreSession::kOk) return StorageFailed(reply);
+    reply.body = "ok\n";
+    reply.note = "healthy";
+    reply.contentType = "text/plain; charset=UTF-8";
 }
 
 void RankingService::Register(StoreSession& session, const FormBody& form, _tReply& reply) const {

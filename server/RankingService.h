@@ -13,6 +13,7 @@
 //   "/kestrin/kvs_my_top100_2_2.php" kvs, uuid, password, mode, reverse  -> <ranking> around the player, 400 without a result
 //   "/kestrin/kvs_score_2_2.php"     kvs, uuid, password, score, mode, point, reverse -> <standing><rank/><score/></standing>
 //   "/kestrin/kvs_onlyrank_2_2.php"  kvs, uuid, password, mode, reverse  -> <standing>, 400 without a result
+//   "/health" (GET)                  -> 200 "ok" when the store answers a query now, else 503 (text/plain)
 // Statuses: 400 malformed input, 401 unknown account or wrong password, 403 a
 // submit key that does not match, 404 unknown path or store, 405 not POST,
 // 415 a body that is not form data, 500/503 storage failures.
@@ -37,7 +38,10 @@ public:
         int status = 200;
         std::string body;  // XML for 200, a short text otherwise
         std::string note;  // for the request log: never holds a password
+        std::string contentType;  // "" for the XML of a 200 answer
     };
+    // The health check's path (GET): 200 "ok" when the store answers, else 503.
+    static constexpr std::string_view kHealthPath = "/health";
 
     // The store name every ranking request must carry in "kvs".
     static constexpr std::string_view kStoreName = "YsjgtyuT";
@@ -58,6 +62,7 @@ private:
         int board = 0;
     };
 
+    void Health(StoreSession& session, const _tRequest& request, _tReply& reply) const;
     void Register(StoreSession& session, const FormBody& form, _tReply& reply) const;
     void Login(StoreSession& session, const FormBody& form, _tReply& reply) const;
     void Submit(StoreSession& session, const FormBody& form, _tReply& reply) const;

@@ -1,19 +1,25 @@
 // ranking_load: load test of treeline-ranking over loopback.
 //
-//   ranking_load [--players N] [--seconds S] [--connections C] [--server-threads T] [--folder DIR]
+//   ranking_load [--players N] [--seconds S] [--connections C] [--server-threads T] [--port P] [--folder DIR]
 //
-// T: the service's --threads (default: the service's own default).
+// T: the service's --threads (default: the service's own default). P: the
+// loopback port the service listens on (default 0: any free port).
 //
 // Seeds a database with N players (default 1 000 000), each with a result in
-// ranking 0 (higher first), then starts the real service on a free loopback port
-// and runs two closed-loop phases of S seconds (default 5) with C connections
-// (default 32), each kept alive and sending one request at a time: own-rank
-// queries and score submissions with valid keys, of random players. Prints
-// requests per second and latency percentiles per phase. Every loop is bounded
-// by time and by count; the service is stopped at the end. The seeded database
-// is kept in DIR (default /tmp/treeline-ranking-bench) and reused when it holds
-// N players and has the page size the service gives a new database; each run
-// works on a fresh copy of it, so runs start alike.
+// ranking 0 (higher first), then starts the real service on 127.0.0.1 and runs
+// three closed-loop phases of S seconds (default 5) with C connections (default
+// 32) per kind of request, each kept alive and sending one request at a time:
+// own-rank queries of random players; score submissions with valid keys, of
+// random players (about half of them beat the stored result and are written);
+// and both at once (C connections each), which shows what submissions cost the
+// readers. Prints, per phase and kind, requests per second, latency percentiles
+// (p50, p99, p99.9) and the maximum, each measured by the client from sending a
+// request to having its whole answer, and the largest size the service's
+// write-ahead log file reached. Every loop is bounded by time and by count; the
+// service is stopped at the end. The seeded database is kept in DIR (default
+// /tmp/treeline-ranking-bench) and reused when it holds N players and has the
+// page size the service gives a new database; each run works on a fresh copy of
+// it, so runs start alike.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -28,6 +34,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,10 +42,11 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "PasswordVault.h"
-#include "RankingStore.h"
+#include "SqliteStore.h"
 #include "SubmitKey.h"
 
 namespace {
@@ -50,6 +58,7 @@ struct _tOptions {
     int seconds = 5;
     int connections = 32;
     int serverThreads = 0;  // 0: the service's default
+    int port = 0;           // 0: any free port
     std::string folder = "/tmp/treeline-ranking-bench";
 };
 
@@ -111,7 +120,7 @@ long NewPageSize(const std::string& folder) {
     const std::string probe = folder + "/page-probe.db";
     long size = 0;
     {
-        RankingStore store;
+        SqliteStore store;
         std::string error;
         if (store.Open(probe, error)) size = PageSize(probe);
     }
@@ -127,7 +136,7 @@ bool Seed(const _tOptions& options, const std::string& database, const std::stri
     unlink((database + "-shm").c_str());
     std::string error;
     PasswordVault vault;
-    RankingStore store;
+    SqliteStore store;
     if (!PasswordVault::Load(secretFile, vault, error) || !store.Open(database, error)) {
         std::fprintf(stderr, "ranking_load: %s\n", error.c_str());
         return false;
@@ -213,13 +222,16 @@ pid_t StartServer(const _tOptions& options, const std::string& database, const s
         int log = open((options.folder + "/service.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (log >= 0) dup2(log, STDERR_FILENO);
         std::string threads = std::to_string(options.serverThreads);
+        std::string port = std::to_string(options.port);
+        std::vector<const char*> argv = {TREELINE_RANKING_BINARY, "--port",          port.c_str(),
+                                         "--db",                  database.c_str(), "--secret-file",
+                                         secretFile.c_str()};
         if (options.serverThreads > 0) {
-            execl(TREELINE_RANKING_BINARY, TREELINE_RANKING_BINARY, "--port", "0", "--db", database.c_str(),
-                  "--secret-file", secretFile.c_str(), "--threads", threads.c_str(), static_cast<char*>(nullptr));
-        } else {
-            execl(TREELINE_RANKING_BINARY, TREELINE_RANKING_BINARY, "--port", "0", "--db", database.c_str(),
-                  "--secret-file", secretFile.c_str(), static_cast<char*>(nullptr));
+            argv.push_back("--threads");
+            argv.push_back(threads.c_str());
         }
+        argv.push_back(nullptr);
+        execv(TREELINE_RANKING_BINARY, const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     close(out[1]);
@@ -301,19 +313,54 @@ struct _tPhaseResult {
     long requests = 0;
     long failures = 0;
     double seconds = 0;
-    std::vector<double> latencies;  // microseconds
+    std::vector<double> latencies;  // microseconds, sorted
 };
 
-_tPhaseResult RunPhase(const _tOptions& options, int port, bool submit) {
+// Polls the size of the service's write-ahead log file while a phase runs and
+// keeps the largest seen (bytes).
+class LogWatch {
+public:
+    explicit LogWatch(std::string path) : m_path(std::move(path)) {
+        m_thread = std::thread([this] {
+            // Bounded: a phase lasts at most 120 s.
+            for (int i = 0; i < 200000 && !m_stop.load(); ++i) {
+                struct stat info {};
+                if (stat(m_path.c_str(), &info) == 0 && info.st_size > m_largest.load()) {
+                    m_largest.store(info.st_size);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~LogWatch() { Stop(); }
+    long long Stop() {
+        m_stop.store(true);
+        if (m_thread.joinable()) m_thread.join();
+        return m_largest.load();
+    }
+
+private:
+    std::string m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<long long> m_largest{0};
+    std::thread m_thread;
+};
+
+// One closed-loop phase: ownRank connections asking own ranks and submit
+// connections submitting results, all at once for options.seconds.
+void RunPhase(const _tOptions& options, int port, int ownRank, int submit, _tPhaseResult& ownResult,
+              _tPhaseResult& submitResult) {
     constexpr long kMaxRequestsPerConnection = 2000000;
-    std::vector<std::vector<double>> latencies(static_cast<size_t>(options.connections));
-    std::vector<long> failures(static_cast<size_t>(options.connections), 0);
+    const int connections = ownRank + submit;
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(connections));
+    std::vector<long> failures(static_cast<size_t>(connections), 0);
     std::vector<std::thread> threads;
     auto started = Clock::now();
     auto until = started + std::chrono::seconds(options.seconds);
-    for (int c = 0; c < options.connections; ++c) {
-        threads.emplace_back([&, c] {
-            std::mt19937_64 random(static_cast<uint64_t>(c) * 7919 + (submit ? 1 : 2));
+    for (int c = 0; c < connections; ++c) {
+        const bool submits = c >= ownRank;
+        threads.emplace_back([&, c, submits] {
+            std::mt19937_64 random(static_cast<uint64_t>(c) * 7919 + (submits ? 1 : 2));
             std::uniform_int_distribution<long> anyPlayer(0, options.players - 1);
             std::uniform_int_distribution<int> anyScore(0, 50);
             int fd = -1;
@@ -326,7 +373,7 @@ _tPhaseResult RunPhase(const _tOptions& options, int port, bool submit) {
                 std::string password = Password(i);
                 std::string body = "kvs=YsjgtyuT&uuid=" + uuid + "&password=" + password;
                 std::string request;
-                if (submit) {
+                if (submits) {
                     int score = anyScore(random);
                     std::string key;
                     SubmitKey::Make(0, score, uuid, password, key);
@@ -344,21 +391,35 @@ _tPhaseResult RunPhase(const _tOptions& options, int port, bool submit) {
         });
     }
     for (auto& t : threads) t.join();
-    _tPhaseResult result;
-    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    for (size_t c = 0; c < latencies.size(); ++c) {
-        result.latencies.insert(result.latencies.end(), latencies[c].begin(), latencies[c].end());
-        result.failures += failures[c];
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    ownResult = {};
+    submitResult = {};
+    for (int c = 0; c < connections; ++c) {
+        _tPhaseResult& result = c >= ownRank ? submitResult : ownResult;
+        const auto& mine = latencies[static_cast<size_t>(c)];
+        result.latencies.insert(result.latencies.end(), mine.begin(), mine.end());
+        result.failures += failures[static_cast<size_t>(c)];
     }
-    result.requests = static_cast<long>(result.latencies.size());
-    std::sort(result.latencies.begin(), result.latencies.end());
-    return result;
+    for (_tPhaseResult* result : {&ownResult, &submitResult}) {
+        result->seconds = seconds;
+        result->requests = static_cast<long>(result->latencies.size());
+        std::sort(result->latencies.begin(), result->latencies.end());
+    }
 }
 
 double Percentile(const std::vector<double>& sorted, double p) {
     if (sorted.empty()) return 0;
     size_t index = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1));
     return sorted[index];
+}
+
+void PrintRow(const char* phase, const char* kind, int connections, const _tPhaseResult& r, long long logBytes) {
+    std::printf("%-9s %-9s %5d %9ld %9.0f %8.0f %8.0f %8.0f %8.0f %7ld %7.1f\n", phase, kind, connections,
+                r.requests, static_cast<double>(r.requests) / r.seconds, Percentile(r.latencies, 0.50),
+                Percentile(r.latencies, 0.99), Percentile(r.latencies, 0.999),
+                r.latencies.empty() ? 0.0 : r.latencies.back(), r.failures,
+                static_cast<double>(logBytes) / (1024.0 * 1024.0));
+    std::fflush(stdout);
 }
 
 bool ParseOptions(int argc, char** argv, _tOptions& options) {
@@ -374,6 +435,8 @@ bool ParseOptions(int argc, char** argv, _tOptions& options) {
             options.connections = std::atoi(value);
         } else if (name == "--server-threads") {
             options.serverThreads = std::atoi(value);
+        } else if (name == "--port") {
+            options.port = std::atoi(value);
         } else if (name == "--folder") {
             options.folder = value;
         } else {
@@ -381,7 +444,8 @@ bool ParseOptions(int argc, char** argv, _tOptions& options) {
         }
     }
     return options.players > 0 && options.seconds > 0 && options.seconds <= 120 && options.connections > 0 &&
-           options.connections <= 512 && options.serverThreads >= 0;
+           options.connections <= 512 && options.serverThreads >= 0 && options.port >= 0 && options.port <= 65535 &&
+           !options.folder.empty();
 }
 
 }  // namespace
@@ -391,10 +455,13 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: ranking_load [--players N] [--seconds S<=120] [--connections C<=512] "
-                     "[--server-threads T] [--folder DIR]\n");
+                     "[--server-threads T] [--port P] [--folder DIR]\n");
         return 2;
     }
-    mkdir(options.folder.c_str(), 0700);
+    if (mkdir(options.folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "ranking_load: cannot make %s: %s\n", options.folder.c_str(), std::strerror(errno));
+        return 1;
+    }
     const std::string seed = options.folder + "/seed.db";
     const std::string database = options.folder + "/ranking.db";
     const std::string secretFile = options.folder + "/ranking.db.secret";
@@ -408,14 +475,26 @@ int main(int argc, char** argv) {
     std::printf("service on 127.0.0.1:%d, %s threads; %d connections, %d s per phase, %ld players\n", port,
                 options.serverThreads > 0 ? std::to_string(options.serverThreads).c_str() : "default",
                 options.connections, options.seconds, options.players);
-    std::printf("%-10s %10s %10s %9s %9s %9s %9s\n", "phase", "requests", "req/s", "p50 us", "p99 us",
-                "p99.9 us", "failed");
-    for (bool submit : {false, true}) {
-        _tPhaseResult r = RunPhase(options, port, submit);
-        std::printf("%-10s %10ld %10.0f %9.0f %9.0f %9.0f %9ld\n", submit ? "submit" : "own-rank", r.requests,
-                    static_cast<double>(r.requests) / r.seconds, Percentile(r.latencies, 0.50),
-                    Percentile(r.latencies, 0.99), Percentile(r.latencies, 0.999), r.failures);
-        std::fflush(stdout);
+    std::printf("%-9s %-9s %5s %9s %9s %8s %8s %8s %8s %7s %7s\n", "phase", "kind", "conns", "requests",
+                "req/s", "p50 us", "p99 us", "p99.9 us", "max us", "failed", "log MiB");
+    const int c = options.connections;
+    _tPhaseResult own, submit;
+    {
+        LogWatch log(database + "-wal");
+        RunPhase(options, port, c, 0, own, submit);
+        PrintRow("alone", "own-rank", c, own, log.Stop());
+    }
+    {
+        LogWatch log(database + "-wal");
+        RunPhase(options, port, 0, c, own, submit);
+        PrintRow("alone", "submit", c, submit, log.Stop());
+    }
+    {
+        LogWatch log(database + "-wal");
+        RunPhase(options, port, c, c, own, submit);
+        long long logBytes = log.Stop();
+        PrintRow("together", "own-rank", c, own, logBytes);
+        PrintRow("together", "submit", c, submit, logBytes);
     }
     kill(server, SIGTERM);
     int status = 0;

@@ -31,7 +31,7 @@ if(TARGET treeline_autoplay AND TARGET treeline-ranking)
       ${CMAKE_CURRENT_LIST_DIR}/PlayEndToEndTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/OverlayReviewTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../net/RankingServiceProcess.cpp
-    LIBS treeline_autoplay)
+    LIBS treeline_autoplay treeline_test_pg)
   target_include_directories(game_play_e2e_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../net)
   target_compile_definitions(game_play_e2e_tests PRIVATE
     TREELINE_RANKING_SERVER="$<TARGET_FILE:treeline-ranking>"

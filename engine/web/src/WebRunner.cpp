@@ -255,6 +255,9 @@ void WebRunner::frame() {
     syncCanvasSize();
     if (!scenes.isRunningFrames()) return;
     scenes.runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
+    // Unpaced frames are drawn at most as often as the display shows them.
+    if (m_options.fast && !m_paced && now - m_lastDrawn < 1000.0 / 60.0) return;
+    m_lastDrawn = now;
     m_renderer->render(scenes.drawList());
 }
 

@@ -87,6 +87,7 @@ private:
     std::unique_ptr<WebMessageBox> m_messageBox;
     AppLifecycle* m_app = nullptr;
     double m_last = 0.0;
+    double m_lastDrawn = 0.0;
     float m_pixelScale = 1.0f;  // drawing-buffer pixels per CSS pixel
     bool m_quit = false;
     bool m_unlocked = false;
