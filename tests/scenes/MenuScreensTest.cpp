@@ -18,6 +18,8 @@
 #include "FileInterfaceEngine.h"
 #include "GameScene.h"
 #include "HowtoScene.h"
+#include "InterstitialDispatcher.h"
+#include "InterstitialInterface_Desktop.h"
 #include "MessagepackUtil.h"
 #include "ModeLayer.h"
 #include "ModeSelectScene.h"
@@ -406,6 +408,36 @@ TEST_F(MenuScreensTest, TheShareTextNamesEveryModesBestAndRank) {
                                  "世界99999位】【Lv99：Lv41クリア : 世界99999位】 : " + store;
     EXPECT_EQ(std::string(TitleScene::getMessage()), expected);
     EXPECT_EQ(std::string(TitleScene::getMessageTwitter()), expected + " #ぼうわたり");
+}
+
+TEST_F(MenuScreensTest, ArrivalsAtTheTitlePaceTheInterstitials) {
+    auto* ad = new InterstitialInterface_Desktop();
+    InterstitialDispatcher::getInstance()->SetInterface(ad);
+    CommonGlobal* global = CommonGlobal::getInstance();
+    global->m_interstitial_count = 1;
+    TitleScene::ResetRun();
+    struct Arrival {
+        bool shown;   // an interstitial covers the arrival
+        int counter;  // the pacing counter after it
+    } arrivals[] = {{false, 2}, {true, 0}, {false, 1}, {false, 2}, {true, 0}};
+    SceneRunner::shared().runFirstScene(engine::Scene::create());
+    for (size_t i = 0; i < std::size(arrivals); ++i) {
+        SCOPED_TRACE(i);
+        SceneRunner::shared().replaceScene(engine::SceneTransition::fade(0.5f, TitleScene::scene()));
+        m_runner->runFrames(3);
+        EXPECT_EQ(global->m_interstitial_count, arrivals[i].counter);
+        EXPECT_EQ(ad->Promotion().IsShowing(), arrivals[i].shown);
+        if (arrivals[i].shown) {
+            m_runner->runFrames(60);
+            TitleScene* title = Running<TitleScene>();
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->getState(), 9) << "the title waits for the ad";
+            ad->Promotion().Close();
+        }
+        ASSERT_TRUE(m_runner->runUntil([&] { return Running<TitleScene>() && Running<TitleScene>()->getState() == 13; },
+                                       120));
+    }
+    InterstitialDispatcher::getInstance()->SetInterface(nullptr);
 }
 
 }  // namespace
