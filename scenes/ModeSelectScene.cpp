@@ -60,7 +60,13 @@ int ChallengeClass(int points) {
 
 std::string ClassName(int challengeClass) {
 #ifdef TREELINE_HAVE_CLASS_DATA
-    return ClassData::getInstance()->GetClassInfo(static_cast<unsigned>(challengeClass)).m_name;
+    // A class record holds, in order: minimum points, gain limit, badge, name.
+    const auto [minimum, gain, badge, name] =
+        ClassData::getInstance()->GetClassInfo(static_cast<unsigned>(challengeClass));
+    (void)minimum;
+    (void)gain;
+    (void)badge;
+    return name;
 #else
     (void)challengeClass;
     return "";
@@ -357,7 +363,12 @@ void ModeSelectScene::replaceAnnounceLocalScene(int mode) {
     const std::string opponentName =
         NameData::getInstance()->GetName(static_cast<unsigned>(Random::shared().uniform() * 513.0));
     // The record's fields in their declared order: player name and points, opponent name and points.
-    AnnounceLocalLayer::_tAnnounceLocalLayerArg record{name, points, opponentName, opponent};
+    AnnounceLocalLayer::_tAnnounceLocalLayerArg record;
+    auto& [playerName, playerPoints, rivalName, rivalPoints] = record;
+    playerName = name;
+    playerPoints = points;
+    rivalName = opponentName;
+    rivalPoints = opponent;
     IntrusivePtr<Scene> announce =
         AnnounceLocalScene::scene(static_cast<AnnounceLocalScene::AnnounceLocalSceneMode>(mode), &record);
     if (announce) SceneRunner::shared().replaceScene(SceneTransition::tiles(1.0f, announce));
