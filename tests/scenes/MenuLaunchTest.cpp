@@ -34,6 +34,7 @@
 #include "SoundLayer.h"
 #include "TitleScene.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/text/SystemText.h"
 
 namespace {
 
@@ -176,6 +177,23 @@ TEST_F(MenuLaunchTest, TheNextLaunchGoesFromTheLogoToTheTitleAfterAtLeastHalfASe
     EXPECT_GT(logo.left - logo.chosen, 0.9) << "0.5 s more, then 0.4 s of \"通信終了しました\"";
     ASSERT_TRUE(second.runUntil([&] { return TitleIdle(second); }, 5.0f));
     EXPECT_EQ(DataKestrinManager::getInstance()->getData().m_name, "きこり");
+
+    // The ranking button sends the scores and refreshes the ranks under the dimmer,
+    // then leaves (for the title, until the ranking screen exists).
+    TitleScene* title = second.screen<TitleScene>();
+    second.tap(title->getChildByTag(TitleScene::TAG_RANKING));
+    EXPECT_EQ(title->getState(), 15);
+    EXPECT_TRUE(title->getChildByTag(TitleScene::TAG_DIMMER)->isVisible());
+    EXPECT_NE(title->getChildByTag(TitleScene::TAG_PROGRESS), nullptr);
+    second.tap(title->getChildByTag(TitleScene::TAG_GAMESTART));
+    EXPECT_FALSE(title->isLeaving()) << "no touches during the refresh";
+    ASSERT_TRUE(second.runUntil([&] { return title->isLeaving(); }, 45.0f));
+    EXPECT_EQ(title->getChildByTag(TitleScene::TAG_PROGRESS), nullptr);
+    auto* status = title->getChildByTag<engine::SystemText>(TitleScene::TAG_STATUS);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->getString(), "通信終了しました");
+    ASSERT_TRUE(second.runUntil([&] { return second.screen<TitleScene>() && second.screen<TitleScene>() != title; },
+                                5.0f));
 }
 
 TEST_F(MenuLaunchTest, TheSoundLevelIsSavedByBackAndAppliedAtTheNextLaunchBeforeTheTitle) {
