@@ -161,7 +161,8 @@ void ModeSelectScene::build() {
 
     const int points = players->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint;
     const int challengeClass = ChallengeClass(points);
-    if (IntrusivePtr<SystemText> name = SystemText::create(ClassName(challengeClass), "Arial-BoldMT", 18.0f)) {
+    if (IntrusivePtr<SystemText> name =
+            SystemText::create(ClassName(challengeClass), "Arial-BoldMT", 18.0f)) {
         name->setColor(Color(0, 0, 0));
         name->setPosition(236.0f, PlayLayerUtil::LayoutY(241.0f));
         addChild(name, TAG_CLASS_NAME, TAG_CLASS_NAME);
@@ -224,8 +225,9 @@ void ModeSelectScene::startIdleAnimation() {
         IntrusivePtr<Action> playerRound =
             cleared ? Frames("lv_clear_jump_%d.png", 7, 0.14f)
                     : IntrusivePtr<Action>(Repeat::create(Frames("lv_player_%d.png", 3, 0.14f), 2));
-        IntrusivePtr<Sequence> round = Sequence::create(
-            {Wait::create(wait), logoRound, playerRound, ShowFrame(player, "lv_player.png"), Wait::create(1.2f)});
+        IntrusivePtr<Sequence> round =
+            Sequence::create({Wait::create(wait), logoRound, playerRound, ShowFrame(player, "lv_player.png"),
+                              Wait::create(1.2f)});
         round->setTag(kIdleActionTag);
         player->runAction(round);
     })));
@@ -236,7 +238,9 @@ void ModeSelectScene::onEntryFinished() {
     m_entry_finished = true;
 }
 
-ModeLayer* ModeSelectScene::getModeLayer() const { return getChildByTag<ModeLayer>(TAG_MODE_LAYER); }
+ModeLayer* ModeSelectScene::getModeLayer() const {
+    return getChildByTag<ModeLayer>(TAG_MODE_LAYER);
+}
 
 void ModeSelectScene::updateGame(float) {
     DataSystem& system = DataSystemManager::getInstance()->getData();
@@ -256,13 +260,15 @@ void ModeSelectScene::updateGame(float) {
             PlayLayerUtil::PlayEffect("Sound/next.wav");
             PlayLayerUtil::AddAtlas(kInfoAtlas);
             const Size win = PlayLayerUtil::WinSize();
-            if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200), win.width, win.height))
+            if (IntrusivePtr<ColorLayer> shade =
+                    ColorLayer::create(Color(0, 0, 0, 200), win.width, win.height))
                 addChild(shade, TAG_NOTICE_SHADE, TAG_NOTICE_SHADE);
             const struct {
                 int tag;
                 const char* frame;
                 float y;
-            } notice[] = {{TAG_NOTICE, "info_ver6.png", 302.0f}, {TAG_NOTICE_CLOSE, "btn_close_info.png", 116.0f}};
+            } notice[] = {{TAG_NOTICE, "info_ver6.png", 302.0f},
+                          {TAG_NOTICE_CLOSE, "btn_close_info.png", 116.0f}};
             for (const auto& n : notice) {
                 if (IntrusivePtr<Sprite> s = Sprite::fromFrameName(n.frame)) {
                     s->setPosition(160.0f, PlayLayerUtil::LayoutY(n.y));
@@ -310,7 +316,8 @@ void ModeSelectScene::onTouchesBegan(const std::vector<Touch*>& touches) {
             if (hit(TAG_NORMAL, touch)) {
                 click();
                 IntrusivePtr<Scene> howto = HowtoScene::scene(HowtoScene::KIND_FIRST_GAME);
-                if (howto) SceneRunner::shared().replaceScene(SceneTransition::fade(0.5f, howto, Color(0, 0, 0)));
+                if (howto)
+                    SceneRunner::shared().replaceScene(SceneTransition::fade(0.5f, howto, Color(0, 0, 0)));
                 m_leaving = true;
                 return;
             }
@@ -318,16 +325,24 @@ void ModeSelectScene::onTouchesBegan(const std::vector<Touch*>& touches) {
             const struct {
                 int tag;
                 int action;  // game mode 0-2, or 7 Lv99 panel, 8 challenge, 13 back
-            } buttons[] = {{TAG_NORMAL, 0}, {TAG_HARD, 1}, {TAG_DANGER, 2},
+            } buttons[] = {{TAG_NORMAL, 0}, {TAG_HARD, 1},      {TAG_DANGER, 2},
                            {TAG_LV99, 7},   {TAG_CHALLENGE, 8}, {TAG_BACK, 13}};
             for (const auto& b : buttons) {
                 if (!hit(b.tag, touch)) continue;
                 click();
                 switch (b.action) {
-                    case 7: startLvSelect(); break;
-                    case 8: replaceAnnounceLocalScene(0); break;
-                    case 13: replaceTitleScene(); break;
-                    default: replaceGameScene(b.action); break;
+                    case 7:
+                        startLvSelect();
+                        break;
+                    case 8:
+                        replaceAnnounceLocalScene(0);
+                        break;
+                    case 13:
+                        replaceTitleScene();
+                        break;
+                    default:
+                        replaceGameScene(b.action);
+                        break;
                 }
                 break;
             }
@@ -398,8 +413,8 @@ void ModeSelectScene::endLvSelect() {
     if (!panel) return;
     panel->setPanelTouchEnabled(false);
     const float H = PlayLayerUtil::WinSize().height;
-    panel->runAction(Sequence::create(
-        {Move::toPoint(0.2f, Vec2(0.0f, H)), Visibility::hide(), Call::create([this] { m_touch_enabled = true; })}));
+    panel->runAction(Sequence::create({Move::toPoint(0.2f, Vec2(0.0f, H)), Visibility::hide(),
+                                       Call::create([this] { m_touch_enabled = true; })}));
     if (Node* shade = getChildByTag(TAG_PANEL_SHADE)) {
         shade->stopAllActions();
         shade->runAction(Sequence::create({Fade::toOpacity(0.2f, 0), Visibility::hide()}));

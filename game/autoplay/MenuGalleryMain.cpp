@@ -63,7 +63,8 @@ public:
     void tap(const engine::Node* node) {
         if (!node) return;
         const engine::Node* parent = node->getParent();
-        const engine::Vec2 world = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+        const engine::Vec2 world =
+            parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
         const engine::Vec2 p = engine::SceneRunner::shared().view().designToPixel(world);
         engine::SceneRunner::shared().queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
         m_runner.frame(kFrame);
@@ -163,7 +164,8 @@ bool Shoot(const std::string& out, int width, int height) {
         system.m_noticeVersion = 0;
         system.m_lv99Checkpoint = 90;
         DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_LV99).m_score[0] = 100;
-        DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint = 135;
+        DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint =
+            135;
         engine::SceneRunner::shared().replaceScene(ModeSelectScene::scene());
         if (g.until([] { return InState<ModeSelectScene>(2); }, 0.3f)) g.shot("mode-select-notice");
         if (ModeSelectScene* select = Running<ModeSelectScene>())

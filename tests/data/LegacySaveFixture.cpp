@@ -1,11 +1,11 @@
 #include "LegacySaveFixture.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "FileInterfaceEngine.h"
 #include "MessagepackWriter.h"
@@ -93,12 +93,18 @@ std::vector<uint8_t> LegacySaveFixture::Damaged(Damage kind, const _tLegacyRecor
 
 const char* LegacySaveFixture::DamageName(Damage kind) {
     switch (kind) {
-        case Damage::Truncated: return "truncated";
-        case Damage::LengthTooLarge: return "length too large";
-        case Damage::WrongTypeAfterFormat: return "wrong type after the format";
-        case Damage::NotAnArray: return "not an array";
-        case Damage::CutRecord: return "record cut short";
-        case Damage::Empty: return "empty";
+        case Damage::Truncated:
+            return "truncated";
+        case Damage::LengthTooLarge:
+            return "length too large";
+        case Damage::WrongTypeAfterFormat:
+            return "wrong type after the format";
+        case Damage::NotAnArray:
+            return "not an array";
+        case Damage::CutRecord:
+            return "record cut short";
+        case Damage::Empty:
+            return "empty";
     }
     return "?";
 }

@@ -32,12 +32,12 @@ public:
     };
 
     enum class Damage {
-        Truncated,        // the file cut inside its cipher text
-        LengthTooLarge,   // the header states more bytes than follow
+        Truncated,             // the file cut inside its cipher text
+        LengthTooLarge,        // the header states more bytes than follow
         WrongTypeAfterFormat,  // format 0 reads, then a text where the results should be
-        NotAnArray,       // one integer instead of the record
-        CutRecord,        // the MessagePack array ends inside the uuid
-        Empty,            // a file of no bytes
+        NotAnArray,            // one integer instead of the record
+        CutRecord,             // the MessagePack array ends inside the uuid
+        Empty,                 // a file of no bytes
     };
 
     static std::vector<char> Payload(const _tLegacyRecord& record);

@@ -90,7 +90,8 @@ TEST(LegacyUpgrade, AnEarlierReleasesSaveSetIsConvertedOnceWithItsValues) {
         EXPECT_EQ(r.m_rank, 300 + k);
         EXPECT_EQ(r.m_rankingTime, 1500000000 + k);
     }
-    EXPECT_EQ(Stored<DataPlayer>(dir.Writable("PlayLayer_3")).m_format, 0) << "the Lv99 record is not converted";
+    EXPECT_EQ(Stored<DataPlayer>(dir.Writable("PlayLayer_3")).m_format, 0)
+        << "the Lv99 record is not converted";
 
     // Every later launch finds nothing to convert and writes nothing.
     const std::map<std::string, Bytes> after = Snapshot(dir.WritableDir());
@@ -116,15 +117,18 @@ TEST(LegacyUpgrade, ADamagedLegacyFileIsKeptAsideAndItsRecordStartsFresh) {
         EXPECT_FALSE(SaveDataUpgrade::Run()) << "nothing is converted from a record that could not be read";
         EXPECT_EQ(TempSaveDir::ReadBytes(dir.Writable("PlayLayer_0.damaged")), damaged) << "kept as it was";
         EXPECT_FALSE(std::filesystem::exists(dir.Writable("PlayLayer_0")));
-        const DataPlayer& fresh = DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_NORMAL);
+        const DataPlayer& fresh =
+            DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_NORMAL);
         EXPECT_EQ(fresh.m_format, 1);
         EXPECT_EQ(fresh.m_score, std::vector<int32_t>(20, 0));
         EXPECT_EQ(fresh.m_submitKey, std::vector<std::string>(20));
         EXPECT_EQ(fresh.m_name, "");
-        EXPECT_FALSE(std::filesystem::exists(dir.Writable("Kestrin"))) << "no account made up from the damage";
+        EXPECT_FALSE(std::filesystem::exists(dir.Writable("Kestrin")))
+            << "no account made up from the damage";
         EXPECT_EQ(DataSystemManager::getInstance()->getData().m_firstRun, 1);
         // The readable legacy record is left as it was.
-        EXPECT_EQ(DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_DANGER).m_score[0], 38);
+        EXPECT_EQ(DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_DANGER).m_score[0],
+                  38);
 
         // A game saves the fresh record; the damaged file stays aside, and the next
         // launch finds nothing damaged.
@@ -133,7 +137,8 @@ TEST(LegacyUpgrade, ADamagedLegacyFileIsKeptAsideAndItsRecordStartsFresh) {
         Launch();
         EXPECT_FALSE(DataPlayerManager::getInstance()->IsDamaged(DataPlayerManager::DATA_KIND_NORMAL));
         EXPECT_FALSE(SaveDataUpgrade::Run());
-        EXPECT_EQ(DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_NORMAL).m_score[0], 5);
+        EXPECT_EQ(DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_NORMAL).m_score[0],
+                  5);
         const std::set<std::string> aside = {"PlayLayer_0.damaged"};
         std::set<std::string> found;
         for (const auto& entry : std::filesystem::directory_iterator(dir.WritableDir()))

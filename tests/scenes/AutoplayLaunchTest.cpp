@@ -40,8 +40,8 @@ TEST(AutoplayLaunch, GoesThroughTheMenusToTheModeAskedForAndPrintsTheResultLine)
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("treeline-autoplay-launch-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    const std::string common =
-        "--headless --autoplay --data-dir " + dir.string() + " --ranking-url " + service.BaseUrl() + " --name ねこ";
+    const std::string common = "--headless --autoplay --data-dir " + dir.string() + " --ranking-url " +
+                               service.BaseUrl() + " --name ねこ";
     struct Case {
         std::string arguments;
         std::string line;

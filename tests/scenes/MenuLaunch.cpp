@@ -108,4 +108,6 @@ void MenuLaunch::back() {
     m_runner->runFrames(1);
 }
 
-double MenuLaunch::elapsed() const { return m_runner->elapsed(); }
+double MenuLaunch::elapsed() const {
+    return m_runner->elapsed();
+}

@@ -192,8 +192,8 @@ TEST_F(MenuLaunchTest, TheNextLaunchGoesFromTheLogoToTheTitleAfterAtLeastHalfASe
     auto* status = title->getChildByTag<engine::SystemText>(TitleScene::TAG_STATUS);
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->getString(), "通信終了しました");
-    ASSERT_TRUE(second.runUntil([&] { return second.screen<TitleScene>() && second.screen<TitleScene>() != title; },
-                                5.0f));
+    ASSERT_TRUE(second.runUntil(
+        [&] { return second.screen<TitleScene>() && second.screen<TitleScene>() != title; }, 5.0f));
 }
 
 TEST_F(MenuLaunchTest, TheSoundLevelIsSavedByBackAndAppliedAtTheNextLaunchBeforeTheTitle) {
@@ -201,7 +201,8 @@ TEST_F(MenuLaunchTest, TheSoundLevelIsSavedByBackAndAppliedAtTheNextLaunchBefore
         const char* name;
         bool pressBack;
         float saved;  // the volume the next launch applies
-    } cases[] = {{"back saves the level", true, 0.7f}, {"leaving without back keeps the old level", false, 1.0f}};
+    } cases[] = {{"back saves the level", true, 0.7f},
+                 {"leaving without back keeps the old level", false, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -228,7 +229,8 @@ TEST_F(MenuLaunchTest, TheSoundLevelIsSavedByBackAndAppliedAtTheNextLaunchBefore
             EXPECT_EQ(launch.runner().audio().countEffect("Sound/next.wav"), 3);
             if (c.pressBack) {
                 launch.tap(sound->getChildByTag(SoundLayer::TAG_BACK));
-                ASSERT_TRUE(launch.runUntil([&] { return TitleIdle(launch); }, 2.0f)) << "the panel slides out";
+                ASSERT_TRUE(launch.runUntil([&] { return TitleIdle(launch); }, 2.0f))
+                    << "the panel slides out";
                 EXPECT_EQ(title->getChildByTag(TitleScene::TAG_SOUND_PANEL), nullptr);
                 const DataSystem saved = Stored<DataSystem>(m_dir + "System");
                 EXPECT_EQ(saved.m_volume, 0.7f);
@@ -285,7 +287,8 @@ TEST_F(MenuLaunchTest, ASaveOfTheEarlierReleaseIsConvertedAtTheFirstLaunchOnly) 
         60.0f));
     EXPECT_FALSE(hint);
     std::ifstream in(m_dir + "PlayLayer_0", std::ios::binary);
-    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), converted);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              converted);
 }
 
 // A loopback port that accepts connections and never answers.

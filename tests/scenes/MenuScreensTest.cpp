@@ -73,7 +73,8 @@ protected:
     // Ends the running screens for the next case, keeping the screen set-up of a phone.
     static void Restart() {
         SceneRunner::shared().reset();
-        SceneRunner::shared().view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
+        SceneRunner::shared().view().setDesignResolutionSize(320.0f, 568.0f,
+                                                             engine::View::ResolutionPolicy::ShowAll);
         SceneRunner::shared().setContentScaleFactor(2.0f);
     }
 
@@ -111,8 +112,8 @@ protected:
 TEST_F(MenuScreensTest, TheStartLevelPanelOffersTheLevelsOfTheCheckpointsReached) {
     struct Case {
         int checkpoint;
-        std::vector<std::string> firstPage;   // slots 0-5 as opened ("" empty)
-        std::vector<std::string> otherPage;   // after an arrow (empty: no arrows)
+        std::vector<std::string> firstPage;  // slots 0-5 as opened ("" empty)
+        std::vector<std::string> otherPage;  // after an arrow (empty: no arrows)
     } cases[] = {
         {0, {"btn_lv1.png", "", "", "", "", ""}, {}},
         {9, {"btn_lv1.png", "", "", "", "", ""}, {}},
@@ -154,7 +155,8 @@ TEST_F(MenuScreensTest, TheStartLevelPanelOffersTheLevelsOfTheCheckpointsReached
                 Node* button = panel->getChildByTag(ModeLayer::TAG_SLOT_FIRST + slot);
                 std::string name;
                 for (int k = 0; k < 10; ++k)
-                    if (button && Shows(button, ModeLayer::StartLevelFrame(k))) name = ModeLayer::StartLevelFrame(k);
+                    if (button && Shows(button, ModeLayer::StartLevelFrame(k)))
+                        name = ModeLayer::StartLevelFrame(k);
                 shown.push_back(name);
                 if (button) {
                     EXPECT_EQ(button->getPosition(), ModeLayer::SlotPosition(slot));
@@ -210,9 +212,10 @@ TEST_F(MenuScreensTest, TheLevelPanelsBackButtonReturnsToTheModeSelect) {
 TEST_F(MenuScreensTest, TheClassBadgeFollowsTheClassIndex) {
     const struct {
         int challengeClass, badge;
-    } cases[] = {{-1, 0}, {0, 0}, {1, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}, {39, 4},
-                 {40, 5}, {49, 5}, {50, 6}, {57, 13}, {58, 14}, {80, 14}};
-    for (const auto& c : cases) EXPECT_EQ(ModeSelectScene::BadgeIndex(c.challengeClass), c.badge) << c.challengeClass;
+    } cases[] = {{-1, 0}, {0, 0},  {1, 1},  {9, 1},  {10, 2},  {19, 2},  {20, 3},
+                 {39, 4}, {40, 5}, {49, 5}, {50, 6}, {57, 13}, {58, 14}, {80, 14}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ModeSelectScene::BadgeIndex(c.challengeClass), c.badge) << c.challengeClass;
 }
 
 TEST_F(MenuScreensTest, TheFirstRunHintAndTheClearedLv99AppearAsTheRecordsSay) {
@@ -313,7 +316,8 @@ TEST_F(MenuScreensTest, TheSoundLevelConvertsInSinglePrecisionAndStaysWithinZero
         float volume;
         int tag;
         int level;  // after the press
-    } cases[] = {{0.0f, SoundLayer::TAG_DOWN, 0}, {1.0f, SoundLayer::TAG_UP, 10}, {0.7f, SoundLayer::TAG_UP, 8}};
+    } cases[] = {
+        {0.0f, SoundLayer::TAG_DOWN, 0}, {1.0f, SoundLayer::TAG_UP, 10}, {0.7f, SoundLayer::TAG_UP, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume);
         Restart();
@@ -326,7 +330,8 @@ TEST_F(MenuScreensTest, TheSoundLevelConvertsInSinglePrecisionAndStaysWithinZero
         ASSERT_EQ(sound->getPanelState(), 2);
         EXPECT_EQ(sound->getLevel(), SoundLayer::LevelOf(c.volume));
         Tap(sound->getChildByTag(c.tag));
-        EXPECT_EQ(sound->getLevel(), SoundLayer::LevelOf(c.volume)) << "touches wait for the title's go-ahead";
+        EXPECT_EQ(sound->getLevel(), SoundLayer::LevelOf(c.volume))
+            << "touches wait for the title's go-ahead";
         sound->setPanelTouchEnabled(true);
         const size_t before = m_runner->audio().countEffect("Sound/next.wav");
         Tap(sound->getChildByTag(c.tag));
@@ -361,7 +366,8 @@ TEST_F(MenuScreensTest, TheTitleMenuFoldsOutAndInAndItsItemsWorkOnlyWhileOpen) {
 
     // Review and share go to the store page and the share sheet (the clipboard here).
     Tap(title->getChildByTag(TitleScene::TAG_REVIEW));
-    EXPECT_EQ(m_runner->browser().opened(), std::vector<std::string>{CommonGlobal::getInstance()->m_store_url});
+    EXPECT_EQ(m_runner->browser().opened(),
+              std::vector<std::string>{CommonGlobal::getInstance()->m_store_url});
     Tap(title->getChildByTag(TitleScene::TAG_SHARE));
     ASSERT_EQ(m_runner->clipboard().copied().size(), 1u);
     EXPECT_EQ(m_runner->clipboard().copied()[0], std::string(TitleScene::getMessage()));
@@ -404,8 +410,10 @@ TEST_F(MenuScreensTest, TheShareTextNamesEveryModesBestAndRank) {
     players->getData(DataPlayerManager::DATA_KIND_DANGER).m_score[0] = 3;
     players->getData(DataPlayerManager::DATA_KIND_LV99).m_score[0] = 41;
     const std::string store = CommonGlobal::getInstance()->m_store_url;
-    const std::string expected = "ぼうわたり 【ノーマル：12成功 : 世界99999位】【危険：7成功 : 世界99999位】【極み：3成功 : "
-                                 "世界99999位】【Lv99：Lv41クリア : 世界99999位】 : " + store;
+    const std::string expected =
+        "ぼうわたり 【ノーマル：12成功 : 世界99999位】【危険：7成功 : 世界99999位】【極み：3成功 : "
+        "世界99999位】【Lv99：Lv41クリア : 世界99999位】 : " +
+        store;
     EXPECT_EQ(std::string(TitleScene::getMessage()), expected);
     EXPECT_EQ(std::string(TitleScene::getMessageTwitter()), expected + " #ぼうわたり");
 }
@@ -434,8 +442,8 @@ TEST_F(MenuScreensTest, ArrivalsAtTheTitlePaceTheInterstitials) {
             EXPECT_EQ(title->getState(), 9) << "the title waits for the ad";
             ad->Promotion().Close();
         }
-        ASSERT_TRUE(m_runner->runUntil([&] { return Running<TitleScene>() && Running<TitleScene>()->getState() == 13; },
-                                       120));
+        ASSERT_TRUE(m_runner->runUntil(
+            [&] { return Running<TitleScene>() && Running<TitleScene>()->getState() == 13; }, 120));
     }
     InterstitialDispatcher::getInstance()->SetInterface(nullptr);
 }
