@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AutoPlayer.h"
+#include "CommonGlobal.h"
 #include "DataKestrinManager.h"
 #include "DataPlayerManager.h"
 #include "DataSystemManager.h"
@@ -289,6 +290,39 @@ TEST_F(MenuLaunchTest, ASaveOfTheEarlierReleaseIsConvertedAtTheFirstLaunchOnly) 
     std::ifstream in(m_dir + "PlayLayer_0", std::ios::binary);
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
               converted);
+}
+
+TEST_F(MenuLaunchTest, TheLogoLoadsTheHouseAdPagesAndTheIdleTitleKeepsTheIconStripUp) {
+    MenuLaunch launch(Options());
+    ASSERT_TRUE(launch.runUntil([&] { return TitleIdle(launch); }, 60.0f));
+    CommonGlobal* global = CommonGlobal::getInstance();
+    const auto& views = launch.runner().webViews().views();
+    ASSERT_EQ(views.size(), 2u) << "the house-ad page and the icon strip";
+    EXPECT_EQ(views[0]->urls(), std::vector<std::string>{global->m_production_url});
+    EXPECT_EQ(views[1]->urls(), std::vector<std::string>{global->m_icon_url});
+    engine::HeadlessWebView* icon = views[1];
+    TitleScene* title = launch.screen<TitleScene>();
+    engine::Node* placeholder = title->getChildByTag(TitleScene::TAG_ICON_PLACEHOLDER);
+
+    // A failed page is loaded again about once a second; the placeholder stays meanwhile.
+    icon->completeLoad(false);
+    launch.runUntil([] { return false; }, 0.5f);
+    EXPECT_EQ(icon->urls().size(), 2u) << "the first retry waits no longer than a frame";
+    icon->completeLoad(false);
+    launch.runUntil([] { return false; }, 0.5f);
+    EXPECT_EQ(icon->urls().size(), 2u) << "then about a second";
+    launch.runUntil([] { return false; }, 0.6f);
+    EXPECT_EQ(icon->urls().size(), 3u);
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_FALSE(icon->isVisible());
+
+    // A loaded page shows the strip in place of the placeholder; game start hides it.
+    icon->completeLoad(true);
+    launch.frame();
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_FALSE(placeholder->isVisible());
+    launch.tap(title->getChildByTag(TitleScene::TAG_GAMESTART));
+    EXPECT_FALSE(icon->isVisible());
 }
 
 // A loopback port that accepts connections and never answers.
