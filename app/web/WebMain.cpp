@@ -144,7 +144,9 @@ int main() {
     const std::string url = valueOf(args, "--ranking-url");
     settings.rankingUrl = url.empty() ? origin : url;
     settings.playerName = valueOf(args, "--name");
-    settings.startMode = std::atoi(valueOf(args, "--mode").c_str());
+    // Without a mode the game starts at the logo, as on the desktop.
+    const std::string mode = valueOf(args, "--mode");
+    settings.startMode = mode.empty() ? -1 : std::atoi(mode.c_str());
     CommonGlobal::SetBaseAddresses(valueOf(args, "--house-ad-url"), valueOf(args, "--maker-url"));
     auto* runner = new engine::web::WebRunner(runnerOptions);
     settings.quit = [runner] { runner->requestQuit(); };

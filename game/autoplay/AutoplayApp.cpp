@@ -4,7 +4,11 @@
 
 #include "AutoPlayer.h"
 #include "AutoplayServices.h"
+#include "CommonGlobal.h"
 #include "GameScene.h"
+#include "LogoScene.h"
+#include "MenuPilot.h"
+#include "TitleScene.h"
 #include "engine/scene/SceneRunner.h"
 
 AutoplayApp::AutoplayApp(const AutoplayOptions& options, std::function<void()> quit, float lingerSeconds)
@@ -12,6 +16,7 @@ AutoplayApp::AutoplayApp(const AutoplayOptions& options, std::function<void()> q
 
 AutoplayApp::~AutoplayApp() {
     if (m_player) m_player->detach();
+    if (m_pilot) m_pilot->detach();
     engine::SceneRunner::shared().scheduler().unschedule("AutoplayLinger");
     engine::SceneRunner::shared().reset();
     AutoplayServices::Unregister();
@@ -35,7 +40,16 @@ bool AutoplayApp::onLaunched() {
             },
             "AutoplayLinger");
     };
-    sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
+    if (m_options.direct) {
+        sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
+    } else {
+        // From the logo through the title and the mode select, by touches.
+        CommonGlobal::getInstance();
+        GameScene::SetLeaveScenes(&TitleScene::scene, GameScene::SceneFactory());
+        m_pilot = std::make_unique<MenuPilot>(m_options.mode);
+        sceneRunner.runFirstScene(LogoScene::scene());
+        m_pilot->attach();
+    }
     m_player->attach();
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The autoplay player as an application of its own, for a runner with a real frame
 // loop (the desktop window, the browser): the game of the chosen mode plays itself
-// at the runner's pace, the result line is printed once the result panel shows, and
+// at the runner's pace (opened directly with --mode, else reached from the logo
+// through the menus by touches), the result line is printed once the result panel shows, and
 // after lingerSeconds of the panel the runner is asked to quit.
 //
 //   AutoplayApp(options, quit[, lingerSeconds])   quit: ends the runner's loop
@@ -14,6 +15,7 @@
 #include "engine/platform/AppLifecycle.h"
 
 class AutoPlayer;
+class MenuPilot;
 
 class AutoplayApp : public engine::AppLifecycle {
 public:
@@ -29,6 +31,7 @@ private:
     AutoplayOptions m_options;
     std::function<void()> m_quit;
     std::unique_ptr<AutoPlayer> m_player;
+    std::unique_ptr<MenuPilot> m_pilot;  // null when the game is opened directly (--mode)
     float m_lingerSeconds;
     float m_linger = 0.0f;
     int m_arg = 0;
