@@ -51,6 +51,13 @@ test("the autoplay player plays a whole game and prints the result line", async 
   await p.page.close();
 });
 
+test("on a fresh install the autoplay player reaches the game through the menus", async () => {
+  const p = await openPage(browser, service.url + "/?autoplay=1&offline=1&miss-at=6");
+  assert.match(await waitForConsole(p, RESULT, 120000), /^result: mode=0 score=6 best=6 new_record=1$/);
+  assert.deepEqual(p.errors, []);
+  await p.page.close();
+});
+
 test("the best survives a reload", async () => {
   const context = await browser.newContext();
   const first = await openPage(context, service.url + "/?autoplay=1&mode=1&offline=1&data-dir=/data/&miss-at=7");
