@@ -25,6 +25,7 @@ if(TARGET treeline_game)
     ${CMAKE_CURRENT_LIST_DIR}/PauseLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayLayerUtil.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayMachine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultLayer.cpp
   )
   target_link_libraries(treeline_game PUBLIC treeline_game_rules treeline_net)
