@@ -15,9 +15,6 @@ using PlayLayerUtil::LayoutY;
 
 namespace {
 
-const char* const kCommonAtlas = "Image/common/common1@2x.plist";
-const char* const kGameAtlas1 = "Image/game/game1@2x.plist";
-const char* const kGameAtlas2 = "Image/game/game2@2x.plist";
 const char* const kScoreFont = "Image/font/score.fnt";
 
 const PlayMachine::_tTags kTags = {
@@ -37,8 +34,7 @@ PlayLayer::PlayLayer() : m_machine(*this, *this, kTags) {}
 PlayLayer::~PlayLayer() {
     m_machine.releaseActions();
     removeAllChildren(true);
-    PlayLayerUtil::RemoveAtlas(kGameAtlas1);
-    PlayLayerUtil::RemoveAtlas(kGameAtlas2);
+    PlayMachine::removeGameAtlases();
     releaseTextureAtlas();
 }
 
@@ -48,9 +44,7 @@ bool PlayLayer::init() {
     schedule([this](float dt) { updateGame(dt); }, "updateGame");
     m_machine.installInput();
 
-    PlayLayerUtil::AddAtlas(kCommonAtlas);
-    PlayLayerUtil::AddAtlas(kGameAtlas1);
-    PlayLayerUtil::AddAtlas(kGameAtlas2);
+    PlayMachine::addGameAtlases();
     loadTextureAtlas();
 
     PlayMachine::preloadSounds({"Sound/update_score_2.mp3"});

@@ -1,4 +1,4 @@
-# The normal, hard and danger games.
+# The normal, hard, danger and Lv99 games.
 #
 #   treeline_game_rules   the rules that need no scene: course tables and generation, the tree
 #                         pool, the stick and landing rule, the per-mode differences
@@ -6,6 +6,8 @@
 #                         result screen and the local best list
 add_library(treeline_game_rules STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CourseTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Lv99Course.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Lv99StartLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayCourse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayModeInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StickRule.cpp
@@ -22,6 +24,8 @@ if(TARGET treeline_game)
     ${CMAKE_CURRENT_LIST_DIR}/DangerPlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HardPlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IconAd.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Lv99Checkpoint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Lv99PlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PauseLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayLayerUtil.cpp

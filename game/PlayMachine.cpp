@@ -74,6 +74,17 @@ void PlayMachine::installInput() {
     SceneRunner::shared().inputRouter().attach(listener, &m_layer);
 }
 
+void PlayMachine::addGameAtlases() {
+    PlayLayerUtil::AddAtlas("Image/common/common1@2x.plist");
+    PlayLayerUtil::AddAtlas("Image/game/game1@2x.plist");
+    PlayLayerUtil::AddAtlas("Image/game/game2@2x.plist");
+}
+
+void PlayMachine::removeGameAtlases() {
+    PlayLayerUtil::RemoveAtlas("Image/game/game1@2x.plist");
+    PlayLayerUtil::RemoveAtlas("Image/game/game2@2x.plist");
+}
+
 void PlayMachine::preloadSounds(std::initializer_list<const char*> extra) {
     for (const char* sound : {"Sound/gameover.wav", "Sound/walk.wav", "Sound/tilt2.wav", "Sound/fall.wav",
                               "Sound/kick.wav", "Sound/next.wav", "Sound/clear.wav", "Sound/stick_loop.wav",

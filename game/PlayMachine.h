@@ -11,6 +11,7 @@
 // Set-up (from the layer's init and initLocal)
 //   PlayMachine(layer, host, tags)   nothing runs yet; the layer and host outlive the machine
 //   installInput()                   the all-at-once touch listener on the layer (began, ended, cancelled)
+//   addGameAtlases() / removeGameAtlases()   the common and the two game atlases (the common one stays)
 //   preloadSounds(extra)             the play's sound effects, then the extra ones, in that order
 //   buildActions()                   the retained walk, power, climbing, kick, stand, start, tilt, drop actions
 //   releaseActions()                 drop them (destruction)
@@ -124,6 +125,8 @@ public:
     PlayMachine& operator=(const PlayMachine&) = delete;
 
     void installInput();
+    static void addGameAtlases();
+    static void removeGameAtlases();
     static void preloadSounds(std::initializer_list<const char*> extra);
     void buildActions();
     void releaseActions();
