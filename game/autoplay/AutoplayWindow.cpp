@@ -1,6 +1,7 @@
 #include "AutoplayWindow.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,7 @@ public:
                 },
                 "AutoplayLinger");
         };
+        if (!m_options.startLevel.empty()) m_arg = std::atoi(m_options.startLevel.c_str());
         sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
         m_player->attach();
         return true;
@@ -60,7 +62,7 @@ private:
     engine::sdl::Runner& m_runner;
     std::unique_ptr<AutoPlayer> m_player;
     float m_linger = 0.0f;
-    int m_arg = 0;
+    int m_arg = 0;  // the Lv99 start level (not read by modes 0 to 2)
 };
 
 }  // namespace
