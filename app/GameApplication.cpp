@@ -221,7 +221,7 @@ bool GameApplication::onLaunched() {
     CommonGlobal::getInstance();
     registerLateServices();
     GameScene::SetLeaveScenes(&titleScene, GameScene::SceneFactory());
-    LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode));
+    LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode), m_settings.startLevel);
     engine::SceneRunner::shared().runFirstScene(FirstScene());
     return true;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // LaunchScene: the first screen until the logo screen exists. It shows a plain
 // backdrop and, as soon as no game scene is alive any more (a game scene that
-// is fading out must be gone first), opens a normal game through a 0.6 s fade.
+// is fading out must be gone first), opens a game through a 0.6 s fade.
 // The back key shows the exit ad, as on every screen.
 //
 //   LaunchScene::scene()     the screen factory
-//   SetGameMode(mode)        the mode of the games it opens (normal until set)
+//   SetGameMode(mode[, startLevel])   the mode of the games it opens (normal until set), and the
+//                            Lv99 start level (0 until set)
 //   updateGame(dt)           the per-frame step (state 0: wait, 1: leaving)
 
 #include "GameScene.h"
@@ -16,7 +17,7 @@
 class LaunchScene : public engine::ColorLayer {
 public:
     static engine::IntrusivePtr<engine::Scene> scene();
-    static void SetGameMode(GameScene::GameSceneMode mode);
+    static void SetGameMode(GameScene::GameSceneMode mode, int startLevel = 0);
 
     bool init() override;
     void updateGame(float dt);
