@@ -1,7 +1,8 @@
-# Tests of the normal, hard and danger games.
+# Tests of the normal, hard, danger and Lv99 games.
 treeline_test(NAME game_rules_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CourseTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Lv99CourseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayRulesTest.cpp
   LIBS treeline_game_rules)
 
@@ -18,6 +19,7 @@ if(TARGET treeline_autoplay)
       ${CMAKE_CURRENT_LIST_DIR}/PlayTouchTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayOptionsTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayLayerReviewTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/Lv99RulesTest.cpp
     LIBS treeline_autoplay)
   if(TARGET treeline_platform_html)
     target_compile_definitions(game_play_scene_tests PRIVATE TREELINE_HAVE_HTML_ICON=1)
