@@ -32,6 +32,7 @@ if(TARGET treeline_autoplay AND TARGET treeline-ranking)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/PlayEndToEndTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/OverlayReviewTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/Lv99EndToEndTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../net/RankingServiceProcess.cpp
     LIBS treeline_autoplay)
   target_include_directories(game_play_e2e_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../net)
@@ -39,4 +40,9 @@ if(TARGET treeline_autoplay AND TARGET treeline-ranking)
     TREELINE_RANKING_SERVER="$<TARGET_FILE:treeline-ranking>"
     TREELINE_AUTOPLAY_PROGRAM="$<TARGET_FILE:treeline-autoplay>")
   add_dependencies(game_play_e2e_tests treeline-ranking treeline-autoplay)
+  # The desktop game itself, for the start levels it accepts.
+  if(TARGET treeline)
+    target_compile_definitions(game_play_e2e_tests PRIVATE TREELINE_GAME_PROGRAM="$<TARGET_FILE:treeline>")
+    add_dependencies(game_play_e2e_tests treeline)
+  endif()
 endif()
