@@ -19,6 +19,7 @@
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
 #include "DataSystemManager.h"
+#include "Lv99SaveDirTest.h"
 #include "Lv99PlayLayer.h"
 #include "RankingServiceProcess.h"
 #include "RankingWebAPI.h"
@@ -39,33 +40,8 @@ std::string FreshDir(const std::string& what) {
     return dir.string();
 }
 
-class Lv99EndToEnd : public testing::Test {
+class Lv99EndToEnd : public Lv99SaveDirTest {
 protected:
-    void SetUp() override { m_dir = FreshDir(testing::UnitTest::GetInstance()->current_test_info()->name()); }
-    void TearDown() override {
-        m_session.reset();
-        std::filesystem::remove_all(m_dir);
-    }
-    AutoplayOptions options(int startLevel) const {
-        AutoplayOptions o;
-        o.headless = true;
-        o.offline = true;
-        o.mode = 3;
-        o.dataDir = m_dir;
-        o.startLevel = std::to_string(startLevel);
-        return o;
-    }
-    // The save files as an earlier game (or a hand edit) left them: a stored checkpoint and best level.
-    void seed(int checkpoint, int best) {
-        m_session.reset();
-        AutoplaySession session(options(0));
-        DataSystemManager::getInstance()->getData().m_lv99Checkpoint = checkpoint;
-        ASSERT_TRUE(DataSystemManager::getInstance()->Save());
-        DataPlayer& record = DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_LV99);
-        record.m_score.assign(20, 0);
-        record.m_score[0] = best;
-        DataPlayerManager::getInstance()->Save(DataPlayerManager::DATA_KIND_LV99);
-    }
     AutoplaySession& start(AutoplayOptions o) {
         m_session.reset();
         m_session = std::make_unique<AutoplaySession>(o);
@@ -88,8 +64,6 @@ protected:
         return play() ? static_cast<ResultLayer*>(play()->getChildByTag(Lv99PlayLayer::TAG_RESULT_LAYER)) : nullptr;
     }
 
-    std::string m_dir;
-    std::unique_ptr<AutoplaySession> m_session;
 };
 
 TEST_F(Lv99EndToEnd, TheLevelBoardShowsTheLevelPlusOneCentredByItsDigits) {

@@ -5,14 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "AutoplaySession.h"
-#include "DataSystemManager.h"
+#include "Lv99SaveDirTest.h"
 #include "Lv99PlayLayer.h"
 #include "PlayLayerUtil.h"
 #include "StickRule.h"
@@ -24,31 +21,11 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
-class Lv99Rules : public testing::Test {
+class Lv99Rules : public Lv99SaveDirTest {
 protected:
     void SetUp() override {
-        m_dir = (std::filesystem::temp_directory_path() /
-                 ("treeline-lv99-rules-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name()))
-                    .string();
-        std::filesystem::remove_all(m_dir);
-        // Every checkpoint reached, so that any level of ten can start a game.
-        AutoplaySession seed(options(0));
-        DataSystemManager::getInstance()->getData().m_lv99Checkpoint = 90;
-        ASSERT_TRUE(DataSystemManager::getInstance()->Save());
-    }
-    void TearDown() override {
-        m_session.reset();
-        std::filesystem::remove_all(m_dir);
-    }
-    AutoplayOptions options(int startLevel) const {
-        AutoplayOptions o;
-        o.headless = true;
-        o.offline = true;
-        o.mode = 3;
-        o.dataDir = m_dir;
-        o.startLevel = std::to_string(startLevel);
-        return o;
+        Lv99SaveDirTest::SetUp();
+        seed(90, 0);  // every checkpoint reached, so that any level of ten can start a game
     }
     // A game at startLevel, played by the test's own touches; true once it waits for the player.
     bool start(int startLevel) {
@@ -106,8 +83,6 @@ protected:
         return false;
     }
 
-    std::string m_dir;
-    std::unique_ptr<AutoplaySession> m_session;
 };
 
 TEST_F(Lv99Rules, AHiddenTreeIsInvisibleFromThePressUntilTheStickHasTipped) {
