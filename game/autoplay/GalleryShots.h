@@ -9,16 +9,43 @@
 //   shot(name)                         write dir/name.png and say so on stdout; false when it failed
 //   failed()                           some shot failed
 //   GalleryShots::kFrame               the frame time (1/60 s)
+//   GalleryShots::Window(data)         the gallery's window: 640 x 1136 pixels, no vsync, the game's assets,
+//                                      save files in a fresh directory `data` (emptied first)
+//   GalleryShots::Open(runner, program)   open it with the game's design resolution (320 x 568, show all,
+//                                      content scale 2); false (said on stderr) without a window
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "engine/scene/SceneRunner.h"
 #include "engine/sdl/Runner.h"
 
 class GalleryShots {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
+
+    static engine::sdl::RunnerOptions Window(const std::string& data) {
+        std::filesystem::remove_all(data);
+        engine::sdl::RunnerOptions options;
+        options.windowWidth = 640;
+        options.windowHeight = 1136;
+        options.vsync = false;
+        options.assetRoot = TREELINE_AUTOPLAY_ASSET_DIR;
+        options.dataDir = data;
+        return options;
+    }
+    static bool Open(engine::sdl::Runner& runner, const char* program) {
+        if (!runner.open()) {
+            std::fprintf(stderr, "%s: no window\n", program);
+            return false;
+        }
+        engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
+        sceneRunner.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
+        sceneRunner.setContentScaleFactor(2.0f);
+        return true;
+    }
 
     GalleryShots(engine::sdl::Runner& runner, std::string dir) : m_runner(runner), m_dir(std::move(dir)) {}
 
