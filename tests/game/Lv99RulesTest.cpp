@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Lv99SaveDirTest.h"
 #include "Lv99PlayLayer.h"
@@ -188,6 +190,41 @@ TEST_F(Lv99Rules, ASlidingTreeMovesWhileHeldAndTheLandingFollowsIt) {
         EXPECT_TRUE(StickRule::isLanding(tip, target->getPositionX(), width));
         ASSERT_TRUE(until([&] { return state() == 9 || state() >= 24; }));
         EXPECT_EQ(play()->getLevel(), c.level + 1);
+    }
+}
+
+TEST_F(Lv99Rules, TheSignsOfALevelStackUpFromTheBottomWithTheStartAndGoDownWithTheWalk) {
+    using L = Lv99PlayLayer;
+    const struct {
+        int level;
+        std::vector<std::pair<int, float>> raised;  // sign tag and its y, bottom first
+    } cases[] = {
+        {30, {{L::TAG_SIGN_INVISIBLE, 0.0f}, {L::TAG_SIGN_RIGHT, 25.0f}}},
+        {90, {{L::TAG_SIGN_INVISIBLE, 0.0f}, {L::TAG_SIGN_HIDDEN, 25.0f}}},
+        {10, {{L::TAG_SIGN_HIDDEN, 0.0f}}},
+        {40, {{L::TAG_SIGN_LEFT, 0.0f}}},
+        {80, {}},
+    };
+    const int signs[] = {L::TAG_SIGN_INVISIBLE, L::TAG_SIGN_HIDDEN, L::TAG_SIGN_RIGHT, L::TAG_SIGN_LEFT};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(start(c.level));
+        // The start level's tree stands at its place at once.
+        EXPECT_EQ(tree()->getPositionX(), play()->getCourseEntry(c.level).x);
+        runner().runFrames(kFramesPerSecond / 2);  // raised over 0.4 s
+        for (int tag : signs) {
+            const engine::Node* sign = play()->getChildByTag(tag);
+            float y = -96.0f;
+            for (const auto& r : c.raised)
+                if (r.first == tag) y = r.second;
+            EXPECT_FLOAT_EQ(sign->getPositionY(), PlayLayerUtil::LayoutY(y)) << tag;
+            EXPECT_EQ(sign->isVisible(), y != -96.0f) << tag;
+            EXPECT_EQ(sign->getPositionX(), 40.0f) << tag;
+        }
+        hold(10);
+        ASSERT_TRUE(until([&] { return state() == 19; }));
+        runner().runFrames(kFramesPerSecond / 2);  // lowered over 0.3 s during the walk
+        for (int tag : signs) EXPECT_FLOAT_EQ(play()->getChildByTag(tag)->getPositionY(), PlayLayerUtil::LayoutY(-96.0f)) << tag;
     }
 }
 
