@@ -20,6 +20,7 @@
 #include "DataRankingManager.h"
 #include "DataSystemManager.h"
 #include "Lv99SaveDirTest.h"
+#include "PlayLayerUtil.h"
 #include "Lv99PlayLayer.h"
 #include "RankingServiceProcess.h"
 #include "RankingWebAPI.h"
@@ -119,6 +120,34 @@ TEST_F(Lv99EndToEnd, ACheckpointIsStoredAndAnnouncedOnceAndReplacesTheNewRecordC
             EXPECT_EQ(play()->getChildByTag(Lv99PlayLayer::TAG_FOOTER)->getPositionX(), footerX);
         }
     }
+}
+
+TEST_F(Lv99EndToEnd, ADangerLevelRaisesItsSignWithTwoRedPulsesAndLowersItOnceCrossed) {
+    AutoplaySession& s = start(options(0));
+    const float H = PlayLayerUtil::WinSize().height;
+    ASSERT_TRUE(until([&] { return level() == 4; }));  // level 4 (shown as 5) is a danger level
+    const int sounds = s.runner().audio().countEffect("Sound/danger.wav");
+    engine::Node* flash = play()->getChildByTag(Lv99PlayLayer::TAG_DANGER_FLASH);
+    engine::Node* sign = play()->getChildByTag(Lv99PlayLayer::TAG_DANGER_SIGN);
+    // Pulses: the flash rising to 130 and falling back, twice, then hidden; all within a second or so.
+    int pulses = 0;
+    bool high = false;
+    float seconds = 0.0f;
+    ASSERT_TRUE(until([&] {
+        if (flash->isVisible()) seconds += 1.0f / kFramesPerSecond;
+        if (!high && flash->getOpacity() >= 125) ++pulses, high = true;
+        if (high && flash->getOpacity() <= 5) high = false;
+        return pulses > 0 && !flash->isVisible();
+    }, 5.0f));
+    EXPECT_EQ(pulses, 2);
+    EXPECT_NEAR(seconds, 1.0f, 0.05f);
+    EXPECT_EQ(s.runner().audio().countEffect("Sound/danger.wav") - sounds, 1);
+    EXPECT_TRUE(sign->isVisible());
+    EXPECT_FLOAT_EQ(sign->getPositionY(), PlayLayerUtil::LayoutY(H + 72.0f - 147.0f));
+    // Crossed: back up over 0.2 s and hidden; level 5 is no danger level.
+    ASSERT_TRUE(until([&] { return level() == 5 && state() == 9; }));
+    EXPECT_FALSE(sign->isVisible());
+    EXPECT_FLOAT_EQ(sign->getPositionY(), PlayLayerUtil::LayoutY(H + 72.0f - 47.0f));
 }
 
 TEST_F(Lv99EndToEnd, ARetryStartsFromTheLastTenReachedNeverBelowTheStartNorAboveNinety) {
