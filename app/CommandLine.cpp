@@ -46,7 +46,8 @@ const char* CommandLine::Usage() {
            "  --name NAME         your ranking name, when none is saved yet (env TREELINE_PLAYER_NAME)\n"
            "  --no-ads            no rewarded videos or interstitials\n"
            "  --mode N            shortcut: open the game of mode N at once (0 normal, 1 hard,\n"
-           "                      2 danger) instead of the logo, title and mode select\n"
+           "                      2 danger, 3 Lv99) instead of the logo, title and mode select\n"
+           "  --start-level N     with --mode 3: start at level 0 or at a checkpoint already reached\n"
            "  --screenshot FILE   write the last frame as a PNG, then quit (window mode)\n"
            "  --frames N          run N frames, then quit (headless default 60)\n"
            "  --help              print this text\n"
@@ -138,8 +139,14 @@ bool CommandLine::Parse(int argc, const char* const* argv, const Environment& en
         } else if (name == "--mode") {
             std::string mode;
             if (!takeValue(mode)) return false;
-            if (!parseInt(mode, line.m_mode) || line.m_mode < 0 || line.m_mode > 2) {
-                error = "--mode wants 0 (normal), 1 (hard) or 2 (danger)";
+            if (!parseInt(mode, line.m_mode) || line.m_mode < 0 || line.m_mode > 3) {
+                error = "--mode wants 0 (normal), 1 (hard), 2 (danger) or 3 (Lv99)";
+                return false;
+            }
+        } else if (name == "--start-level") {
+            if (!takeValue(line.m_startLevel)) return false;
+            if (line.m_startLevel.empty()) {
+                error = "--start-level needs a value";
                 return false;
             }
         } else if (name == "--frames") {
@@ -166,6 +173,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, const Environment& en
                 return false;
             }
         }
+    }
+    if (!line.m_startLevel.empty() && line.m_mode != 3) {
+        error = "--start-level goes with --mode 3 (Lv99)";
+        return false;
     }
     if (line.m_headless && !framesGiven) line.m_frames = 60;
     if (line.m_headless && !line.m_screenshot.empty()) {

@@ -228,7 +228,7 @@ bool GameApplication::onLaunched() {
         LogoScene::UpgradeSaveData();
         LogoScene::ApplySavedVolume();
 #endif
-        LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode));
+        LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode), m_settings.startLevel);
         engine::SceneRunner::shared().runFirstScene(LaunchScene::scene());
     } else {
         engine::SceneRunner::shared().runFirstScene(FirstScene());

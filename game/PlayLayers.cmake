@@ -1,4 +1,4 @@
-# The normal, hard and danger games.
+# The normal, hard, danger and Lv99 games.
 #
 #   treeline_game_rules   the rules that need no scene: course tables and generation, the tree
 #                         pool, the stick and landing rule, the per-mode differences
@@ -6,6 +6,8 @@
 #                         result screen and the local best list
 add_library(treeline_game_rules STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CourseTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Lv99Course.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Lv99StartLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayCourse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayModeInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StickRule.cpp
@@ -22,9 +24,13 @@ if(TARGET treeline_game)
     ${CMAKE_CURRENT_LIST_DIR}/DangerPlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HardPlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IconAd.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Lv99Checkpoint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Lv99PlayLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MachinePlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PauseLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayLayerUtil.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayMachine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultLayer.cpp
   )
   target_link_libraries(treeline_game PUBLIC treeline_game_rules treeline_net)
@@ -80,12 +86,17 @@ if(EMSCRIPTEN AND TARGET treeline_game AND TARGET treeline_platform)
   treeline_warnings(treeline_autoplay_web)
 endif()
 
-# The screenshot gallery (docs/gallery), drawn by the desktop backend offscreen.
+# The screenshot galleries (docs/gallery, docs/gallery/lv99), drawn by the desktop backend offscreen.
 if(TARGET treeline_autoplay AND TARGET engine_sdl)
   add_executable(treeline-gallery ${CMAKE_CURRENT_LIST_DIR}/autoplay/GalleryMain.cpp)
   target_link_libraries(treeline-gallery PRIVATE treeline_autoplay engine_sdl)
   target_compile_definitions(treeline-gallery PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
   treeline_warnings(treeline-gallery)
+  # The Lv99 gallery (docs/gallery/lv99).
+  add_executable(treeline-gallery-lv99 ${CMAKE_CURRENT_LIST_DIR}/autoplay/Lv99GalleryMain.cpp)
+  target_link_libraries(treeline-gallery-lv99 PRIVATE treeline_autoplay engine_sdl)
+  target_compile_definitions(treeline-gallery-lv99 PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
+  treeline_warnings(treeline-gallery-lv99)
 endif()
 
 # The gallery of the menu screens (docs/gallery/menus), through the real start-up.

@@ -1,6 +1,7 @@
 #include "AutoplayApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "AutoPlayer.h"
 #include "AutoplayServices.h"
@@ -40,6 +41,7 @@ bool AutoplayApp::onLaunched() {
             },
             "AutoplayLinger");
     };
+    if (!m_options.startLevel.empty()) m_arg = std::atoi(m_options.startLevel.c_str());
     if (m_options.direct) {
         sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
     } else {

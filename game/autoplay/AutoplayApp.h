@@ -34,5 +34,5 @@ private:
     std::unique_ptr<MenuPilot> m_pilot;  // null when the game is opened directly (--mode)
     float m_lingerSeconds;
     float m_linger = 0.0f;
-    int m_arg = 0;
+    int m_arg = 0;  // the Lv99 start level (not read by modes 0 to 2)
 };

@@ -7,7 +7,8 @@
 // otherwise the logo comes first and the MenuPilot goes through the menus to the
 // game of the chosen mode (the title follows every game). One at a time.
 //
-//   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame
+//   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame (the Lv99
+//                                          game at options' start level, which the caller has checked)
 //   run()                                  frames until the result panel shows or the time limit; true when it showed
 //   runUntil(pred, maxFrames)              frames until pred() holds (checked before each frame and after the
 //                                          last); false when it never did
@@ -18,6 +19,7 @@
 // network's answer arrives within the tasks' time-outs as it would on a phone.
 //   player() / pilot() / runner() / playLayer()   the parts, for tests (playLayer is null between games,
 //                                          pilot null with --mode)
+//   lv99Layer() / machine()                the running Lv99 play layer / any mode's play machine, or null
 //   dataDir()                              where the save files are
 //   ~AutoplaySession()                     end the game and restore the services
 
@@ -29,7 +31,9 @@
 #include "AutoplayOptions.h"
 
 class MenuPilot;
+class Lv99PlayLayer;
 class PlayLayer;
+class PlayMachine;
 class MovieRewardInterface_Desktop;
 namespace engine {
 class CurlHttpClient;
@@ -51,6 +55,8 @@ public:
     MenuPilot* pilot() { return m_pilot.get(); }
     engine::HeadlessRunner& runner() { return *m_runner; }
     PlayLayer* playLayer() const;
+    Lv99PlayLayer* lv99Layer() const;
+    PlayMachine* machine() const;
     const std::string& dataDir() const { return m_dataDir; }
 
     static std::string DefaultAssetDir();
@@ -63,5 +69,5 @@ private:
     std::unique_ptr<engine::StdFileService> m_files;
     std::unique_ptr<AutoPlayer> m_player;
     std::unique_ptr<MenuPilot> m_pilot;
-    int m_arg = 0;  // the start argument of modes 0 to 2 (not read)
+    int m_arg = 0;  // the start argument: the Lv99 start level (not read by modes 0 to 2)
 };

@@ -67,6 +67,10 @@ TEST(CommandLine, EveryOption) {
     EXPECT_TRUE(line.m_help);
     ASSERT_TRUE(parse({"--headless"}, line, error));
     EXPECT_EQ(line.m_frames, 60) << "headless runs a bounded number of frames";
+    // The Lv99 start level is kept as given: the program checks it against the save files.
+    ASSERT_TRUE(parse({"--mode", "3", "--start-level", "20"}, line, error)) << error;
+    EXPECT_EQ(line.m_mode, 3);
+    EXPECT_EQ(line.m_startLevel, "20");
 }
 
 TEST(CommandLine, EnvironmentIsTheFallbackForAddresses) {
@@ -89,8 +93,10 @@ TEST(CommandLine, Refusals) {
         {"--frames", "0"},         {"--frames", "-3"},        {"--frames", "ten"},     {"--ranking-url"},
         {"--ranking-url="},        {"--bogus"},               {"--headless=yes"},      {"extra"},
         {"--headless", "--screenshot", "/tmp/x.png"},
-        {"--mode", "3"},           {"--mode", "-1"},          {"--mode", "hard"},      {"--mode"},
+        {"--mode", "4"},           {"--mode", "-1"},          {"--mode", "hard"},      {"--mode"},
         {"--name"},                {"--name="},
+        {"--start-level", "10"},   {"--mode", "1", "--start-level", "10"},              {"--mode", "3", "--start-level"},
+        {"--mode", "3", "--start-level="},
     };
     for (const auto& args : bad) {
         CommandLine line;

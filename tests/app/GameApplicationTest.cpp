@@ -33,6 +33,7 @@
 #include "InterstitialDispatcher.h"
 #include "LaunchScene.h"
 #include "LogoScene.h"
+#include "Lv99PlayLayer.h"
 #include "MovieRewardDispatcher.h"
 #include "PlayLayer.h"
 #include "ShareDispatcher.h"
@@ -287,20 +288,31 @@ TEST_F(GameApplicationTest, StartUpRegistersTheDesktopServicesAndRunsTheFirstSce
 TEST_F(GameApplicationTest, TheStartModeChoosesThePlayLayerOfTheFirstGame) {
     struct Case {
         int mode;
-        bool hard, danger;
-    } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+        bool hard, danger, lv99;
+        int startLevel;
+    } cases[] = {{0, false, false, false, 0},
+                 {1, true, false, false, 0},
+                 {2, false, true, false, 0},
+                 {3, false, false, true, 0},
+                 {3, false, false, true, 20}};
     for (const Case& c : cases) {
         engine::HeadlessRunner runner;
         GameApplication::_tSettings settings;
         settings.startMode = c.mode;
+        settings.startLevel = c.startLevel;
         GameApplication app(settings);
         ASSERT_TRUE(app.onLaunched());
         ASSERT_TRUE(runner.runUntil([] { return GameScene::m_g_GameSceneInstance != nullptr; }, 120)) << c.mode;
         BasePlayLayer* layer = GameScene::m_g_GameSceneInstance->getPlayLayer();
         ASSERT_NE(layer, nullptr) << c.mode;
-        EXPECT_NE(dynamic_cast<PlayLayer*>(layer), nullptr) << c.mode;
+        EXPECT_EQ(dynamic_cast<PlayLayer*>(layer) != nullptr, !c.lv99) << c.mode;
         EXPECT_EQ(dynamic_cast<HardPlayLayer*>(layer) != nullptr, c.hard) << c.mode;
         EXPECT_EQ(dynamic_cast<DangerPlayLayer*>(layer) != nullptr, c.danger) << c.mode;
+        auto* lv99 = dynamic_cast<Lv99PlayLayer*>(layer);
+        EXPECT_EQ(lv99 != nullptr, c.lv99) << c.mode;
+        if (lv99) {
+            EXPECT_EQ(lv99->getStartLevel(), c.startLevel);
+        }
         LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
     }
 }
