@@ -48,8 +48,11 @@ def tree_frames():
 def atlases():
     """name -> (folder under assets/, function returning frames)."""
     import art_bg
+    import art_challenge
     import art_game
+    import art_lv99
     import art_menus
+    import art_seasons
 
     def no_trim(frames, names):
         for f in frames:
@@ -57,8 +60,14 @@ def atlases():
                 f.trim = False
         return frames
 
-    game1 = lambda: no_trim(render_frames(art_game.game1_frames())  # noqa: E731
+    game1 = lambda: no_trim(render_frames({**art_game.game1_frames(), **art_lv99.game1_frames(),  # noqa: E731
+                                           **art_challenge.game1_frames()})
                             + [atlas.Frame("stick.png", svg.render(art_game.stick()), trim=False)], set())
+
+    def season(name):
+        return lambda: no_trim(render_frames(art_seasons.season_frames(name)),
+                               {f"bg_game_{name}_0.png", f"bg_game_{name}_1.png"})
+
     return {
         "game1@2x": ("Image/game", game1),
         "game2@2x": ("Image/game", tree_frames),
@@ -73,6 +82,10 @@ def atlases():
         "clear4@2x": ("Image/clear", lambda: render_frames(art_menus.clear_frames(3))),
         "result1@2x": ("Image/result", lambda: render_frames(art_menus.result1_frames())),
         "result2@2x": ("Image/result", lambda: render_frames(art_menus.result2_frames())),
+        "result3@2x": ("Image/result", lambda: render_frames(art_challenge.result3_frames())),
+        "announce1@2x": ("Image/announce", lambda: render_frames(art_challenge.announce1_frames())),
+        "announce2@2x": ("Image/announce", lambda: render_frames(art_challenge.announce2_frames())),
+        **{art_seasons.atlas_base(s): ("Image/bg_game", season(s)) for s in art_seasons.SEASONS},
     }
 
 
@@ -89,6 +102,9 @@ def build_atlases(sheets):
         gallery.PLISTS.update({base: f"{folder}/{base}.plist" for base, (folder, _m) in atlases().items()})
         gallery.contact_sheets(pages, os.path.join(ROOT, "docs", "assets"))
         gallery.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
+        import gallery_play
+
+        gallery_play.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
 
 
 def build_logo():
@@ -108,6 +124,9 @@ def build_sounds():
     import sounds
 
     sounds.build_all(os.path.join(ASSETS, "Sound"))
+    import sounds_play
+
+    sounds_play.build_all(os.path.join(ASSETS, "Sound"))
 
 
 def main():
