@@ -1,11 +1,16 @@
 # The normal, hard and danger games.
 #
 #   treeline_game_rules   the rules that need no scene: course tables and generation, the tree
-#                         pool, the stick and landing rule, the per-mode differences
+#                         pool, the stick and landing rule, the per-mode differences, the
+#                         challenge tables (classes, opponents, nicknames) and match figures
 #   treeline_game         (defined in CMakeLists.txt) gains the play layers, their overlays, the
 #                         result screen and the local best list
 add_library(treeline_game_rules STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ChallengeRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClassData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CourseTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CpuData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NameData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayCourse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayModeInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StickRule.cpp
