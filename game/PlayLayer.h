@@ -3,8 +3,9 @@
 // A course of 50 trees crossed one by one with a stick: hold the grow button, the
 // stick grows at 140 units per second; on release it tips over and the player
 // walks it for 1.0 s; the tip on the next tree scores one, anywhere else is a fall.
-// Everything runs in the per-frame step machine updateGame(dt) on an int state,
-// moved on by touches and by the ends of actions. Main thread only.
+// Everything runs in the shared step machine (PlayMachine), stepped by
+// updateGame(dt) on an int state and moved on by touches and by the ends of
+// actions; this layer gives it the normal game's tags, course and steps. Main thread only.
 //
 // BasePlayLayer operations
 //   ReturnFromClear()            the clear screen's result button: fade it out, then end the game (state 26)
@@ -32,6 +33,8 @@
 //   scrollX()                    scroll the course after a crossing
 //   pauseGame() / clearGame()    open the pause menu / show the clear screen
 //   setScore() / resultGame() / appearNewRecord()   the end of a game and the new-record celebration
+// The machine's hooks (PlayMachine::Host): the course of 50, the score label and the clear
+// after tree 49 (state 21), the new-record check (state 22), setTargetNext and scrollX (state 22)
 // Observation (read only; the autoplay player and the tests use these)
 //   getState() / getScore() / getStickLength() / getLongestStick() / isNewRecord() / getBest()
 //   getContinueCountdown()       trees still to cross before a continue may be offered
@@ -47,17 +50,12 @@
 #include <string>
 
 #include "BasePlayLayer.h"
-#include "BestScoreList.h"
-#include "ContinueCountdown.h"
 #include "CourseTables.h"
 #include "PlayCourse.h"
+#include "PlayMachine.h"
 #include "TreePool.h"
-#include "engine/animation/Action.h"
-#include "engine/base/Rect.h"
-#include "engine/base/Vec2.h"
-#include "engine/input/Touch.h"
 
-class PlayLayer : public BasePlayLayer {
+class PlayLayer : public BasePlayLayer, public PlayMachine::Host {
 public:
     enum PlayLayerTreeKind {
         TREE_KIND_01 = 0,
@@ -112,15 +110,15 @@ public:
 
     static constexpr int kGameTagLast = 187;  // children 0 ... 187 are paused with the game
 
-    PlayLayer() = default;
+    PlayLayer();
     ~PlayLayer() override;
     bool init() override;
 
     // BasePlayLayer
     void ReturnFromClear() override;
-    bool IsFinishGame() override { return m_state == 47; }
+    bool IsFinishGame() override { return m_machine.IsFinishGame(); }
     void ResumeGame(bool retrying) override;
-    bool IsPauseGame() override { return m_state == 38; }
+    bool IsPauseGame() override { return m_machine.IsPauseGame(); }
     void ReturnTitle() override;
     void RetryGame(float delay) override;
     GameScene::GameSceneMode GetMode() override;
@@ -159,16 +157,29 @@ public:
     void appearNewRecord();
 
     // Observation
-    int getState() const { return m_state; }
-    int getScore() const { return m_score; }
-    float getStickLength() const { return m_stickLength; }
-    float getLongestStick() const { return m_longestStick; }
-    bool isNewRecord() const { return m_newRecord; }
-    int getBest() const { return m_best.best(); }
-    int getContinueCountdown() const { return m_continue.remaining(); }
+    int getState() const { return m_machine.state(); }
+    int getScore() const { return m_machine.score(); }
+    float getStickLength() const { return m_machine.stickLength(); }
+    float getLongestStick() const { return m_machine.longestStick(); }
+    bool isNewRecord() const { return m_machine.isNewRecord(); }
+    int getBest() const { return m_machine.best(); }
+    int getContinueCountdown() const { return m_machine.continueCountdown(); }
     const PlayCourse::_tPlayCourseData& getCourseEntry(int index) const { return m_course.entry(index); }
     static float getTreeWidth(int kind);
     static std::string getTreeFrameName(int kind);
+
+    // PlayMachine::Host
+    int courseLength() override { return PlayCourse::kTreeCount; }
+    engine::Node* targetTree() override { return treeOfEntry(m_machine.score()); }
+    bool targetSpan(float& centreX, float& width) override;
+    int continueCount(bool first) override { return getContinueCnt(first); }
+    bool hiddenTarget() override { return m_hiddenTarget; }
+    bool invisibleStick() override { return m_invisibleStick; }
+    void onCrossed() override;
+    void onBeforeNextTree() override;
+    void bringNextTree() override;
+    void rebuild() override { initLocal(); }
+    PlayMachine& machine() override { return m_machine; }
 
 protected:
     // Fill the course from a table of rows with the shared random generator.
@@ -179,45 +190,9 @@ protected:
     bool m_invisibleStick = false;
 
 private:
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches);
-    void onTouchesEnded();
-    bool entryFinished() const;
-    void setGameChildrenPaused(bool paused);
     engine::Node* treeOfEntry(int index) const;
-    void buildContinueOffer();
-    void hideContinueOffer();
 
-    int m_state = 0;
-    int m_savedState = 0;
-    float m_timer = 0.0f;  // seconds
-    int m_score = 0;
-    ContinueCountdown m_continue;
-    float m_stickLength = 0.0f;      // design units
-    float m_prevStickLength = 0.0f;  // design units
-    float m_longestStick = 0.0f;     // design units: the height of the stick picture
-    engine::Rect m_stickRect;        // the stick picture's texture rectangle
-    engine::Vec2 m_playerPos{10.0f, 188.0f};
-    unsigned int m_soundId = 0;
-    bool m_touchHeld = false;
-    bool m_resumed = false;
-    float m_startDelay = 0.0f;  // seconds
-    bool m_newRecord = false;
-
+    PlayMachine m_machine;
     PlayCourse m_course;
     TreePool m_pool;
-    BestScoreList m_best;
-
-    // Retained for the life of the layer and run again each turn.
-    engine::IntrusivePtr<engine::Action> m_walkAnim;
-    engine::IntrusivePtr<engine::Action> m_powerAnim;
-    engine::IntrusivePtr<engine::Action> m_climbingAnim;
-    engine::IntrusivePtr<engine::Action> m_kickAnim;
-    engine::IntrusivePtr<engine::Action> m_standAnim;
-    engine::IntrusivePtr<engine::Action> m_startAction;
-    engine::IntrusivePtr<engine::Action> m_tiltAction;
-    engine::IntrusivePtr<engine::Action> m_dropAction;
-    // The running walk, scroll and climb moves; released when finished.
-    engine::IntrusivePtr<engine::Action> m_walkAction;
-    engine::IntrusivePtr<engine::Action> m_shiftAction;
-    engine::IntrusivePtr<engine::Action> m_climbAction;
 };

@@ -1,4 +1,4 @@
-# The normal, hard and danger games.
+# The normal, hard, danger and Lv99 games.
 #
 #   treeline_game_rules   the rules that need no scene: course tables and generation, the tree
 #                         pool, the stick and landing rule, the per-mode differences, the
@@ -10,6 +10,8 @@ add_library(treeline_game_rules STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ClassData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CourseTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CpuData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Lv99Course.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Lv99StartLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NameData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayCourse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayModeInfo.cpp
@@ -27,9 +29,12 @@ if(TARGET treeline_game)
     ${CMAKE_CURRENT_LIST_DIR}/DangerPlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HardPlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IconAd.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Lv99Checkpoint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Lv99PlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PauseLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayLayerUtil.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayMachine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultLayer.cpp
   )
   target_link_libraries(treeline_game PUBLIC treeline_game_rules treeline_net)
