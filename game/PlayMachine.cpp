@@ -294,23 +294,14 @@ void PlayMachine::step(float dt) {
                 if (m_timer > m_startDelay) m_state = 6;
                 break;
             case 6:
-                if (Node* start = node(m_tags.startSign)) {
-                    start->setVisible(true);
-                    start->runAction(m_startAction);
-                }
+                beginStartSign();
                 m_host.onStartShown();
                 m_state = 7;
                 goOn = true;
                 break;
-            case 7: {
-                Node* start = node(m_tags.startSign);
-                if (!start || IsDone(m_startAction)) {
-                    if (start) start->removeFromParent(true);
-                    PlayLayerUtil::PlayEffect("Sound/start.wav");
-                    m_state = 8;
-                }
+            case 7:
+                if (endStartSign()) m_state = 8;
                 break;
-            }
             case 8:
                 m_state = 9;
                 prepareStick(m_resumed, !m_resumed && m_score != 0);
@@ -420,8 +411,7 @@ void PlayMachine::step(float dt) {
                 break;
             case 23:
                 m_timer += dt;
-                if (!m_shiftAction || m_shiftAction->isDone()) {
-                    m_shiftAction.reset();
+                if (scrollEnded()) {
                     MovieRewardDispatcher::getInstance()->Load();
                     m_state = 8;
                     m_host.onNextTreeReady();
@@ -556,6 +546,27 @@ void PlayMachine::step(float dt) {
 }
 
 // --- The steps of one turn ---------------------------------------------------------
+
+void PlayMachine::beginStartSign() {
+    if (Node* start = node(m_tags.startSign)) {
+        start->setVisible(true);
+        start->runAction(m_startAction);
+    }
+}
+
+bool PlayMachine::endStartSign() {
+    Node* start = node(m_tags.startSign);
+    if (start && !IsDone(m_startAction)) return false;
+    if (start) start->removeFromParent(true);
+    PlayLayerUtil::PlayEffect("Sound/start.wav");
+    return true;
+}
+
+bool PlayMachine::scrollEnded() {
+    if (m_shiftAction && !m_shiftAction->isDone()) return false;
+    m_shiftAction.reset();
+    return true;
+}
 
 void PlayMachine::prepareStick(bool keepLength, bool showLast) {
     if (!keepLength) m_prevStickLength = m_stickLength;

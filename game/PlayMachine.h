@@ -33,6 +33,8 @@
 //   scrollCourse(prev, cur, next, nextX, afterPrevious)   the scroll after a crossing (below)
 // The steps of one turn, which step() runs and a layer with a step machine of its own (the
 // challenge) runs in its own states; nodes by the tags of _tTags
+//   beginStartSign() / endStartSign()    show the start sign and run its action; once it has ended,
+//                                    remove it and play the start sound (true; false while it runs)
 //   prepareStick(keepLength, showLast)   a fresh stick at the base; unless keepLength the old length
 //                                    becomes the previous one; showLast lays the last stick over the gap
 //   beginGrow()                      the looping growth sound, the power animation, the held button
@@ -44,6 +46,7 @@
 //   endWalk(test)                    stop the sounds, stand; with test the landing test (the host's
 //                                    targetSpan against the tip); true on a landing or without test
 //   beginFall()                      the stick drops, the falling player drops from the walk's end
+//   scrollEnded()                    the stick's move of the last scrollCourse has ended (then released)
 // Overlays and the end of a game
 //   pauseGame() / clearGame()        the pause menu / the clear screen (state 38 / 39)
 //   ResumeGame(retrying) / ReturnTitle() / RetryGame(delay) / ReturnFromClear()   as BasePlayLayer
@@ -163,6 +166,8 @@ public:
     void scrollCourse(engine::Node* prev, engine::Node* cur, engine::Node* next, float nextX,
                       std::function<void()> afterPrevious);
 
+    void beginStartSign();
+    bool endStartSign();
     void prepareStick(bool keepLength, bool showLast);
     void beginGrow();
     void growStick(float dt);
@@ -173,6 +178,7 @@ public:
     bool isWalkDone() const;
     bool endWalk(bool test);
     void beginFall();
+    bool scrollEnded();
 
     void pauseGame();
     void clearGame();
