@@ -45,7 +45,8 @@ const char* CommandLine::Usage() {
            "  --privacy-url URL   privacy policy page (env TREELINE_PRIVACY_URL)\n"
            "  --name NAME         your ranking name, when none is saved yet (env TREELINE_PLAYER_NAME)\n"
            "  --no-ads            no rewarded videos or interstitials\n"
-           "  --mode N            game mode opened at start: 0 normal, 1 hard, 2 danger\n"
+           "  --mode N            game mode opened at start: 0 normal, 1 hard, 2 danger,\n"
+           "                      13 challenge (its announcement)\n"
            "  --screenshot FILE   write the last frame as a PNG, then quit (window mode)\n"
            "  --frames N          run N frames, then quit (headless default 60)\n"
            "  --help              print this text\n"
@@ -134,8 +135,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, const Environment& en
         } else if (name == "--mode") {
             std::string mode;
             if (!takeValue(mode)) return false;
-            if (!parseInt(mode, line.m_mode) || line.m_mode < 0 || line.m_mode > 2) {
-                error = "--mode wants 0 (normal), 1 (hard) or 2 (danger)";
+            if (!parseInt(mode, line.m_mode) || !(line.m_mode == 13 || (line.m_mode >= 0 && line.m_mode <= 2))) {
+                error = "--mode wants 0 (normal), 1 (hard), 2 (danger) or 13 (challenge)";
                 return false;
             }
         } else if (name == "--frames") {

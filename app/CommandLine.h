@@ -20,7 +20,8 @@
 //   --name NAME         the player's ranking name when the save files hold none (env TREELINE_PLAYER_NAME);
 //                       without one a new best cannot be sent until a name is registered
 //   --no-ads            no rewarded videos or interstitials (their defaults apply)
-//   --mode N            the game mode opened at start: 0 normal, 1 hard, 2 danger (default 0)
+//   --mode N            the game mode opened at start: 0 normal, 1 hard, 2 danger (default 0),
+//                       13 challenge (the announcement of a match)
 //   --screenshot FILE   write the last frame as a PNG, then quit (window mode)
 //   --frames N          run N frames, then quit (headless default 60)
 //   --help              print the usage and quit
@@ -52,7 +53,7 @@ public:
     std::string m_privacyUrl;
     std::string m_playerName;  // "" keeps the saved name
     bool m_ads = true;
-    int m_mode = 0;            // game mode opened at start (0 normal, 1 hard, 2 danger)
+    int m_mode = 0;            // game mode opened at start (0 normal, 1 hard, 2 danger, 13 challenge)
     std::string m_screenshot;
     int m_frames = 0;          // 0: until quit (window), 60 (headless)
 };

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "AndroidDispatcher.h"
+#include "AnnounceLocalScene.h"
 #include "ApplicationConfig.h"
 #include "BannerAdDispatcher.h"
 #include "CommonDispatcher.h"
@@ -220,7 +221,9 @@ bool GameApplication::onLaunched() {
     if (engine::AudioService* audio = engine::services().audio) audio->stopMusic(false);
     CommonGlobal::getInstance();
     registerLateServices();
-    GameScene::SetLeaveScenes(&titleScene, GameScene::SceneFactory());
+    // The end of a challenge match leads to the next announcement when the player asked for it.
+    GameScene::SetLeaveScenes(&titleScene, &AnnounceLocalScene::sceneForNextMatch);
+    AnnounceLocalLayer::SetTitleScene(&titleScene);
     LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode));
     engine::SceneRunner::shared().runFirstScene(FirstScene());
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // LaunchScene: the first screen until the logo screen exists. It shows a plain
-// backdrop and, as soon as no game scene is alive any more (a game scene that
-// is fading out must be gone first), opens a normal game through a 0.6 s fade.
+// backdrop and, as soon as no game scene (nor challenge announcement) is alive
+// any more (one that is fading out must be gone first), opens a game of the set
+// mode through a 0.6 s fade; for the challenge (mode 13) the announcement of a match.
 // The back key shows the exit ad, as on every screen.
 //
 //   LaunchScene::scene()     the screen factory

@@ -1,11 +1,12 @@
-# The normal, hard, danger and Lv99 games.
+# The normal, hard, danger, Lv99 and challenge games.
 #
 #   treeline_game_rules   the rules that need no scene: course tables and generation, the tree
 #                         pool, the stick and landing rule, the per-mode differences, the
 #                         challenge tables (classes, opponents, nicknames) and match figures
 #   treeline_game         (defined in CMakeLists.txt) gains the play layers, their overlays, the
-#                         result screen and the local best list
+#                         result screens, the challenge announcement and the local best list
 add_library(treeline_game_rules STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ChallengeCourses.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChallengeRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClassData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CourseTables.cpp
@@ -24,7 +25,11 @@ treeline_warnings(treeline_game_rules)
 
 if(TARGET treeline_game)
   target_sources(treeline_game PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/AnnounceLocalLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AnnounceLocalScene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BestScoreList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChallangePlayLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChallangeResultLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ClearLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DangerPlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HardPlayLayer.cpp

@@ -67,6 +67,8 @@ TEST(CommandLine, EveryOption) {
     EXPECT_TRUE(line.m_help);
     ASSERT_TRUE(parse({"--headless"}, line, error));
     EXPECT_EQ(line.m_frames, 60) << "headless runs a bounded number of frames";
+    ASSERT_TRUE(parse({"--mode", "13"}, line, error)) << error;
+    EXPECT_EQ(line.m_mode, 13) << "the challenge";
 }
 
 TEST(CommandLine, EnvironmentIsTheFallbackForAddresses) {
@@ -90,6 +92,7 @@ TEST(CommandLine, Refusals) {
         {"--ranking-url="},        {"--bogus"},               {"--headless=yes"},      {"extra"},
         {"--headless", "--screenshot", "/tmp/x.png"},
         {"--mode", "3"},           {"--mode", "-1"},          {"--mode", "hard"},      {"--mode"},
+        {"--mode", "12"},          {"--mode", "14"},
         {"--name"},                {"--name="},
     };
     for (const auto& args : bad) {
