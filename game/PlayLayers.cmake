@@ -55,6 +55,7 @@ endif()
 if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TARGET treeline_platform)
   add_library(treeline_autoplay STATIC
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoPlayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/ChallengeAutoPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayOptions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayServices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplaySession.cpp

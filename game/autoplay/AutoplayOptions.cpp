@@ -45,7 +45,7 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--mode") {
-            if (!ToInt(value, 0, 2, n)) return bad("expects 0, 1 or 2");
+            if (!ToInt(value, 0, 13, n) || (n > 2 && n != 13)) return bad("expects 0, 1, 2 or 13");
             options.mode = static_cast<int>(n);
             ++i;
         } else if (arg == "--miss-at") {

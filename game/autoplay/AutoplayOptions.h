@@ -3,7 +3,8 @@
 //
 //   --autoplay                 play by itself (required to select the player)
 //   --headless                 no window; frames as fast as they compute
-//   --mode N                   0 normal, 1 hard, 2 danger (default 0)
+//   --mode N                   0 normal, 1 hard, 2 danger, 13 challenge (default 0); the challenge
+//                              starts on its announcement (ChallengeAutoPlayer plays it)
 //   --miss-at N                miss on purpose when tree N (the score at that moment) is next
 //   --continue yes|no          accept or decline a continue offer (default no)
 //   --pause-at N               open the pause menu during the walk to tree N, resume after --pause-seconds
@@ -13,7 +14,8 @@
 //   --ranking-url URL          the ranking service (default: the build setting)
 //   --offline                  no network at all: every submission fails at once
 //   --name NAME                the player's ranking name when the save files hold none
-//   --seed N                   the shared random generator's seed (default 5489)
+//   --seed N                   the shared random generator's seed (default 5489); it fixes the
+//                              courses and, in the challenge, the opponent drawn
 //   --max-seconds S            give up after S seconds of game time (default 900)
 //
 //   AutoplayOptions::Parse(argc, argv, options, error)   false with a message for an unknown or bad option;

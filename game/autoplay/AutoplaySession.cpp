@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "AnnounceLocalScene.h"
 #include "AutoplayServices.h"
 #include "GameScene.h"
 #include "PlayLayer.h"
@@ -41,17 +42,36 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
 
     m_player = std::make_unique<AutoPlayer>(options);
     m_player->setRewardedVideo(video);
-    SceneRunner::shared().runFirstScene(
-        GameScene::scene(static_cast<GameScene::GameSceneMode>(options.mode), &m_arg));
-    m_player->attach();
+    m_challenge = std::make_unique<ChallengeAutoPlayer>(options);
+    // No title here: a game that leaves for it just ends; a next match opens its announcement.
+    GameScene::SetLeaveScenes(GameScene::SceneFactory(), &AnnounceLocalScene::sceneForNextMatch);
+    if (options.mode == GameScene::GAME_SCENE_MODE_CHALLANGE) {
+        SceneRunner::shared().runFirstScene(AnnounceLocalScene::sceneForNextMatch());
+        m_challenge->attach();
+    } else {
+        SceneRunner::shared().runFirstScene(
+            GameScene::scene(static_cast<GameScene::GameSceneMode>(options.mode), &m_arg));
+        m_player->attach();
+    }
+}
+
+bool AutoplaySession::isFinished() const {
+    return m_options.mode == GameScene::GAME_SCENE_MODE_CHALLANGE ? m_challenge->isFinished() : m_player->isFinished();
+}
+
+std::string AutoplaySession::resultLine() const {
+    return m_options.mode == GameScene::GAME_SCENE_MODE_CHALLANGE ? m_challenge->resultLine() : m_player->resultLine();
 }
 
 AutoplaySession::~AutoplaySession() {
     m_player->detach();
+    m_challenge->detach();
     SceneRunner::shared().reset();
+    GameScene::SetLeaveScenes(GameScene::SceneFactory(), GameScene::SceneFactory());
     AutoplayServices::Unregister();
     if (m_http) m_http->cancelAll();
     m_player.reset();
+    m_challenge.reset();
     m_runner.reset();  // restores the services it replaced (the file utilities included)
     m_files.reset();
     m_http.reset();
@@ -77,5 +97,5 @@ bool AutoplaySession::runUntil(const std::function<bool()>& pred, int maxFrames)
 
 bool AutoplaySession::run() {
     const int maxFrames = static_cast<int>(m_options.maxSeconds * 60.0f);
-    return runUntil([this] { return m_player->isFinished(); }, maxFrames);
+    return runUntil([this] { return isFinished(); }, maxFrames);
 }

@@ -15,6 +15,10 @@
 // its answer: then each frame lasts its frame time of real time, so that the
 // network's answer arrives within the tasks' time-outs as it would on a phone.
 //   player() / runner() / playLayer()      the parts, for tests (playLayer is null between games)
+//   challengePlayer()                      the player of the challenge (mode 13), which starts on the
+//                                          announcement of a match; the end of a match asked to go on
+//                                          leads to the next announcement
+//   isFinished() / resultLine()            the player of the mode has finished / its result line
 //   dataDir()                              where the save files are
 //   ~AutoplaySession()                     end the game and restore the services
 
@@ -24,6 +28,7 @@
 
 #include "AutoPlayer.h"
 #include "AutoplayOptions.h"
+#include "ChallengeAutoPlayer.h"
 
 class PlayLayer;
 class MovieRewardInterface_Desktop;
@@ -44,6 +49,9 @@ public:
     bool runUntil(const std::function<bool()>& pred, int maxFrames);
     void frame();
     AutoPlayer& player() { return *m_player; }
+    ChallengeAutoPlayer& challengePlayer() { return *m_challenge; }
+    bool isFinished() const;
+    std::string resultLine() const;
     engine::HeadlessRunner& runner() { return *m_runner; }
     PlayLayer* playLayer() const;
     const std::string& dataDir() const { return m_dataDir; }
@@ -57,5 +65,6 @@ private:
     std::unique_ptr<engine::HeadlessRunner> m_runner;
     std::unique_ptr<engine::StdFileService> m_files;
     std::unique_ptr<AutoPlayer> m_player;
+    std::unique_ptr<ChallengeAutoPlayer> m_challenge;
     int m_arg = 0;  // the start argument of modes 0 to 2 (not read)
 };

@@ -6,7 +6,9 @@
 
 #include "AutoPlayer.h"
 #include "AutoplayOptions.h"
+#include "AnnounceLocalScene.h"
 #include "AutoplayServices.h"
+#include "ChallengeAutoPlayer.h"
 #include "GameScene.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/scene/SceneRunner.h"
@@ -29,36 +31,52 @@ public:
         HousePromotion* video = AutoplayServices::Register(m_options);
         m_player = std::make_unique<AutoPlayer>(m_options);
         m_player->setRewardedVideo(video);
-        m_player->onFinished = [this] {
-            std::printf("%s\n", m_player->resultLine().c_str());
-            std::fflush(stdout);
-            engine::SceneRunner::shared().scheduler().schedule(
-                [this](float dt) {
-                    m_linger += dt;
-                    if (m_linger >= kLingerSeconds) m_runner.requestQuit();
-                },
-                "AutoplayLinger");
-        };
-        sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
-        m_player->attach();
+        m_challenge = std::make_unique<ChallengeAutoPlayer>(m_options);
+        m_player->onFinished = [this] { finished(m_player->resultLine()); };
+        m_challenge->onFinished = [this] { finished(m_challenge->resultLine()); };
+        if (m_options.mode == GameScene::GAME_SCENE_MODE_CHALLANGE) {
+            GameScene::SetLeaveScenes(GameScene::SceneFactory(), &AnnounceLocalScene::sceneForNextMatch);
+            sceneRunner.runFirstScene(AnnounceLocalScene::sceneForNextMatch());
+            m_challenge->attach();
+        } else {
+            sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
+            m_player->attach();
+        }
         return true;
     }
     void onEnterBackground() override {}
     void onEnterForeground() override {}
 
-    bool finished() const { return m_player && m_player->isFinished(); }
+    bool finished() const {
+        return (m_player && m_player->isFinished()) || (m_challenge && m_challenge->isFinished());
+    }
 
     ~AutoplayApplication() override {
         if (m_player) m_player->detach();
+        if (m_challenge) m_challenge->detach();
+        GameScene::SetLeaveScenes(GameScene::SceneFactory(), GameScene::SceneFactory());
         engine::SceneRunner::shared().scheduler().unschedule("AutoplayLinger");
         engine::SceneRunner::shared().reset();
         AutoplayServices::Unregister();
     }
 
 private:
+    // Prints the result line, then lets the result show a while before the window closes.
+    void finished(const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        engine::SceneRunner::shared().scheduler().schedule(
+            [this](float dt) {
+                m_linger += dt;
+                if (m_linger >= kLingerSeconds) m_runner.requestQuit();
+            },
+            "AutoplayLinger");
+    }
+
     AutoplayOptions m_options;
     engine::sdl::Runner& m_runner;
     std::unique_ptr<AutoPlayer> m_player;
+    std::unique_ptr<ChallengeAutoPlayer> m_challenge;
     float m_linger = 0.0f;
     int m_arg = 0;
 };
