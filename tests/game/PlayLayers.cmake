@@ -1,6 +1,7 @@
 # Tests of the normal, hard and danger games.
 treeline_test(NAME game_rules_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ChallengeTablesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CourseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayRulesTest.cpp
   LIBS treeline_game_rules)
@@ -28,6 +29,7 @@ endif()
 if(TARGET treeline_autoplay AND TARGET treeline-ranking)
   treeline_test(NAME game_play_e2e_tests
     SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/ChallengeEndToEndTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayEndToEndTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/OverlayReviewTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../net/RankingServiceProcess.cpp
