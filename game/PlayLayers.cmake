@@ -77,10 +77,15 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
   treeline_warnings(treeline-autoplay)
 endif()
 
-# The screenshot gallery (docs/gallery), drawn by the desktop backend offscreen.
+# The screenshot galleries (docs/gallery, docs/gallery/challenge), drawn by the desktop backend offscreen.
 if(TARGET treeline_autoplay AND TARGET engine_sdl)
   add_executable(treeline-gallery ${CMAKE_CURRENT_LIST_DIR}/autoplay/GalleryMain.cpp)
   target_link_libraries(treeline-gallery PRIVATE treeline_autoplay engine_sdl)
   target_compile_definitions(treeline-gallery PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
   treeline_warnings(treeline-gallery)
+
+  add_executable(treeline-gallery-challenge ${CMAKE_CURRENT_LIST_DIR}/autoplay/ChallengeGalleryMain.cpp)
+  target_link_libraries(treeline-gallery-challenge PRIVATE treeline_autoplay engine_sdl)
+  target_compile_definitions(treeline-gallery-challenge PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
+  treeline_warnings(treeline-gallery-challenge)
 endif()
