@@ -15,6 +15,7 @@ endif()
 if(TARGET treeline_autoplay)
   treeline_test(NAME game_play_scene_tests
     SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/ChallengeScreensTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlaySceneTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayTouchTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayOptionsTest.cpp
