@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "AnnounceLocalScene.h"
 #include "ApplicationConfig.h"
+#include "ChallangePlayLayer.h"
 #include "BannerAdDispatcher.h"
 #include "CommonDispatcher.h"
 #include "CommonGlobal.h"
@@ -297,6 +299,27 @@ TEST_F(GameApplicationTest, TheStartModeChoosesThePlayLayerOfTheFirstGame) {
         EXPECT_EQ(dynamic_cast<DangerPlayLayer*>(layer) != nullptr, c.danger) << c.mode;
         LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
     }
+}
+
+TEST_F(GameApplicationTest, TheChallengeStartModeOpensTheAnnouncementAndItsStartTheMatch) {
+    engine::HeadlessRunner runner;
+    GameApplication::_tSettings settings;
+    settings.startMode = GameScene::GAME_SCENE_MODE_CHALLANGE;
+    GameApplication app(settings);
+    ASSERT_TRUE(app.onLaunched());
+    ASSERT_TRUE(runner.runUntil(
+        [] {
+            AnnounceLocalScene* scene = AnnounceLocalScene::m_g_AnnounceSceneInstance;
+            return scene && scene->getAnnounceLayer() && scene->getAnnounceLayer()->getState() == 8;
+        },
+        240));
+    EXPECT_EQ(GameScene::m_g_GameSceneInstance, nullptr);
+    AnnounceLocalLayer* layer = AnnounceLocalScene::m_g_AnnounceSceneInstance->getAnnounceLayer();
+    engine::Node* start = layer->getChildByTag(AnnounceLocalLayer::TAG_START_BUTTON);
+    runner.tap(layer->convertToWorldSpace(start->getPosition()));
+    ASSERT_NE(GameScene::m_g_GameSceneInstance, nullptr);
+    EXPECT_NE(dynamic_cast<ChallangePlayLayer*>(GameScene::m_g_GameSceneInstance->getPlayLayer()), nullptr);
+    LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
 }
 
 TEST_F(GameApplicationTest, ANameGivenAtStartUpIsSavedOnlyWhenNoneIsSaved) {
