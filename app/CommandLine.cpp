@@ -45,8 +45,9 @@ const char* CommandLine::Usage() {
            "  --privacy-url URL   privacy policy page (env TREELINE_PRIVACY_URL)\n"
            "  --name NAME         your ranking name, when none is saved yet (env TREELINE_PLAYER_NAME)\n"
            "  --no-ads            no rewarded videos or interstitials\n"
-           "  --mode N            game mode opened at start: 0 normal, 1 hard, 2 danger,\n"
+           "  --mode N            game mode opened at start: 0 normal, 1 hard, 2 danger, 3 Lv99,\n"
            "                      13 challenge (its announcement)\n"
+           "  --start-level N     with --mode 3: start at level 0 or at a checkpoint already reached\n"
            "  --screenshot FILE   write the last frame as a PNG, then quit (window mode)\n"
            "  --frames N          run N frames, then quit (headless default 60)\n"
            "  --help              print this text\n"
@@ -135,8 +136,14 @@ bool CommandLine::Parse(int argc, const char* const* argv, const Environment& en
         } else if (name == "--mode") {
             std::string mode;
             if (!takeValue(mode)) return false;
-            if (!parseInt(mode, line.m_mode) || !(line.m_mode == 13 || (line.m_mode >= 0 && line.m_mode <= 2))) {
-                error = "--mode wants 0 (normal), 1 (hard), 2 (danger) or 13 (challenge)";
+            if (!parseInt(mode, line.m_mode) || !(line.m_mode == 13 || (line.m_mode >= 0 && line.m_mode <= 3))) {
+                error = "--mode wants 0 (normal), 1 (hard), 2 (danger), 3 (Lv99) or 13 (challenge)";
+                return false;
+            }
+        } else if (name == "--start-level") {
+            if (!takeValue(line.m_startLevel)) return false;
+            if (line.m_startLevel.empty()) {
+                error = "--start-level needs a value";
                 return false;
             }
         } else if (name == "--frames") {
@@ -163,6 +170,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, const Environment& en
                 return false;
             }
         }
+    }
+    if (!line.m_startLevel.empty() && line.m_mode != 3) {
+        error = "--start-level goes with --mode 3 (Lv99)";
+        return false;
     }
     if (line.m_headless && !framesGiven) line.m_frames = 60;
     if (line.m_headless && !line.m_screenshot.empty()) {

@@ -20,8 +20,10 @@
 //   --name NAME         the player's ranking name when the save files hold none (env TREELINE_PLAYER_NAME);
 //                       without one a new best cannot be sent until a name is registered
 //   --no-ads            no rewarded videos or interstitials (their defaults apply)
-//   --mode N            the game mode opened at start: 0 normal, 1 hard, 2 danger (default 0),
+//   --mode N            the game mode opened at start: 0 normal, 1 hard, 2 danger, 3 Lv99 (default 0),
 //                       13 challenge (the announcement of a match)
+//   --start-level N     Lv99 (with --mode 3): start at level N, 0 or a checkpoint already reached (kept as
+//                       text here; the program checks it against the save files)
 //   --screenshot FILE   write the last frame as a PNG, then quit (window mode)
 //   --frames N          run N frames, then quit (headless default 60)
 //   --help              print the usage and quit
@@ -53,7 +55,8 @@ public:
     std::string m_privacyUrl;
     std::string m_playerName;  // "" keeps the saved name
     bool m_ads = true;
-    int m_mode = 0;            // game mode opened at start (0 normal, 1 hard, 2 danger, 13 challenge)
+    int m_mode = 0;            // game mode opened at start (0 normal, 1 hard, 2 danger, 3 Lv99, 13 challenge)
+    std::string m_startLevel;  // Lv99 start level as given; "" is level 0
     std::string m_screenshot;
     int m_frames = 0;          // 0: until quit (window), 60 (headless)
 };

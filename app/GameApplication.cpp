@@ -224,7 +224,7 @@ bool GameApplication::onLaunched() {
     // The end of a challenge match leads to the next announcement when the player asked for it.
     GameScene::SetLeaveScenes(&titleScene, &AnnounceLocalScene::sceneForNextMatch);
     AnnounceLocalLayer::SetTitleScene(&titleScene);
-    LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode));
+    LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode), m_settings.startLevel);
     engine::SceneRunner::shared().runFirstScene(FirstScene());
     return true;
 }

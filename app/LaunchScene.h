@@ -6,7 +6,8 @@
 // The back key shows the exit ad, as on every screen.
 //
 //   LaunchScene::scene()     the screen factory
-//   SetGameMode(mode)        the mode of the games it opens (normal until set)
+//   SetGameMode(mode[, startLevel])   the mode of the games it opens (normal until set), and the
+//                            Lv99 start level (0 until set)
 //   updateGame(dt)           the per-frame step (state 0: wait, 1: leaving)
 
 #include "GameScene.h"
@@ -17,7 +18,7 @@
 class LaunchScene : public engine::ColorLayer {
 public:
     static engine::IntrusivePtr<engine::Scene> scene();
-    static void SetGameMode(GameScene::GameSceneMode mode);
+    static void SetGameMode(GameScene::GameSceneMode mode, int startLevel = 0);
 
     bool init() override;
     void updateGame(float dt);

@@ -25,16 +25,6 @@ const char* const kSpeedFont = "Image/font/game.fnt";
 constexpr float kSignX = 40.0f;
 constexpr float kSignRestY = -96.0f;
 
-const PlayMachine::_tTags kTags = {
-    Lv99PlayLayer::TAG_PLAYER,         Lv99PlayLayer::TAG_FALL_PLAYER,     Lv99PlayLayer::TAG_GROW_BUTTON,
-    Lv99PlayLayer::TAG_GROW_BUTTON_ON, Lv99PlayLayer::TAG_MENU_BUTTON,     Lv99PlayLayer::TAG_MENU_ROPE,
-    Lv99PlayLayer::TAG_START_SIGN,     Lv99PlayLayer::TAG_STICK,           Lv99PlayLayer::TAG_LAST_STICK,
-    Lv99PlayLayer::TAG_START_TREE,     Lv99PlayLayer::TAG_CONTINUE_SHADE,  Lv99PlayLayer::TAG_CONTINUE_PANEL,
-    Lv99PlayLayer::TAG_CONTINUE_YES,   Lv99PlayLayer::TAG_CONTINUE_NO,     Lv99PlayLayer::TAG_NEWRECORD_SQUIRREL,
-    Lv99PlayLayer::TAG_NEWRECORD_TEXT, Lv99PlayLayer::TAG_NEWRECORD_STARE, Lv99PlayLayer::TAG_PAUSE_LAYER,
-    Lv99PlayLayer::TAG_CLEAR_LAYER,    Lv99PlayLayer::TAG_RESULT_LAYER,    Lv99PlayLayer::kGameTagLast,
-};
-
 std::string SpeedText(float speed) {
     char text[16];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(speed));
@@ -60,30 +50,15 @@ void LowerTo(Node* node, float x, float y, float seconds, bool hide) {
 
 }  // namespace
 
-Lv99PlayLayer::Lv99PlayLayer() : m_machine(*this, *this, kTags) {}
+Lv99PlayLayer::Lv99PlayLayer() : MachinePlayLayer(TagsOf<Lv99PlayLayer>()) {}
 
-Lv99PlayLayer::~Lv99PlayLayer() {
-    m_machine.releaseActions();
-    removeAllChildren(true);
-    PlayMachine::removeGameAtlases();
-    releaseTextureAtlas();
-}
+Lv99PlayLayer::~Lv99PlayLayer() { releaseTextureAtlas(); }
 
 bool Lv99PlayLayer::init(void* arg) {
-    if (!ColorLayer::init(Color(0, 0, 0, 255))) return false;
     if (!arg) return false;
     // Only 0 and the checkpoints start a game; anything else is read as the checkpoint at or below it.
     m_startLevel = Lv99StartLevel::NormaliseCheckpoint(*static_cast<const int*>(arg));
-
-    schedule([this](float dt) { updateGame(dt); }, "updateGame");
-    m_machine.installInput();
-
-    PlayMachine::addGameAtlases();
-    loadTextureAtlas();
-
-    PlayMachine::preloadSounds({"Sound/danger.wav", "Sound/check_point.mp3", "Sound/update_score_2.mp3"});
-    m_machine.buildActions();
-
+    if (!initPlay({"Sound/danger.wav", "Sound/check_point.mp3", "Sound/update_score_2.mp3"})) return false;
     initLocal();
     return true;
 }
@@ -95,14 +70,6 @@ GameScene::GameSceneMode Lv99PlayLayer::GetMode() { return GameScene::GAME_SCENE
 DataPlayerManager::DataKind Lv99PlayLayer::GetDataKind() { return DataPlayerManager::DATA_KIND_LV99; }
 
 DataRankingManager::Kind Lv99PlayLayer::GetRankingKind() { return DataRankingManager::KIND_LV99; }
-
-void Lv99PlayLayer::ReturnFromClear() { m_machine.ReturnFromClear(); }
-
-void Lv99PlayLayer::ResumeGame(bool retrying) { m_machine.ResumeGame(retrying); }
-
-void Lv99PlayLayer::ReturnTitle() { m_machine.ReturnTitle(); }
-
-void Lv99PlayLayer::RetryGame(float delay) { m_machine.RetryGame(delay); }
 
 // --- Own operations --------------------------------------------------------------
 
@@ -189,17 +156,8 @@ void Lv99PlayLayer::setTargetData(unsigned int index, Lv99PlayLayerTreeKind kind
     m_course.setTargetData(index, kind, x);
 }
 
-unsigned int Lv99PlayLayer::getTargetTag(Lv99PlayLayerTreeKind kind) { return m_pool.getTargetTag(kind); }
-
-void Lv99PlayLayer::releaseTargetTag(int tag) { m_pool.releaseTargetTag(tag); }
-
-int Lv99PlayLayer::getTargetTagIndex(int tag) { return TreePool::getTargetTagIndex(tag); }
-
 Node* Lv99PlayLayer::treeOfEntry(int index) const {
-    if (index < 0 || index >= Lv99Course::kLevelCount) return nullptr;
-    const unsigned int tag = m_course.entry(index).tag;
-    if (tag == 0 || tag == TreePool::kNoTag) return nullptr;
-    return getChildByTag(static_cast<int>(tag));
+    return index >= 0 && index < Lv99Course::kLevelCount ? treeOfTag(m_course.entry(index).tag) : nullptr;
 }
 
 const Lv99Course::_tLv99CourseData* Lv99PlayLayer::current() const {
@@ -306,27 +264,7 @@ void Lv99PlayLayer::checkpointAppear() {
     }
 }
 
-// --- Play, scoring and overlays ----------------------------------------------------
-
-void Lv99PlayLayer::updateGame(float dt) { m_machine.step(dt); }
-
-void Lv99PlayLayer::updateStick() { m_machine.updateStick(); }
-
-void Lv99PlayLayer::ScrollBg(float dx) { m_machine.ScrollBg(dx); }
-
-void Lv99PlayLayer::pauseGame() { m_machine.pauseGame(); }
-
-void Lv99PlayLayer::clearGame() { m_machine.clearGame(); }
-
-void Lv99PlayLayer::loadData() { m_machine.loadData(); }
-
-void Lv99PlayLayer::saveData() { m_machine.saveData(); }
-
-bool Lv99PlayLayer::setScore() { return m_machine.setScore(); }
-
-void Lv99PlayLayer::resultGame() { m_machine.resultGame(); }
-
-void Lv99PlayLayer::appearNewRecord() { m_machine.appearNewRecord(); }
+// --- Scoring ---------------------------------------------------------------------
 
 int Lv99PlayLayer::compLv99(const void* a, const void* b) { return comp(a, b); }
 

@@ -11,9 +11,8 @@
 // shared PlayMachine's; this layer gives it its tags, course, rules and signs.
 // Main thread only.
 //
-// BasePlayLayer operations (as the normal game's)
-//   ReturnFromClear() / IsFinishGame() (state 47) / ResumeGame(retrying) / IsPauseGame() (state 38)
-//   ReturnTitle() / RetryGame(delay)
+// BasePlayLayer operations and the play (updateGame, updateStick, ScrollBg, pauseGame,
+// clearGame, loadData, saveData, setScore, resultGame, appearNewRecord): MachinePlayLayer's
 //   GetMode() / GetDataKind() / GetRankingKind()    3 / 3 / 3
 // Own operations, in slot order
 //   init(arg)                       arg points to the int start level (0, 10, ... 90); read once
@@ -25,16 +24,13 @@
 // Course and rules
 //   initLocal()                     build the screen and reset the game (creation and every retry)
 //   setTargetData(i, kind, x)       one level's tree; i of 100 or more ignored
-//   getTargetTag(kind) / releaseTargetTag(tag) / getTargetTagIndex(tag)   the tree sprite pool
+//   getTargetTag(kind) / releaseTargetTag(tag) / getTargetTagIndex(tag)   the tree sprite pool (MachinePlayLayer's)
 //   setTargetNext()                 bring the current level's tree on screen
 //   scrollX()                       scroll the course after a crossing
 //   dangerAppear()                  the danger sign, the sound and two red flashes
 //   stageInfoAppear() / stageInfoHidden()   raise / lower the current level's rule signs and speed plate
 //   updateLv(n)                     show n on the level board (x 170, 160 or 152 by its digits)
 //   checkpointAppear()              the checkpoint sign, its sound and the footer's shake
-// Play, scoring and overlays (the machine's)
-//   updateGame(dt) / updateStick() / ScrollBg(dx) / pauseGame() / clearGame()
-//   loadData() / saveData() / setScore() / resultGame() / appearNewRecord()
 //   compLv99(a, b)                  the order of the best list (descending by level)
 // Observation (read only; the autoplay player and the tests use these)
 //   getLevel() / getStartLevel() / getCourseEntry(i) / machine()
@@ -47,43 +43,15 @@
 // 189 start sign, 190 level label, 191 danger sign, 192 danger flash, 193-196 continue
 // offer, 198 pause layer, 199 clear layer, 200 result layer.
 
-#include "BasePlayLayer.h"
 #include "Lv99Course.h"
-#include "PlayMachine.h"
-#include "TreePool.h"
+#include "MachinePlayLayer.h"
 
-class Lv99PlayLayer : public BasePlayLayer, public PlayMachine::Host {
+class Lv99PlayLayer : public MachinePlayLayer {
 public:
-    enum Lv99PlayLayerTreeKind {
-        TREE_KIND_01 = 0,
-        TREE_KIND_02,
-        TREE_KIND_03,
-        TREE_KIND_04,
-        TREE_KIND_05,
-        TREE_KIND_06,
-        TREE_KIND_07,
-        TREE_KIND_08,
-        TREE_KIND_09,
-        TREE_KIND_10,
-        TREE_KIND_11,
-        TREE_KIND_12,
-        TREE_KIND_13,
-        TREE_KIND_14,
-        TREE_KIND_15,
-        TREE_KIND_END = 15,
-    };
+    using Lv99PlayLayerTreeKind = TreePool::TreeKind;  // the kinds of PlayLayer::PlayLayerTreeKind
 
     enum {
-        TAG_BG_SKY_0 = 0,
-        TAG_BG_SKY_1 = 1,
-        TAG_BG_0 = 2,
-        TAG_BG_1 = 3,
-        TAG_START_TREE = 4,
-        TAG_STICK = 167,
-        TAG_LAST_STICK = 168,
-        TAG_FALL_PLAYER = 169,
-        TAG_PLAYER = 170,
-        TAG_HEADER = 171,
+        // 0-4 and 167-171: MachinePlayLayer's
         TAG_LEVEL_BOARD = 172,
         TAG_CHECKPOINT_SIGN = 173,
         TAG_SPEED_PLATE = 174,
@@ -119,12 +87,6 @@ public:
     ~Lv99PlayLayer() override;
 
     // BasePlayLayer
-    void ReturnFromClear() override;
-    bool IsFinishGame() override { return m_machine.IsFinishGame(); }
-    void ResumeGame(bool retrying) override;
-    bool IsPauseGame() override { return m_machine.IsPauseGame(); }
-    void ReturnTitle() override;
-    void RetryGame(float delay) override;
     GameScene::GameSceneMode GetMode() override;
     DataPlayerManager::DataKind GetDataKind() override;
     DataRankingManager::Kind GetRankingKind() override;
@@ -134,8 +96,8 @@ public:
     virtual int getContinueCnt(bool first);
     virtual const char* getBgImgName();
     virtual const char* getBgSkyImgName();
-    virtual void loadTextureAtlas();
-    virtual void releaseTextureAtlas();
+    void loadTextureAtlas() override;
+    void releaseTextureAtlas() override;
     virtual float getBgImgPosY();
     virtual float getBgSkyImgPosY();
     virtual void createGameData();
@@ -143,9 +105,6 @@ public:
     // Course and rules
     void initLocal();
     void setTargetData(unsigned int index, Lv99PlayLayerTreeKind kind, float x);
-    unsigned int getTargetTag(Lv99PlayLayerTreeKind kind);
-    void releaseTargetTag(int tag);
-    int getTargetTagIndex(int tag);
     void setTargetNext();
     void scrollX();
     void dangerAppear();
@@ -154,17 +113,7 @@ public:
     void updateLv(int n);
     void checkpointAppear();
 
-    // Play, scoring and overlays
-    void updateGame(float dt);
-    void updateStick();
-    void ScrollBg(float dx);
-    void pauseGame();
-    void clearGame();
-    void loadData();
-    void saveData();
-    bool setScore();
-    void resultGame();
-    void appearNewRecord();
+    // Scoring
     static int compLv99(const void* a, const void* b);
 
     // Observation
@@ -190,7 +139,6 @@ public:
     void onClimbBack() override { stageInfoAppear(); }
     void onRetry() override;
     void rebuild() override { initLocal(); }
-    PlayMachine& machine() override { return m_machine; }
 
 private:
     engine::Node* treeOfEntry(int index) const;
@@ -200,8 +148,6 @@ private:
 
     int m_startLevel = 0;
     Lv99Course m_course;
-    PlayMachine m_machine;
-    TreePool m_pool;
     bool m_danger = false;
     float m_speed = 1.0f;  // stick speed multiplier of the current level
     bool m_treeMoving = false;

@@ -17,39 +17,14 @@ namespace {
 
 const char* const kScoreFont = "Image/font/score.fnt";
 
-const PlayMachine::_tTags kTags = {
-    PlayLayer::TAG_PLAYER,          PlayLayer::TAG_FALL_PLAYER,      PlayLayer::TAG_GROW_BUTTON,
-    PlayLayer::TAG_GROW_BUTTON_ON,  PlayLayer::TAG_MENU_BUTTON,      PlayLayer::TAG_MENU_ROPE,
-    PlayLayer::TAG_START_SIGN,      PlayLayer::TAG_STICK,            PlayLayer::TAG_LAST_STICK,
-    PlayLayer::TAG_START_TREE,      PlayLayer::TAG_CONTINUE_SHADE,   PlayLayer::TAG_CONTINUE_PANEL,
-    PlayLayer::TAG_CONTINUE_YES,    PlayLayer::TAG_CONTINUE_NO,      PlayLayer::TAG_NEWRECORD_SQUIRREL,
-    PlayLayer::TAG_NEWRECORD_TEXT,  PlayLayer::TAG_NEWRECORD_STARE,  PlayLayer::TAG_PAUSE_LAYER,
-    PlayLayer::TAG_CLEAR_LAYER,     PlayLayer::TAG_RESULT_LAYER,     PlayLayer::kGameTagLast,
-};
-
 }  // namespace
 
-PlayLayer::PlayLayer() : m_machine(*this, *this, kTags) {}
+PlayLayer::PlayLayer() : MachinePlayLayer(TagsOf<PlayLayer>()) {}
 
-PlayLayer::~PlayLayer() {
-    m_machine.releaseActions();
-    removeAllChildren(true);
-    PlayMachine::removeGameAtlases();
-    releaseTextureAtlas();
-}
+PlayLayer::~PlayLayer() { releaseTextureAtlas(); }
 
 bool PlayLayer::init() {
-    if (!ColorLayer::init(Color(0, 0, 0, 255))) return false;
-
-    schedule([this](float dt) { updateGame(dt); }, "updateGame");
-    m_machine.installInput();
-
-    PlayMachine::addGameAtlases();
-    loadTextureAtlas();
-
-    PlayMachine::preloadSounds({"Sound/update_score_2.mp3"});
-    m_machine.buildActions();
-
+    if (!initPlay({"Sound/update_score_2.mp3"})) return false;
     initLocal();
     return true;
 }
@@ -61,14 +36,6 @@ GameScene::GameSceneMode PlayLayer::GetMode() { return GameScene::GAME_SCENE_MOD
 DataPlayerManager::DataKind PlayLayer::GetDataKind() { return DataPlayerManager::DATA_KIND_NORMAL; }
 
 DataRankingManager::Kind PlayLayer::GetRankingKind() { return DataRankingManager::KIND_NORMAL; }
-
-void PlayLayer::ReturnFromClear() { m_machine.ReturnFromClear(); }
-
-void PlayLayer::ResumeGame(bool retrying) { m_machine.ResumeGame(retrying); }
-
-void PlayLayer::ReturnTitle() { m_machine.ReturnTitle(); }
-
-void PlayLayer::RetryGame(float delay) { m_machine.RetryGame(delay); }
 
 // --- What the variants change ----------------------------------------------------
 
@@ -99,7 +66,7 @@ void PlayLayer::fillCourse(const CourseTables::Rows& rows) { m_course.fill(rows,
 // --- Course and screen -----------------------------------------------------------
 
 std::string PlayLayer::getTreeFrameName(int kind) {
-    if (kind == TREE_KIND_END) return "tree_end.png";
+    if (kind == TreePool::TREE_KIND_END) return "tree_end.png";
     char name[32];
     std::snprintf(name, sizeof name, "tree%02d.png", kind + 1);
     return name;
@@ -140,17 +107,8 @@ void PlayLayer::setTargetData(unsigned int index, PlayLayerTreeKind kind, float 
     m_course.setTargetData(index, kind, x);
 }
 
-unsigned int PlayLayer::getTargetTag(PlayLayerTreeKind kind) { return m_pool.getTargetTag(kind); }
-
-void PlayLayer::releaseTargetTag(int tag) { m_pool.releaseTargetTag(tag); }
-
-int PlayLayer::getTargetTagIndex(int tag) { return TreePool::getTargetTagIndex(tag); }
-
 Node* PlayLayer::treeOfEntry(int index) const {
-    if (index < 0 || index >= PlayCourse::kTreeCount) return nullptr;
-    unsigned int tag = m_course.entry(index).tag;
-    if (tag == 0 || tag == TreePool::kNoTag) return nullptr;
-    return getChildByTag(static_cast<int>(tag));
+    return index >= 0 && index < PlayCourse::kTreeCount ? treeOfTag(m_course.entry(index).tag) : nullptr;
 }
 
 void PlayLayer::setTargetNext() {
@@ -163,17 +121,7 @@ void PlayLayer::setTargetNext() {
     if (i >= 2) releaseTargetTag(static_cast<int>(m_course.entry(i - 2).tag));
 }
 
-void PlayLayer::loadData() { m_machine.loadData(); }
-
-void PlayLayer::saveData() { m_machine.saveData(); }
-
 // --- Play ------------------------------------------------------------------------
-
-void PlayLayer::updateGame(float dt) { m_machine.step(dt); }
-
-void PlayLayer::updateStick() { m_machine.updateStick(); }
-
-void PlayLayer::ScrollBg(float dx) { m_machine.ScrollBg(dx); }
 
 void PlayLayer::scrollX() {
     const int score = m_machine.score();
@@ -182,16 +130,6 @@ void PlayLayer::scrollX() {
     m_machine.scrollCourse(previous, treeOfEntry(score - 1), more ? treeOfEntry(score) : nullptr,
                            more ? m_course.entry(score).x : 0.0f, nullptr);
 }
-
-void PlayLayer::pauseGame() { m_machine.pauseGame(); }
-
-void PlayLayer::clearGame() { m_machine.clearGame(); }
-
-bool PlayLayer::setScore() { return m_machine.setScore(); }
-
-void PlayLayer::resultGame() { m_machine.resultGame(); }
-
-void PlayLayer::appearNewRecord() { m_machine.appearNewRecord(); }
 
 // --- The machine's questions and hooks -------------------------------------------
 

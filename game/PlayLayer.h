@@ -7,13 +7,8 @@
 // updateGame(dt) on an int state and moved on by touches and by the ends of
 // actions; this layer gives it the normal game's tags, course and steps. Main thread only.
 //
-// BasePlayLayer operations
-//   ReturnFromClear()            the clear screen's result button: fade it out, then end the game (state 26)
-//   IsFinishGame()               true in state 47
-//   ResumeGame(retrying)         close the pause menu; false: back to the saved state; true: stop sounds only
-//   IsPauseGame()                true in state 38
-//   ReturnTitle()                resume, stop sounds, state 46 (then 47: the game scene leaves)
-//   RetryGame(delay)             ResumeGame(true), state 48 (the next frame rebuilds the game), start delay
+// BasePlayLayer operations and the play (updateGame, updateStick, ScrollBg, pauseGame,
+// clearGame, loadData, saveData, setScore, resultGame, appearNewRecord): MachinePlayLayer's
 //   GetMode() / GetDataKind() / GetRankingKind()    0 / 0 / 0 here
 // Operations the variants override
 //   getContinueCnt(first)        trees before the first continue offer (true) / after each offer (false)
@@ -23,16 +18,9 @@
 // Course and screen
 //   initLocal()                  build the game screen and reset the game (creation and every retry)
 //   setTargetData(i, kind, x)    one course entry; i above 49 ignored
-//   getTargetTag(kind) / releaseTargetTag(tag) / getTargetTagIndex(tag)   the tree sprite pool
+//   getTargetTag(kind) / releaseTargetTag(tag) / getTargetTagIndex(tag)   the tree sprite pool (MachinePlayLayer's)
 //   setTargetNext()              bring the tree of course entry `score` on screen
-//   loadData() / saveData()      the 20 best results from / to the player record of GetDataKind()
-// Play
-//   updateGame(dt)               one step of the machine (scheduled every frame)
-//   updateStick()                size both sticks to their lengths
-//   ScrollBg(dx)                 drift the background during the walk
 //   scrollX()                    scroll the course after a crossing
-//   pauseGame() / clearGame()    open the pause menu / show the clear screen
-//   setScore() / resultGame() / appearNewRecord()   the end of a game and the new-record celebration
 // The machine's hooks (PlayMachine::Host): the course of 50, the score label and the clear
 // after tree 49 (state 21), the new-record check (state 22), setTargetNext and scrollX (state 22)
 // Observation (read only; the autoplay player and the tests use these)
@@ -49,45 +37,17 @@
 
 #include <string>
 
-#include "BasePlayLayer.h"
 #include "CourseTables.h"
 #include "PlayCourse.h"
-#include "PlayMachine.h"
-#include "TreePool.h"
+#include "MachinePlayLayer.h"
 
-class PlayLayer : public BasePlayLayer, public PlayMachine::Host {
+class PlayLayer : public MachinePlayLayer {
 public:
-    enum PlayLayerTreeKind {
-        TREE_KIND_01 = 0,
-        TREE_KIND_02,
-        TREE_KIND_03,
-        TREE_KIND_04,
-        TREE_KIND_05,
-        TREE_KIND_06,
-        TREE_KIND_07,
-        TREE_KIND_08,
-        TREE_KIND_09,
-        TREE_KIND_10,
-        TREE_KIND_11,
-        TREE_KIND_12,
-        TREE_KIND_13,
-        TREE_KIND_14,
-        TREE_KIND_15,
-        TREE_KIND_END = 15,
-    };
+    using PlayLayerTreeKind = TreePool::TreeKind;  // 0 ... 14 "tree01.png" ... "tree15.png", 15 "tree_end.png"
 
     // Tags of the play layer's nodes.
     enum {
-        TAG_BG_SKY_0 = 0,
-        TAG_BG_SKY_1 = 1,
-        TAG_BG_0 = 2,
-        TAG_BG_1 = 3,
-        TAG_START_TREE = 4,
-        TAG_STICK = 167,
-        TAG_LAST_STICK = 168,
-        TAG_FALL_PLAYER = 169,
-        TAG_PLAYER = 170,
-        TAG_HEADER = 171,
+        // 0-4 and 167-171: MachinePlayLayer's
         TAG_HEADER_BOARD = 172,
         TAG_FOOTER = 173,
         TAG_GROW_BUTTON = 175,
@@ -115,12 +75,6 @@ public:
     bool init() override;
 
     // BasePlayLayer
-    void ReturnFromClear() override;
-    bool IsFinishGame() override { return m_machine.IsFinishGame(); }
-    void ResumeGame(bool retrying) override;
-    bool IsPauseGame() override { return m_machine.IsPauseGame(); }
-    void ReturnTitle() override;
-    void RetryGame(float delay) override;
     GameScene::GameSceneMode GetMode() override;
     DataPlayerManager::DataKind GetDataKind() override;
     DataRankingManager::Kind GetRankingKind() override;
@@ -131,30 +85,15 @@ public:
     virtual const char* getBgSkyImgName();
     virtual float getBgImgPosY();
     virtual float getBgSkyImgPosY();
-    virtual void releaseTextureAtlas();
-    virtual void loadTextureAtlas();
+    void releaseTextureAtlas() override;
+    void loadTextureAtlas() override;
     virtual void createGameData();
 
     // Course and screen
     void initLocal();
     void setTargetData(unsigned int index, PlayLayerTreeKind kind, float x);
-    unsigned int getTargetTag(PlayLayerTreeKind kind);
-    void releaseTargetTag(int tag);
-    int getTargetTagIndex(int tag);
     void setTargetNext();
-    void loadData();
-    void saveData();
-
-    // Play
-    void updateGame(float dt);
-    void updateStick();
-    void ScrollBg(float dx);
     void scrollX();
-    void pauseGame();
-    void clearGame();
-    bool setScore();
-    void resultGame();
-    void appearNewRecord();
 
     // Observation
     int getState() const { return m_machine.state(); }
@@ -179,7 +118,6 @@ public:
     void onBeforeNextTree() override;
     void bringNextTree() override;
     void rebuild() override { initLocal(); }
-    PlayMachine& machine() override { return m_machine; }
 
 protected:
     // Fill the course from a table of rows with the shared random generator.
@@ -192,7 +130,5 @@ protected:
 private:
     engine::Node* treeOfEntry(int index) const;
 
-    PlayMachine m_machine;
     PlayCourse m_course;
-    TreePool m_pool;
 };

@@ -36,6 +36,7 @@ if(TARGET treeline_game)
     ${CMAKE_CURRENT_LIST_DIR}/IconAd.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Lv99Checkpoint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Lv99PlayLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MachinePlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PauseLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayLayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayLayerUtil.cpp

@@ -1,6 +1,7 @@
-// A whole 50-tree normal game played by the autoplay player, headless and
-// offline (no network waits): how many frames the game steps per second of
-// computer time, and what one frame of play costs.
+// Whole games played by the autoplay player, headless and offline (no network
+// waits): the 50-tree normal game and the 100-level Lv99 game, how many frames
+// each steps per second of computer time, and what one frame of play costs in
+// each mode.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,24 +10,26 @@
 
 namespace {
 
-AutoplayOptions Offline() {
+AutoplayOptions Offline(int mode = 0) {
     AutoplayOptions options;
     options.headless = true;
     options.offline = true;
+    options.mode = mode;
     return options;
 }
 
-// One iteration is a whole game, from the start countdown to the result panel.
-void BM_WholeNormalGame(benchmark::State& state) {
+// One iteration is a whole game of a mode, from the start countdown to the result
+// panel after the clear (score: trees or levels crossed).
+void WholeGame(benchmark::State& state, int mode, int clearScore) {
     double frames = 0.0;
     for (auto _ : state) {
-        AutoplaySession session(Offline());
+        AutoplaySession session(Offline(mode));
         int n = 0;
-        while (!session.player().isFinished() && n < 60 * 900) {
+        while (!session.player().isFinished() && n < 60 * 1800) {
             session.frame();
             ++n;
         }
-        if (!session.player().isFinished() || session.player().result().score != 50) {
+        if (!session.player().isFinished() || session.player().result().score != clearScore) {
             state.SkipWithError("the game did not clear the course");
             break;
         }
@@ -36,23 +39,30 @@ void BM_WholeNormalGame(benchmark::State& state) {
     state.counters["frames_per_game"] = benchmark::Counter(frames / static_cast<double>(state.iterations()));
     state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
+
+void BM_WholeNormalGame(benchmark::State& state) { WholeGame(state, 0, 50); }
 BENCHMARK(BM_WholeNormalGame)->Unit(benchmark::kMillisecond);
 
-// One iteration is one frame in the middle of play; a finished game is replaced
-// by a new one outside the timing.
+void BM_WholeLv99Game(benchmark::State& state) { WholeGame(state, 3, 100); }
+BENCHMARK(BM_WholeLv99Game)->Unit(benchmark::kMillisecond);
+
+// One iteration is one frame in the middle of play of the mode given as the
+// argument (0 normal, 3 Lv99); a finished game is replaced by a new one outside
+// the timing.
 void BM_OneFrameOfPlay(benchmark::State& state) {
-    auto session = std::make_unique<AutoplaySession>(Offline());
+    const int mode = static_cast<int>(state.range(0));
+    auto session = std::make_unique<AutoplaySession>(Offline(mode));
     for (auto _ : state) {
         session->frame();
         if (session->player().isFinished()) {
             state.PauseTiming();
             session.reset();
-            session = std::make_unique<AutoplaySession>(Offline());
+            session = std::make_unique<AutoplaySession>(Offline(mode));
             state.ResumeTiming();
         }
     }
 }
-BENCHMARK(BM_OneFrameOfPlay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneFrameOfPlay)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

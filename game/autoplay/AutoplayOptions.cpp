@@ -45,12 +45,16 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--mode") {
-            if (!ToInt(value, 0, 13, n) || (n > 2 && n != 13)) return bad("expects 0, 1, 2 or 13");
+            if (!ToInt(value, 0, 13, n) || (n > 3 && n != 13)) return bad("expects 0, 1, 2, 3 or 13");
             options.mode = static_cast<int>(n);
             ++i;
         } else if (arg == "--miss-at") {
-            if (!ToInt(value, 0, 49, n)) return bad("expects a tree number 0 to 49");
+            if (!ToInt(value, 0, 100, n)) return bad("expects a tree number 0 to 49 (a level 1 to 100 in mode 3)");
             options.missAt = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--start-level") {
+            if (!value) return bad("expects a level");
+            options.startLevel = value;
             ++i;
         } else if (arg == "--continue") {
             if (!value || (std::strcmp(value, "yes") != 0 && std::strcmp(value, "no") != 0))
@@ -91,6 +95,18 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
             ++i;
         }
         // Anything else belongs to the app (window options and the like).
+    }
+    if (options.mode == 3 && options.missAt == 0) {
+        error = "--miss-at: expects a level 1 to 100 in mode 3";
+        return false;
+    }
+    if (options.mode != 3 && options.missAt > 49) {
+        error = "--miss-at: expects a tree number 0 to 49";
+        return false;
+    }
+    if (options.mode != 3 && !options.startLevel.empty()) {
+        error = "--start-level: only the Lv99 mode (--mode 3) has start levels";
+        return false;
     }
     return true;
 }

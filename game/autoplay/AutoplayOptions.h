@@ -3,9 +3,12 @@
 //
 //   --autoplay                 play by itself (required to select the player)
 //   --headless                 no window; frames as fast as they compute
-//   --mode N                   0 normal, 1 hard, 2 danger, 13 challenge (default 0); the challenge
-//                              starts on its announcement (ChallengeAutoPlayer plays it)
-//   --miss-at N                miss on purpose when tree N (the score at that moment) is next
+//   --mode N                   0 normal, 1 hard, 2 danger, 3 Lv99, 13 challenge (default 0); the
+//                              challenge starts on its announcement (ChallengeAutoPlayer plays it)
+//   --start-level N            Lv99: the level to start at, 0 or a checkpoint already reached (default 0;
+//                              checked against the save files before anything runs)
+//   --miss-at N                miss on purpose when tree N (the score at that moment) is next; in the
+//                              Lv99 mode when level N (as the level board shows it, 1 ... 100) is next
 //   --continue yes|no          accept or decline a continue offer (default no)
 //   --pause-at N               open the pause menu during the walk to tree N, resume after --pause-seconds
 //   --pause-seconds S          how long the pause lasts (default 1.0)
@@ -30,6 +33,7 @@ struct AutoplayOptions {
     bool headless = false;
     int mode = 0;
     int missAt = -1;
+    std::string startLevel;  // as given; "" is level 0
     bool acceptContinue = false;
     int pauseAt = -1;
     float pauseSeconds = 1.0f;

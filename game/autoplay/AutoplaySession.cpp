@@ -1,12 +1,14 @@
 #include "AutoplaySession.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "AnnounceLocalScene.h"
 #include "AutoplayServices.h"
 #include "GameScene.h"
+#include "Lv99PlayLayer.h"
 #include "PlayLayer.h"
 #include "engine/base/Log.h"
 #include "engine/curl/CurlHttpClient.h"
@@ -40,6 +42,8 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
 
     HousePromotion* video = AutoplayServices::Register(options);
 
+    if (options.mode == GameScene::GAME_SCENE_MODE_LV99 && !options.startLevel.empty())
+        m_arg = std::atoi(options.startLevel.c_str());
     m_player = std::make_unique<AutoPlayer>(options);
     m_player->setRewardedVideo(video);
     m_challenge = std::make_unique<ChallengeAutoPlayer>(options);
@@ -80,6 +84,17 @@ AutoplaySession::~AutoplaySession() {
 PlayLayer* AutoplaySession::playLayer() const {
     GameScene* scene = GameScene::m_g_GameSceneInstance;
     return scene ? dynamic_cast<PlayLayer*>(scene->getPlayLayer()) : nullptr;
+}
+
+Lv99PlayLayer* AutoplaySession::lv99Layer() const {
+    GameScene* scene = GameScene::m_g_GameSceneInstance;
+    return scene ? dynamic_cast<Lv99PlayLayer*>(scene->getPlayLayer()) : nullptr;
+}
+
+PlayMachine* AutoplaySession::machine() const {
+    GameScene* scene = GameScene::m_g_GameSceneInstance;
+    auto* host = scene ? dynamic_cast<PlayMachine::Host*>(scene->getPlayLayer()) : nullptr;
+    return host ? &host->machine() : nullptr;
 }
 
 void AutoplaySession::frame() {

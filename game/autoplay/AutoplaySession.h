@@ -5,7 +5,8 @@
 // over HTTP (libcurl) to the given service, the desktop's rewarded and
 // interstitial promotions, and a game scene of the chosen mode. One at a time.
 //
-//   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame
+//   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame (the Lv99
+//                                          game at options' start level, which the caller has checked)
 //   run()                                  frames until the result panel shows or the time limit; true when it showed
 //   runUntil(pred, maxFrames)              frames until pred() holds (checked before each frame and after the
 //                                          last); false when it never did
@@ -19,6 +20,7 @@
 //                                          announcement of a match; the end of a match asked to go on
 //                                          leads to the next announcement
 //   isFinished() / resultLine()            the player of the mode has finished / its result line
+//   lv99Layer() / machine()                the running Lv99 play layer / any mode's play machine, or null
 //   dataDir()                              where the save files are
 //   ~AutoplaySession()                     end the game and restore the services
 
@@ -30,7 +32,9 @@
 #include "AutoplayOptions.h"
 #include "ChallengeAutoPlayer.h"
 
+class Lv99PlayLayer;
 class PlayLayer;
+class PlayMachine;
 class MovieRewardInterface_Desktop;
 namespace engine {
 class CurlHttpClient;
@@ -54,6 +58,8 @@ public:
     std::string resultLine() const;
     engine::HeadlessRunner& runner() { return *m_runner; }
     PlayLayer* playLayer() const;
+    Lv99PlayLayer* lv99Layer() const;
+    PlayMachine* machine() const;
     const std::string& dataDir() const { return m_dataDir; }
 
     static std::string DefaultAssetDir();
@@ -66,5 +72,5 @@ private:
     std::unique_ptr<engine::StdFileService> m_files;
     std::unique_ptr<AutoPlayer> m_player;
     std::unique_ptr<ChallengeAutoPlayer> m_challenge;
-    int m_arg = 0;  // the start argument of modes 0 to 2 (not read)
+    int m_arg = 0;  // the start argument: the Lv99 start level (not read by modes 0 to 2)
 };

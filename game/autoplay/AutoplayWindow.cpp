@@ -1,6 +1,7 @@
 #include "AutoplayWindow.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,7 @@ public:
             sceneRunner.runFirstScene(AnnounceLocalScene::sceneForNextMatch());
             m_challenge->attach();
         } else {
+            if (!m_options.startLevel.empty()) m_arg = std::atoi(m_options.startLevel.c_str());
             sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
             m_player->attach();
         }
@@ -78,7 +80,7 @@ private:
     std::unique_ptr<AutoPlayer> m_player;
     std::unique_ptr<ChallengeAutoPlayer> m_challenge;
     float m_linger = 0.0f;
-    int m_arg = 0;
+    int m_arg = 0;  // the Lv99 start level (not read by modes 0 to 2)
 };
 
 }  // namespace

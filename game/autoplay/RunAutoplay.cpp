@@ -4,6 +4,8 @@
 #include <string>
 
 #include "AutoplaySession.h"
+#include "Lv99Checkpoint.h"
+#include "Lv99StartLevel.h"
 #ifdef TREELINE_AUTOPLAY_WINDOW
 #include "AutoplayWindow.h"
 #endif
@@ -14,6 +16,17 @@ int RunAutoplay(int argc, char** argv) {
     if (!AutoplayOptions::Parse(argc, argv, options, error)) {
         std::fprintf(stderr, "autoplay: %s\n", error.c_str());
         return 2;
+    }
+    // A Lv99 start level must be 0 or a checkpoint the save files have reached; nothing is touched otherwise.
+    if (options.mode == 3 && !options.startLevel.empty()) {
+        const int checkpoint = options.dataDir.empty()
+                                   ? 0
+                                   : Lv99Checkpoint::ReadIn(options.dataDir, AutoplaySession::DefaultAssetDir());
+        int level = 0;
+        if (!Lv99StartLevel::Parse(options.startLevel, checkpoint, level, error)) {
+            std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+            return 2;
+        }
     }
     if (!options.headless) {
 #ifdef TREELINE_AUTOPLAY_WINDOW

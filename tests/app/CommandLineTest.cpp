@@ -91,7 +91,7 @@ TEST(CommandLine, Refusals) {
         {"--frames", "0"},         {"--frames", "-3"},        {"--frames", "ten"},     {"--ranking-url"},
         {"--ranking-url="},        {"--bogus"},               {"--headless=yes"},      {"extra"},
         {"--headless", "--screenshot", "/tmp/x.png"},
-        {"--mode", "3"},           {"--mode", "-1"},          {"--mode", "hard"},      {"--mode"},
+        {"--mode", "4"},           {"--mode", "-1"},          {"--mode", "hard"},      {"--mode"},
         {"--mode", "12"},          {"--mode", "14"},
         {"--name"},                {"--name="},
     };

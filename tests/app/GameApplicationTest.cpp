@@ -302,7 +302,9 @@ TEST_F(GameApplicationTest, TheStartModeChoosesThePlayLayerOfTheFirstGame) {
 }
 
 TEST_F(GameApplicationTest, TheChallengeStartModeOpensTheAnnouncementAndItsStartTheMatch) {
-    engine::HeadlessRunner runner;
+    engine::HeadlessRunner::_tSettings runnerSettings;
+    runnerSettings.resourceRoot = TREELINE_ASSET_DIR;
+    engine::HeadlessRunner runner(runnerSettings);
     GameApplication::_tSettings settings;
     settings.startMode = GameScene::GAME_SCENE_MODE_CHALLANGE;
     GameApplication app(settings);
@@ -316,6 +318,7 @@ TEST_F(GameApplicationTest, TheChallengeStartModeOpensTheAnnouncementAndItsStart
     EXPECT_EQ(GameScene::m_g_GameSceneInstance, nullptr);
     AnnounceLocalLayer* layer = AnnounceLocalScene::m_g_AnnounceSceneInstance->getAnnounceLayer();
     engine::Node* start = layer->getChildByTag(AnnounceLocalLayer::TAG_START_BUTTON);
+    ASSERT_NE(start, nullptr);
     runner.tap(layer->convertToWorldSpace(start->getPosition()));
     ASSERT_NE(GameScene::m_g_GameSceneInstance, nullptr);
     EXPECT_NE(dynamic_cast<ChallangePlayLayer*>(GameScene::m_g_GameSceneInstance->getPlayLayer()), nullptr);
