@@ -46,7 +46,9 @@ std::string ClassName(int points) {
 
 }  // namespace
 
-void AnnounceLocalLayer::SetTitleScene(SceneFactory factory) { TitleScene() = std::move(factory); }
+void AnnounceLocalLayer::SetTitleScene(SceneFactory factory) {
+    TitleScene() = std::move(factory);
+}
 
 AnnounceLocalLayer::~AnnounceLocalLayer() {
     removeAllChildren(true);
@@ -58,7 +60,9 @@ bool AnnounceLocalLayer::init() {
     m_leaveRequested = false;
     schedule([this](float dt) { updateGame(dt); }, "updateGame");
     IntrusivePtr<TouchListener> listener = TouchListener::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, InputEvent*) { onTouchesBegan(touches); };
+    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, InputEvent*) {
+        onTouchesBegan(touches);
+    };
     SceneRunner::shared().inputRouter().attach(listener, this);
     PlayLayerUtil::AddAtlas(kCommonAtlas);
     PlayLayerUtil::AddAtlas(kAnnounceAtlas1);
@@ -129,8 +133,8 @@ void AnnounceLocalLayer::updateGame(float dt) {
                 m_state = 6;
                 m_timer = 0.0f;
                 if (Node* card = getChildByTag(TAG_OPPONENT_CARD)) {
-                    card->runAction(Sequence::create(
-                        {Move::toPoint(0.1f, Vec2(160.0f, TopY(467.0f))), Call::create([this] { m_state = 7; })}));
+                    card->runAction(Sequence::create({Move::toPoint(0.1f, Vec2(160.0f, TopY(467.0f))),
+                                                      Call::create([this] { m_state = 7; })}));
                 } else {
                     m_state = 7;
                 }
@@ -143,7 +147,8 @@ void AnnounceLocalLayer::updateGame(float dt) {
                         Fade::toTransparent(0.0f),
                         Scale::toFactor(0.0f, 2.0f),
                         Visibility::show(),
-                        Parallel::create({Rotate::byAngle(0.3f, 360.0f), Fade::toOpaque(0.3f), Scale::toFactor(0.3f, 1.0f)}),
+                        Parallel::create({Rotate::byAngle(0.3f, 360.0f), Fade::toOpaque(0.3f),
+                                          Scale::toFactor(0.3f, 1.0f)}),
                         Tint::toColor(0.06f, 255, 0, 0),
                         Tint::toColor(0.06f, 255, 255, 255),
                     }));
@@ -176,7 +181,8 @@ void AnnounceLocalLayer::replaceGameScene() {
     m_match.m_playerPoint = m_record.m_playerPoint;
     m_match.m_opponentName = m_record.m_opponentName;
     m_match.m_opponentPoint = m_record.m_opponentPoint;
-    const ChallengeRules::_tOpponentDraw draw = ChallengeRules::DrawOpponent(m_record.m_opponentPoint, Random::shared());
+    const ChallengeRules::_tOpponentDraw draw =
+        ChallengeRules::DrawOpponent(m_record.m_opponentPoint, Random::shared());
     m_match.m_opponentType = draw.type;
     m_match.m_opponentScore = draw.score;
     engine::log("challenge match: opponent type %d, score %d", draw.type, draw.score);

@@ -33,7 +33,8 @@ engine::IntrusivePtr<engine::Scene> AnnounceLocalScene::scene(AnnounceLocalScene
 void AnnounceLocalScene::BuildRecord(AnnounceLocalLayer::_tAnnounceLocalLayerArg& record) {
     std::string name;
     record.m_playerName = DB_Player::getInstance()->GetPlayerName(name) ? name : std::string();
-    const DataPlayer& player = DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE);
+    const DataPlayer& player =
+        DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE);
     record.m_playerPoint = ChallengeRules::ReadPoints(player.m_challengePoint);
     engine::Random& random = engine::Random::shared();
     record.m_opponentPoint = ChallengeRules::DrawOpponentPoints(record.m_playerPoint, random);
@@ -59,7 +60,8 @@ bool AnnounceLocalScene::init() {
 }
 
 bool AnnounceLocalScene::initWithMode(AnnounceLocalSceneMode mode, void* arg) {
-    if (arg == nullptr || m_g_AnnounceSceneInstance != nullptr || mode != ANNOUNCE_LOCAL_SCENE_MODE_MATCH) return false;
+    if (arg == nullptr || m_g_AnnounceSceneInstance != nullptr || mode != ANNOUNCE_LOCAL_SCENE_MODE_MATCH)
+        return false;
     engine::IntrusivePtr<AnnounceLocalLayer> layer = engine::create<AnnounceLocalLayer>();
     if (!layer) return false;
     layer->setRecord(*static_cast<const AnnounceLocalLayer::_tAnnounceLocalLayerArg*>(arg));

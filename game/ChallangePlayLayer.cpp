@@ -72,7 +72,9 @@ PlayMachine::_tTags MachineTags() {
 }
 
 // A head-up display y: d measured down from the top edge of the window.
-float HudY(float d) { return PlayLayerUtil::WinSize().height + 72.0f - d; }
+float HudY(float d) {
+    return PlayLayerUtil::WinSize().height + 72.0f - d;
+}
 
 std::string AtlasOfSeason(int season) {
     char name[64];
@@ -100,7 +102,9 @@ bool ChallangePlayLayer::init(void* arg) {
 
     schedule([this](float dt) { updateGame(dt); }, "updateGame");
     IntrusivePtr<TouchListener> listener = TouchListener::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, InputEvent*) { onTouchesBegan(touches); };
+    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, InputEvent*) {
+        onTouchesBegan(touches);
+    };
     listener->onTouchesEnded = [this](const std::vector<Touch*>&, InputEvent*) { onTouchesEnded(); };
     listener->onTouchesCancelled = [this](const std::vector<Touch*>&, InputEvent*) { onTouchesEnded(); };
     SceneRunner::shared().inputRouter().attach(listener, this);
@@ -111,7 +115,8 @@ bool ChallangePlayLayer::init(void* arg) {
         PlayLayerUtil::PreloadEffect(sound);
 
     m_machine.buildActions();
-    for (IntrusivePtr<Action>& anim : m_markerAnim) anim = PlayLayerUtil::FrameAnimation("game_player%d.png", 5, 0.1f);
+    for (IntrusivePtr<Action>& anim : m_markerAnim)
+        anim = PlayLayerUtil::FrameAnimation("game_player%d.png", 5, 0.1f);
     m_opponentDrop = Move::byOffset(0.8f, Vec2(0.0f, -960.0f));
 
     initLocal();
@@ -134,15 +139,25 @@ void ChallangePlayLayer::ReturnTitle() {
 
 // --- The season ------------------------------------------------------------------
 
-const char* ChallangePlayLayer::getBgImgName() { return kSeasons[ChallengeRules::Season(m_season)].ground; }
+const char* ChallangePlayLayer::getBgImgName() {
+    return kSeasons[ChallengeRules::Season(m_season)].ground;
+}
 
-const char* ChallangePlayLayer::getBgSkyImgName() { return kSeasons[ChallengeRules::Season(m_season)].sky; }
+const char* ChallangePlayLayer::getBgSkyImgName() {
+    return kSeasons[ChallengeRules::Season(m_season)].sky;
+}
 
-float ChallangePlayLayer::getBgImgPosY() { return kSeasons[ChallengeRules::Season(m_season)].groundY; }
+float ChallangePlayLayer::getBgImgPosY() {
+    return kSeasons[ChallengeRules::Season(m_season)].groundY;
+}
 
-float ChallangePlayLayer::getBgSkyImgPosY() { return kSeasons[ChallengeRules::Season(m_season)].skyY; }
+float ChallangePlayLayer::getBgSkyImgPosY() {
+    return kSeasons[ChallengeRules::Season(m_season)].skyY;
+}
 
-void ChallangePlayLayer::loadTextureAtlas() { PlayLayerUtil::AddAtlas(AtlasOfSeason(ChallengeRules::Season(m_season))); }
+void ChallangePlayLayer::loadTextureAtlas() {
+    PlayLayerUtil::AddAtlas(AtlasOfSeason(ChallengeRules::Season(m_season)));
+}
 
 void ChallangePlayLayer::releaseTextureAtlas() {
     PlayLayerUtil::RemoveAtlas(AtlasOfSeason(ChallengeRules::Season(m_season)));
@@ -162,7 +177,8 @@ void ChallangePlayLayer::initLocal() {
 
     const Vec2 stand(StickRule::kPlayerX, TopY(452.0f));
     m_machine.addSprite("player.png", TAG_PLAYER, stand.x, stand.y);
-    if (Sprite* fall = m_machine.addSprite("fall.png", TAG_FALL_PLAYER, stand.x, stand.y)) fall->setVisible(false);
+    if (Sprite* fall = m_machine.addSprite("fall.png", TAG_FALL_PLAYER, stand.x, stand.y))
+        fall->setVisible(false);
     m_machine.addSprite("btn_nobasu.png", TAG_STICK_BUTTON, 167.0f, TopY(589.5f));
     if (Sprite* on = m_machine.addSprite("btn_nobasu_on.png", TAG_STICK_BUTTON_ON, 167.0f, TopY(589.5f)))
         on->setVisible(false);
@@ -201,13 +217,21 @@ void ChallangePlayLayer::createGameData() {
     setTargetNext();
 }
 
-void ChallangePlayLayer::setTargetData(unsigned int index, int kind, float x) { m_course.setTargetData(index, kind, x); }
+void ChallangePlayLayer::setTargetData(unsigned int index, int kind, float x) {
+    m_course.setTargetData(index, kind, x);
+}
 
-unsigned int ChallangePlayLayer::getTargetTag(int kind) { return m_pool.getTargetTag(kind); }
+unsigned int ChallangePlayLayer::getTargetTag(int kind) {
+    return m_pool.getTargetTag(kind);
+}
 
-void ChallangePlayLayer::releaseTargetTag(int tag) { m_pool.releaseTargetTag(tag); }
+void ChallangePlayLayer::releaseTargetTag(int tag) {
+    m_pool.releaseTargetTag(tag);
+}
 
-int ChallangePlayLayer::getTargetTagIndex(int tag) { return TreePool::getTargetTagIndex(tag); }
+int ChallangePlayLayer::getTargetTagIndex(int tag) {
+    return TreePool::getTargetTagIndex(tag);
+}
 
 Node* ChallangePlayLayer::treeOfEntry(int index) const {
     if (index < 0 || index >= PlayCourse::kTreeCount) return nullptr;
@@ -238,9 +262,13 @@ void ChallangePlayLayer::bringNextTree() {
     scrollX();
 }
 
-void ChallangePlayLayer::ScrollBg(float dx) { m_machine.ScrollBg(dx); }
+void ChallangePlayLayer::ScrollBg(float dx) {
+    m_machine.ScrollBg(dx);
+}
 
-void ChallangePlayLayer::updateStick() { m_machine.updateStick(); }
+void ChallangePlayLayer::updateStick() {
+    m_machine.updateStick();
+}
 
 bool ChallangePlayLayer::targetSpan(float& centreX, float& width) {
     const int t = static_cast<int>(m_targetIndex);
@@ -286,7 +314,8 @@ bool ChallangePlayLayer::entryFinished() const {
 }
 
 void ChallangePlayLayer::setCounter(int tag, int value) {
-    if (auto* counter = dynamic_cast<BitmapText*>(getChildByTag(tag))) counter->setString(std::to_string(value));
+    if (auto* counter = dynamic_cast<BitmapText*>(getChildByTag(tag)))
+        counter->setString(std::to_string(value));
 }
 
 void ChallangePlayLayer::dropOpponentMarker() {

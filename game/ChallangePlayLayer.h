@@ -52,10 +52,10 @@ class ChallangePlayLayer : public BasePlayLayer, public PlayMachine::Host {
 public:
     // The match record, handed in by the announcement through the game scene.
     struct _tPlayLayerArg {
-        int m_opponentScore = 0;    // the score the opponent reaches in this match
-        int m_opponentType = 0;     // 0 ... 3: the opponent table's column and the season
+        int m_opponentScore = 0;  // the score the opponent reaches in this match
+        int m_opponentType = 0;   // 0 ... 3: the opponent table's column and the season
         std::string m_playerName;
-        int m_playerPoint = 0;      // the player's challenge points before the match
+        int m_playerPoint = 0;  // the player's challenge points before the match
         std::string m_opponentName;
         int m_opponentPoint = 0;
     };

@@ -102,7 +102,9 @@ bool ChallangeResultLayer::init() {
     if (!Layer::init()) return false;
     schedule([this](float dt) { updateGame(dt); }, "updateGame");
     IntrusivePtr<TouchListener> listener = TouchListener::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, InputEvent*) { onTouchesBegan(touches); };
+    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, InputEvent*) {
+        onTouchesBegan(touches);
+    };
     SceneRunner::shared().inputRouter().attach(listener, this);
 
     InterstitialDispatcher::getInstance()->Load();
@@ -110,7 +112,8 @@ bool ChallangeResultLayer::init() {
     PlayLayerUtil::AddAtlas(kResultAtlas);
     AddSprite(this, "bg_result_challenge.png", TAG_PANEL, 160.0f, 376.0f, 1.25f);
     AddSprite(this, "bg_result_star.png", TAG_STAR_PANEL, 160.0f, 379.0f, 1.25f, false);
-    if (IntrusivePtr<ColorLayer> dim = ColorLayer::create(Color(0, 0, 0, 200))) addChild(dim, TAG_DIM, TAG_DIM);
+    if (IntrusivePtr<ColorLayer> dim = ColorLayer::create(Color(0, 0, 0, 200)))
+        addChild(dim, TAG_DIM, TAG_DIM);
     AddSprite(this, "btn_title.png", TAG_TITLE_BUTTON, 90.0f, 514.0f, 1.25f, false);
     AddSprite(this, "btn_retry.png", TAG_RETRY_BUTTON, 231.0f, 514.0f, 1.25f, false);
     AddSprite(this, "btn_next.png", TAG_NEXT_BUTTON, 160.0f, 517.0f, 1.0f, false);
@@ -127,9 +130,10 @@ bool ChallangeResultLayer::init() {
                                 Visibility::show(),
                                 Parallel::create({Fade::toOpaque(0.1f), Scale::toFactor(0.1f, 1.0f)})});
     }
-    m_bannerIn = Sequence::create({Visibility::show(), Move::toPoint(0.1f, Vec2(160.0f, TopY(379.0f))), Wait::create(1.0f)});
-    m_bannerOut = Sequence::create(
-        {Move::toPoint(0.1f, Vec2(480.0f, TopY(379.0f))), Visibility::hide(), Place::at(Vec2(-160.0f, TopY(379.0f)))});
+    m_bannerIn = Sequence::create(
+        {Visibility::show(), Move::toPoint(0.1f, Vec2(160.0f, TopY(379.0f))), Wait::create(1.0f)});
+    m_bannerOut = Sequence::create({Move::toPoint(0.1f, Vec2(480.0f, TopY(379.0f))), Visibility::hide(),
+                                    Place::at(Vec2(-160.0f, TopY(379.0f)))});
     PlayLayerUtil::PreloadEffect("Sound/star.wav");
     m_state = 0;
     return true;
@@ -166,15 +170,19 @@ void ChallangeResultLayer::UpdateResult(const _tArg* arg) {
         } else {
             Show(getChildByTag(TAG_NEXT_BUTTON), true);
             PlayLayerUtil::PlayEffect("Sound/clear.wav");
-            m_pointsToAdd = classes->GetStar(points, ChallengeRules::RawGain(m_arg.m_playerScore, m_arg.m_opponentScore));
+            m_pointsToAdd =
+                classes->GetStar(points, ChallengeRules::RawGain(m_arg.m_playerScore, m_arg.m_opponentScore));
             m_gained = m_pointsToAdd;
             // Saved at once: leaving during the star count loses only the animation.
-            DataPlayer& record = DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE);
+            DataPlayer& record =
+                DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE);
             record.m_challengePoint = ChallengeRules::ReadPoints(record.m_challengePoint) + m_pointsToAdd;
             DataPlayerManager::getInstance()->Save(DataPlayerManager::DATA_KIND_CHALLENGE);
 
-            const int badge = classes->GetClassInfo(static_cast<unsigned int>(classes->GetClass(points))).m_badge;
-            if (BitmapText* counter = AddNumber(this, m_pointsToAdd, TAG_POINTS_TO_ADD, 207.0f, 311.0f, 0.86667f))
+            const int badge =
+                classes->GetClassInfo(static_cast<unsigned int>(classes->GetClass(points))).m_badge;
+            if (BitmapText* counter =
+                    AddNumber(this, m_pointsToAdd, TAG_POINTS_TO_ADD, 207.0f, 311.0f, 0.86667f))
                 counter->setVisible(false);
             if (Node* name = AddName(this, ClassName(points), 24.0f, TAG_CLASS_NAME, 195.0f, 460.0f))
                 name->setVisible(false);
@@ -184,7 +192,8 @@ void ChallangeResultLayer::UpdateResult(const _tArg* arg) {
                 for (int i = 0; i < kStars; ++i) {
                     IntrusivePtr<Sprite> s = Sprite::fromFrameName(StarFrame(badge));
                     if (!s) break;
-                    s->setPosition(60.0f + 50.0f * static_cast<float>(i % 5), 50.0f + 45.0f * static_cast<float>(i / 5));
+                    s->setPosition(60.0f + 50.0f * static_cast<float>(i % 5),
+                                   50.0f + 45.0f * static_cast<float>(i / 5));
                     s->setVisible(false);
                     panel->addChild(s, TAG_STAR_FIRST + i, TAG_STAR_FIRST + i);
                 }
@@ -271,7 +280,8 @@ void ChallangeResultLayer::updateGame(float dt) {
                 m_pointsToAdd -= 1;
                 if (auto* counter = dynamic_cast<BitmapText*>(getChildByTag(TAG_POINTS_TO_ADD)))
                     counter->setString(std::to_string(m_pointsToAdd));
-                if (Node* s = star(m_arg.m_playerPoint % 10)) s->runAction(m_starPop[m_arg.m_playerPoint % 10]);
+                if (Node* s = star(m_arg.m_playerPoint % 10))
+                    s->runAction(m_starPop[m_arg.m_playerPoint % 10]);
                 m_arg.m_playerPoint += 1;
                 PlayLayerUtil::PlayEffect("Sound/star.wav");
                 m_timer = dt;

@@ -3,6 +3,7 @@
 namespace {
 
 // One row per tree in index order: kind, then x as lo + span * u (span 0: a fixed x).
+// clang-format off
 // Spring (opponent type 0)
 const CourseTables::Rows kSpring = {{
     {9, 130, 50}, {9, 200, 50}, {8, 130, 50}, {8, 200, 50}, {7, 130, 50},
@@ -58,6 +59,7 @@ const CourseTables::Rows kWinter = {{
     {1, 50, 50}, {1, 50, 50}, {4, 50, 50}, {3, 50, 50}, {2, 50, 50},
     {1, 50, 50}, {1, 50, 50}, {0, 50, 50}, {0, 50, 50}, {15, 80, 200},
 }};
+// clang-format on
 
 }  // namespace
 
@@ -65,10 +67,14 @@ namespace ChallengeCourses {
 
 const CourseTables::Rows& ForSeason(int season) {
     switch (season) {
-        case 1: return kSummer;
-        case 2: return kEvening;
-        case 3: return kWinter;
-        default: return kSpring;
+        case 1:
+            return kSummer;
+        case 2:
+            return kEvening;
+        case 3:
+            return kWinter;
+        default:
+            return kSpring;
     }
 }
 

@@ -8,7 +8,9 @@
 
 namespace ChallengeRules {
 
-int ReadPoints(int stored) { return std::clamp(stored, 0, ClassData::kMaxClassPoints); }
+int ReadPoints(int stored) {
+    return std::clamp(stored, 0, ClassData::kMaxClassPoints);
+}
 
 int OpponentPoints(int playerPoints, double r) {
     const int p = static_cast<int>(r * 20.0 + static_cast<double>(ReadPoints(playerPoints)) - 10.0);
@@ -30,7 +32,8 @@ int OpponentType(double r) {
 }
 
 int OpponentScore(const CpuInfo& cell, double r) {
-    const int score = static_cast<int>(static_cast<double>(cell.m_base) - r * static_cast<double>(cell.m_spread));
+    const int score =
+        static_cast<int>(static_cast<double>(cell.m_base) - r * static_cast<double>(cell.m_spread));
     return score < 0 ? 0 : score;
 }
 
@@ -48,17 +51,24 @@ int RawGain(int playerScore, int opponentScore) {
     return 2 * d + bonus;
 }
 
-int Season(int type) { return type >= 0 && type <= 3 ? type : 0; }
+int Season(int type) {
+    return type >= 0 && type <= 3 ? type : 0;
+}
 
-int DrawOpponentPoints(int playerPoints, engine::Random& random) { return OpponentPoints(playerPoints, random.uniform()); }
+int DrawOpponentPoints(int playerPoints, engine::Random& random) {
+    return OpponentPoints(playerPoints, random.uniform());
+}
 
-unsigned int DrawOpponentNameIndex(engine::Random& random) { return OpponentNameIndex(random.uniform()); }
+unsigned int DrawOpponentNameIndex(engine::Random& random) {
+    return OpponentNameIndex(random.uniform());
+}
 
 _tOpponentDraw DrawOpponent(int opponentPoints, engine::Random& random) {
     _tOpponentDraw draw;
     draw.type = OpponentType(random.uniform());
     const CpuInfo cell = CpuData::getInstance()->GetInfo(
-        static_cast<unsigned int>(ClassData::getInstance()->GetClass(opponentPoints)), static_cast<unsigned int>(draw.type));
+        static_cast<unsigned int>(ClassData::getInstance()->GetClass(opponentPoints)),
+        static_cast<unsigned int>(draw.type));
     draw.score = OpponentScore(cell, random.uniform());
     return draw;
 }

@@ -15,7 +15,8 @@ struct ClassRow {
 
 // Graded classes: ten per tier, grades 10 down to 1 in full-width digits.
 const char* const kTiers[5] = {"ビギナー", "ブロンズ", "シルバー", "ゴールド", "プラチナ"};
-const char* const kGrades[10] = {"１０級", "９級", "８級", "７級", "６級", "５級", "４級", "３級", "２級", "１級"};
+const char* const kGrades[10] = {"１０級", "９級", "８級", "７級", "６級",
+                                 "５級",   "４級", "３級", "２級", "１級"};
 
 constexpr ClassRow kNamed[ClassData::kClassCount - ClassData::kFirstNamedClass] = {
     {500, 3, 2, "ルビー", ""},       {510, 3, 2, "エメラルド", ""}, {520, 3, 2, "サファイア", ""},
@@ -55,7 +56,9 @@ int ClassData::GetClass(int points) const {
     return 0;
 }
 
-bool ClassData::IsMaxClass(int points) const { return GetClass(points) == static_cast<int>(kLastClass); }
+bool ClassData::IsMaxClass(int points) const {
+    return GetClass(points) == static_cast<int>(kLastClass);
+}
 
 int ClassData::GetStar(int points, int gain) const {
     const int current = GetClass(points);

@@ -17,10 +17,10 @@
 
 // One rank class.
 struct ClassInfo {
-    int m_minPoint = 0;    // the class is reached at this many challenge points
-    int m_gainLimit = 0;   // the most points one won match may add while in this class
-    int m_badge = 1;       // n of the star badge frame "result_star%d.png" (1-5)
-    std::string m_name;    // the class name shown to the player (UTF-8)
+    int m_minPoint = 0;   // the class is reached at this many challenge points
+    int m_gainLimit = 0;  // the most points one won match may add while in this class
+    int m_badge = 1;      // n of the star badge frame "result_star%d.png" (1-5)
+    std::string m_name;   // the class name shown to the player (UTF-8)
 };
 
 class ClassData {

@@ -29,14 +29,20 @@ Vec2 WorldCentre(const Node* node) {
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
-bool Shown(const Node* node) { return node && node->isVisible(); }
+bool Shown(const Node* node) {
+    return node && node->isVisible();
+}
 
 const char* OutcomeName(ChallangeResultLayer::Outcome outcome) {
     switch (outcome) {
-        case ChallangeResultLayer::OUTCOME_WIN: return "win";
-        case ChallangeResultLayer::OUTCOME_LOSS: return "loss";
-        case ChallangeResultLayer::OUTCOME_DRAW: return "draw";
-        default: return "none";
+        case ChallangeResultLayer::OUTCOME_WIN:
+            return "win";
+        case ChallangeResultLayer::OUTCOME_LOSS:
+            return "loss";
+        case ChallangeResultLayer::OUTCOME_DRAW:
+            return "draw";
+        default:
+            return "none";
     }
 }
 
@@ -44,7 +50,9 @@ const char* OutcomeName(ChallangeResultLayer::Outcome outcome) {
 
 ChallengeAutoPlayer::ChallengeAutoPlayer(const AutoplayOptions& options) : m_options(options) {}
 
-ChallengeAutoPlayer::~ChallengeAutoPlayer() { detach(); }
+ChallengeAutoPlayer::~ChallengeAutoPlayer() {
+    detach();
+}
 
 void ChallengeAutoPlayer::attach() {
     if (m_attached) return;
@@ -60,8 +68,9 @@ void ChallengeAutoPlayer::detach() {
 
 std::string ChallengeAutoPlayer::resultLine() const {
     char line[192];
-    std::snprintf(line, sizeof line, "result: mode=13 score=%d best=%d new_record=0 opponent=%d outcome=%s points=%d",
-                  m_result.score, m_result.best, m_result.opponent, m_result.outcome.c_str(), m_result.points);
+    std::snprintf(
+        line, sizeof line, "result: mode=13 score=%d best=%d new_record=0 opponent=%d outcome=%s points=%d",
+        m_result.score, m_result.best, m_result.opponent, m_result.outcome.c_str(), m_result.points);
     return line;
 }
 
@@ -94,7 +103,8 @@ void ChallengeAutoPlayer::step(float dt) {
     if (AnnounceLocalScene* announce = AnnounceLocalScene::m_g_AnnounceSceneInstance) {
         AnnounceLocalLayer* layer = announce->getAnnounceLayer();
         // The start button of the announcement that is running (not one fading out).
-        if (layer && layer->getState() == 8 && SceneRunner::shared().getRunningScene() == announce->getParent()) {
+        if (layer && layer->getState() == 8 &&
+            SceneRunner::shared().getRunningScene() == announce->getParent()) {
             tapNode(layer->getChildByTag(AnnounceLocalLayer::TAG_START_BUTTON));
             m_missDone = false;
         }
@@ -104,7 +114,8 @@ void ChallengeAutoPlayer::step(float dt) {
     auto* play = scene ? dynamic_cast<ChallangePlayLayer*>(scene->getPlayLayer()) : nullptr;
     if (!play) return;
 
-    auto* result = dynamic_cast<ChallangeResultLayer*>(play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER));
+    auto* result =
+        dynamic_cast<ChallangeResultLayer*>(play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER));
     if (!result) {
         stepPlay(play, dt);
         return;
@@ -146,7 +157,8 @@ void ChallengeAutoPlayer::stepPlay(ChallangePlayLayer* play, float dt) {
     if (!Shown(button)) return;
     const PlayCourse::_tPlayCourseData& next = play->getCourseEntry(tree);
     const bool miss = tree == m_options.missAt && !m_missDone;
-    const float length = AutoPlayer::AimLength(next.x, PlayLayer::getTreeWidth(next.kind), play->getLongestStick(), miss);
+    const float length =
+        AutoPlayer::AimLength(next.x, PlayLayer::getTreeWidth(next.kind), play->getLongestStick(), miss);
     m_holdTarget = length / StickRule::kGrowthRate;
     m_held = 0.0f;
     m_holdPoint = WorldCentre(button);
@@ -161,7 +173,8 @@ void ChallengeAutoPlayer::finish(ChallangePlayLayer* play) {
     m_result.score = play->getTargetIndex();
     m_result.best = std::max(m_result.best, m_result.score);
     m_result.opponent = play->getOpponentScore();
-    if (auto* result = dynamic_cast<ChallangeResultLayer*>(play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER)))
+    if (auto* result =
+            dynamic_cast<ChallangeResultLayer*>(play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER)))
         m_result.outcome = OutcomeName(result->getOutcome());
     m_result.points = ChallengeRules::ReadPoints(
         DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint);

@@ -30,15 +30,20 @@ ChallangePlayLayer* Play() {
     return scene ? dynamic_cast<ChallangePlayLayer*>(scene->getPlayLayer()) : nullptr;
 }
 
-int PlayState() { return Play() ? Play()->getState() : -1; }
+int PlayState() {
+    return Play() ? Play()->getState() : -1;
+}
 
 ChallangeResultLayer* Result() {
     ChallangePlayLayer* play = Play();
-    return play ? dynamic_cast<ChallangeResultLayer*>(play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER))
+    return play ? dynamic_cast<ChallangeResultLayer*>(
+                      play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER))
                 : nullptr;
 }
 
-int ResultState() { return Result() ? Result()->getState() : -1; }
+int ResultState() {
+    return Result() ? Result()->getState() : -1;
+}
 
 int AnnounceState() {
     AnnounceLocalScene* scene = AnnounceLocalScene::m_g_AnnounceSceneInstance;
@@ -86,7 +91,8 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
-    const std::string data = (std::filesystem::temp_directory_path() / "treeline-gallery-challenge-data").string();
+    const std::string data =
+        (std::filesystem::temp_directory_path() / "treeline-gallery-challenge-data").string();
     std::filesystem::remove_all(data);
 
     engine::sdl::RunnerOptions options;
@@ -125,13 +131,17 @@ int main(int argc, char** argv) {
     if (g.until([] { return Play() && Play()->getTargetIndex() == 2 && PlayState() == 13; }, 0.2f))
         g.shot("play-counters");
     // The crossing that passes the opponent's score: its marker drops out.
-    if (g.until([] { return Play() && Play()->getTargetIndex() > Play()->getOpponentScore() && PlayState() == 27; },
-                0.3f))
+    if (g.until(
+            [] {
+                return Play() && Play()->getTargetIndex() > Play()->getOpponentScore() && PlayState() == 27;
+            },
+            0.3f))
         g.shot("marker-drop");
     if (g.until([] { return ResultState() == 2; }, 0.3f)) {
         engine::Node* next = Result()->getChildByTag(ChallangeResultLayer::TAG_NEXT_BUTTON);
         if (next && next->isVisible()) {
-            const engine::Vec2 p = sceneRunner.view().designToPixel(Result()->convertToWorldSpace(next->getPosition()));
+            const engine::Vec2 p =
+                sceneRunner.view().designToPixel(Result()->convertToWorldSpace(next->getPosition()));
             sceneRunner.queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
             runner.frame(kFrame);
             sceneRunner.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
@@ -141,14 +151,16 @@ int main(int argc, char** argv) {
         }
     }
     player.detach();  // the gallery presses the buttons itself from here
-    if (g.until([] { return ResultState() == 6 && Result()->getShownPoints() % 10 == 7; }, 0.05f)) g.shot("win-stars");
+    if (g.until([] { return ResultState() == 6 && Result()->getShownPoints() % 10 == 7; }, 0.05f))
+        g.shot("win-stars");
     if (g.until([] { return ResultState() == 9; })) g.shot("class-up");
     if (!g.until([] { return ResultState() == 12; }, 0.4f)) g.fail("no end of the star count");
 
     // The next match: a loss at the first tree.
     if (ChallangeResultLayer* result = Result()) {
         engine::Node* retry = result->getChildByTag(ChallangeResultLayer::TAG_RETRY_BUTTON);
-        const engine::Vec2 p = sceneRunner.view().designToPixel(result->convertToWorldSpace(retry->getPosition()));
+        const engine::Vec2 p =
+            sceneRunner.view().designToPixel(result->convertToWorldSpace(retry->getPosition()));
         sceneRunner.queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
         runner.frame(kFrame);
         sceneRunner.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});

@@ -3,7 +3,6 @@
 // result decides, counts the stars and saves the points, which a new session (a
 // restart) reads back from the saved record.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -52,11 +51,14 @@ protected:
         options.offline = true;
         options.dataDir = m_dir;
         m_session = std::make_unique<AutoplaySession>(options);  // the normal mode: no announcement drawn
-        return DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint;
+        return DataPlayerManager::getInstance()
+            ->getData(DataPlayerManager::DATA_KIND_CHALLENGE)
+            .m_challengePoint;
     }
     void storePoints(int points) {
         savedPoints();
-        DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint = points;
+        DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint =
+            points;
         DataPlayerManager::getInstance()->Save(DataPlayerManager::DATA_KIND_CHALLENGE);
         m_session.reset();
     }
@@ -81,7 +83,8 @@ protected:
         return scene ? dynamic_cast<ChallangePlayLayer*>(scene->getPlayLayer()) : nullptr;
     }
     ChallangeResultLayer* result() {
-        return play() ? dynamic_cast<ChallangeResultLayer*>(play()->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER))
+        return play() ? dynamic_cast<ChallangeResultLayer*>(
+                            play()->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER))
                       : nullptr;
     }
     void tapChild(engine::Node* parent, int tag) {
@@ -99,19 +102,32 @@ protected:
 // the opponent's score is checked first, so that a change of the draw shows as such.
 struct Match {
     const char* what;
-    int points;        // challenge points before the match
+    int points;  // challenge points before the match
     uint32_t seed;
-    int opponent;      // the opponent's score the seed draws
-    int missAt;        // the player falls at this tree (-1: crosses all 50)
+    int opponent;  // the opponent's score the seed draws
+    int missAt;    // the player falls at this tree (-1: crosses all 50)
     const char* outcome;
-    int after;         // the points the rules give after the match
+    int after;                          // the points the rules give after the match
     std::vector<std::string> classUps;  // the classes announced, in order
 };
 
 const Match kMatches[] = {
-    {"win by 6 from 0: 2 * 6 + 8 = 20, two classes", 0, 7, 4, 10, "win", 20, {"ビギナー９級", "ビギナー８級"}},
+    {"win by 6 from 0: 2 * 6 + 8 = 20, two classes",
+     0,
+     7,
+     4,
+     10,
+     "win",
+     20,
+     {"ビギナー９級", "ビギナー８級"}},
     {"win by 2 inside a class: 2 * 2 = 4", 100, 1, 1, 3, "win", 104, {}},
-    {"win by 12: 2 * 12 + 15 = 39, three classes", 100, 8, 8, 20, "win", 139,
+    {"win by 12: 2 * 12 + 15 = 39, three classes",
+     100,
+     8,
+     8,
+     20,
+     "win",
+     139,
      {"ブロンズ９級", "ブロンズ８級", "ブロンズ７級"}},
     {"win by 25 at 495: onto the first named class only", 495, 21, 5, 30, "win", 500, {"ルビー"}},
     {"win at the top class: nothing to add", 580, 1, 35, -1, "win", 580, {}},
@@ -134,8 +150,8 @@ TEST_F(ChallengeEndToEnd, EachOutcomeChangesThePointsAsTheRulesSayAndTheyAreSave
         const int score = m.missAt < 0 ? 50 : m.missAt;
         char line[160];
         std::snprintf(line, sizeof line,
-                      "result: mode=13 score=%d best=%d new_record=0 opponent=%d outcome=%s points=%d", score, score,
-                      m.opponent, m.outcome, m.after);
+                      "result: mode=13 score=%d best=%d new_record=0 opponent=%d outcome=%s points=%d", score,
+                      score, m.opponent, m.outcome, m.after);
         EXPECT_EQ(s.resultLine(), line);
         EXPECT_EQ(r->getClassUps(), m.classUps);
         // The star count: one star (and one star sound) per point, the counter down to 0.
@@ -144,7 +160,8 @@ TEST_F(ChallengeEndToEnd, EachOutcomeChangesThePointsAsTheRulesSayAndTheyAreSave
         EXPECT_EQ(s.runner().audio().countEffect("Sound/star.wav"), gained);
         EXPECT_EQ(r->getPointsToAdd(), 0);
         EXPECT_EQ(r->getShownPoints(), m.after);
-        EXPECT_EQ(s.runner().audio().countEffect("Sound/next.wav") >= static_cast<int>(m.classUps.size()), true);
+        EXPECT_EQ(s.runner().audio().countEffect("Sound/next.wav") >= static_cast<int>(m.classUps.size()),
+                  true);
         // Both buttons offered; the next button only on a win that adds points.
         EXPECT_TRUE(r->getChildByTag(ChallangeResultLayer::TAG_TITLE_BUTTON)->isVisible());
         EXPECT_TRUE(r->getChildByTag(ChallangeResultLayer::TAG_RETRY_BUTTON)->isVisible());
@@ -169,7 +186,8 @@ TEST_F(ChallengeEndToEnd, TheClassOfThePointsReadBackShowsOnTheNextAnnouncement)
     EXPECT_EQ(layer->getRecord().m_playerPoint, 20);
     engine::Node* card = layer->getChildByTag(AnnounceLocalLayer::TAG_PLAYER_CARD);
     ASSERT_NE(card, nullptr);
-    auto* label = dynamic_cast<engine::SystemText*>(card->getChildByTag(AnnounceLocalLayer::TAG_PLAYER_CLASS));
+    auto* label =
+        dynamic_cast<engine::SystemText*>(card->getChildByTag(AnnounceLocalLayer::TAG_PLAYER_CLASS));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "ビギナー８級");
 }

@@ -31,7 +31,9 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
-float Top(float y) { return 640.0f - y; }  // a y written downward from the top of the 640 layout
+float Top(float y) {
+    return 640.0f - y;
+}  // a y written downward from the top of the 640 layout
 
 bool Shows(const engine::Node* node, const std::string& frame) {
     auto* sprite = dynamic_cast<const engine::Sprite*>(node);
@@ -60,7 +62,8 @@ protected:
     void startMatch(const ChallangePlayLayer::_tPlayLayerArg& arg) {
         start();
         m_arg = arg;
-        engine::SceneRunner::shared().replaceScene(GameScene::scene(GameScene::GAME_SCENE_MODE_CHALLANGE, &m_arg));
+        engine::SceneRunner::shared().replaceScene(
+            GameScene::scene(GameScene::GAME_SCENE_MODE_CHALLANGE, &m_arg));
         ASSERT_TRUE(until([&] { return play() != nullptr; }, 1.0f));
     }
     engine::HeadlessRunner& runner() { return m_session->runner(); }
@@ -76,7 +79,8 @@ protected:
         return scene ? dynamic_cast<ChallangePlayLayer*>(scene->getPlayLayer()) : nullptr;
     }
     ChallangeResultLayer* result() {
-        return play() ? dynamic_cast<ChallangeResultLayer*>(play()->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER))
+        return play() ? dynamic_cast<ChallangeResultLayer*>(
+                            play()->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER))
                       : nullptr;
     }
     engine::Vec2 worldOf(engine::Node* parent, int tag) {
@@ -123,9 +127,12 @@ TEST_F(ChallengeScreens, TheAnnouncementBuildsItsCardsAndBringsTheOpponentInAfte
         float x, y, scale;
         bool visible;
     } rows[] = {
-        {0, "bg_announce_0.png", 160.0f, 181.5f, 1.25f, true}, {1, "bg_announce_1.png", 160.0f, 510.0f, 1.25f, true},
-        {9, "announce_vs.png", 160.0f, 380.5f, 1.0f, false},   {2, "announce_info1.png", 160.0f, 296.0f, 1.0f, true},
-        {3, "announce_info2.png", 480.0f, 467.0f, 1.0f, true}, {8, "btn_vs_start.png", 160.0f, 572.0f, 1.0f, false},
+        {0, "bg_announce_0.png", 160.0f, 181.5f, 1.25f, true},
+        {1, "bg_announce_1.png", 160.0f, 510.0f, 1.25f, true},
+        {9, "announce_vs.png", 160.0f, 380.5f, 1.0f, false},
+        {2, "announce_info1.png", 160.0f, 296.0f, 1.0f, true},
+        {3, "announce_info2.png", 480.0f, 467.0f, 1.0f, true},
+        {8, "btn_vs_start.png", 160.0f, 572.0f, 1.0f, false},
     };
     for (const Row& r : rows) {
         engine::Node* node = layer->getChildByTag(r.tag);
@@ -178,7 +185,8 @@ TEST_F(ChallengeScreens, TheAnnouncementBuildsItsCardsAndBringsTheOpponentInAfte
     runner().tap(startAt);
     EXPECT_EQ(layer->getState(), 9);
     EXPECT_EQ(effects("Sound/hit.wav"), 1);
-    auto* transition = dynamic_cast<engine::SceneTransition*>(engine::SceneRunner::shared().getRunningScene());
+    auto* transition =
+        dynamic_cast<engine::SceneTransition*>(engine::SceneRunner::shared().getRunningScene());
     ASSERT_NE(transition, nullptr);
     EXPECT_EQ(transition->getKind(), engine::SceneTransition::Kind::Tiles);
     EXPECT_FLOAT_EQ(transition->getDuration(), 1.0f);
@@ -200,7 +208,8 @@ TEST_F(ChallengeScreens, TheAnnouncementRefusesABadStartAndTheBackKeyOnlyShowsTh
     AnnounceLocalLayer::_tAnnounceLocalLayerArg record;
     engine::IntrusivePtr<AnnounceLocalScene> second = engine::create<AnnounceLocalScene>();
     ASSERT_NE(second, nullptr);
-    EXPECT_FALSE(second->initWithMode(AnnounceLocalScene::ANNOUNCE_LOCAL_SCENE_MODE_MATCH, &record)) << "one at a time";
+    EXPECT_FALSE(second->initWithMode(AnnounceLocalScene::ANNOUNCE_LOCAL_SCENE_MODE_MATCH, &record))
+        << "one at a time";
     EXPECT_FALSE(second->initWithMode(AnnounceLocalScene::ANNOUNCE_LOCAL_SCENE_MODE_MATCH, nullptr));
     EXPECT_FALSE(second->initWithMode(static_cast<AnnounceLocalScene::AnnounceLocalSceneMode>(1), &record));
     EXPECT_EQ(second->getAnnounceLayer(), nullptr);
@@ -265,15 +274,21 @@ TEST_F(ChallengeScreens, ThePlayFieldAndHeadUpDisplayStandWhereTheyBelong) {
         float x, y;
         bool visible;
     } rows[] = {
-        {170, "player.png", 10.0f, Top(452.0f), true},       {169, "fall.png", 10.0f, Top(452.0f), false},
-        {187, "btn_nobasu.png", 167.0f, Top(589.5f), true},  {188, "btn_nobasu_on.png", 167.0f, Top(589.5f), false},
-        {171, "game_header.png", 160.0f, hud(112.5f), true}, {182, "game_vs.png", 160.0f, hud(180.0f), true},
-        {4, "tree00.png", -2.0f, Top(467.0f), true},         {167, "stick.png", 21.0f, Top(469.0f), false},
-        {168, "stick.png", 21.0f, Top(469.0f), false},       {191, "start.png", 160.0f, Top(342.0f), false},
+        {170, "player.png", 10.0f, Top(452.0f), true},
+        {169, "fall.png", 10.0f, Top(452.0f), false},
+        {187, "btn_nobasu.png", 167.0f, Top(589.5f), true},
+        {188, "btn_nobasu_on.png", 167.0f, Top(589.5f), false},
+        {171, "game_header.png", 160.0f, hud(112.5f), true},
+        {182, "game_vs.png", 160.0f, hud(180.0f), true},
+        {4, "tree00.png", -2.0f, Top(467.0f), true},
+        {167, "stick.png", 21.0f, Top(469.0f), false},
+        {168, "stick.png", 21.0f, Top(469.0f), false},
+        {191, "start.png", 160.0f, Top(342.0f), false},
         {175, "game_playerinfo2.png", 249.0f, hud(172.0f), false},
         {172, "game_playerinfo1.png", 109.0f, hud(172.0f), true},
         {173, "game_playerinfo1.png", 249.0f, hud(172.0f), true},
-        {183, "game_player0.png", 63.0f, hud(189.0f), true},  {184, "game_player0.png", 203.0f, hud(189.0f), true},
+        {183, "game_player0.png", 63.0f, hud(189.0f), true},
+        {184, "game_player0.png", 203.0f, hud(189.0f), true},
         {186, "footer_spring.png", 160.0f, Top(606.0f), true},
     };
     for (const Row& r : rows) {
@@ -303,7 +318,8 @@ TEST_F(ChallengeScreens, ThePlayFieldAndHeadUpDisplayStandWhereTheyBelong) {
     EXPECT_EQ(p->GetRankingKind(), DataRankingManager::KIND_CHALLENGE);
     EXPECT_FALSE(p->IsPauseGame());
     // The first tree stands at its x; the start sign, then the wait for the stick button.
-    EXPECT_EQ(p->getChildByTag(static_cast<int>(p->getCourseEntry(0).tag))->getPositionX(), p->getCourseEntry(0).x);
+    EXPECT_EQ(p->getChildByTag(static_cast<int>(p->getCourseEntry(0).tag))->getPositionX(),
+              p->getCourseEntry(0).x);
     ASSERT_TRUE(until([&] { return p->getState() == 13; }, 3.0f));
     EXPECT_EQ(p->getPlayCount(), 1);
     EXPECT_EQ(effects("Sound/start.wav"), 1);
@@ -363,10 +379,14 @@ TEST_F(ChallengeScreens, TheOpponentKeepsPaceUntilPassedThenDropsOutOnce) {
         const char* opponent;
         bool out;
         int falls;
-    } steps[] = {{0, "0", "0", false, 0}, {1, "1", "1", false, 0}, {2, "2", "2", false, 0},
-                 {3, "3", "2", true, 1},  {4, "4", "2", true, 1}};
+    } steps[] = {{0, "0", "0", false, 0},
+                 {1, "1", "1", false, 0},
+                 {2, "2", "2", false, 0},
+                 {3, "3", "2", true, 1},
+                 {4, "4", "2", true, 1}};
     for (const Step& s : steps) {
-        ASSERT_TRUE(until([&] { return p->getTargetIndex() == s.index && p->getState() == 13; }, 30.0f)) << s.index;
+        ASSERT_TRUE(until([&] { return p->getTargetIndex() == s.index && p->getState() == 13; }, 30.0f))
+            << s.index;
         EXPECT_EQ(Text(p->getChildByTag(176)), s.player) << s.index;
         EXPECT_EQ(Text(p->getChildByTag(177)), s.opponent) << s.index;
         EXPECT_EQ(p->getChildByTag(175)->isVisible(), s.out) << s.index;
@@ -495,8 +515,8 @@ TEST_F(ChallengeScreens, TheStarCountFillsTheRowAnnouncesTheClassAndEmptiesTheRo
         ASSERT_NE(star, nullptr) << i;
         EXPECT_TRUE(Shows(star, "result_star1.png")) << i;
         EXPECT_TRUE(star->isVisible()) << "the row stays full when the count ends on a class" << i;
-        EXPECT_EQ(star->getPosition(),
-                  engine::Vec2(60.0f + 50.0f * static_cast<float>(i % 5), 50.0f + 45.0f * static_cast<float>(i / 5)));
+        EXPECT_EQ(star->getPosition(), engine::Vec2(60.0f + 50.0f * static_cast<float>(i % 5),
+                                                    50.0f + 45.0f * static_cast<float>(i / 5)));
     }
     EXPECT_FALSE(r->getChildByTag(6)->isVisible()) << "the side panels give way to the stars";
     EXPECT_TRUE(Shows(r->getChildByTag(3), "result_star1.png"));

@@ -36,7 +36,7 @@ TEST(ClassData, ClassOfPoints) {
     const ClassData* classes = ClassData::getInstance();
     struct Case {
         int points, index;
-    } cases[] = {{-5, 0},   {0, 0},    {9, 0},    {10, 1},   {499, 49},  {500, 50},      {509, 50},
+    } cases[] = {{-5, 0},   {0, 0},    {9, 0},    {10, 1},   {499, 49},   {500, 50},    {509, 50},
                  {510, 51}, {579, 57}, {580, 58}, {581, 58}, {10000, 58}, {INT_MIN, 0}, {INT_MAX, 58}};
     for (const Case& c : cases) EXPECT_EQ(classes->GetClass(c.points), c.index) << c.points;
     EXPECT_FALSE(classes->IsMaxClass(579));
@@ -51,12 +51,15 @@ TEST(ClassData, RowsOfTheTable) {
         int minPoint, gainLimit, badge;
         const char* name;
     } rows[] = {
-        {0, 0, 50, 1, "ビギナー１０級"},   {9, 90, 50, 1, "ビギナー１級"},     {10, 100, 50, 1, "ブロンズ１０級"},
-        {25, 250, 50, 1, "シルバー５級"},  {38, 380, 50, 1, "ゴールド２級"},   {49, 490, 50, 1, "プラチナ１級"},
-        {50, 500, 3, 2, "ルビー"},         {51, 510, 3, 2, "エメラルド"},      {52, 520, 3, 2, "サファイア"},
-        {53, 530, 2, 2, "ダイアモンド"},   {54, 540, 2, 3, "ユニコーン"},      {55, 550, 2, 3, "ペガサス"},
-        {56, 560, 1, 3, "フェニックス"},   {57, 570, 1, 4, "神"},              {58, 580, 1, 5, "極めし者"},
-        {200, 580, 1, 5, "極めし者"},      {UINT_MAX, 580, 1, 5, "極めし者"},
+        {0, 0, 50, 1, "ビギナー１０級"},    {9, 90, 50, 1, "ビギナー１級"},
+        {10, 100, 50, 1, "ブロンズ１０級"}, {25, 250, 50, 1, "シルバー５級"},
+        {38, 380, 50, 1, "ゴールド２級"},   {49, 490, 50, 1, "プラチナ１級"},
+        {50, 500, 3, 2, "ルビー"},          {51, 510, 3, 2, "エメラルド"},
+        {52, 520, 3, 2, "サファイア"},      {53, 530, 2, 2, "ダイアモンド"},
+        {54, 540, 2, 3, "ユニコーン"},      {55, 550, 2, 3, "ペガサス"},
+        {56, 560, 1, 3, "フェニックス"},    {57, 570, 1, 4, "神"},
+        {58, 580, 1, 5, "極めし者"},        {200, 580, 1, 5, "極めし者"},
+        {UINT_MAX, 580, 1, 5, "極めし者"},
     };
     for (const Row& r : rows) {
         const ClassInfo info = classes->GetClassInfo(r.index);
@@ -81,16 +84,17 @@ TEST(ClassData, PointsAWonMatchAdds) {
     struct Case {
         int points, gain, added;
     } cases[] = {
-        {0, 80, 50},    // the gain limit of the first class
-        {0, 20, 20},    {485, 50, 15},  // lands on the first named class
-        {495, 10, 5},   {495, 3, 3},    // stays below it
-        {495, 65, 5},   {503, 20, 3},   // the gain limit of the first named class
-        {508, 3, 2},    // stops at the next named class
-        {575, 1, 1},    {575, 2, 1},    {579, 1, 1},    {100, 0, 1},  // at least one
-        {-20, 5, 5},    // damaged points below 0 stay in the first class
+        {0, 80, 50},                                                // the gain limit of the first class
+        {0, 20, 20},      {485, 50, 15},                            // lands on the first named class
+        {495, 10, 5},     {495, 3, 3},                              // stays below it
+        {495, 65, 5},     {503, 20, 3},                             // the gain limit of the first named class
+        {508, 3, 2},                                                // stops at the next named class
+        {575, 1, 1},      {575, 2, 1},   {579, 1, 1}, {100, 0, 1},  // at least one
+        {-20, 5, 5},       // damaged points below 0 stay in the first class
         {INT_MAX, 50, 1},  // no overflow at the top
     };
-    for (const Case& c : cases) EXPECT_EQ(classes->GetStar(c.points, c.gain), c.added) << c.points << " +" << c.gain;
+    for (const Case& c : cases)
+        EXPECT_EQ(classes->GetStar(c.points, c.gain), c.added) << c.points << " +" << c.gain;
 }
 
 TEST(CpuData, CellsAndClamping) {
@@ -99,9 +103,9 @@ TEST(CpuData, CellsAndClamping) {
         unsigned int row, type;
         int base, spread;
     } cases[] = {
-        {0, 0, 5, 3},     {3, 9, 5, 3},      {9, 1, 2, 1},     {10, 2, 3, 1},   {19, 3, 10, 5},
-        {20, 3, 14, 4},   {35, 1, 8, 5},     {49, 0, 25, 15},  {50, 2, 20, 10}, {51, 3, 29, 20},
-        {53, 0, 40, 20},  {56, 1, 36, 8},    {57, 2, 45, 10},  {58, 3, 50, 8},  {999, 999, 50, 8},
+        {0, 0, 5, 3},    {3, 9, 5, 3},   {9, 1, 2, 1},    {10, 2, 3, 1},   {19, 3, 10, 5},
+        {20, 3, 14, 4},  {35, 1, 8, 5},  {49, 0, 25, 15}, {50, 2, 20, 10}, {51, 3, 29, 20},
+        {53, 0, 40, 20}, {56, 1, 36, 8}, {57, 2, 45, 10}, {58, 3, 50, 8},  {999, 999, 50, 8},
     };
     for (const Case& c : cases) {
         const CpuInfo cell = cpu->GetInfo(c.row, c.type);
@@ -136,7 +140,7 @@ TEST(NameData, NicknamesAreShortAndClamped) {
 TEST(ChallengeRules, FiguresOfAMatch) {
     struct Gain {
         int player, opponent, raw;
-    } gains[] = {{12, 12, 0}, {3, 5, 0},  {3, 2, 2},    {10, 5, 10},  {10, 4, 20}, {11, 4, 22},
+    } gains[] = {{12, 12, 0}, {3, 5, 0},   {3, 2, 2},   {10, 5, 10}, {10, 4, 20}, {11, 4, 22},
                  {12, 4, 26}, {14, 4, 30}, {15, 4, 37}, {30, 5, 65}, {50, 0, 115}};
     for (const Gain& g : gains)
         EXPECT_EQ(ChallengeRules::RawGain(g.player, g.opponent), g.raw) << g.player << " vs " << g.opponent;
@@ -144,7 +148,8 @@ TEST(ChallengeRules, FiguresOfAMatch) {
     struct Type {
         double r;
         int type;
-    } types[] = {{0.0, 0}, {0.2499, 0}, {0.25, 1}, {0.4999, 1}, {0.5, 2}, {0.7499, 2}, {0.75, 3}, {0.9999, 3}};
+    } types[] = {{0.0, 0}, {0.2499, 0}, {0.25, 1}, {0.4999, 1},
+                 {0.5, 2}, {0.7499, 2}, {0.75, 3}, {0.9999, 3}};
     for (const Type& t : types) EXPECT_EQ(ChallengeRules::OpponentType(t.r), t.type) << t.r;
 
     // Damaged stored points are clamped into the tables' range.
@@ -192,17 +197,18 @@ TEST(ChallengeDraw, OpponentTypeAndScoreFollowTheTable) {
         int opponentPoints;
         int cell[4][2];
     } classes[] = {
-        {0, {{5, 3}, {2, 1}, {2, 1}, {5, 3}}},             // a beginner
-        {275, {{15, 5}, {5, 3}, {4, 2}, {14, 4}}},         // silver
-        {503, {{30, 20}, {15, 10}, {20, 10}, {25, 15}}},   // ruby
-        {588, {{50, 5}, {50, 10}, {50, 10}, {50, 8}}},     // the top class
+        {0, {{5, 3}, {2, 1}, {2, 1}, {5, 3}}},            // a beginner
+        {275, {{15, 5}, {5, 3}, {4, 2}, {14, 4}}},        // silver
+        {503, {{30, 20}, {15, 10}, {20, 10}, {25, 15}}},  // ruby
+        {588, {{50, 5}, {50, 10}, {50, 10}, {50, 8}}},    // the top class
     };
     constexpr int kDraws = 200000;
     for (const Cells& c : classes) {
         engine::Random random(20261224u + static_cast<uint32_t>(c.opponentPoints));
         std::map<int, int> types, pairs;  // pairs: type * 1000 + score
         for (int i = 0; i < kDraws; ++i) {
-            const ChallengeRules::_tOpponentDraw draw = ChallengeRules::DrawOpponent(c.opponentPoints, random);
+            const ChallengeRules::_tOpponentDraw draw =
+                ChallengeRules::DrawOpponent(c.opponentPoints, random);
             types[draw.type] += 1;
             pairs[draw.type * 1000 + draw.score] += 1;
         }
@@ -225,8 +231,17 @@ TEST(ChallengeDraw, OpponentPointsAndNameFollowTheRule) {
         std::map<int, double> expected;
     } cases[] = {
         // r * 20 - 10 truncated: -10 ... -1 and (-1, 1) all give 0 (11 of 20), then 1 ... 9.
-        {0, {{0, 11.0 / 20}, {1, 0.05}, {2, 0.05}, {3, 0.05}, {4, 0.05}, {5, 0.05}, {6, 0.05}, {7, 0.05},
-             {8, 0.05}, {9, 0.05}}},
+        {0,
+         {{0, 11.0 / 20},
+          {1, 0.05},
+          {2, 0.05},
+          {3, 0.05},
+          {4, 0.05},
+          {5, 0.05},
+          {6, 0.05},
+          {7, 0.05},
+          {8, 0.05},
+          {9, 0.05}}},
         {100, {}},
         {7000, {}},  // damaged: read as 580
     };
@@ -235,7 +250,8 @@ TEST(ChallengeDraw, OpponentPointsAndNameFollowTheRule) {
     for (Case& c : cases) {
         engine::Random random(77u + static_cast<uint32_t>(c.playerPoints));
         std::map<int, int> seen;
-        for (int i = 0; i < kDraws; ++i) seen[ChallengeRules::DrawOpponentPoints(c.playerPoints, random)] += 1;
+        for (int i = 0; i < kDraws; ++i)
+            seen[ChallengeRules::DrawOpponentPoints(c.playerPoints, random)] += 1;
         ExpectFrequencies(seen, c.expected, kDraws, "player points " + std::to_string(c.playerPoints));
     }
 
@@ -243,9 +259,11 @@ TEST(ChallengeDraw, OpponentPointsAndNameFollowTheRule) {
     engine::Random random(513u);
     std::map<int, int> seen;
     std::map<int, double> expected;
-    for (unsigned int i = 0; i < NameData::kNameCount; ++i) expected[static_cast<int>(i)] = 1.0 / NameData::kNameCount;
+    for (unsigned int i = 0; i < NameData::kNameCount; ++i)
+        expected[static_cast<int>(i)] = 1.0 / NameData::kNameCount;
     const int draws = 513 * 400;
-    for (int i = 0; i < draws; ++i) seen[static_cast<int>(ChallengeRules::DrawOpponentNameIndex(random))] += 1;
+    for (int i = 0; i < draws; ++i)
+        seen[static_cast<int>(ChallengeRules::DrawOpponentNameIndex(random))] += 1;
     ExpectFrequencies(seen, expected, draws, "nickname index");
 }
 
