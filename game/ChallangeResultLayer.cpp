@@ -119,6 +119,7 @@ bool ChallangeResultLayer::init() {
     AddSprite(this, "btn_next.png", TAG_NEXT_BUTTON, 160.0f, 517.0f, 1.0f, false);
     if (Sprite* banner = AddSprite(this, "result_rank_info.png", TAG_BANNER, -160.0f, 379.0f, 1.0f, false)) {
         if (IntrusivePtr<SystemText> label = SystemText::create("", kNameFont, 34.0f)) {
+            label->setColor(Color(0, 0, 0));  // black, like every label of the screen
             label->setPosition(135.0f, 118.0f);
             banner->addChild(label, TAG_BANNER_LABEL, TAG_BANNER_LABEL);
         }
