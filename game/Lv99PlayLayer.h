@@ -15,7 +15,8 @@
 // clearGame, loadData, saveData, setScore, resultGame, appearNewRecord): MachinePlayLayer's
 //   GetMode() / GetDataKind() / GetRankingKind()    3 / 3 / 3
 // Own operations, in slot order
-//   init(arg)                       arg points to the int start level (0, 10, ... 90); read once
+//   init(arg)                       arg points to the int start level (0, 10, ... 90); read once (another
+//                                   value is read as the multiple of ten at or below it within 0 ... 90)
 //   getContinueCnt(first)           1 for both
 //   getBgImgName() / getBgSkyImgName()   "bg_game_1.png" / "bg_game_0.png"
 //   loadTextureAtlas() / releaseTextureAtlas()   "Image/bg_game/bg_game1@2x.plist"
@@ -32,6 +33,11 @@
 //   updateLv(n)                     show n on the level board (x 170, 160 or 152 by its digits)
 //   checkpointAppear()              the checkpoint sign, its sound and the footer's shake
 //   compLv99(a, b)                  the order of the best list (descending by level)
+// The machine's hooks (PlayMachine::Host), by state: 6 the level's danger alert, multiplier and
+// signs; 10 the tree may slide; 11 the slide; 18 the signs lowered; 21 the board, then the
+// checkpoint or the new-record check, or the clear after level 99; 22 the next tree, the scroll,
+// the danger sign back, the next level's signs; 23 its danger alert and multiplier; 36 the signs
+// again after a continue; 48 the retry's start level
 // Observation (read only; the autoplay player and the tests use these)
 //   getLevel() / getStartLevel() / getCourseEntry(i) / machine()
 //

@@ -78,13 +78,19 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
   treeline_warnings(treeline-autoplay)
 endif()
 
-# The screenshot galleries (docs/gallery, docs/gallery/challenge), drawn by the desktop backend offscreen.
+# The screenshot galleries (docs/gallery, docs/gallery/lv99, docs/gallery/challenge), drawn by the desktop backend offscreen.
 if(TARGET treeline_autoplay AND TARGET engine_sdl)
   add_executable(treeline-gallery ${CMAKE_CURRENT_LIST_DIR}/autoplay/GalleryMain.cpp)
   target_link_libraries(treeline-gallery PRIVATE treeline_autoplay engine_sdl)
   target_compile_definitions(treeline-gallery PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
   treeline_warnings(treeline-gallery)
+  # The Lv99 gallery (docs/gallery/lv99).
+  add_executable(treeline-gallery-lv99 ${CMAKE_CURRENT_LIST_DIR}/autoplay/Lv99GalleryMain.cpp)
+  target_link_libraries(treeline-gallery-lv99 PRIVATE treeline_autoplay engine_sdl)
+  target_compile_definitions(treeline-gallery-lv99 PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
+  treeline_warnings(treeline-gallery-lv99)
 
+  # The challenge gallery (docs/gallery/challenge).
   add_executable(treeline-gallery-challenge ${CMAKE_CURRENT_LIST_DIR}/autoplay/ChallengeGalleryMain.cpp)
   target_link_libraries(treeline-gallery-challenge PRIVATE treeline_autoplay engine_sdl)
   target_compile_definitions(treeline-gallery-challenge PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
