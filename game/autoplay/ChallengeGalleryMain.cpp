@@ -16,6 +16,7 @@
 #include "CommonGlobal.h"
 #include "DB_Player.h"
 #include "DataPlayerManager.h"
+#include "GalleryShots.h"
 #include "GameScene.h"
 #include "engine/base/Random.h"
 #include "engine/scene/SceneRunner.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = GalleryShots::kFrame;
 
 ChallangePlayLayer* Play() {
     GameScene* scene = GameScene::m_g_GameSceneInstance;
@@ -49,38 +50,6 @@ int AnnounceState() {
     AnnounceLocalScene* scene = AnnounceLocalScene::m_g_AnnounceSceneInstance;
     return scene && scene->getAnnounceLayer() ? scene->getAnnounceLayer()->getState() : -1;
 }
-
-class Gallery {
-public:
-    Gallery(engine::sdl::Runner& runner, std::string dir) : m_runner(runner), m_dir(std::move(dir)) {}
-
-    // Frames until pred holds (at most `seconds` of game time), then `extra` more; false when it never held.
-    bool until(const std::function<bool()>& pred, float extra = 0.0f, float seconds = 300.0f) {
-        for (int i = 0; !pred(); ++i) {
-            if (i > seconds * 60.0f) return false;
-            m_runner.frame(kFrame);
-        }
-        for (float t = 0.0f; t < extra; t += kFrame) m_runner.frame(kFrame);
-        return true;
-    }
-    bool shot(const char* name) {
-        const std::string path = m_dir + "/" + name + ".png";
-        const bool ok = m_runner.screenshot(path);
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-        m_failed = m_failed || !ok;
-        return ok;
-    }
-    void fail(const char* what) {
-        std::printf("FAILED %s\n", what);
-        m_failed = true;
-    }
-    bool failed() const { return m_failed; }
-
-private:
-    engine::sdl::Runner& m_runner;
-    std::string m_dir;
-    bool m_failed = false;
-};
 
 }  // namespace
 
@@ -124,7 +93,12 @@ int main(int argc, char** argv) {
     ChallengeAutoPlayer player(first);
     sceneRunner.runFirstScene(AnnounceLocalScene::sceneForNextMatch());
 
-    Gallery g(runner, out);
+    GalleryShots g(runner, out);
+    bool failed = false;
+    auto fail = [&failed](const char* what) {
+        std::printf("FAILED %s\n", what);
+        failed = true;
+    };
     if (g.until([] { return AnnounceState() == 8; }, 0.6f)) g.shot("versus-card");
     player.attach();  // it taps start
     // Both counters at 2, the opponent still in the race.
@@ -147,14 +121,14 @@ int main(int argc, char** argv) {
             sceneRunner.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
             runner.frame(kFrame);
         } else {
-            g.fail("the first match was not a win that adds points");
+            fail("the first match was not a win that adds points");
         }
     }
     player.detach();  // the gallery presses the buttons itself from here
     if (g.until([] { return ResultState() == 6 && Result()->getShownPoints() % 10 == 7; }, 0.05f))
         g.shot("win-stars");
     if (g.until([] { return ResultState() == 9; })) g.shot("class-up");
-    if (!g.until([] { return ResultState() == 12; }, 0.4f)) g.fail("no end of the star count");
+    if (!g.until([] { return ResultState() == 12; }, 0.4f)) fail("no end of the star count");
 
     // The next match: a loss at the first tree.
     if (ChallangeResultLayer* result = Result()) {
@@ -178,5 +152,5 @@ int main(int argc, char** argv) {
     GameScene::SetLeaveScenes(GameScene::SceneFactory(), GameScene::SceneFactory());
     AutoplayServices::Unregister();
     std::filesystem::remove_all(data);
-    return g.failed() ? 1 : 0;
+    return g.failed() || failed ? 1 : 0;
 }
