@@ -46,7 +46,8 @@ const char* CommandLine::Usage() {
            "  --name NAME         your ranking name, when none is saved yet (env TREELINE_PLAYER_NAME)\n"
            "  --no-ads            no rewarded videos or interstitials\n"
            "  --mode N            shortcut: open the game of mode N at once (0 normal, 1 hard,\n"
-           "                      2 danger, 3 Lv99) instead of the logo, title and mode select\n"
+           "                      2 danger, 3 Lv99, 13 challenge: its announcement) instead of the\n"
+           "                      logo, title and mode select\n"
            "  --start-level N     with --mode 3: start at level 0 or at a checkpoint already reached\n"
            "  --screenshot FILE   write the last frame as a PNG, then quit (window mode)\n"
            "  --frames N          run N frames, then quit (headless default 60)\n"
@@ -139,8 +140,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, const Environment& en
         } else if (name == "--mode") {
             std::string mode;
             if (!takeValue(mode)) return false;
-            if (!parseInt(mode, line.m_mode) || line.m_mode < 0 || line.m_mode > 3) {
-                error = "--mode wants 0 (normal), 1 (hard), 2 (danger) or 3 (Lv99)";
+            if (!parseInt(mode, line.m_mode) || !(line.m_mode == 13 || (line.m_mode >= 0 && line.m_mode <= 3))) {
+                error = "--mode wants 0 (normal), 1 (hard), 2 (danger), 3 (Lv99) or 13 (challenge)";
                 return false;
             }
         } else if (name == "--start-level") {

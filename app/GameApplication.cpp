@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "AndroidDispatcher.h"
+#include "AnnounceLocalScene.h"
 #include "ApplicationConfig.h"
 #include "BannerAdDispatcher.h"
 #include "CommonDispatcher.h"
@@ -220,7 +221,9 @@ bool GameApplication::onLaunched() {
     if (engine::AudioService* audio = engine::services().audio) audio->stopMusic(false);
     CommonGlobal::getInstance();
     registerLateServices();
-    GameScene::SetLeaveScenes(&titleScene, GameScene::SceneFactory());
+    // The end of a challenge match leads to the next announcement when the player asked for it.
+    GameScene::SetLeaveScenes(&titleScene, &AnnounceLocalScene::sceneForNextMatch);
+    AnnounceLocalLayer::SetTitleScene(&titleScene);
     if (m_settings.startMode >= 0) {
         // The shortcut into one mode: the save data and the volume as the logo scene
         // would have prepared them, then the game at once.

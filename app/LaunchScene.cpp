@@ -1,5 +1,6 @@
 #include "LaunchScene.h"
 
+#include "AnnounceLocalScene.h"
 #include "ExitAdDispatcher.h"
 #include "GameScene.h"
 #include "engine/input/InputListener.h"
@@ -43,8 +44,12 @@ bool LaunchScene::init() {
 
 void LaunchScene::updateGame(float dt) {
     (void)dt;
-    if (m_state != 0 || GameScene::m_g_GameSceneInstance != nullptr) return;
-    engine::IntrusivePtr<engine::Scene> game = GameScene::scene(s_mode, &s_startArg);
+    if (m_state != 0 || GameScene::m_g_GameSceneInstance != nullptr ||
+        AnnounceLocalScene::m_g_AnnounceSceneInstance != nullptr)
+        return;
+    engine::IntrusivePtr<engine::Scene> game = s_mode == GameScene::GAME_SCENE_MODE_CHALLANGE
+                                                   ? AnnounceLocalScene::sceneForNextMatch()
+                                                   : GameScene::scene(s_mode, &s_startArg);
     if (!game) return;
     m_state = 1;
     engine::SceneRunner::shared().replaceScene(engine::SceneTransition::fade(0.6f, game, engine::Color(0, 0, 0)));

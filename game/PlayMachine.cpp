@@ -294,56 +294,25 @@ void PlayMachine::step(float dt) {
                 if (m_timer > m_startDelay) m_state = 6;
                 break;
             case 6:
-                if (Node* start = node(m_tags.startSign)) {
-                    start->setVisible(true);
-                    start->runAction(m_startAction);
-                }
+                beginStartSign();
                 m_host.onStartShown();
                 m_state = 7;
                 goOn = true;
                 break;
-            case 7: {
-                Node* start = node(m_tags.startSign);
-                if (!start || IsDone(m_startAction)) {
-                    if (start) start->removeFromParent(true);
-                    PlayLayerUtil::PlayEffect("Sound/start.wav");
-                    m_state = 8;
-                }
+            case 7:
+                if (endStartSign()) m_state = 8;
                 break;
-            }
-            case 8: {
+            case 8:
                 m_state = 9;
-                if (!m_resumed) m_prevStickLength = m_stickLength;
-                m_stickLength = 0.0f;
-                Vec2 remembered;
-                if (stick) {
-                    stick->stopAllActions();
-                    remembered = stick->getPosition();
-                    stick->setPosition(StickRule::kBaseX, LayoutY(StickRule::kBaseY));
-                    stick->setVisible(false);
-                    stick->setRotation(0.0f);
-                }
-                if (!m_resumed && m_score != 0) {
-                    if (Node* last = node(m_tags.lastStick)) {
-                        last->stopAllActions();
-                        last->setPosition(remembered);
-                        last->setVisible(true);
-                        last->setRotation(90.0f);
-                    }
-                }
-                updateStick();
+                prepareStick(m_resumed, !m_resumed && m_score != 0);
                 if (!m_host.hiddenTarget()) m_resumed = false;
                 break;
-            }
             case 9:
                 break;
             case 10:
                 m_host.onGrowBegin();
-                m_soundId = PlayLayerUtil::PlayEffect("Sound/stick_loop.wav", true);
+                beginGrow();
                 m_timer = 0.0f;
-                if (player) player->runAction(m_powerAnim);
-                if (Node* b = node(m_tags.growButton)) b->setVisible(false);
-                if (Node* b = node(m_tags.growButtonOn)) b->setVisible(true);
                 if (m_host.invisibleStick() && stick) stick->setVisible(false);
                 if (m_host.hiddenTarget()) {
                     if (Node* tree = m_host.targetTree()) {
@@ -355,8 +324,7 @@ void PlayMachine::step(float dt) {
                 goOn = true;
                 break;
             case 11:
-                m_stickLength = StickRule::grow(m_stickLength, dt, m_longestStick, m_host.stickSpeed());
-                updateStick();
+                growStick(dt);
                 m_host.onGrown(dt);
                 m_timer += dt;
                 break;
@@ -380,20 +348,12 @@ void PlayMachine::step(float dt) {
                 if (m_timer > 0.5f) m_state = 14;
                 break;
             case 14:
-                if (!m_host.invisibleStick()) PlayLayerUtil::StopEffect(m_soundId);
-                PlayLayerUtil::PlayEffect("Sound/kick.wav");
                 m_state = 15;
-                if (Node* b = node(m_tags.growButtonOn)) b->setVisible(false);
-                if (Node* b = node(m_tags.growButton)) b->setVisible(true);
-                if (stick) stick->runAction(m_tiltAction);
-                if (player) {
-                    if (!m_host.invisibleStick()) player->stopAllActions();
-                    player->runAction(m_kickAnim);
-                }
+                kick();
                 goOn = true;
                 break;
             case 15:
-                if (!stick || IsDone(m_tiltAction)) {
+                if (isTiltDone()) {
                     if (m_host.hiddenTarget()) {
                         PlayLayerUtil::PlayEffect("Sound/tilt2.wav");
                         m_state = 16;
@@ -418,23 +378,16 @@ void PlayMachine::step(float dt) {
             case 18:
                 m_host.onWalkBegin();
                 m_state = 19;
-                m_soundId = PlayLayerUtil::PlayEffect("Sound/walk.wav", true);
-                if (!m_host.hiddenTarget()) PlayLayerUtil::PlayEffect("Sound/tilt2.wav");
+                beginWalk();
                 m_timer = 0.0f;
-                m_playerPos = Vec2(StickRule::walkTargetX(m_stickLength), StickRule::kPlayerY);
-                if (player) {
-                    player->runAction(m_walkAnim);
-                    m_walkAction = Move::toPoint(StickRule::kWalkTime, Vec2(m_playerPos.x, LayoutY(m_playerPos.y)));
-                    player->runAction(m_walkAction);
-                }
                 goOn = true;
                 break;
             case 19:
                 ScrollBg(-4.0f);
                 m_timer += dt;
                 if (m_timer > 0.15f) m_timer = 0.0f;
-                if (m_walkAction && !m_walkAction->isDone()) break;
-                stepLanding(player);
+                if (!isWalkDone()) break;
+                m_state = endWalk(m_score <= m_host.courseLength() - 1) ? 20 : 24;
                 goOn = true;
                 break;
             case 20:
@@ -458,19 +411,29 @@ void PlayMachine::step(float dt) {
                 break;
             case 23:
                 m_timer += dt;
-                if (!m_shiftAction || m_shiftAction->isDone()) {
-                    m_shiftAction.reset();
+                if (scrollEnded()) {
                     MovieRewardDispatcher::getInstance()->Load();
                     m_state = 8;
                     m_host.onNextTreeReady();
                 }
                 break;
             case 24:
-                stepFall(player, stick, dt);  // → 25
+                m_state = 25;
+                m_timer = -dt;  // this frame's increment in state 25 makes it 0
+                beginFall();
                 goOn = true;
                 break;
             case 25:
-                stepFall(player, stick, dt);
+                m_timer += dt;
+                if (m_timer > 0.5f) {
+                    if (m_continue.offer(MovieRewardDispatcher::getInstance()->IsLoaded(), m_host.continueCount(false))) {
+                        PlayLayerUtil::PlayEffect("Sound/continue.mp3");
+                        m_state = 28;
+                    } else {
+                        m_state = 26;
+                        PlayLayerUtil::PlayEffect("Sound/gameover.wav");
+                    }
+                }
                 break;
             case 26:
                 m_timer = 0.0f;
@@ -582,49 +545,115 @@ void PlayMachine::step(float dt) {
     }
 }
 
-// State 19 once the walk has ended: stand, then the landing test (→ 20 or 24).
-void PlayMachine::stepLanding(Node* player) {
+// --- The steps of one turn ---------------------------------------------------------
+
+void PlayMachine::beginStartSign() {
+    if (Node* start = node(m_tags.startSign)) {
+        start->setVisible(true);
+        start->runAction(m_startAction);
+    }
+}
+
+bool PlayMachine::endStartSign() {
+    Node* start = node(m_tags.startSign);
+    if (start && !IsDone(m_startAction)) return false;
+    if (start) start->removeFromParent(true);
+    PlayLayerUtil::PlayEffect("Sound/start.wav");
+    return true;
+}
+
+bool PlayMachine::scrollEnded() {
+    if (m_shiftAction && !m_shiftAction->isDone()) return false;
+    m_shiftAction.reset();
+    return true;
+}
+
+void PlayMachine::prepareStick(bool keepLength, bool showLast) {
+    if (!keepLength) m_prevStickLength = m_stickLength;
+    m_stickLength = 0.0f;
+    Vec2 remembered;
+    if (auto* stick = static_cast<Sprite*>(node(m_tags.stick))) {
+        stick->stopAllActions();
+        remembered = stick->getPosition();
+        stick->setPosition(StickRule::kBaseX, LayoutY(StickRule::kBaseY));
+        stick->setVisible(false);
+        stick->setRotation(0.0f);
+    }
+    if (showLast) {
+        if (Node* last = node(m_tags.lastStick)) {
+            last->stopAllActions();
+            last->setPosition(remembered);
+            last->setVisible(true);
+            last->setRotation(90.0f);
+        }
+    }
+    updateStick();
+}
+
+void PlayMachine::beginGrow() {
+    m_soundId = PlayLayerUtil::PlayEffect("Sound/stick_loop.wav", true);
+    if (Node* player = node(m_tags.player)) player->runAction(m_powerAnim);
+    if (Node* b = node(m_tags.growButton)) b->setVisible(false);
+    if (Node* b = node(m_tags.growButtonOn)) b->setVisible(true);
+}
+
+void PlayMachine::growStick(float dt) {
+    m_stickLength = StickRule::grow(m_stickLength, dt, m_longestStick, m_host.stickSpeed());
+    updateStick();
+}
+
+void PlayMachine::stopTurnSound() { PlayLayerUtil::StopEffect(m_soundId); }
+
+void PlayMachine::kick() {
+    if (!m_host.invisibleStick()) PlayLayerUtil::StopEffect(m_soundId);
+    PlayLayerUtil::PlayEffect("Sound/kick.wav");
+    if (Node* b = node(m_tags.growButtonOn)) b->setVisible(false);
+    if (Node* b = node(m_tags.growButton)) b->setVisible(true);
+    if (Node* stick = node(m_tags.stick)) stick->runAction(m_tiltAction);
+    if (Node* player = node(m_tags.player)) {
+        if (!m_host.invisibleStick()) player->stopAllActions();
+        player->runAction(m_kickAnim);
+    }
+}
+
+bool PlayMachine::isTiltDone() const { return !node(m_tags.stick) || IsDone(m_tiltAction); }
+
+void PlayMachine::beginWalk() {
+    m_soundId = PlayLayerUtil::PlayEffect("Sound/walk.wav", true);
+    if (!m_host.hiddenTarget()) PlayLayerUtil::PlayEffect("Sound/tilt2.wav");
+    m_playerPos = Vec2(StickRule::walkTargetX(m_stickLength), StickRule::kPlayerY);
+    if (Node* player = node(m_tags.player)) {
+        player->runAction(m_walkAnim);
+        m_walkAction = Move::toPoint(StickRule::kWalkTime, Vec2(m_playerPos.x, LayoutY(m_playerPos.y)));
+        player->runAction(m_walkAction);
+    }
+}
+
+bool PlayMachine::isWalkDone() const { return !m_walkAction || m_walkAction->isDone(); }
+
+bool PlayMachine::endWalk(bool test) {
     m_walkAction.reset();
     PlayLayerUtil::StopEffect(m_soundId);
     PlayLayerUtil::StopAllEffects();
-    if (player) {
+    if (Node* player = node(m_tags.player)) {
         player->stopAllActions();
         player->runAction(m_standAnim);
     }
-    bool success = true;
-    if (m_score <= m_host.courseLength() - 1) {
-        float x = 0.0f, width = 0.0f;
-        success = m_host.targetSpan(x, width) && StickRule::isLanding(StickRule::tip(m_stickLength), x, width);
-    }
-    m_state = success ? 20 : 24;
+    if (!test) return true;
+    float x = 0.0f, width = 0.0f;
+    return m_host.targetSpan(x, width) && StickRule::isLanding(StickRule::tip(m_stickLength), x, width);
 }
 
-// States 24 (the fall begins) and 25 (the fall, then the continue offer or the end).
-void PlayMachine::stepFall(Node* player, Sprite* stick, float dt) {
-    if (m_state == 24) {
-        m_state = 25;
-        m_timer = -dt;
-        if (stick) stick->runAction(m_dropAction);
-        if (player) player->setVisible(false);
-        if (Node* fall = node(m_tags.fallPlayer)) {
-            fall->stopAllActions();
-            fall->setPosition(m_playerPos.x, LayoutY(m_playerPos.y));
-            fall->setVisible(true);
-            fall->runAction(Sequence::create({Wait::create(0.2f), Move::byOffset(0.37f, Vec2(0, -270))}));
-        }
-        PlayLayerUtil::PlayEffect("Sound/fall.wav");
-        return;  // the caller goes on to 25 in the same frame
+void PlayMachine::beginFall() {
+    if (Node* stick = node(m_tags.stick)) stick->runAction(m_dropAction);
+    if (Node* player = node(m_tags.player)) player->setVisible(false);
+    if (Node* fall = node(m_tags.fallPlayer)) {
+        fall->stopAllActions();
+        fall->setPosition(m_playerPos.x, LayoutY(m_playerPos.y));
+        fall->setVisible(true);
+        fall->runAction(Sequence::create({Wait::create(0.2f), Move::byOffset(0.37f, Vec2(0, -270))}));
     }
-    m_timer += dt;
-    if (m_timer > 0.5f) {
-        if (m_continue.offer(MovieRewardDispatcher::getInstance()->IsLoaded(), m_host.continueCount(false))) {
-            PlayLayerUtil::PlayEffect("Sound/continue.mp3");
-            m_state = 28;
-        } else {
-            m_state = 26;
-            PlayLayerUtil::PlayEffect("Sound/gameover.wav");
-        }
-    }
+    PlayLayerUtil::PlayEffect("Sound/fall.wav");
 }
 
 void PlayMachine::buildContinueOffer() {

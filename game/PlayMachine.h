@@ -31,6 +31,22 @@
 //   ScrollBg(dx)                     drift the background while the player walks
 //   placeTree(tree, direct, x)       show a tree brought on screen: at x (direct) or waiting right of the screen
 //   scrollCourse(prev, cur, next, nextX, afterPrevious)   the scroll after a crossing (below)
+// The steps of one turn, which step() runs and a layer with a step machine of its own (the
+// challenge) runs in its own states; nodes by the tags of _tTags
+//   beginStartSign() / endStartSign()    show the start sign and run its action; once it has ended,
+//                                    remove it and play the start sound (true; false while it runs)
+//   prepareStick(keepLength, showLast)   a fresh stick at the base; unless keepLength the old length
+//                                    becomes the previous one; showLast lays the last stick over the gap
+//   beginGrow()                      the looping growth sound, the power animation, the held button
+//   growStick(dt)                    140 units a second (times the host's speed), capped at the longest
+//   stopTurnSound()                  stop the looping growth or walk sound
+//   kick()                           stop the growth sound, the kick sound, the released button, the
+//                                    tilt of the stick (isTiltDone() once it lies flat), the kick animation
+//   beginWalk()                      the walk sound and the 1.0 s walk to the stick's end (isWalkDone())
+//   endWalk(test)                    stop the sounds, stand; with test the landing test (the host's
+//                                    targetSpan against the tip); true on a landing or without test
+//   beginFall()                      the stick drops, the falling player drops from the walk's end
+//   scrollEnded()                    the stick's move of the last scrollCourse has ended (then released)
 // Overlays and the end of a game
 //   pauseGame() / clearGame()        the pause menu / the clear screen (state 38 / 39)
 //   ResumeGame(retrying) / ReturnTitle() / RetryGame(delay) / ReturnFromClear()   as BasePlayLayer
@@ -150,6 +166,20 @@ public:
     void scrollCourse(engine::Node* prev, engine::Node* cur, engine::Node* next, float nextX,
                       std::function<void()> afterPrevious);
 
+    void beginStartSign();
+    bool endStartSign();
+    void prepareStick(bool keepLength, bool showLast);
+    void beginGrow();
+    void growStick(float dt);
+    void stopTurnSound();
+    void kick();
+    bool isTiltDone() const;
+    void beginWalk();
+    bool isWalkDone() const;
+    bool endWalk(bool test);
+    void beginFall();
+    bool scrollEnded();
+
     void pauseGame();
     void clearGame();
     void ResumeGame(bool retrying);
@@ -181,8 +211,6 @@ private:
     void setGameChildrenPaused(bool paused);
     void buildContinueOffer();
     void hideContinueOffer();
-    void stepLanding(engine::Node* player);
-    void stepFall(engine::Node* player, engine::Sprite* stick, float dt);
 
     BasePlayLayer& m_layer;
     Host& m_host;

@@ -1,12 +1,13 @@
 // Whole games played by the autoplay player, headless and offline (no network
-// waits): the 50-tree normal game and the 100-level Lv99 game, how many frames
-// each steps per second of computer time, and what one frame of play costs in
-// each mode.
+// waits): the 50-tree normal game, the 100-level Lv99 game and a 50-tree
+// challenge match (from its announcement), how many frames each steps per second
+// of computer time, and what one frame of play costs in each mode.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "AutoplaySession.h"
+#include "GameScene.h"
 
 namespace {
 
@@ -25,11 +26,13 @@ void WholeGame(benchmark::State& state, int mode, int clearScore) {
     for (auto _ : state) {
         AutoplaySession session(Offline(mode));
         int n = 0;
-        while (!session.player().isFinished() && n < 60 * 1800) {
+        while (!session.isFinished() && n < 60 * 1800) {
             session.frame();
             ++n;
         }
-        if (!session.player().isFinished() || session.player().result().score != clearScore) {
+        const int score = mode == GameScene::GAME_SCENE_MODE_CHALLANGE ? session.challengePlayer().result().score
+                                                                       : session.player().result().score;
+        if (!session.isFinished() || score != clearScore) {
             state.SkipWithError("the game did not clear the course");
             break;
         }
@@ -46,15 +49,18 @@ BENCHMARK(BM_WholeNormalGame)->Unit(benchmark::kMillisecond);
 void BM_WholeLv99Game(benchmark::State& state) { WholeGame(state, 3, 100); }
 BENCHMARK(BM_WholeLv99Game)->Unit(benchmark::kMillisecond);
 
+void BM_WholeChallengeMatch(benchmark::State& state) { WholeGame(state, 13, 50); }
+BENCHMARK(BM_WholeChallengeMatch)->Unit(benchmark::kMillisecond);
+
 // One iteration is one frame in the middle of play of the mode given as the
-// argument (0 normal, 3 Lv99); a finished game is replaced by a new one outside
+// argument (0 normal, 3 Lv99, 13 challenge); a finished game is replaced by a new one outside
 // the timing.
 void BM_OneFrameOfPlay(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     auto session = std::make_unique<AutoplaySession>(Offline(mode));
     for (auto _ : state) {
         session->frame();
-        if (session->player().isFinished()) {
+        if (session->isFinished()) {
             state.PauseTiming();
             session.reset();
             session = std::make_unique<AutoplaySession>(Offline(mode));
@@ -62,7 +68,7 @@ void BM_OneFrameOfPlay(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_OneFrameOfPlay)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneFrameOfPlay)->Arg(0)->Arg(3)->Arg(13)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ChallangePlayLayer.h"
 #include "ClearLayer.h"
 #include "DesktopPanel.h"
 #include "GameScene.h"
@@ -95,7 +96,8 @@ void AutoPlayer::step(float dt) {
     GameScene* scene = GameScene::m_g_GameSceneInstance;
     BasePlayLayer* layer = scene ? scene->getPlayLayer() : nullptr;
     auto* host = dynamic_cast<PlayMachine::Host*>(layer);
-    if (!host) return;
+    // A challenge match is the ChallengeAutoPlayer's to play.
+    if (!host || dynamic_cast<ChallangePlayLayer*>(layer)) return;
     _tGame play{layer, host, &host->machine()};
 
     if (play.machine->state() != m_lastState) {

@@ -10,11 +10,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "AutoplayOptions.h"
 #include "engine/platform/AppLifecycle.h"
 
 class AutoPlayer;
+class ChallengeAutoPlayer;
 class MenuPilot;
 
 class AutoplayApp : public engine::AppLifecycle {
@@ -30,7 +32,10 @@ public:
 private:
     AutoplayOptions m_options;
     std::function<void()> m_quit;
+    void finished(const std::string& line);  // prints the line, then lingers and quits
+
     std::unique_ptr<AutoPlayer> m_player;
+    std::unique_ptr<ChallengeAutoPlayer> m_challenge;  // plays the challenge (mode 13) from its announcement
     std::unique_ptr<MenuPilot> m_pilot;  // null when the game is opened directly (--mode)
     float m_lingerSeconds;
     float m_linger = 0.0f;

@@ -46,7 +46,7 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--mode") {
-            if (!ToInt(value, 0, 3, n)) return bad("expects 0, 1, 2 or 3");
+            if (!ToInt(value, 0, 13, n) || (n > 3 && n != 13)) return bad("expects 0, 1, 2, 3 or 13");
             options.mode = static_cast<int>(n);
             options.direct = true;
             ++i;

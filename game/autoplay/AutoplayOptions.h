@@ -3,7 +3,8 @@
 //
 //   --autoplay                 play by itself (required to select the player)
 //   --headless                 no window; frames as fast as they compute
-//   --mode N                   shortcut: open the game of mode N at once (0 normal, 1 hard, 2 danger, 3 Lv99)
+//   --mode N                   shortcut: open the game of mode N at once (0 normal, 1 hard, 2 danger, 3 Lv99,
+//                              13 challenge: its announcement, ChallengeAutoPlayer plays it)
 //   --play-mode N              without --mode: go through the logo, the title and the mode select by
 //                              touches and play mode N (0 normal, 1 hard, 2 danger, 3 Lv99, 13 challenge;
 //                              default 0); on a fresh install the first-run path (how-to, normal game)
@@ -19,7 +20,8 @@
 //   --ranking-url URL          the ranking service (default: the build setting)
 //   --offline                  no network at all: every submission fails at once
 //   --name NAME                the player's ranking name when the save files hold none
-//   --seed N                   the shared random generator's seed (default 5489)
+//   --seed N                   the shared random generator's seed (default 5489); it fixes the
+//                              courses and, in the challenge, the opponent drawn
 //   --max-seconds S            give up after S seconds of game time (default 900)
 //
 //   AutoplayOptions::Parse(argc, argv, options, error)   false with a message for an unknown or bad option;

@@ -19,6 +19,10 @@
 // network's answer arrives within the tasks' time-outs as it would on a phone.
 //   player() / pilot() / runner() / playLayer()   the parts, for tests (playLayer is null between games,
 //                                          pilot null with --mode)
+//   challengePlayer()                      the player of the challenge (mode 13), which starts on the
+//                                          announcement of a match; the end of a match asked to go on
+//                                          leads to the next announcement
+//   isFinished() / resultLine()            the player of the mode has finished / its result line
 //   lv99Layer() / machine()                the running Lv99 play layer / any mode's play machine, or null
 //   dataDir()                              where the save files are
 //   ~AutoplaySession()                     end the game and restore the services
@@ -29,6 +33,7 @@
 
 #include "AutoPlayer.h"
 #include "AutoplayOptions.h"
+#include "ChallengeAutoPlayer.h"
 
 class MenuPilot;
 class Lv99PlayLayer;
@@ -53,6 +58,9 @@ public:
     void frame();
     AutoPlayer& player() { return *m_player; }
     MenuPilot* pilot() { return m_pilot.get(); }
+    ChallengeAutoPlayer& challengePlayer() { return *m_challenge; }
+    bool isFinished() const;
+    std::string resultLine() const;
     engine::HeadlessRunner& runner() { return *m_runner; }
     PlayLayer* playLayer() const;
     Lv99PlayLayer* lv99Layer() const;
@@ -69,5 +77,6 @@ private:
     std::unique_ptr<engine::StdFileService> m_files;
     std::unique_ptr<AutoPlayer> m_player;
     std::unique_ptr<MenuPilot> m_pilot;
+    std::unique_ptr<ChallengeAutoPlayer> m_challenge;
     int m_arg = 0;  // the start argument: the Lv99 start level (not read by modes 0 to 2)
 };

@@ -41,7 +41,7 @@ int RunAutoplay(int argc, char** argv) {
     {
         AutoplaySession session(options);
         shown = session.run();
-        line = session.player().resultLine();
+        line = session.resultLine();
     }
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);

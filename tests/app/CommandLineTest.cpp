@@ -71,6 +71,8 @@ TEST(CommandLine, EveryOption) {
     ASSERT_TRUE(parse({"--mode", "3", "--start-level", "20"}, line, error)) << error;
     EXPECT_EQ(line.m_mode, 3);
     EXPECT_EQ(line.m_startLevel, "20");
+    ASSERT_TRUE(parse({"--mode", "13"}, line, error)) << error;
+    EXPECT_EQ(line.m_mode, 13) << "the challenge";
 }
 
 TEST(CommandLine, EnvironmentIsTheFallbackForAddresses) {
@@ -94,6 +96,7 @@ TEST(CommandLine, Refusals) {
         {"--ranking-url="},        {"--bogus"},               {"--headless=yes"},      {"extra"},
         {"--headless", "--screenshot", "/tmp/x.png"},
         {"--mode", "4"},           {"--mode", "-1"},          {"--mode", "hard"},      {"--mode"},
+        {"--mode", "12"},          {"--mode", "14"},
         {"--name"},                {"--name="},
         {"--start-level", "10"},   {"--mode", "1", "--start-level", "10"},              {"--mode", "3", "--start-level"},
         {"--mode", "3", "--start-level="},

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "AnnounceLocalScene.h"
 #include "ApplicationConfig.h"
+#include "ChallangePlayLayer.h"
 #include "BannerAdDispatcher.h"
 #include "CommonDispatcher.h"
 #include "CommonGlobal.h"
@@ -350,6 +352,30 @@ TEST_F(GameApplicationTest, TheOneModeShortcutAppliesTheSavedVolumeAndUpgradesTh
         engine::SceneRunner::shared().reset();
         LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
     }
+}
+
+TEST_F(GameApplicationTest, TheChallengeStartModeOpensTheAnnouncementAndItsStartTheMatch) {
+    engine::HeadlessRunner::_tSettings runnerSettings;
+    runnerSettings.resourceRoot = TREELINE_ASSET_DIR;
+    engine::HeadlessRunner runner(runnerSettings);
+    GameApplication::_tSettings settings;
+    settings.startMode = GameScene::GAME_SCENE_MODE_CHALLANGE;
+    GameApplication app(settings);
+    ASSERT_TRUE(app.onLaunched());
+    ASSERT_TRUE(runner.runUntil(
+        [] {
+            AnnounceLocalScene* scene = AnnounceLocalScene::m_g_AnnounceSceneInstance;
+            return scene && scene->getAnnounceLayer() && scene->getAnnounceLayer()->getState() == 8;
+        },
+        240));
+    EXPECT_EQ(GameScene::m_g_GameSceneInstance, nullptr);
+    AnnounceLocalLayer* layer = AnnounceLocalScene::m_g_AnnounceSceneInstance->getAnnounceLayer();
+    engine::Node* start = layer->getChildByTag(AnnounceLocalLayer::TAG_START_BUTTON);
+    ASSERT_NE(start, nullptr);
+    runner.tap(layer->convertToWorldSpace(start->getPosition()));
+    ASSERT_NE(GameScene::m_g_GameSceneInstance, nullptr);
+    EXPECT_NE(dynamic_cast<ChallangePlayLayer*>(GameScene::m_g_GameSceneInstance->getPlayLayer()), nullptr);
+    LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
 }
 
 TEST_F(GameApplicationTest, ANameGivenAtStartUpIsSavedOnlyWhenNoneIsSaved) {

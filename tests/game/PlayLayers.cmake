@@ -1,6 +1,7 @@
 # Tests of the normal, hard, danger and Lv99 games.
 treeline_test(NAME game_rules_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ChallengeTablesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CourseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Lv99CourseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayRulesTest.cpp
@@ -15,6 +16,7 @@ endif()
 if(TARGET treeline_autoplay)
   treeline_test(NAME game_play_scene_tests
     SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/ChallengeScreensTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlaySceneTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayTouchTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayOptionsTest.cpp
@@ -30,6 +32,7 @@ endif()
 if(TARGET treeline_autoplay AND TARGET treeline-ranking)
   treeline_test(NAME game_play_e2e_tests
     SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/ChallengeEndToEndTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayEndToEndTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/OverlayReviewTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/Lv99EndToEndTest.cpp
