@@ -51,6 +51,21 @@ test("the autoplay player plays a whole game and prints the result line", async 
   await p.page.close();
 });
 
+test("every mode of the desktop plays in the browser", async () => {
+  const cases = [
+    ["mode=1&miss-at=3", /^result: mode=1 score=3 best=3 new_record=1$/],
+    ["mode=2&miss-at=4", /^result: mode=2 score=4 best=4 new_record=1$/],
+    ["mode=3&miss-at=12", /^result: mode=3 score=11 best=11 new_record=1$/],
+    ["mode=13&seed=3", /^result: mode=13 score=\d+ best=\d+ new_record=0 opponent=\d+ outcome=(win|loss|draw) points=\d+$/],
+  ];
+  for (const [query, expected] of cases) {
+    const p = await openPage(browser, service.url + `/?autoplay=1&offline=1&${query}`);
+    assert.match(await waitForConsole(p, /^result: /, 120000), expected, query);
+    assert.deepEqual(p.errors, [], query);
+    await p.page.close();
+  }
+});
+
 test("on a fresh install the autoplay player reaches the game through the menus", async () => {
   const p = await openPage(browser, service.url + "/?autoplay=1&offline=1&miss-at=6");
   assert.match(await waitForConsole(p, RESULT, 120000), /^result: mode=0 score=6 best=6 new_record=1$/);
