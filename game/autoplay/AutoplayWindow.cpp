@@ -74,6 +74,7 @@ int AutoplayWindow::Run(const AutoplayOptions& options, int argc, char** argv) {
         return 2;
     }
     if (!options.dataDir.empty()) runnerOptions.dataDir = options.dataDir;
+    runnerOptions.seed = options.seed != 0 ? options.seed : 5489u;
     engine::sdl::Runner runner(runnerOptions);
     AutoplayApplication app(options, runner);
     int status = runner.run(app);

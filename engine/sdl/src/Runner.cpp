@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <random>
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/curl/CurlHttpClient.h"
 #include "engine/resources/SpriteFrameStore.h"
 #include "engine/resources/TextureStore.h"
@@ -238,6 +240,8 @@ int Runner::run(AppLifecycle& app) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamplingCount);
     }
     if (!open()) return 1;
+    // Each launch plays new courses unless a fixed seed was asked for.
+    Random::shared().seed(m_options.seed != 0 ? m_options.seed : static_cast<uint32_t>(std::random_device{}()));
     m_app = &app;
     if (!app.onLaunched()) {
         log("runner: the application did not launch");

@@ -197,6 +197,33 @@ TEST_F(RunnerTest, FailuresGiveExitCodeOne) {
     }
 }
 
+// What a launch draws from the shared generator first, as a course of 50 trees does.
+class DrawingApp : public SquareApp {
+public:
+    std::vector<uint32_t> draws;
+    bool onLaunched() override {
+        for (int i = 0; i < 50; ++i) draws.push_back(Random::shared().next());
+        return SquareApp::onLaunched();
+    }
+};
+
+TEST_F(RunnerTest, EachLaunchDrawsNewCoursesUnlessASeedIsGiven) {
+    auto launch = [this](uint32_t seed) {
+        DrawingApp app;
+        sdl::RunnerOptions o = options(1, "");
+        o.seed = seed;
+        sdl::Runner runner(o);
+        EXPECT_EQ(runner.run(app), 0);
+        return app.draws;
+    };
+    Random::shared().seed(5489u);
+    const std::vector<uint32_t> first = launch(0);
+    Random::shared().seed(5489u);
+    const std::vector<uint32_t> second = launch(0);
+    EXPECT_NE(first, second) << "two fresh launches play the same course";
+    EXPECT_EQ(launch(7), launch(7)) << "a fixed seed replays the same course";
+}
+
 TEST_F(RunnerTest, ServicesAreClearedWhenTheRunnerGoes) {
     {
         sdl::Runner runner(options(1, ""));

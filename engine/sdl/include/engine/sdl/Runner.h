@@ -3,7 +3,8 @@
 // services, launches the application and drives the SceneRunner every frame.
 //
 //   Runner(options)          nothing opens yet
-//   run(app)                 launch app and loop until the window closes or --frames are done;
+//   run(app)                 seed the shared random generator (options.seed, or the OS's random
+//                            source when 0), launch app and loop until the window closes or --frames are done;
 //                            returns the process exit code (0, or 1 when opening, launching or the
 //                            screenshot failed)
 //   open()                   window, renderer and services (run does it); false when SDL cannot start
