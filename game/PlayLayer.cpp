@@ -852,7 +852,8 @@ void PlayLayer::clearGame() {
 
 bool PlayLayer::setScore() {
     const int oldBest = m_best.best();
-    std::string key = m_best.entry(BestScoreList::kCount - 1).m_key;
+    // No account yet: the key stays empty (never the key of the entry the result pushes out).
+    std::string key;
     DataRankingManager::getInstance()->CreateSubmitKey(GetRankingKind(), m_score, key);
     m_best.record(m_score, key);
     if (oldBest >= m_score) return false;
