@@ -16,6 +16,11 @@
 // renames it over `path`, so an interrupted save leaves the earlier file as it
 // was. It fails (and removes the temporary file) on any write error.
 
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+
 #include "FileInterface.h"
 
 class FileInterfaceEngine : public FileInterface {
@@ -24,4 +29,9 @@ public:
     bool Save(const void* data, unsigned long size, const char* path) override;
 
     static const char* Key();
+    static constexpr uint64_t kMaxFileBytes = 1u << 20;  // save records are a few KiB at most
+
+private:
+    void report(const std::string& path, const char* step, int error);
+    std::set<std::pair<std::string, int>> m_reported;
 };
