@@ -244,8 +244,9 @@ TEST(SaveRecords, AShortArrayCountsAsLoadedAndListsArePadded) {
     EXPECT_EQ(Players().getData(static_cast<DataKind>(5)).m_submitKey.size(), 20u);
 }
 
-TEST(SaveRecords, UnreadableFilesFallBackToTheLegacySceneRunnery) {
+TEST(SaveRecords, UnreadableFilesFallBackToTheLegacyDirectory) {
     TempSaveDir dir(true);
+    ReloadRecords();  // the managers exist before the files do: the reload below is their only read
     // Volume stored as an integer: the read fails after two fields.
     StorePayload(dir.Writable("System"), Bytes{0x94, 0x07, 0x00, 0x01, 0x01});
     StorePayload(dir.Legacy("System"), Bytes{0x91, 0x03});
