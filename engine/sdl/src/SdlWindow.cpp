@@ -27,6 +27,12 @@ bool SdlWindow::offscreen() {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+bool SdlWindow::offscreenAsked() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked || !*asked) asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && (std::strstr(asked, "offscreen") != nullptr || std::strstr(asked, "dummy") != nullptr);
+}
+
 void SdlWindow::fitToDisplay(int& width, int& height, int boundsWidth, int boundsHeight) {
     if (width <= 0 || height <= 0 || boundsWidth <= 0 || boundsHeight <= 0) return;
     if (width <= boundsWidth && height <= boundsHeight) return;
@@ -46,6 +52,12 @@ bool SdlWindow::open(const Settings& settings) {
         return false;
     }
     m_video = true;
+    // SDL falls back to its invisible offscreen driver when it finds no display; only
+    // a run that asked for that driver by name (tests, screenshot tools) may use it.
+    if (offscreen() && !offscreenAsked()) {
+        log("window: no display found (no X11 or Wayland session); run the game on a desktop, or use --headless");
+        return false;
+    }
     bool software = settings.software || offscreen();
     // The software renderer writes straight into the window's own pixels; without this
     // SDL would put a GL texture between them, which offscreen runs have no use for.

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop window and its SDL renderer.
 //
-//   open(settings)         start SDL video, create the window and a renderer; false (and logged) on failure
+//   open(settings)         start SDL video, create the window and a renderer; false (and logged) on failure,
+//                          and when SDL found no display (the offscreen driver is taken only when asked
+//                          for by SDL_VIDEODRIVER or its hint)
 //   fitToDisplay(w, h, bw, bh)   shrink a wanted size to fit bounds bw x bh keeping its aspect (pure)
 //   sdlWindow() / sdlRenderer()   the SDL objects (null until open)
 //   pixelSize(w, h)        size of the drawing surface in pixels
@@ -11,6 +13,7 @@
 //   vsyncActive()          presenting waits for the display
 //   refreshRate()          the display's refresh rate in Hz, 0 when unknown
 //   offscreen()            true when SDL runs its offscreen or dummy video driver
+//   offscreenAsked()       true when SDL_VIDEODRIVER (or its hint) names the offscreen or dummy driver
 //
 // The window is resizable and high-DPI aware. With vsync asked for, presenting waits
 // for the display; the software renderer is used when no accelerated one exists and
@@ -52,6 +55,7 @@ public:
     bool vsyncActive() const;
     int refreshRate() const;
     static bool offscreen();
+    static bool offscreenAsked();
 
 private:
     SDL_Window* m_window = nullptr;
