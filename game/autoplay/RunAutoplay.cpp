@@ -6,6 +6,7 @@
 #include "AutoplaySession.h"
 #ifdef TREELINE_AUTOPLAY_WINDOW
 #include "AutoplayWindow.h"
+#include "engine/sdl/RunnerOptions.h"
 #endif
 
 int RunAutoplay(int argc, char** argv) {
@@ -14,6 +15,14 @@ int RunAutoplay(int argc, char** argv) {
     if (!AutoplayOptions::Parse(argc, argv, options, error)) {
         std::fprintf(stderr, "autoplay: %s\n", error.c_str());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(AutoplayOptions::Usage(), stdout);
+#ifdef TREELINE_AUTOPLAY_WINDOW
+        std::fputs("window options (without --headless):\n", stdout);
+        std::fputs(engine::sdl::RunnerOptions::usage(), stdout);
+#endif
+        return 0;
     }
     if (!options.headless) {
 #ifdef TREELINE_AUTOPLAY_WINDOW
