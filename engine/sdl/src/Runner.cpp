@@ -214,7 +214,11 @@ void Runner::frame(float dt) {
     if (m_window.pixelSize(w, h)) m_webViews->draw(m_window.sdlRenderer(), m_fonts, w, h);
 }
 
-void Runner::present() { m_window.present(); }
+void Runner::present() {
+    m_window.present();
+    // Alerts asked for during the frame come up over it, now that it is on screen.
+    if (m_messageBox && m_messageBox->pending() > 0) m_messageBox->showPending();
+}
 
 void Runner::redrawLastFrame() {
     // The window needs its pixels again while the SceneRunner is stopped: show the last frame.

@@ -16,6 +16,7 @@
 #include "engine/curl/CurlHttpClient.h"
 #include "engine/sdl/BrowserOpener.h"
 #include "engine/sdl/SdlClipboard.h"
+#include "engine/sdl/SdlMessageBox.h"
 
 namespace {
 
@@ -222,6 +223,45 @@ TEST_F(RunnerTest, EachLaunchDrawsNewCoursesUnlessASeedIsGiven) {
     const std::vector<uint32_t> second = launch(0);
     EXPECT_NE(first, second) << "two fresh launches play the same course";
     EXPECT_EQ(launch(7), launch(7)) << "a fixed seed replays the same course";
+}
+
+// A red panel over the grey square scene; on the third frame a step closes it and
+// asks for an alert, as a dialog's button does.
+class PanelThenAlertApp : public SquareApp {
+public:
+    bool onLaunched() override {
+        if (!SquareApp::onLaunched()) return false;
+        IntrusivePtr<ColorLayer> panel = ColorLayer::create(Color(255, 0, 0, 255));
+        Node* p = panel.get();
+        SceneRunner::shared().getRunningScene()->addChild(panel, 10);
+        SceneRunner::shared().scheduler().schedule(
+            [this, p](float) {
+                if (++m_frames != 3) return;
+                p->removeFromParent();
+                services().messageBox->show("通信エラー", "動画再生エラー");
+            },
+            "PanelThenAlert");
+        return true;
+    }
+    ~PanelThenAlertApp() override { SceneRunner::shared().scheduler().unschedule("PanelThenAlert"); }
+
+private:
+    int m_frames = 0;
+};
+
+TEST_F(RunnerTest, AnAlertComesUpOverTheFrameThatAskedForIt) {
+    PanelThenAlertApp app;
+    sdl::Runner runner(options(6, ""));
+    ASSERT_TRUE(runner.open());
+    std::vector<uint32_t> behind;  // the colour at the window's centre while each alert is up
+    const std::string shot = (m_dir / "behind-alert.png").string();
+    runner.messageBox()->setPresenter([&](const std::string&, const std::string&) {
+        Shot s;
+        if (runner.screenshot(shot) && loadShot(shot, s)) behind.push_back(s.at(s.w / 2, s.h / 2));
+    });
+    EXPECT_EQ(runner.run(app), 0);
+    ASSERT_EQ(behind.size(), 1u);
+    EXPECT_EQ(behind[0], 0x5a5a5au) << "the closed panel is not left drawn behind the alert";
 }
 
 TEST_F(RunnerTest, ServicesAreClearedWhenTheRunnerGoes) {

@@ -9,7 +9,7 @@
 //                            screenshot failed)
 //   open()                   window, renderer and services (run does it); false when SDL cannot start
 //   frame(dt)                one frame: events, web views, SceneRunner::runFrame(dt), draw (not presented)
-//   present()                show the frame drawn by frame()
+//   present()                show the frame drawn by frame(), then the alerts asked for during it
 //   screenshot(path)         the frame drawn by frame() as a PNG
 //   setApplication(app)      the delegate that background and foreground calls go to (run sets it)
 //   requestQuit() / quitRequested()
@@ -95,6 +95,7 @@ public:
     SdlWebViewService* webViews() { return m_webViews.get(); }
     SdlClipboard* clipboard() { return m_clipboard.get(); }
     BrowserOpener* browser() { return m_browser.get(); }
+    SdlMessageBox* messageBox() { return m_messageBox.get(); }
 
 private:
     void pumpEvents();
