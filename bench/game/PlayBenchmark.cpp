@@ -1,10 +1,15 @@
 // A whole 50-tree normal game played by the autoplay player, headless and
 // offline (no network waits): how many frames the game steps per second of
-// computer time, and what one frame of play costs.
+// computer time, and what one frame of play costs, heap allocations included
+// (allocs_per_frame; a steady frame allocates nothing). Instructions per frame:
+//   valgrind --tool=callgrind --toggle-collect='AutoplaySession::frame()'
+//            bench_game_play --benchmark_filter=OneFrame --benchmark_min_time=0.2
+// and divide the collected instructions by the calls of AutoplaySession::frame().
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "AllocationCounter.h"
 #include "AutoplaySession.h"
 
 namespace {
@@ -42,15 +47,23 @@ BENCHMARK(BM_WholeNormalGame)->Unit(benchmark::kMillisecond);
 // by a new one outside the timing.
 void BM_OneFrameOfPlay(benchmark::State& state) {
     auto session = std::make_unique<AutoplaySession>(Offline());
+    // Past the start: the course is built and the first walks have run.
+    for (int i = 0; i < 600; ++i) session->frame();
+    uint64_t allocations = 0;
     for (auto _ : state) {
+        const uint64_t before = AllocationCounter::count();
         session->frame();
+        allocations += AllocationCounter::count() - before;
         if (session->player().isFinished()) {
             state.PauseTiming();
             session.reset();
             session = std::make_unique<AutoplaySession>(Offline());
+            for (int i = 0; i < 600; ++i) session->frame();
             state.ResumeTiming();
         }
     }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_OneFrameOfPlay)->Unit(benchmark::kMicrosecond);
 
