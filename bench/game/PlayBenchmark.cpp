@@ -2,9 +2,8 @@
 // offline (no network waits): how many frames the game steps per second of
 // computer time, and what one frame of play costs, heap allocations included
 // (allocs_per_frame; a steady frame allocates nothing). Instructions per frame:
-//   valgrind --tool=callgrind --toggle-collect='AutoplaySession::frame()'
-//            bench_game_play --benchmark_filter=OneFrame --benchmark_min_time=0.2
-// and divide the collected instructions by the calls of AutoplaySession::frame().
+//   bench/game/instructions-per-frame BUILD_DIR
+// (callgrind, counting inside SteadyFrame only).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -43,6 +42,9 @@ void BM_WholeNormalGame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeNormalGame)->Unit(benchmark::kMillisecond);
 
+// The frame the instruction count looks at (kept a call of its own).
+[[gnu::noinline]] void SteadyFrame(AutoplaySession& session) { session.frame(); }
+
 // One iteration is one frame in the middle of play; a finished game is replaced
 // by a new one outside the timing.
 void BM_OneFrameOfPlay(benchmark::State& state) {
@@ -52,7 +54,7 @@ void BM_OneFrameOfPlay(benchmark::State& state) {
     uint64_t allocations = 0;
     for (auto _ : state) {
         const uint64_t before = AllocationCounter::count();
-        session->frame();
+        SteadyFrame(*session);
         allocations += AllocationCounter::count() - before;
         if (session->player().isFinished()) {
             state.PauseTiming();
