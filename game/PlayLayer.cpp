@@ -215,7 +215,7 @@ void PlayLayer::initLocal() {
     const Size win = PlayLayerUtil::WinSize();
     const float H = win.height, W = win.width;
 
-    AddSprite(this, "player.png", TAG_PLAYER, m_playerPos.x, LayoutY(m_playerPos.y));
+    m_playerNode = AddSprite(this, "player.png", TAG_PLAYER, m_playerPos.x, LayoutY(m_playerPos.y));
     if (Sprite* fall = AddSprite(this, "fall.png", TAG_FALL_PLAYER, m_playerPos.x, LayoutY(m_playerPos.y)))
         fall->setVisible(false);
     AddSprite(this, "btn_nobasu.png", TAG_GROW_BUTTON, 167.0f, LayoutY(50.5f));
@@ -240,6 +240,7 @@ void PlayLayer::initLocal() {
     AddSprite(this, "tree00.png", TAG_START_TREE, -2.0f, LayoutY(173.0f));
     for (int tag : {TAG_STICK, TAG_LAST_STICK}) {
         if (Sprite* stick = AddSprite(this, "stick.png", tag, StickRule::kBaseX, LayoutY(StickRule::kBaseY))) {
+            (tag == TAG_STICK ? m_stickNode : m_lastStickNode) = stick;
             stick->setAnchorPoint(Vec2(0.5f, 0.0f));
             stick->setVisible(false);
             if (tag == TAG_STICK) {
@@ -384,9 +385,13 @@ bool PlayLayer::entryFinished() const {
     return scene == nullptr || scene->isEntryFinished();
 }
 
+Node* PlayLayer::heldChild(const IntrusivePtr<Node>& held, int tag) const {
+    return held && held->getParent() == this ? held.get() : getChildByTag(tag);
+}
+
 void PlayLayer::updateGame(float dt) {
-    Node* player = getChildByTag(TAG_PLAYER);
-    Sprite* stick = static_cast<Sprite*>(getChildByTag(TAG_STICK));
+    Node* player = heldChild(m_playerNode, TAG_PLAYER);
+    Sprite* stick = static_cast<Sprite*>(heldChild(m_stickNode, TAG_STICK));
     bool goOn = true;
     while (goOn) {
         goOn = false;
@@ -727,8 +732,8 @@ void PlayLayer::updateGame(float dt) {
         }
         // Nodes may have been rebuilt (retry): look them up again when going on.
         if (goOn) {
-            player = getChildByTag(TAG_PLAYER);
-            stick = static_cast<Sprite*>(getChildByTag(TAG_STICK));
+            player = heldChild(m_playerNode, TAG_PLAYER);
+            stick = static_cast<Sprite*>(heldChild(m_stickNode, TAG_STICK));
         }
     }
 }
@@ -764,7 +769,7 @@ void PlayLayer::hideContinueOffer() {
 
 void PlayLayer::updateStick() {
     for (int tag : {TAG_STICK, TAG_LAST_STICK}) {
-        auto* s = static_cast<Sprite*>(getChildByTag(tag));
+        auto* s = static_cast<Sprite*>(heldChild(tag == TAG_STICK ? m_stickNode : m_lastStickNode, tag));
         if (!s) continue;
         Rect rect = m_stickRect;
         rect.size.height = tag == TAG_STICK ? m_stickLength : m_prevStickLength;

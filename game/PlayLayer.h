@@ -208,6 +208,11 @@ private:
     BestScoreList m_best;
 
     // Retained for the life of the layer and run again each turn.
+    // The nodes every frame reaches, held from the build (getChildByTag scans ~200 children).
+    engine::IntrusivePtr<engine::Node> m_playerNode;
+    engine::IntrusivePtr<engine::Node> m_stickNode;
+    engine::IntrusivePtr<engine::Node> m_lastStickNode;
+    engine::Node* heldChild(const engine::IntrusivePtr<engine::Node>& held, int tag) const;
     engine::IntrusivePtr<engine::Action> m_walkAnim;
     engine::IntrusivePtr<engine::Action> m_powerAnim;
     engine::IntrusivePtr<engine::Action> m_climbingAnim;

@@ -48,17 +48,17 @@ bool SceneRunner::replaceScene(IntrusivePtr<Scene> scene) {
     return true;
 }
 
-std::vector<Node*> SceneRunner::roots() const {
-    std::vector<Node*> r;
-    if (m_overlay) r.push_back(m_overlay.get());
+size_t SceneRunner::roots(Node* out[4]) const {
+    size_t n = 0;
+    if (m_overlay) out[n++] = m_overlay.get();
     if (auto* t = dynamic_cast<SceneTransition*>(m_running.get())) {
-        r.push_back(t);
-        if (t->getOutScene()) r.push_back(t->getOutScene());
-        if (t->getInScene()) r.push_back(t->getInScene());
+        out[n++] = t;
+        if (t->getOutScene()) out[n++] = t->getOutScene();
+        if (t->getInScene()) out[n++] = t->getInScene();
     } else if (m_running) {
-        r.push_back(m_running.get());
+        out[n++] = m_running.get();
     }
-    return r;
+    return n;
 }
 
 void SceneRunner::queueTouches(Touch::Phase phase, std::vector<Touch::_tPoint> points) {
@@ -113,7 +113,9 @@ void SceneRunner::runFrame(float dt) {
 
     // 3. Steps and actions.
     if (!m_paused) {
-        m_scheduler.update(dt, roots());
+        Node* stepping[4];
+        const size_t count = roots(stepping);
+        m_scheduler.update(dt, stepping, count);
         if (auto* t = dynamic_cast<SceneTransition*>(m_running.get())) t->advance(dt);
     }
 
