@@ -1,7 +1,8 @@
 // A whole 50-tree normal game played by the autoplay player, headless and
 // offline (no network waits): how many frames the game steps per second of
 // computer time, and what one frame of play costs, heap allocations included
-// (allocs_per_frame; a steady frame allocates nothing). Instructions per frame:
+// (allocs_per_frame, and frames_allocating, the share of frames that allocate at
+// all; a steady frame allocates nothing). Instructions per frame:
 //   bench/game/instructions-per-frame BUILD_DIR
 // (callgrind, counting inside SteadyFrame only).
 #include <benchmark/benchmark.h>
@@ -51,11 +52,13 @@ void BM_OneFrameOfPlay(benchmark::State& state) {
     auto session = std::make_unique<AutoplaySession>(Offline());
     // Past the start: the course is built and the first walks have run.
     for (int i = 0; i < 600; ++i) session->frame();
-    uint64_t allocations = 0;
+    uint64_t allocations = 0, allocating = 0;
     for (auto _ : state) {
         const uint64_t before = AllocationCounter::count();
         SteadyFrame(*session);
-        allocations += AllocationCounter::count() - before;
+        const uint64_t made = AllocationCounter::count() - before;
+        allocations += made;
+        allocating += made > 0 ? 1 : 0;
         if (session->player().isFinished()) {
             state.PauseTiming();
             session.reset();
@@ -66,6 +69,10 @@ void BM_OneFrameOfPlay(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    // Frames that allocate at all: those where something happens (a touch, a tree
+    // reached, a sound started, a new screen); a frame of plain growing or walking allocates nothing.
+    state.counters["frames_allocating"] =
+        benchmark::Counter(static_cast<double>(allocating) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_OneFrameOfPlay)->Unit(benchmark::kMicrosecond);
 

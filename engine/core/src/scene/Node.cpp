@@ -335,8 +335,15 @@ void Node::stepActions(float dt) {
 // Scheduled steps
 
 void Node::schedule(std::function<void(float)> step, const std::string& key, float interval) {
-    for (auto& s : m_steps) {
+    for (auto it = m_steps.begin(); it != m_steps.end(); ++it) {
+        auto& s = *it;
         if (s->key == key && !s->removed) {
+            if (s->running) {
+                // Its call-back is running now: the new one takes a step of its own.
+                s->removed = true;
+                m_steps.erase(it);
+                break;
+            }
             s->fn = std::move(step);
             s->interval = interval;
             s->once = false;
@@ -403,8 +410,10 @@ void Node::stepSchedules(float dt) {
         float passed = s->interval > 0.0f ? s->elapsed : dt;
         s->elapsed = 0.0f;
         if (s->once) unschedule(s->key);
-        auto fn = s->fn;  // the step may unschedule itself
-        if (fn) fn(passed);
+        // The step may unschedule or replace itself: s is held, and a replacement gets a new step.
+        s->running = true;
+        if (s->fn) s->fn(passed);
+        s->running = false;
     }
 }
 

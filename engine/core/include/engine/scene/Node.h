@@ -187,6 +187,7 @@ private:
         float elapsed = 0.0f;
         bool once = false;
         bool removed = false;
+        bool running = false;  // its call-back is running
     };
 
     static void treeChanged() { ++s_treeVersion; }
