@@ -264,6 +264,44 @@ TEST_F(RunnerTest, AnAlertComesUpOverTheFrameThatAskedForIt) {
     EXPECT_EQ(behind[0], 0x5a5a5au) << "the closed panel is not left drawn behind the alert";
 }
 
+// A grey scene that changes only once, half-way; the runner quits itself after 40 frames.
+class StillApp : public AppLifecycle {
+public:
+    explicit StillApp(sdl::Runner& runner) : m_runner(runner) {}
+    bool onLaunched() override {
+        SceneRunner& d = SceneRunner::shared();
+        d.view().setDesignResolutionSize(100, 100, View::ResolutionPolicy::ShowAll);
+        d.setFrameInterval(1.0 / 60.0);
+        IntrusivePtr<Scene> scene = Scene::create();
+        IntrusivePtr<ColorLayer> back = ColorLayer::create(Color(90, 90, 90, 255));
+        ColorLayer* b = back.get();
+        scene->addChild(back);
+        scene->schedule(
+            [this, b](float) {
+                if (++frames == 20) b->setColor(Color(0, 90, 0));
+                if (frames == 40) m_runner.requestQuit();
+            },
+            "still");
+        d.runFirstScene(scene);
+        return true;
+    }
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
+    int frames = 0;
+
+private:
+    sdl::Runner& m_runner;
+};
+
+TEST_F(RunnerTest, AStillScreenIsNotDrawnAgain) {
+    sdl::Runner runner(options(0, ""));
+    StillApp app(runner);
+    EXPECT_EQ(runner.run(app), 0);
+    EXPECT_EQ(app.frames, 40);
+    EXPECT_LE(runner.framesPresented(), 3) << "the first frame and the one that changed, at most one more";
+    EXPECT_GE(runner.framesPresented(), 2);
+}
+
 TEST_F(RunnerTest, ServicesAreClearedWhenTheRunnerGoes) {
     {
         sdl::Runner runner(options(1, ""));
