@@ -14,10 +14,12 @@
 //   refreshRate()          the display's refresh rate in Hz, 0 when unknown
 //   offscreen()            true when SDL runs its offscreen or dummy video driver
 //   offscreenAsked()       true when SDL_VIDEODRIVER (or its hint) names the offscreen or dummy driver
+//   hasGpu()               a GPU render node exists; without one (and without SDL_RENDER_DRIVER set)
+//                          open() takes SDL's software renderer rather than GL drawn on the CPU
 //
 // The window is resizable and high-DPI aware. With vsync asked for, presenting waits
-// for the display; the software renderer is used when no accelerated one exists and
-// always with the offscreen driver.
+// for the display; the software renderer is used when no accelerated one exists, when
+// the machine has no GPU, and always with the offscreen driver.
 
 #include <string>
 
@@ -56,6 +58,7 @@ public:
     int refreshRate() const;
     static bool offscreen();
     static bool offscreenAsked();
+    static bool hasGpu();  // a GPU render node (/dev/dri/renderD*) is there
 
 private:
     SDL_Window* m_window = nullptr;
