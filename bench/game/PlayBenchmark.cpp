@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "AutoplaySession.h"
+#include "engine/scene/SceneRunner.h"
 
 namespace {
 
@@ -52,13 +53,14 @@ void BM_OneFrameOfPlay(benchmark::State& state) {
     auto session = std::make_unique<AutoplaySession>(Offline());
     // Past the start: the course is built and the first walks have run.
     for (int i = 0; i < 600; ++i) session->frame();
-    uint64_t allocations = 0, allocating = 0;
+    uint64_t allocations = 0, allocating = 0, quads = 0;
     for (auto _ : state) {
         const uint64_t before = AllocationCounter::count();
         SteadyFrame(*session);
         const uint64_t made = AllocationCounter::count() - before;
         allocations += made;
         allocating += made > 0 ? 1 : 0;
+        quads += engine::SceneRunner::shared().drawList().vertices.size() / 4;
         if (session->player().isFinished()) {
             state.PauseTiming();
             session.reset();
@@ -71,6 +73,8 @@ void BM_OneFrameOfPlay(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     // Frames that allocate at all: those where something happens (a touch, a tree
     // reached, a sound started, a new screen); a frame of plain growing or walking allocates nothing.
+    state.counters["quads_per_frame"] =
+        benchmark::Counter(static_cast<double>(quads) / static_cast<double>(state.iterations()));
     state.counters["frames_allocating"] =
         benchmark::Counter(static_cast<double>(allocating) / static_cast<double>(state.iterations()));
 }

@@ -46,7 +46,7 @@ std::vector<IntrusivePtr<InputListener>> InputRouter::listeners(InputListener::K
     SceneRunner& d = SceneRunner::shared();
     std::vector<IntrusivePtr<InputListener>> scene;
     Scene* running = d.getRunningScene();
-    if (auto* t = dynamic_cast<SceneTransition*>(running)) {
+    if (auto* t = (running ? running->asTransition() : nullptr)) {
         if (!touches) collect(t->getInScene(), kind, scene);
     } else {
         collect(running, kind, scene);

@@ -474,9 +474,14 @@ void Node::visit(DrawListBuilder& out, const AffineTransform& parentWorld) {
     refreshDisplayed();
     AffineTransform world = AffineTransform::concat(getNodeToParentTransform(), parentWorld);
     size_t i = 0, n = m_children.size();
-    for (; i < n && m_children[i]->m_z < 0; ++i) m_children[i]->visit(out, world);
+    // A hidden child draws nothing, nor do its children: not even called.
+    for (; i < n && m_children[i]->m_z < 0; ++i) {
+        if (m_children[i]->m_visible) m_children[i]->visit(out, world);
+    }
     draw(out, world);
-    for (; i < n; ++i) m_children[i]->visit(out, world);
+    for (; i < n; ++i) {
+        if (m_children[i]->m_visible) m_children[i]->visit(out, world);
+    }
 }
 
 void Node::draw(DrawListBuilder&, const AffineTransform&) {}

@@ -23,7 +23,7 @@ Layer* SceneRunner::overlay() {
 }
 
 bool SceneRunner::isInTransition() const {
-    return dynamic_cast<SceneTransition*>(m_running.get()) != nullptr;
+    return (m_running && m_running->asTransition() != nullptr);
 }
 
 void SceneRunner::runFirstScene(IntrusivePtr<Scene> scene) {
@@ -51,7 +51,7 @@ bool SceneRunner::replaceScene(IntrusivePtr<Scene> scene) {
 size_t SceneRunner::roots(Node* out[4]) const {
     size_t n = 0;
     if (m_overlay) out[n++] = m_overlay.get();
-    if (auto* t = dynamic_cast<SceneTransition*>(m_running.get())) {
+    if (auto* t = (m_running ? m_running->asTransition() : nullptr)) {
         out[n++] = t;
         if (t->getOutScene()) out[n++] = t->getOutScene();
         if (t->getInScene()) out[n++] = t->getInScene();
@@ -116,7 +116,7 @@ void SceneRunner::runFrame(float dt) {
         Node* stepping[4];
         const size_t count = roots(stepping);
         m_scheduler.update(dt, stepping, count);
-        if (auto* t = dynamic_cast<SceneTransition*>(m_running.get())) t->advance(dt);
+        if (auto* t = (m_running ? m_running->asTransition() : nullptr)) t->advance(dt);
     }
 
     // 4. Deferred scene changes.
@@ -146,7 +146,7 @@ void SceneRunner::applySceneChanges() {
     m_next.reset();
     if (isInTransition()) endTransition();
     IntrusivePtr<Scene> old = m_running;
-    if (auto* t = dynamic_cast<SceneTransition*>(next.get())) {
+    if (auto* t = (next ? next->asTransition() : nullptr)) {
         if (old) old->onExitStarted();
         t->start(old);
         m_running = next;
@@ -178,7 +178,7 @@ void SceneRunner::buildDrawList() {
 void SceneRunner::reset() {
     m_next.reset();
     m_dispatcher.cancelAllTouches();
-    if (auto* t = dynamic_cast<SceneTransition*>(m_running.get())) {
+    if (auto* t = (m_running ? m_running->asTransition() : nullptr)) {
         IntrusivePtr<SceneTransition> keep(t);
         IntrusivePtr<Scene> out(t->getOutScene());
         IntrusivePtr<Scene> in = t->finish();
