@@ -75,13 +75,10 @@ int runHeadless(const CommandLine& line, int startLevel) {
     engine::HeadlessRunner::_tSettings runnerSettings;
     runnerSettings.frameSize = engine::Size(static_cast<float>(line.m_width), static_cast<float>(line.m_height));
     runnerSettings.resourceRoot = assetRoot(line);
+    // The game's files go where asked, so the runner makes no temporary folder.
+    runnerSettings.writableRoot =
+        line.m_dataDir.empty() ? engine::sdl::DesktopFileService::defaultDataDir() : line.m_dataDir;
     engine::HeadlessRunner runner(runnerSettings);
-
-    // The game's files go where asked (the runner's own directory is temporary).
-    engine::StdFileService files(assetRoot(line), line.m_dataDir.empty()
-                                                    ? engine::sdl::DesktopFileService::defaultDataDir()
-                                                    : line.m_dataDir);
-    engine::services().files = &files;
     // As in a window: pages open in the user's browser; there is no clipboard without one.
     engine::sdl::BrowserOpener browser;
     engine::services().browser = &browser;

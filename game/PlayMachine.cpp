@@ -62,7 +62,17 @@ std::string TreeFrameName(int kind) {
 PlayMachine::PlayMachine(BasePlayLayer& layer, Host& host, const _tTags& tags)
     : m_layer(layer), m_host(host), m_tags(tags) {}
 
-Node* PlayMachine::node(int tag) const { return m_layer.getChildByTag(tag); }
+Node* PlayMachine::node(int tag) const {
+    for (auto& [heldTag, held] : m_held) {
+        if (heldTag != tag) continue;
+        if (held && held->getParent() == &m_layer && held->getTag() == tag) return held.get();
+        held = m_layer.getChildByTag(tag);
+        return held.get();
+    }
+    Node* found = m_layer.getChildByTag(tag);
+    if (found) m_held.emplace_back(tag, found);
+    return found;
+}
 
 // --- Set-up ----------------------------------------------------------------------
 
@@ -821,7 +831,8 @@ void PlayMachine::saveData() {
 
 bool PlayMachine::setScore() {
     const int oldBest = m_best.best();
-    std::string key = m_best.entry(BestScoreList::kCount - 1).m_key;
+    // No account yet: the key stays empty (never the key of the entry the result pushes out).
+    std::string key;
     DataRankingManager::getInstance()->CreateSubmitKey(m_layer.GetRankingKind(), m_score, key);
     m_best.record(m_score, key);
     if (oldBest >= m_score) return false;

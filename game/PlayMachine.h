@@ -246,4 +246,8 @@ private:
     engine::IntrusivePtr<engine::Action> m_walkAction;
     engine::IntrusivePtr<engine::Action> m_shiftAction;
     engine::IntrusivePtr<engine::Action> m_climbAction;
+    // The layer's children the machine reaches every frame, held once found
+    // (a lookup by tag scans some two hundred children); a held node that has left
+    // the layer, or changed its tag, is looked up again.
+    mutable std::vector<std::pair<int, engine::IntrusivePtr<engine::Node>>> m_held;
 };

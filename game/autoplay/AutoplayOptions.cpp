@@ -99,6 +99,8 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
         } else if (arg == "--max-seconds") {
             if (!ToFloat(value, 1.0f, 86400.0f, options.maxSeconds)) return bad("expects seconds");
             ++i;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
         }
         // Anything else belongs to the app (window options and the like).
     }
@@ -115,4 +117,22 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
         return false;
     }
     return true;
+}
+
+const char* AutoplayOptions::Usage() {
+    return "usage: treeline --autoplay [options]\n"
+           "  --headless                 no window; frames as fast as they compute\n"
+           "  --mode N                   0 normal, 1 hard, 2 danger (default 0)\n"
+           "  --miss-at N                miss on purpose when tree N (the score at that moment) is next\n"
+           "  --continue yes|no          accept or decline a continue offer (default no)\n"
+           "  --pause-at N               open the pause menu during the walk to tree N, resume after --pause-seconds\n"
+           "  --pause-seconds S          how long the pause lasts (default 1.0)\n"
+           "  --submit-retries N         on a failed score submission, press the retry button up to N times (default 0)\n"
+           "  --data-dir DIR             where the save files live (default: a fresh temporary directory)\n"
+           "  --ranking-url URL          the ranking service (default: the build setting)\n"
+           "  --offline                  no network at all: every submission fails at once\n"
+           "  --name NAME                the player's ranking name when the save files hold none\n"
+           "  --seed N                   the shared random generator's seed (default 5489)\n"
+           "  --max-seconds S            give up after S seconds of game time (default 900)\n"
+           "  --help                     print these options and play nothing\n";
 }

@@ -23,10 +23,12 @@
 //   --seed N                   the shared random generator's seed (default 5489); it fixes the
 //                              courses and, in the challenge, the opponent drawn
 //   --max-seconds S            give up after S seconds of game time (default 900)
+//   --help                     print these options and play nothing
 //
 //   AutoplayOptions::Parse(argc, argv, options, error)   false with a message for an unknown or bad option;
 //                                                        the menus are gone through unless --mode is given;
 //                                                        options not named here are left to the app
+//   AutoplayOptions::Usage()                             the options above, one line each
 //   AutoplayOptions::Wanted(argc, argv)                  true when --autoplay is among the arguments
 
 #include <cstdint>
@@ -49,7 +51,9 @@ struct AutoplayOptions {
     std::string name;
     uint32_t seed = 5489u;
     float maxSeconds = 900.0f;
+    bool help = false;
 
     static bool Parse(int argc, char** argv, AutoplayOptions& options, std::string& error);
     static bool Wanted(int argc, char** argv);
+    static const char* Usage();
 };

@@ -31,6 +31,7 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
     settings.resourceRoot = assetDir;
     settings.seed = options.seed;
     settings.http = m_http.get();
+    if (!options.dataDir.empty()) settings.writableRoot = options.dataDir;  // no temporary folder then
     m_runner = std::make_unique<HeadlessRunner>(settings);
 
     // The save files: the given directory, else the runner's fresh one.

@@ -8,6 +8,7 @@
 #include "Lv99StartLevel.h"
 #ifdef TREELINE_AUTOPLAY_WINDOW
 #include "AutoplayWindow.h"
+#include "engine/sdl/RunnerOptions.h"
 #endif
 
 int RunAutoplay(int argc, char** argv) {
@@ -16,6 +17,14 @@ int RunAutoplay(int argc, char** argv) {
     if (!AutoplayOptions::Parse(argc, argv, options, error)) {
         std::fprintf(stderr, "autoplay: %s\n", error.c_str());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(AutoplayOptions::Usage(), stdout);
+#ifdef TREELINE_AUTOPLAY_WINDOW
+        std::fputs("window options (without --headless):\n", stdout);
+        std::fputs(engine::sdl::RunnerOptions::usage(), stdout);
+#endif
+        return 0;
     }
     // A Lv99 start level must be 0 or a checkpoint the save files have reached; nothing is touched otherwise.
     if (options.mode == 3 && !options.startLevel.empty()) {
