@@ -51,6 +51,7 @@ const char* CommandLine::Usage() {
            "  --start-level N     with --mode 3: start at level 0 or at a checkpoint already reached\n"
            "  --screenshot FILE   write the last frame as a PNG, then quit (window mode)\n"
            "  --frames N          run N frames, then quit (headless default 60)\n"
+           "  --seed N            the courses' random seed (default: a new one each launch)\n"
            "  --help              print this text\n"
            "  --autoplay ...      play one game with the autoplay player (its own options follow):\n"
            "                      through the logo, title and mode select to --play-mode N\n"
@@ -150,6 +151,17 @@ bool CommandLine::Parse(int argc, const char* const* argv, const Environment& en
                 error = "--start-level needs a value";
                 return false;
             }
+        } else if (name == "--seed") {
+            std::string seed;
+            if (!takeValue(seed)) return false;
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long v = std::strtoull(seed.c_str(), &end, 10);
+            if (seed.empty() || *end != '\0' || errno != 0 || v == 0 || v > 4294967295ull) {
+                error = "--seed wants a number from 1 to 4294967295";
+                return false;
+            }
+            line.m_seed = static_cast<uint32_t>(v);
         } else if (name == "--frames") {
             std::string count;
             if (!takeValue(count)) return false;

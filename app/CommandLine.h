@@ -26,9 +26,11 @@
 //                       text here; the program checks it against the save files)
 //   --screenshot FILE   write the last frame as a PNG, then quit (window mode)
 //   --frames N          run N frames, then quit (headless default 60)
+//   --seed N            the shared random generator's seed, 1 ... 4294967295 (the courses repeat)
 //   --help              print the usage and quit
 
 #include <functional>
+#include <cstdint>
 #include <string>
 
 class CommandLine {
@@ -59,4 +61,5 @@ public:
     std::string m_startLevel;  // Lv99 start level as given; "" is level 0
     std::string m_screenshot;
     int m_frames = 0;          // 0: until quit (window), 60 (headless)
+    uint32_t m_seed = 0;       // 0: a new seed each launch (window), the fixed default (headless)
 };

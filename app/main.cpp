@@ -61,6 +61,7 @@ int runWindow(const CommandLine& line, int startLevel) {
     options.vsync = line.m_vsync;
     options.screenshotPath = line.m_screenshot;
     options.frames = line.m_frames;
+    options.seed = line.m_seed;
     options.dataDir = line.m_dataDir;
     options.assetRoot = assetRoot(line);
 
@@ -73,6 +74,7 @@ int runWindow(const CommandLine& line, int startLevel) {
 
 int runHeadless(const CommandLine& line, int startLevel) {
     engine::HeadlessRunner::_tSettings runnerSettings;
+    runnerSettings.seed = line.m_seed;
     runnerSettings.frameSize = engine::Size(static_cast<float>(line.m_width), static_cast<float>(line.m_height));
     runnerSettings.resourceRoot = assetRoot(line);
     // The game's files go where asked, so the runner makes no temporary folder.

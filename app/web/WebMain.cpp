@@ -121,6 +121,7 @@ int main() {
 
     engine::web::WebRunnerOptions runnerOptions;
     runnerOptions.frames = std::atoi(valueOf(args, "--frames").c_str());
+    runnerOptions.seed = static_cast<uint32_t>(std::strtoul(valueOf(args, "--seed").c_str(), nullptr, 10));
     if (has(args, "--autoplay")) {
         std::vector<char*> argv;
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -132,6 +133,7 @@ int main() {
         }
         if (options.rankingUrl.empty()) options.rankingUrl = origin;
         runnerOptions.fast = !has(args, "--paced");
+        runnerOptions.seed = options.seed;
         runnerOptions.dataDir = options.dataDir.empty() ? "/tmp/autoplay/" : options.dataDir;
         // Both live for the whole page: the browser runs the loop after main returns.
         auto* runner = new engine::web::WebRunner(runnerOptions);

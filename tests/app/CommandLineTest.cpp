@@ -73,6 +73,8 @@ TEST(CommandLine, EveryOption) {
     EXPECT_EQ(line.m_startLevel, "20");
     ASSERT_TRUE(parse({"--mode", "13"}, line, error)) << error;
     EXPECT_EQ(line.m_mode, 13) << "the challenge";
+    ASSERT_TRUE(parse({"--seed", "4294967295"}, line, error)) << error;
+    EXPECT_EQ(line.m_seed, 4294967295u) << "a fixed seed repeats the courses";
 }
 
 TEST(CommandLine, EnvironmentIsTheFallbackForAddresses) {
@@ -96,7 +98,7 @@ TEST(CommandLine, Refusals) {
         {"--ranking-url="},        {"--bogus"},               {"--headless=yes"},      {"extra"},
         {"--headless", "--screenshot", "/tmp/x.png"},
         {"--mode", "4"},           {"--mode", "-1"},          {"--mode", "hard"},      {"--mode"},
-        {"--mode", "12"},          {"--mode", "14"},
+        {"--mode", "12"},          {"--seed", "0"},           {"--seed", "4294967296"}, {"--seed", "7x"},          {"--mode", "14"},
         {"--name"},                {"--name="},
         {"--start-level", "10"},   {"--mode", "1", "--start-level", "10"},              {"--mode", "3", "--start-level"},
         {"--mode", "3", "--start-level="},

@@ -100,8 +100,8 @@ test("a submission reaches our service", async () => {
 
 test("the play screen looks like the desktop's", async () => {
   const frames = 40;
-  const desktop = desktopScreenshot(["--mode", "0", "--frames", String(frames), "--no-ads"]).toString("base64");
-  const p = await openPage(browser, service.url + `/?mode=0&frames=${frames}&ads=0`);
+  const desktop = desktopScreenshot(["--mode", "0", "--frames", String(frames), "--no-ads", "--seed", "5489"]).toString("base64");
+  const p = await openPage(browser, service.url + `/?mode=0&frames=${frames}&ads=0&seed=5489`);
   await p.page.waitForFunction(() => window.treelineFirstFrame !== undefined, null, { timeout: 30000 });
   await p.page.waitForTimeout(1500);
   const diff = await p.page.evaluate(async (png) => {

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/scene/SceneRunner.h"
 #include "engine/services/Services.h"
 #include "engine/web/WebAudioService.h"
@@ -225,6 +227,8 @@ bool WebRunner::run(AppLifecycle& app) {
     s.clipboard = m_clipboard.get();
     s.browser = m_browser.get();
 
+    // Each page load plays new courses unless a fixed seed was asked for.
+    Random::shared().seed(m_options.seed != 0 ? m_options.seed : static_cast<uint32_t>(std::random_device{}()));
     syncCanvasSize();
     installInput();
     m_app = &app;

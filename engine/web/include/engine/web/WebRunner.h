@@ -27,6 +27,7 @@
 // (milliseconds since navigation); while window.treelineFrameLog is an array, each
 // frame pushes the milliseconds its work took (steps, draw list and WebGL calls).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,7 @@ struct WebRunnerOptions {
     std::string assetRoot = "/assets/";  // preloaded resources
     std::string dataDir = "/data/";      // the persistent save directory
     bool fast = false;                   // fixed frame times, unpaced (autoplay)
+    uint32_t seed = 0;                   // the shared random generator's seed; 0 = drawn from the browser
     int frames = 0;                      // > 0: stop after this many frames (fixed frame times), the
                                          // last one left on the canvas (screenshots)
 };
