@@ -45,6 +45,29 @@ def tree_frames():
     return out
 
 
+# Frames drawn with the play and result art that the information scene shows
+# too; it loads none of those atlases, so they live in the common atlas,
+# which every screen has loaded.
+SHARED_IN_COMMON = (["btn_next.png"] + [f"rankup_arrows{i}.png" for i in range(3)]
+                    + [f"newrecord_stare_{i}.png" for i in range(4)] + [f"game_risu_{i}.png" for i in range(4)])
+
+
+def keep_shared_in_common(made):
+    """Moves the frames of SHARED_IN_COMMON from the atlas that draws them
+    into common1 (made: base -> (folder, frames)); a frame common1 already
+    draws itself is only dropped from the other atlas."""
+    common = made["common1@2x"][1]
+    have = {f.name for f in common}
+    for base, (_folder, frames) in made.items():
+        if base == "common1@2x":
+            continue
+        moved = [f for f in frames if f.name in SHARED_IN_COMMON]
+        frames[:] = [f for f in frames if f.name not in SHARED_IN_COMMON]
+        common += [f for f in moved if f.name not in have]
+        have |= {f.name for f in moved}
+    common.sort(key=lambda f: f.name)
+
+
 def atlases():
     """name -> (folder under assets/, function returning frames)."""
     import art_bg
@@ -53,6 +76,11 @@ def atlases():
     import art_lv99
     import art_menus
     import art_seasons
+    import art_howto
+    import art_ranking
+    import art_screens
+    import art_select
+    import art_title
 
     def no_trim(frames, names):
         for f in frames:
@@ -75,7 +103,8 @@ def atlases():
                                                         {"bg_game_0.png", "bg_game_1.png"})),
         "bg_game2@2x": ("Image/bg_game", lambda: no_trim(render_frames(art_bg.bg_game2_frames()),
                                                         {"bg_game_night_0.png", "bg_game_night_1.png"})),
-        "common1@2x": ("Image/common", lambda: render_frames(art_menus.common1_frames())),
+        "common1@2x": ("Image/common", lambda: render_frames({**art_menus.common1_frames(),
+                                                              **art_screens.menu_common_frames()})),
         "clear1@2x": ("Image/clear", lambda: render_frames(art_menus.clear_frames(0))),
         "clear2@2x": ("Image/clear", lambda: render_frames(art_menus.clear_frames(2))),
         "clear3@2x": ("Image/clear", lambda: render_frames(art_menus.clear_frames(1))),
@@ -86,13 +115,29 @@ def atlases():
         "announce1@2x": ("Image/announce", lambda: render_frames(art_challenge.announce1_frames())),
         "announce2@2x": ("Image/announce", lambda: render_frames(art_challenge.announce2_frames())),
         **{art_seasons.atlas_base(s): ("Image/bg_game", season(s)) for s in art_seasons.SEASONS},
+        # menu screens
+        "title1@2x": ("Image/title", lambda: render_frames(art_title.title1_frames())),
+        "production1@2x": ("Image/production", lambda: render_frames(art_title.production1_frames())),
+        "develop1@2x": ("Image/develop", lambda: render_frames(art_title.develop1_frames())),
+        "select1@2x": ("Image/select", lambda: render_frames(art_select.select1_frames())),
+        "select2@2x": ("Image/select", lambda: render_frames(art_select.select2_frames())),
+        "info1@2x": ("Image/info", lambda: render_frames(art_select.info1_frames())),
+        "ranking1@2x": ("Image/ranking", lambda: render_frames(art_ranking.ranking1_frames())),
+        "ranking2@2x": ("Image/ranking", lambda: render_frames(art_ranking.ranking2_frames())),
+        "ranking3@2x": ("Image/ranking", lambda: render_frames(art_ranking.ranking3_frames())),
+        "change1@2x": ("Image/change", lambda: render_frames(art_ranking.change1_frames())),
+        "change2@2x": ("Image/change", lambda: render_frames(art_ranking.change2_frames())),
+        "kestrin1@2x": ("Image/kestrin", lambda: render_frames(art_howto.kestrin1_frames())),
+        "howto1@2x": ("Image/howto", lambda: render_frames(art_howto.howto1_frames())),
+        "sound1@2x": ("Image/sound", lambda: render_frames(art_howto.sound1_frames())),
     }
 
 
 def build_atlases(sheets):
+    made = {base: (folder, make()) for base, (folder, make) in atlases().items()}
+    keep_shared_in_common(made)
     pages = {}
-    for base, (folder, make) in atlases().items():
-        frames = make()
+    for base, (folder, frames) in made.items():
         atlas.write(frames, os.path.join(ASSETS, folder), base)
         pages[base] = frames
         print(f"atlas {folder}/{base}: {len(frames)} frames")
@@ -105,6 +150,8 @@ def build_atlases(sheets):
         import gallery_play
 
         gallery_play.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
+        import gallery_menus
+        gallery_menus.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
 
 
 def build_logo():

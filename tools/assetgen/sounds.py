@@ -169,13 +169,16 @@ MP3 = {"continue": continue_, "update_score": update_score, "update_score_2": up
 
 
 def build_all(out_dir):
+    import sounds_menus
+
+    mp3 = {**MP3, **sounds_menus.MP3}
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         for name, recipe in WAV.items():
             part = recipe(Recipe(tmp))
             sox([part] + OUT_FMT + [os.path.join(out_dir, f"{name}.wav")])
             print(f"sound Sound/{name}.wav")
-        for name, recipe in MP3.items():
+        for name, recipe in mp3.items():
             part = recipe(Recipe(tmp))
             subprocess.run(["lame", "--quiet", "--noreplaygain", "-t", "-m", "m", "--cbr", "-b", "96",
                             part, os.path.join(out_dir, f"{name}.mp3")], check=True)
