@@ -43,10 +43,13 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayOptions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayServices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplaySession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/MenuPilot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/RunAutoplay.cpp
   )
   target_include_directories(treeline_autoplay PUBLIC ${CMAKE_CURRENT_LIST_DIR}/autoplay)
-  target_link_libraries(treeline_autoplay PUBLIC treeline_game engine_headless engine_curl treeline_platform)
+  # The menus come from the screens library (configured after this folder).
+  target_link_libraries(treeline_autoplay PUBLIC treeline_scenes treeline_game engine_headless engine_curl
+    treeline_platform)
   target_compile_definitions(treeline_autoplay PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
   treeline_warnings(treeline_autoplay)
   # In the desktop window too, when the desktop backend is there.

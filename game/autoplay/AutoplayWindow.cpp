@@ -7,7 +7,11 @@
 #include "AutoPlayer.h"
 #include "AutoplayOptions.h"
 #include "AutoplayServices.h"
+#include "CommonGlobal.h"
 #include "GameScene.h"
+#include "LogoScene.h"
+#include "MenuPilot.h"
+#include "TitleScene.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/scene/SceneRunner.h"
 #include "engine/sdl/Runner.h"
@@ -39,7 +43,16 @@ public:
                 },
                 "AutoplayLinger");
         };
-        sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
+        if (m_options.direct) {
+            sceneRunner.runFirstScene(
+                GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
+        } else {
+            CommonGlobal::getInstance();
+            GameScene::SetLeaveScenes(&TitleScene::scene, GameScene::SceneFactory());
+            m_pilot = std::make_unique<MenuPilot>(m_options.mode);
+            sceneRunner.runFirstScene(LogoScene::scene());
+            m_pilot->attach();
+        }
         m_player->attach();
         return true;
     }
@@ -50,6 +63,7 @@ public:
 
     ~AutoplayApplication() override {
         if (m_player) m_player->detach();
+        if (m_pilot) m_pilot->detach();
         engine::SceneRunner::shared().scheduler().unschedule("AutoplayLinger");
         engine::SceneRunner::shared().reset();
         AutoplayServices::Unregister();
@@ -59,6 +73,7 @@ private:
     AutoplayOptions m_options;
     engine::sdl::Runner& m_runner;
     std::unique_ptr<AutoPlayer> m_player;
+    std::unique_ptr<MenuPilot> m_pilot;
     float m_linger = 0.0f;
     int m_arg = 0;
 };

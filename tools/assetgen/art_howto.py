@@ -94,13 +94,15 @@ def howto_bottom():
 
 
 def howto_top():
-    """howto1_1.png (320 x 200 at (160, 564): y 464 ... 664): the page title
-    at y 520 with the goal of the game under it, sky and leaves above."""
-    w, h = 320, 200
-    Y = lambda y: 664 - y  # noqa: E731
-    defs = linear("htop", 0, 0, 0, h, [(0, "#5fb2dc"), (0.7, "#a8dcec"), (1, "#cfeaf2")])
+    """howto1_1.png (320 x 300 at (160, 564): y 414 ... 714, under the lower
+    picture up to 472): the page title at y 528 with the goal of the game
+    under it, sky and leaves above for taller windows."""
+    w, h = 320, 300
+    Y = lambda y: 714 - y  # noqa: E731
+    # the sky reaches the lower picture's top colour where that picture begins (y 472)
+    defs = linear("htop", 0, 0, 0, h, [(0, "#5fb2dc"), (0.5, "#a8dcec"), (Y(472) / h, "#cfeaf2"), (1, "#cfeaf2")])
     body = [rect(0, 0, w, h, "url(#htop)"), sky_cloud(50, Y(580), 0.9), sky_cloud(272, Y(560), 0.7),
-            canopy(0, 46, 90, seed=3),
+            canopy(0, 96, 140, seed=3),
             ribbon(160, Y(528), 170, "あそびかた", face=RED, size=19),
             text(160, Y(486), "50本の 木を わたりきろう!", 12, INK, weight=0.45),
             embed(squirrel(-5, 2), 268, Y(504), 0.55), embed(hero(*STAND), 30, Y(506), 0.9)]

@@ -13,7 +13,7 @@ from art_screens import (backdrop, canopy, hills, icon_arrow, icon_crown, icon_f
 from art_screens import ground as ground_band
 from palette import (BLUE, BLUE_DARK, CREAM, GREY, GREY_DARK, INK, LEAF, LEAF_DARK, ORANGE, ORANGE_DARK, PAPER,
                      RED, RED_DARK, WHITE, WOOD, WOOD_DARK, YELLOW)
-from svg import circle, document, group, line, linear, path, polygon, rect, sparkle, text
+from svg import circle, document, fmt, group, line, linear, path, polygon, rect, sparkle, text
 
 # ranking kind 0-3: name, face, lip
 KINDS = [("ノーマル", LEAF, LEAF_DARK), ("ハード", BLUE, BLUE_DARK), ("デンジャー", RED, RED_DARK),
@@ -22,13 +22,14 @@ KINDS = [("ノーマル", LEAF, LEAF_DARK), ("ハード", BLUE, BLUE_DARK), ("�
 
 # --- backdrop shared by the ranking and information screens (common atlas) ---------
 
-RANK_TOP = 662.5  # screen y of the backdrop's top edge
+RANK_TOP = 712.5  # screen y of the backdrop's top edge
 
 
 def ranking_backdrop():
-    """bg_ranking_0.png (256 x 432 at y 392.5) and bg_ranking_1.png (256 x 192
-    at y 118), both at scale 1.25: together they cover y = -2 ... 662.5, the
-    lower picture (drawn above) overlapping the upper one from 122.5 to 238."""
+    """bg_ranking_0.png (256 x 512 at y 392.5) and bg_ranking_1.png (256 x 192
+    at y 118), both at scale 1.25: together they cover y = -2 ... 712.5 (the
+    tallest windows), the lower picture (drawn above) overlapping the upper
+    one from 72.5 to 238."""
     t = RANK_TOP
     Y = lambda y: t - y  # noqa: E731
     defs = linear("rsky", 0, 0, 0, t, [(0, "#5fb2dc"), (0.45, "#a8dcec"), (0.78, "#fff0c8"), (1, "#ffe2a8")])
@@ -44,7 +45,7 @@ def ranking_backdrop():
              rect(0, Y(96), 320, 120, "#4f8a3c"),
              ground_band(Y(88), Y(-6))]
     body.append(group(canopy(0, 50, 90, seed=2)))
-    return backdrop(body, t, {"bg_ranking_0.png": (392.5, 432), "bg_ranking_1.png": (118, 192)}, defs)
+    return backdrop(body, t, {"bg_ranking_0.png": (392.5, 512), "bg_ranking_1.png": (118, 192)}, defs)
 
 
 # --- ranking1: the own-standing page ---------------------------------------------------
@@ -282,20 +283,26 @@ def rankdown_arrows(i):
 
 
 def rankdown_squirrel(i):
-    """The mascot with drooping ears and a tear, rocking its head (46 x 58,
-    the same box as the dancing squirrel)."""
+    """The mascot with drooping ears, sad eyes and tears, rocking its head
+    (46 x 58, the same box as the dancing squirrel)."""
     from art_hero import RISU_H, RISU_W
+    from palette import FUR
 
     tails = (-2, 2, -2, 2)
-    ears = (6, 9, 6, 3)
     tilt = (-3, 0, 3, 0)[i]
-    base = squirrel(tails[i], 0, ears[i], blink=True)
-    tear_y = 24 + (i % 2) * 3
-    body = [group(embed(base, 0, 0, 1.0), transform=f"rotate({tilt} 20 50)"),
-            path(f"M11,{tear_y} Q9,{tear_y + 3.5} 11,{tear_y + 5} Q13,{tear_y + 3.5} 11,{tear_y} Z", fill="#9fd8f5",
-                 stroke=INK, stroke_width=0.4),
-            path("M6,8 l1,5 M11,6 l0,5 M16,7 l-1,5", stroke="#7f9cc8", stroke_width=1.2, stroke_linecap="round",
-                 opacity=0.8)]
+    base = squirrel(tails[i], 0, 10 + (i % 2) * 3)
+    drop = (i % 2) * 2.5
+    face = [circle(12.5, 20.5, 3.0, FUR), circle(22, 20.5, 3.0, FUR)]
+    for x in (12.5, 22):
+        face += [path(f"M{fmt(x - 2.2)},{fmt(21.6)} Q{fmt(x)},{fmt(19.6)} {fmt(x + 2.2)},{fmt(21.6)}", stroke=INK,
+                      stroke_width=1.1, stroke_linecap="round"),
+                 path(f"M{fmt(x + 0.8)},22.6 Q{fmt(x + 0.2)},{fmt(25 + drop)} {fmt(x + 0.9)},{fmt(27.5 + drop)}",
+                      stroke="#7fc4ee", stroke_width=1.5, stroke_linecap="round")]
+    face += [path("M9.5,16.5 L14,15.3", stroke=INK, stroke_width=0.9, stroke_linecap="round"),
+             path("M25,16.5 L20.5,15.3", stroke=INK, stroke_width=0.9, stroke_linecap="round")]
+    body = [group([embed(base, 0, 0, 1.0)] + face, transform=f"rotate({tilt} 20 50)"),
+            path("M8,1 l0.8,6 M14,0 l0,6 M20,1 l-0.8,6", stroke="#6a8ec8", stroke_width=1.3,
+                 stroke_linecap="round", opacity=0.85)]
     return document(RISU_W, RISU_H, body)
 
 

@@ -168,7 +168,9 @@ def develop_panel():
     74, 124) and the site button (279, 28)."""
     w, h = 320, 608
     Y = lambda y: h - y  # noqa: E731
-    defs = linear("dsky", 0, 0, 0, h, [(0, "#2f5a2a"), (0.55, "#3f7431"), (1, "#26401f")])
+    # dark at the top edge, so that the black panel above it on taller
+    # windows shows no seam
+    defs = linear("dsky", 0, 0, 0, h, [(0, "#000000"), (0.2, "#2f5a2a"), (0.6, "#3f7431"), (1, "#26401f")])
     body = [rect(0, 0, w, h, "url(#dsky)")]
     for i in range(8):
         body.append(circle(160, Y(330), 220 - i * 22, WHITE, opacity=0.025))

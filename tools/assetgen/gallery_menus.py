@@ -76,7 +76,7 @@ def _rank_scale(rank):
     return 0.21667
 
 
-def _list(pages, around_me, ranks, me=None):
+def _list(pages, around_me, ranks, scores=(), me=None):
     s = _ranking(pages)
     s.shade(200)
     s.put("bg_ranking_3.png", 160, 287.5, 1.25)
@@ -95,7 +95,7 @@ def _list(pages, around_me, ranks, me=None):
             s.put("bg_world_me.png", 160, y)
         s.put("bg_worldrank.png", 56, y)
         s.label("score.fnt", 46, y, _rank_scale(rank), WHITE, str(rank))
-        s.label("score.fnt", 295, y, 0.5334, BLACK, str(max(0, 50 - rank // 3)), anchor_x=1)
+        s.label("score.fnt", 295, y, 0.5334, BLACK, str(scores[i]), anchor_x=1)
     return s
 
 
@@ -205,8 +205,8 @@ def mock_screens(pages, out_dir):
     r.shade(170)
     r.put("bg_loading.png", 160, 257)
     save(r, "ranking_loading")
-    save(_list(pages, False, [1, 2, 3, 4, 5, 6, 7, 8, 9], me=6), "ranking_top100")
-    save(_list(pages, True, [99998, 99999, 100000, 100001, 100002, 100003, 100004, 100005, 100006], me=2),
+    save(_list(pages, False, list(range(1, 10)), [50, 50, 50, 49, 47, 47, 46, 44, 44], me=6), "ranking_top100")
+    save(_list(pages, True, list(range(99998, 100007)), [13, 13, 12, 12, 12, 12, 11, 11, 11], me=2),
          "ranking_around")
     save(_list(pages, True, []), "ranking_empty")
 

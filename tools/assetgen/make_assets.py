@@ -52,6 +52,11 @@ SHARED_IN_COMMON = (["btn_next.png"] + [f"rankup_arrows{i}.png" for i in range(3
                     + [f"newrecord_stare_{i}.png" for i in range(4)] + [f"game_risu_{i}.png" for i in range(4)])
 
 
+# Page widths other than 1024 pixels: the common atlas holds the menu
+# backdrops too, which would stack it above 2048 pixels.
+PAGE_WIDTH = {"common1@2x": 2048}
+
+
 def keep_shared_in_common(made):
     """Moves the frames of SHARED_IN_COMMON from the atlas that draws them
     into common1 (made: base -> (folder, frames)); a frame common1 already
@@ -138,7 +143,7 @@ def build_atlases(sheets):
     keep_shared_in_common(made)
     pages = {}
     for base, (folder, frames) in made.items():
-        atlas.write(frames, os.path.join(ASSETS, folder), base)
+        atlas.write(frames, os.path.join(ASSETS, folder), base, PAGE_WIDTH.get(base, 1024))
         pages[base] = frames
         print(f"atlas {folder}/{base}: {len(frames)} frames")
     if sheets:
