@@ -1,19 +1,18 @@
 #include "SceneRoutes.h"
 
-#include "TitleScene.h"
+#include "InformationScene.h"
+#include "RankingScene.h"
+#include "RegisterScene.h"
 
 namespace SceneRoutes {
 
-engine::IntrusivePtr<engine::Scene> RegisterScene() { return TitleScene::scene(); }
+engine::IntrusivePtr<engine::Scene> RegisterScene() { return ::RegisterScene::scene(); }
 
-engine::IntrusivePtr<engine::Scene> InformationScene() { return TitleScene::scene(); }
+engine::IntrusivePtr<engine::Scene> InformationScene() { return ::InformationScene::scene(); }
 
-engine::IntrusivePtr<engine::Scene> RankingScene() { return TitleScene::scene(); }
+engine::IntrusivePtr<engine::Scene> RankingScene() { return ::RankingScene::scene(); }
 
-bool IsExistInformation(bool fromLogo) {
-    (void)fromLogo;
-    return false;
-}
+bool IsExistInformation(bool fromLogo) { return ::InformationScene::IsExistInformation(fromLogo); }
 
 bool HouseAdReady() { return false; }
 
