@@ -44,6 +44,7 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayServices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplaySession.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/MenuPilot.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/RankingPilot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/RunAutoplay.cpp
   )
   target_include_directories(treeline_autoplay PUBLIC ${CMAKE_CURRENT_LIST_DIR}/autoplay)
@@ -55,7 +56,7 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
   # In the desktop window too, when the desktop backend is there.
   if(TARGET engine_sdl)
     target_sources(treeline_autoplay PRIVATE ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayWindow.cpp)
-    target_link_libraries(treeline_autoplay PUBLIC engine_sdl)
+    target_link_libraries(treeline_autoplay PUBLIC engine_sdl PRIVATE PkgConfig::SDL2)
     target_compile_definitions(treeline_autoplay PRIVATE TREELINE_AUTOPLAY_WINDOW=1)
   endif()
 

@@ -87,6 +87,8 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
             if (!value || !*value) return bad("expects a name");
             options.name = value;
             ++i;
+        } else if (arg == "--browse-ranking") {
+            options.browseRanking = true;
         } else if (arg == "--seed") {
             if (!ToInt(value, 0, 4294967295L, n)) return bad("expects a number");
             options.seed = static_cast<uint32_t>(n);
@@ -96,6 +98,10 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
             ++i;
         }
         // Anything else belongs to the app (window options and the like).
+    }
+    if (options.browseRanking && options.direct) {
+        error = "--browse-ranking goes through the menus: leave out --mode (use --play-mode)";
+        return false;
     }
     return true;
 }

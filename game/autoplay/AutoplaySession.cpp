@@ -10,6 +10,7 @@
 #include "LogoScene.h"
 #include "MenuPilot.h"
 #include "PlayLayer.h"
+#include "RankingPilot.h"
 #include "TitleScene.h"
 #include "engine/base/Log.h"
 #include "engine/curl/CurlHttpClient.h"
@@ -54,8 +55,14 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
         GameScene::SetLeaveScenes(&TitleScene::scene, GameScene::SceneFactory());
         TitleScene::ResetRun();
         m_pilot = std::make_unique<MenuPilot>(options.mode);
+        // Typed as the keyboard types: through the backend's text input.
+        HeadlessRunner* runner = m_runner.get();
+        m_rankingPilot = std::make_unique<RankingPilot>(
+            options.registrationName(), [runner](const std::string& text) { runner->textInput().type(text); });
+        m_rankingPilot->setBrowsing(options.browseRanking, [this] { return m_player->isFinished(); });
         SceneRunner::shared().runFirstScene(LogoScene::scene());
         m_pilot->attach();
+        m_rankingPilot->attach();
     }
     m_player->attach();
 }
@@ -63,12 +70,14 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
 AutoplaySession::~AutoplaySession() {
     m_player->detach();
     if (m_pilot) m_pilot->detach();
+    if (m_rankingPilot) m_rankingPilot->detach();
     SceneRunner::shared().reset();
     GameScene::SetLeaveScenes(GameScene::SceneFactory(), GameScene::SceneFactory());
     AutoplayServices::Unregister();
     if (m_http) m_http->cancelAll();
     m_player.reset();
     m_pilot.reset();
+    m_rankingPilot.reset();
     m_runner.reset();  // restores the services it replaced (the file utilities included)
     m_files.reset();
     m_http.reset();
@@ -94,5 +103,6 @@ bool AutoplaySession::runUntil(const std::function<bool()>& pred, int maxFrames)
 
 bool AutoplaySession::run() {
     const int maxFrames = static_cast<int>(m_options.maxSeconds * 60.0f);
-    return runUntil([this] { return m_player->isFinished(); }, maxFrames);
+    return runUntil([this] { return m_player->isFinished() && (!m_rankingPilot || m_rankingPilot->done()); },
+                    maxFrames);
 }

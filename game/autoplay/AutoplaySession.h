@@ -8,7 +8,8 @@
 // game of the chosen mode (the title follows every game). One at a time.
 //
 //   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame
-//   run()                                  frames until the result panel shows or the time limit; true when it showed
+//   run()                                  frames until the result panel shows (and, with --browse-ranking, the
+//                                          ranking screens have been browsed) or the time limit; true when it did
 //   runUntil(pred, maxFrames)              frames until pred() holds (checked before each frame and after the
 //                                          last); false when it never did
 //   frame()                                one frame
@@ -18,6 +19,7 @@
 // network's answer arrives within the tasks' time-outs as it would on a phone.
 //   player() / pilot() / runner() / playLayer()   the parts, for tests (playLayer is null between games,
 //                                          pilot null with --mode)
+//   rankingPilot()                         the registration and ranking-screen hand (null with --mode)
 //   dataDir()                              where the save files are
 //   ~AutoplaySession()                     end the game and restore the services
 
@@ -30,6 +32,7 @@
 
 class MenuPilot;
 class PlayLayer;
+class RankingPilot;
 class MovieRewardInterface_Desktop;
 namespace engine {
 class CurlHttpClient;
@@ -48,6 +51,7 @@ public:
     bool runUntil(const std::function<bool()>& pred, int maxFrames);
     void frame();
     AutoPlayer& player() { return *m_player; }
+    RankingPilot* rankingPilot() { return m_rankingPilot.get(); }
     MenuPilot* pilot() { return m_pilot.get(); }
     engine::HeadlessRunner& runner() { return *m_runner; }
     PlayLayer* playLayer() const;
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<engine::HeadlessRunner> m_runner;
     std::unique_ptr<engine::StdFileService> m_files;
     std::unique_ptr<AutoPlayer> m_player;
+    std::unique_ptr<RankingPilot> m_rankingPilot;
     std::unique_ptr<MenuPilot> m_pilot;
     int m_arg = 0;  // the start argument of modes 0 to 2 (not read)
 };

@@ -1,6 +1,10 @@
 #include "AutoplayWindow.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -11,6 +15,7 @@
 #include "GameScene.h"
 #include "LogoScene.h"
 #include "MenuPilot.h"
+#include "RankingPilot.h"
 #include "TitleScene.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/scene/SceneRunner.h"
@@ -19,6 +24,23 @@
 namespace {
 
 constexpr float kLingerSeconds = 2.0f;  // the result panel stays this long before the window closes
+
+// Text as a keyboard or an IME commits it: SDL text-input events (each holds less
+// than 32 bytes, cut between characters), taken by the frame loop like typed keys.
+void TypeThroughSdl(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.size(), at + sizeof(SDL_TextInputEvent::text) - 1);
+        while (end > at && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        if (end == at) break;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.timestamp = SDL_GetTicks();
+        std::memcpy(e.text.text, text.data() + at, end - at);
+        SDL_PushEvent(&e);
+        at = end;
+    }
+}
 
 class AutoplayApplication : public engine::AppLifecycle {
 public:
@@ -38,6 +60,7 @@ public:
             std::fflush(stdout);
             engine::SceneRunner::shared().scheduler().schedule(
                 [this](float dt) {
+                    if (m_rankingPilot && !m_rankingPilot->done()) return;
                     m_linger += dt;
                     if (m_linger >= kLingerSeconds) m_runner.requestQuit();
                 },
@@ -50,8 +73,15 @@ public:
             CommonGlobal::getInstance();
             GameScene::SetLeaveScenes(&TitleScene::scene, GameScene::SceneFactory());
             m_pilot = std::make_unique<MenuPilot>(m_options.mode);
+            m_rankingPilot = std::make_unique<RankingPilot>(m_options.registrationName(), &TypeThroughSdl);
+            m_rankingPilot->setBrowsing(m_options.browseRanking, [this] { return m_player && m_player->isFinished(); });
+            m_rankingPilot->onLine = [](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            };
             sceneRunner.runFirstScene(LogoScene::scene());
             m_pilot->attach();
+            m_rankingPilot->attach();
         }
         m_player->attach();
         return true;
@@ -64,6 +94,7 @@ public:
     ~AutoplayApplication() override {
         if (m_player) m_player->detach();
         if (m_pilot) m_pilot->detach();
+        if (m_rankingPilot) m_rankingPilot->detach();
         engine::SceneRunner::shared().scheduler().unschedule("AutoplayLinger");
         engine::SceneRunner::shared().reset();
         AutoplayServices::Unregister();
@@ -74,6 +105,7 @@ private:
     engine::sdl::Runner& m_runner;
     std::unique_ptr<AutoPlayer> m_player;
     std::unique_ptr<MenuPilot> m_pilot;
+    std::unique_ptr<RankingPilot> m_rankingPilot;
     float m_linger = 0.0f;
     int m_arg = 0;
 };

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "AutoplaySession.h"
+#include "RankingPilot.h"
 #ifdef TREELINE_AUTOPLAY_WINDOW
 #include "AutoplayWindow.h"
 #endif
@@ -25,12 +27,15 @@ int RunAutoplay(int argc, char** argv) {
     }
     bool shown = false;
     std::string line;
+    std::vector<std::string> ranking;
     {
         AutoplaySession session(options);
         shown = session.run();
         line = session.player().resultLine();
+        if (RankingPilot* pilot = session.rankingPilot()) ranking = pilot->lines();
     }
     std::printf("%s\n", line.c_str());
+    for (const std::string& r : ranking) std::printf("%s\n", r.c_str());
     std::fflush(stdout);
     return shown ? 0 : 1;
 }
