@@ -50,7 +50,10 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   write the last frame as a PNG, then quit (window mode)\n"
            "  --frames N          run N frames, then quit (headless default 60)\n"
            "  --help              print this text\n"
-           "  --autoplay ...      play one game with the autoplay player (its own options follow)\n"
+           "  --autoplay ...      play one game with the autoplay player (its own options follow):\n"
+           "                      through the logo, title and mode select to --play-mode N\n"
+           "                      (0 normal, 1 hard, 2 danger, 3 Lv99, 13 challenge), or with\n"
+           "                      --mode N straight into that game\n"
            "Back (Escape) asks whether to quit.\n";
 }
 

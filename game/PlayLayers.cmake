@@ -76,3 +76,13 @@ if(TARGET treeline_autoplay AND TARGET engine_sdl)
   target_compile_definitions(treeline-ranking-gallery PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
   treeline_warnings(treeline-ranking-gallery)
 endif()
+
+# The gallery of the menu screens (docs/gallery/menus), through the real start-up.
+if(TARGET treeline_autoplay AND TARGET engine_sdl AND TARGET treeline_application)
+  add_executable(treeline-menu-gallery ${CMAKE_CURRENT_LIST_DIR}/autoplay/MenuGalleryMain.cpp)
+  target_link_libraries(treeline-menu-gallery PRIVATE treeline_autoplay treeline_application engine_sdl)
+  # The ranking client calls into the platform without linking it: name the platform after it.
+  target_link_libraries(treeline-menu-gallery PRIVATE treeline_scenes treeline_net treeline_platform)
+  target_compile_definitions(treeline-menu-gallery PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
+  treeline_warnings(treeline-menu-gallery)
+endif()

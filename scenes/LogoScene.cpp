@@ -31,8 +31,9 @@ constexpr float kFinishedSeconds = 0.4f;
 // The "communicating" dots, again and again until stopped.
 IntrusivePtr<Action> CommunicatingDots(SystemText* label) {
     auto set = [label](const char* text) { return Call::create([label, text] { label->setString(text); }); };
-    return Loop::create(Sequence::create({set("通信中・・"), Wait::create(0.2f), set("通信中・・・"), Wait::create(0.5f),
-                                          set("通信中"), Wait::create(0.4f), set("通信中・"), Wait::create(0.2f)}));
+    return Loop::create(
+        Sequence::create({set("通信中・・"), Wait::create(0.2f), set("通信中・・・"), Wait::create(0.5f),
+                          set("通信中"), Wait::create(0.4f), set("通信中・"), Wait::create(0.2f)}));
 }
 
 }  // namespace

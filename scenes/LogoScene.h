@@ -12,8 +12,8 @@
 //   updateGame(dt)           the per-frame step machine (states 0 to 11)
 //   replaceScene()           leave for the chosen scene, once; nothing before one was chosen
 //   getState()               the step machine's state
-//   UpgradeSaveData()        the legacy conversion (once, on a record of an earlier release) and the Lv99 key check
-//   ApplySavedVolume()       the system record's volume to effects and music, logged
+//   UpgradeSaveData()        the legacy conversion (once, on a record of an earlier release) and the Lv99 key
+//   check ApplySavedVolume()       the system record's volume to effects and music, logged
 //
 // Tags: 0 the logo picture, 1 the status label.
 

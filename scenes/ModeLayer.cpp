@@ -13,7 +13,9 @@ using namespace engine;
 
 namespace {
 
-int CheckpointReached() { return DataSystemManager::getInstance()->getData().m_lv99Checkpoint; }
+int CheckpointReached() {
+    return DataSystemManager::getInstance()->getData().m_lv99Checkpoint;
+}
 
 }  // namespace
 
@@ -79,8 +81,8 @@ void ModeLayer::onTouchesBegan(const std::vector<Touch*>& touches) {
             if (auto* screen = dynamic_cast<ModeSelectScene*>(getParent())) screen->endLvSelect();
             return;
         }
-        if (getChildByTag(TAG_RIGHT) &&
-            (PlayLayerUtil::HitChild(this, TAG_RIGHT, touch) || PlayLayerUtil::HitChild(this, TAG_LEFT, touch))) {
+        if (getChildByTag(TAG_RIGHT) && (PlayLayerUtil::HitChild(this, TAG_RIGHT, touch) ||
+                                         PlayLayerUtil::HitChild(this, TAG_LEFT, touch))) {
             m_page_offset = (m_page_offset + 6) % 12;
             PlayLayerUtil::PlayEffect("Sound/hit.wav");
             updateBtn();

@@ -23,7 +23,14 @@
 
 class ModeLayer : public engine::Layer {
 public:
-    enum { TAG_PANEL = 1, TAG_SLOT_FIRST = 2, TAG_SLOT_LAST = 7, TAG_BACK = 9, TAG_RIGHT = 10, TAG_LEFT = 11 };
+    enum {
+        TAG_PANEL = 1,
+        TAG_SLOT_FIRST = 2,
+        TAG_SLOT_LAST = 7,
+        TAG_BACK = 9,
+        TAG_RIGHT = 10,
+        TAG_LEFT = 11
+    };
 
     static std::string StartLevelFrame(int k);
     static engine::Vec2 SlotPosition(int slot);

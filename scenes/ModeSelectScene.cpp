@@ -1,5 +1,6 @@
 #include "ModeSelectScene.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -60,7 +61,13 @@ int ChallengeClass(int points) {
 
 std::string ClassName(int challengeClass) {
 #ifdef TREELINE_HAVE_CLASS_DATA
-    return ClassData::getInstance()->GetClassInfo(static_cast<unsigned>(challengeClass)).m_name;
+    // A class record holds, in order: minimum points, gain limit, badge, name.
+    const auto [minimum, gain, badge, name] =
+        ClassData::getInstance()->GetClassInfo(static_cast<unsigned>(challengeClass));
+    (void)minimum;
+    (void)gain;
+    (void)badge;
+    return name;
 #else
     (void)challengeClass;
     return "";
@@ -155,7 +162,8 @@ void ModeSelectScene::build() {
 
     const int points = players->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint;
     const int challengeClass = ChallengeClass(points);
-    if (IntrusivePtr<SystemText> name = SystemText::create(ClassName(challengeClass), "Arial-BoldMT", 18.0f)) {
+    if (IntrusivePtr<SystemText> name =
+            SystemText::create(ClassName(challengeClass), "Arial-BoldMT", 18.0f)) {
         name->setColor(Color(0, 0, 0));
         name->setPosition(236.0f, PlayLayerUtil::LayoutY(241.0f));
         addChild(name, TAG_CLASS_NAME, TAG_CLASS_NAME);
@@ -218,8 +226,9 @@ void ModeSelectScene::startIdleAnimation() {
         IntrusivePtr<Action> playerRound =
             cleared ? Frames("lv_clear_jump_%d.png", 7, 0.14f)
                     : IntrusivePtr<Action>(Repeat::create(Frames("lv_player_%d.png", 3, 0.14f), 2));
-        IntrusivePtr<Sequence> round = Sequence::create(
-            {Wait::create(wait), logoRound, playerRound, ShowFrame(player, "lv_player.png"), Wait::create(1.2f)});
+        IntrusivePtr<Sequence> round =
+            Sequence::create({Wait::create(wait), logoRound, playerRound, ShowFrame(player, "lv_player.png"),
+                              Wait::create(1.2f)});
         round->setTag(kIdleActionTag);
         player->runAction(round);
     })));
@@ -230,7 +239,9 @@ void ModeSelectScene::onEntryFinished() {
     m_entry_finished = true;
 }
 
-ModeLayer* ModeSelectScene::getModeLayer() const { return getChildByTag<ModeLayer>(TAG_MODE_LAYER); }
+ModeLayer* ModeSelectScene::getModeLayer() const {
+    return getChildByTag<ModeLayer>(TAG_MODE_LAYER);
+}
 
 void ModeSelectScene::updateGame(float) {
     DataSystem& system = DataSystemManager::getInstance()->getData();
@@ -250,13 +261,15 @@ void ModeSelectScene::updateGame(float) {
             PlayLayerUtil::PlayEffect("Sound/next.wav");
             PlayLayerUtil::AddAtlas(kInfoAtlas);
             const Size win = PlayLayerUtil::WinSize();
-            if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200), win.width, win.height))
+            if (IntrusivePtr<ColorLayer> shade =
+                    ColorLayer::create(Color(0, 0, 0, 200), win.width, win.height))
                 addChild(shade, TAG_NOTICE_SHADE, TAG_NOTICE_SHADE);
             const struct {
                 int tag;
                 const char* frame;
                 float y;
-            } notice[] = {{TAG_NOTICE, "info_ver6.png", 302.0f}, {TAG_NOTICE_CLOSE, "btn_close_info.png", 116.0f}};
+            } notice[] = {{TAG_NOTICE, "info_ver6.png", 302.0f},
+                          {TAG_NOTICE_CLOSE, "btn_close_info.png", 116.0f}};
             for (const auto& n : notice) {
                 if (IntrusivePtr<Sprite> s = Sprite::fromFrameName(n.frame)) {
                     s->setPosition(160.0f, PlayLayerUtil::LayoutY(n.y));
@@ -304,7 +317,8 @@ void ModeSelectScene::onTouchesBegan(const std::vector<Touch*>& touches) {
             if (hit(TAG_NORMAL, touch)) {
                 click();
                 IntrusivePtr<Scene> howto = HowtoScene::scene(HowtoScene::KIND_FIRST_GAME);
-                if (howto) SceneRunner::shared().replaceScene(SceneTransition::fade(0.5f, howto, Color(0, 0, 0)));
+                if (howto)
+                    SceneRunner::shared().replaceScene(SceneTransition::fade(0.5f, howto, Color(0, 0, 0)));
                 m_leaving = true;
                 return;
             }
@@ -312,16 +326,24 @@ void ModeSelectScene::onTouchesBegan(const std::vector<Touch*>& touches) {
             const struct {
                 int tag;
                 int action;  // game mode 0-2, or 7 Lv99 panel, 8 challenge, 13 back
-            } buttons[] = {{TAG_NORMAL, 0}, {TAG_HARD, 1}, {TAG_DANGER, 2},
+            } buttons[] = {{TAG_NORMAL, 0}, {TAG_HARD, 1},      {TAG_DANGER, 2},
                            {TAG_LV99, 7},   {TAG_CHALLENGE, 8}, {TAG_BACK, 13}};
             for (const auto& b : buttons) {
                 if (!hit(b.tag, touch)) continue;
                 click();
                 switch (b.action) {
-                    case 7: startLvSelect(); break;
-                    case 8: replaceAnnounceLocalScene(0); break;
-                    case 13: replaceTitleScene(); break;
-                    default: replaceGameScene(b.action); break;
+                    case 7:
+                        startLvSelect();
+                        break;
+                    case 8:
+                        replaceAnnounceLocalScene(0);
+                        break;
+                    case 13:
+                        replaceTitleScene();
+                        break;
+                    default:
+                        replaceGameScene(b.action);
+                        break;
                 }
                 break;
             }
@@ -352,12 +374,21 @@ void ModeSelectScene::replaceAnnounceLocalScene(int mode) {
     DB_Player::getInstance()->GetPlayerName(name);
     const int points =
         DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint;
-    int opponent = static_cast<int>(Random::shared().uniform() * 20.0 + points - 10);
-    if (opponent < 0) opponent = 0;
+    // Within 10 points below to 9 above the player, never below 0 (computed wide, so
+    // that a huge count of points read from a damaged file cannot overflow).
+    double drawn = std::trunc(Random::shared().uniform() * 20.0 + static_cast<double>(points) - 10.0);
+    if (drawn < 0.0) drawn = 0.0;
+    if (drawn > 2147483647.0) drawn = 2147483647.0;
+    const int opponent = static_cast<int>(drawn);
     const std::string opponentName =
         NameData::getInstance()->GetName(static_cast<unsigned>(Random::shared().uniform() * 513.0));
     // The record's fields in their declared order: player name and points, opponent name and points.
-    AnnounceLocalLayer::_tAnnounceLocalLayerArg record{name, points, opponentName, opponent};
+    AnnounceLocalLayer::_tAnnounceLocalLayerArg record;
+    auto& [playerName, playerPoints, rivalName, rivalPoints] = record;
+    playerName = name;
+    playerPoints = points;
+    rivalName = opponentName;
+    rivalPoints = opponent;
     IntrusivePtr<Scene> announce =
         AnnounceLocalScene::scene(static_cast<AnnounceLocalScene::AnnounceLocalSceneMode>(mode), &record);
     if (announce) SceneRunner::shared().replaceScene(SceneTransition::tiles(1.0f, announce));
@@ -387,8 +418,8 @@ void ModeSelectScene::endLvSelect() {
     if (!panel) return;
     panel->setPanelTouchEnabled(false);
     const float H = PlayLayerUtil::WinSize().height;
-    panel->runAction(Sequence::create(
-        {Move::toPoint(0.2f, Vec2(0.0f, H)), Visibility::hide(), Call::create([this] { m_touch_enabled = true; })}));
+    panel->runAction(Sequence::create({Move::toPoint(0.2f, Vec2(0.0f, H)), Visibility::hide(),
+                                       Call::create([this] { m_touch_enabled = true; })}));
     if (Node* shade = getChildByTag(TAG_PANEL_SHADE)) {
         shade->stopAllActions();
         shade->runAction(Sequence::create({Fade::toOpacity(0.2f, 0), Visibility::hide()}));

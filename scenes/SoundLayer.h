@@ -20,7 +20,15 @@
 
 class SoundLayer : public engine::Layer, public TitlePanel {
 public:
-    enum { TAG_SHADE = 0, TAG_PANEL = 1, TAG_LEVEL = 4, TAG_UP = 5, TAG_DOWN = 6, TAG_BACK = 7, TAG_PRIVACY = 8 };
+    enum {
+        TAG_SHADE = 0,
+        TAG_PANEL = 1,
+        TAG_LEVEL = 4,
+        TAG_UP = 5,
+        TAG_DOWN = 6,
+        TAG_BACK = 7,
+        TAG_PRIVACY = 8
+    };
 
     static int LevelOf(float volume);
 

@@ -54,15 +54,20 @@ void PlayMusic(const char* file, bool loop) {
     if (AudioService* audio = services().audio) audio->playMusic(file, loop);
 }
 
-TitlePanel* PanelOf(Node* node) { return dynamic_cast<TitlePanel*>(node); }
+TitlePanel* PanelOf(Node* node) {
+    return dynamic_cast<TitlePanel*>(node);
+}
 
 // Scale to 1.1 at once, then back to 1.0 over 0.05 s.
-IntrusivePtr<Action> Pulse() { return Sequence::create({Scale::toFactor(0.0f, 1.1f), Scale::toFactor(0.05f, 1.0f)}); }
+IntrusivePtr<Action> Pulse() {
+    return Sequence::create({Scale::toFactor(0.0f, 1.1f), Scale::toFactor(0.05f, 1.0f)});
+}
 
 IntrusivePtr<Action> CommunicatingDots(SystemText* label) {
     auto set = [label](const char* text) { return Call::create([label, text] { label->setString(text); }); };
-    return Loop::create(Sequence::create({set("通信中・・"), Wait::create(0.2f), set("通信中・・・"), Wait::create(0.5f),
-                                          set("通信中"), Wait::create(0.4f), set("通信中・"), Wait::create(0.2f)}));
+    return Loop::create(
+        Sequence::create({set("通信中・・"), Wait::create(0.2f), set("通信中・・・"), Wait::create(0.5f),
+                          set("通信中"), Wait::create(0.4f), set("通信中・"), Wait::create(0.2f)}));
 }
 
 // The menu items in the order they fold out (sound, tutorial, review, share).
@@ -76,11 +81,14 @@ enum LeaveKind { LEAVE_SLIDE, LEAVE_FADE };
 IntrusivePtr<Scene> TitleScene::scene() {
     IntrusivePtr<Scene> scene = Scene::create();
     if (!scene) return scene;
-    if (IntrusivePtr<TitleScene> layer = engine::create<TitleScene>()) scene->addChild(layer, TAG_LAYER, TAG_LAYER);
+    if (IntrusivePtr<TitleScene> layer = engine::create<TitleScene>())
+        scene->addChild(layer, TAG_LAYER, TAG_LAYER);
     return scene;
 }
 
-void TitleScene::ResetRun() { s_house_ad_count = 0; }
+void TitleScene::ResetRun() {
+    s_house_ad_count = 0;
+}
 
 TitleScene::TitleScene() : m_score(false) {}
 
@@ -134,7 +142,8 @@ bool TitleScene::init() {
     }
     if (GDPRDispatcher::getInstance()->isEEArea()) sprite(TAG_CONSENT, "btn_gdpr.png", 295.0f, 490.0f, true);
     if (Sprite* s = sprite(TAG_LOADING, "bg_loading.png", 160.0f, 257.0f, false)) s->setScaleY(1.3f);
-    if (IntrusivePtr<SystemText> status = SystemText::create(BaseWebAPI::m_status_str, "Arial-BoldMT", 16.0f)) {
+    if (IntrusivePtr<SystemText> status =
+            SystemText::create(BaseWebAPI::m_status_str, "Arial-BoldMT", 16.0f)) {
         status->setColor(Color(0, 0, 0));
         status->setPosition(160.0f, PlayLayerUtil::LayoutY(257.0f));
         status->setVisible(false);
@@ -162,7 +171,9 @@ void TitleScene::onEntryFinished() {
     m_entry_finished = true;
 }
 
-bool TitleScene::hit(int tag, const Touch* touch) const { return PlayLayerUtil::HitChild(this, tag, touch); }
+bool TitleScene::hit(int tag, const Touch* touch) const {
+    return PlayLayerUtil::HitChild(this, tag, touch);
+}
 
 void TitleScene::updateGame(float dt) {
     m_timer += dt;
@@ -403,7 +414,8 @@ void TitleScene::openMenu() {
         item->setScale(0.1f);
         const Vec2 open(25.0f, PlayLayerUtil::LayoutY(322.0f - 50.0f * static_cast<float>(i)));
         item->runAction(Parallel::create(
-            {Move::toPoint(0.1f, open), Sequence::create({Scale::toFactor(0.2f, 1.2f), Scale::toFactor(0.05f, 1.0f)})}));
+            {Move::toPoint(0.1f, open),
+             Sequence::create({Scale::toFactor(0.2f, 1.2f), Scale::toFactor(0.05f, 1.0f)})}));
     }
     m_menu_open = true;
 }
@@ -451,8 +463,9 @@ void TitleScene::endSoundSelect() {
     }
     if (TitlePanel* panel = PanelOf(node)) panel->setPanelTouchEnabled(false);
     const float H = PlayLayerUtil::WinSize().height;
-    node->runAction(Sequence::create({Move::toPoint(0.2f, Vec2(0.0f, H)), Visibility::hide(),
-                                      Call::create([this] { m_touch_enabled = true; }), RemoveFromParent::create()}));
+    node->runAction(
+        Sequence::create({Move::toPoint(0.2f, Vec2(0.0f, H)), Visibility::hide(),
+                          Call::create([this] { m_touch_enabled = true; }), RemoveFromParent::create()}));
 }
 
 void TitleScene::startDevelop() {
@@ -483,11 +496,12 @@ void TitleScene::endDevelop() {
     }
     if (TitlePanel* panel = PanelOf(node)) panel->setPanelTouchEnabled(false);
     const float H = PlayLayerUtil::WinSize().height;
-    node->runAction(Sequence::create({Move::toPoint(0.2f, Vec2(0.0f, -H)), Visibility::hide(), Call::create([this] {
-                                          m_touch_enabled = true;
-                                          m_state = 13;
-                                      }),
-                                      RemoveFromParent::create()}));
+    node->runAction(
+        Sequence::create({Move::toPoint(0.2f, Vec2(0.0f, -H)), Visibility::hide(), Call::create([this] {
+                              m_touch_enabled = true;
+                              m_state = 13;
+                          }),
+                          RemoveFromParent::create()}));
 }
 
 void TitleScene::leave(IntrusivePtr<Scene> next, int kind) {
@@ -534,7 +548,8 @@ char* TitleScene::getMessage() {
         best[k] = record.m_score.empty() ? 0 : record.m_score[0];
     }
     std::snprintf(g_message, sizeof g_message,
-                  "%s 【ノーマル：%d成功 : 世界%ld位】【危険：%d成功 : 世界%ld位】【極み：%d成功 : 世界%ld位】【Lv99：Lv%dクリア : "
+                  "%s 【ノーマル：%d成功 : 世界%ld位】【危険：%d成功 : 世界%ld位】【極み：%d成功 : "
+                  "世界%ld位】【Lv99：Lv%dクリア : "
                   "世界%ld位】 : %s",
                   kTitleWord, best[0], rank[0], best[1], rank[1], best[2], rank[2], best[3], rank[3],
                   CommonGlobal::getInstance()->m_store_url.c_str());

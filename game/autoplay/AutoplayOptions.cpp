@@ -32,6 +32,7 @@ bool AutoplayOptions::Wanted(int argc, char** argv) {
 }
 
 bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std::string& error) {
+    options.direct = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;

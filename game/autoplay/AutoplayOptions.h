@@ -25,6 +25,7 @@
 //   --max-seconds S            give up after S seconds of game time (default 900)
 //
 //   AutoplayOptions::Parse(argc, argv, options, error)   false with a message for an unknown or bad option;
+//                                                        the menus are gone through unless --mode is given;
 //                                                        options not named here are left to the app
 //   AutoplayOptions::Wanted(argc, argv)                  true when --autoplay is among the arguments
 
@@ -35,7 +36,7 @@ struct AutoplayOptions {
     bool autoplay = false;
     bool headless = false;
     int mode = 0;            // the mode played (from --mode or --play-mode)
-    bool direct = false;     // --mode: the game opens at once, without the menus
+    bool direct = true;      // the game opens at once, without the menus (from the command line: --mode given)
     int missAt = -1;
     bool acceptContinue = false;
     int pauseAt = -1;

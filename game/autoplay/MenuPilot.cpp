@@ -36,11 +36,16 @@ T* RunningLayer() {
 
 int ModeButton(int mode) {
     switch (mode) {
-        case 1: return ModeSelectScene::TAG_HARD;
-        case 2: return ModeSelectScene::TAG_DANGER;
-        case 3: return ModeSelectScene::TAG_LV99;
-        case 13: return ModeSelectScene::TAG_CHALLENGE;
-        default: return ModeSelectScene::TAG_NORMAL;
+        case 1:
+            return ModeSelectScene::TAG_HARD;
+        case 2:
+            return ModeSelectScene::TAG_DANGER;
+        case 3:
+            return ModeSelectScene::TAG_LV99;
+        case 13:
+            return ModeSelectScene::TAG_CHALLENGE;
+        default:
+            return ModeSelectScene::TAG_NORMAL;
     }
 }
 
@@ -48,7 +53,9 @@ int ModeButton(int mode) {
 
 MenuPilot::MenuPilot(int mode) : m_mode(mode) {}
 
-MenuPilot::~MenuPilot() { detach(); }
+MenuPilot::~MenuPilot() {
+    detach();
+}
 
 void MenuPilot::attach() {
     if (m_attached) return;

@@ -96,6 +96,11 @@ void RankingPilot::step(float dt) {
     m_calm += dt;
     if (m_calm < kSettle) return;
     stepRegistration();
+    // Rank-change pages are acknowledged wherever they come (the logo's, the title's).
+    if (InformationScene* info = RunningLayer<InformationScene>()) {
+        if (info->getPhase() == 1) press(info->getChildByTag(InformationScene::TAG_NEXT));
+        return;
+    }
     if (m_browsing && !m_done && m_gameOver && m_gameOver()) stepBrowsing();
 }
 
@@ -174,10 +179,6 @@ void RankingPilot::stepBrowsing() {
         } else if (m_kinds_done >= 4) {
             m_done = true;
         }
-        return;
-    }
-    if (InformationScene* info = RunningLayer<InformationScene>()) {
-        if (info->getPhase() == 1) press(info->getChildByTag(InformationScene::TAG_NEXT));
         return;
     }
     RankingScene* screen = RunningLayer<RankingScene>();

@@ -19,6 +19,7 @@ TEST(AutoplayRanking, ANewPlayerRegistersAJapaneseNameAndFindsThemselvesInTheWor
     ASSERT_TRUE(service.IsRunning());
     AutoplayOptions options;
     options.headless = true;
+    options.direct = false;  // through the menus, as --play-mode does
     options.rankingUrl = service.BaseUrl();
     options.name = "テスト太郎";
     options.browseRanking = true;
