@@ -99,7 +99,7 @@ void FillCaches() {
         const long maxScore = k == 3 ? 100 : 50;
         for (int i = 0; i < 100; ++i) {
             std::string name = std::string(kNames[i % 10]) + (i >= 10 ? std::to_string(i / 10) : "");
-            top->SetRanking(i, 1 + i, maxScore - i / 3, name, kind);
+            top->SetRanking(i, 1 + 3 * (i / 3), maxScore - i / 3, name, kind);  // equal results share a rank
             around->SetRanking(i, own[k] - 49 + i, best[k] + (i < 49 ? 1 : 0), i == 49 ? "テスト太郎" : name, kind);
         }
         top->SetLoadRanking(true, kind);
@@ -185,7 +185,6 @@ int main(int argc, char** argv) {
     g.tap(screen->getChildByTag(RankingScene::TAG_AROUND));
     g.until([&] { return screen->getState() == 8; }, 0.1f);
     g.shot("ranking-error");
-    sceneRunner.reset();
 
     // Rank-change pages: better in the normal ranking, worse in the hard one.
     DataRankingManager* rankings = DataRankingManager::getInstance();
@@ -193,19 +192,20 @@ int main(int argc, char** argv) {
     rankings->getData(DataRankingManager::KIND_HARD).m_rank = 52;
     for (int k = 2; k < 4; ++k) rankings->getData(static_cast<DataRankingManager::Kind>(k)).m_rank = -1;
     CommonGlobal::getInstance()->m_info_return_title = 1;
-    sceneRunner.runFirstScene(InformationScene::scene());
+    sceneRunner.replaceScene(InformationScene::scene());
+    g.until([] { return Running<InformationScene>() != nullptr; });
     InformationScene* info = Running<InformationScene>();
     g.until([&] { return info->getPhase() == 1; }, 0.9f);
     g.shot("information-up");
     g.tap(info->getChildByTag(InformationScene::TAG_NEXT));
     g.until([&] { return info->getPhase() == 1; }, 0.8f);
     g.shot("information-down");
-    sceneRunner.reset();
 
     // Registration: empty, typing with the IME composing, in progress.
     DB_Login::getInstance()->SetPassword("");
     DB_Player::getInstance()->SetPlayerName("");
-    sceneRunner.runFirstScene(RegisterScene::scene());
+    sceneRunner.replaceScene(RegisterScene::scene());
+    g.until([] { return Running<RegisterScene>() != nullptr; });
     RegisterScene* reg = Running<RegisterScene>();
     g.until([&] { return reg->getState() == 2; }, 0.2f);
     g.shot("register-empty");
