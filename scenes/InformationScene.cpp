@@ -106,7 +106,8 @@ bool InformationScene::init() {
     for (int k = 0; k < DataRankingManager::kRankingCount && m_page_count < kMaxPages; ++k) {
         const auto kind = static_cast<DataRankingManager::Kind>(k);
         long rank = 0, score = 0;
-        if (!isExistInformation(all, kind) || !DB_Player::getInstance()->GetPlayerRanking(rank, score, kind)) continue;
+        if (!isExistInformation(all, kind) || !DB_Player::getInstance()->GetPlayerRanking(rank, score, kind))
+            continue;
         const int64_t last = DataRankingManager::getInstance()->getData(kind).m_rank;
         _tPage page;
         page.improved = last > rank;
@@ -155,15 +156,17 @@ void InformationScene::buildPage(int p, const _tPage& page, int64_t last) {
         addChild(node, tag, tag);
         return node.get();
     };
-    if (Node* panel = add(Sprite::fromFrameName(page.improved ? "bg_ranking_change1.png" : "bg_ranking_change2.png"),
-                          TAG_PANEL + p, wc, hc, true))
+    if (Node* panel =
+            add(Sprite::fromFrameName(page.improved ? "bg_ranking_change1.png" : "bg_ranking_change2.png"),
+                TAG_PANEL + p, wc, hc, true))
         panel->setScale(1.25f);
     char frame[40];
     std::snprintf(frame, sizeof frame, "change_gamemode%d.png", static_cast<int>(page.kind) + 1);
     add(Sprite::fromFrameName(frame), TAG_MODE + p, wc, hc + 55.0f, false);
     const char* pattern = page.improved ? "rankup_arrows%d.png" : "rankdown_arrows%d.png";
-    if (Node* arrows = add(Sprite::fromFrameName(page.improved ? "rankup_arrows0.png" : "rankdown_arrows0.png"),
-                           TAG_ARROWS + p, wc, hc - 40.0f, false)) {
+    if (Node* arrows =
+            add(Sprite::fromFrameName(page.improved ? "rankup_arrows0.png" : "rankdown_arrows0.png"),
+                TAG_ARROWS + p, wc, hc - 40.0f, false)) {
         if (IntrusivePtr<Action> a = PlayLayerUtil::Forever(pattern, 3, 0.13f)) arrows->runAction(a);
     }
     const struct {
@@ -214,7 +217,8 @@ void InformationScene::updateInformation() {
 
     const float hc = PlayLayerUtil::WinSize().height * 0.5f;
     for (int i = 0; i < 5; ++i) {
-        IntrusivePtr<Sprite> squirrel = Sprite::fromFrameName(improved ? "game_risu_0.png" : "rankdown_risu0.png");
+        IntrusivePtr<Sprite> squirrel =
+            Sprite::fromFrameName(improved ? "game_risu_0.png" : "rankdown_risu0.png");
         if (!squirrel) continue;
         const float x = 81.5f + 39.0f * static_cast<float>(i);
         const bool odd = (i % 2) == 1;
@@ -224,8 +228,8 @@ void InformationScene::updateInformation() {
         IntrusivePtr<Action> dance = Call::create([raw, improved] {
             if (improved) {
                 const Vec2 at = raw->getPosition();
-                IntrusivePtr<Action> bob = Loop::create(
-                    Sequence::create({Move::toPoint(0.1f, Vec2(at.x, at.y + 3.0f)), Move::toPoint(0.1f, at)}));
+                IntrusivePtr<Action> bob = Loop::create(Sequence::create(
+                    {Move::toPoint(0.1f, Vec2(at.x, at.y + 3.0f)), Move::toPoint(0.1f, at)}));
                 bob->setTag(kBobAction);
                 raw->runAction(bob);
                 if (IntrusivePtr<Action> frames = PlayLayerUtil::Forever("game_risu_%d.png", 4, 0.04f))

@@ -46,10 +46,12 @@ IntrusivePtr<Scene> RankingScene::scene() {
 }
 
 std::string RankingScene::ScoreText(long score, int kind) {
-    const int format = DataRankingManager::getInstance()->GetRankingInfo(static_cast<DataRankingManager::Kind>(kind)).format;
+    const int format =
+        DataRankingManager::getInstance()->GetRankingInfo(static_cast<DataRankingManager::Kind>(kind)).format;
     char text[48];
     if (format == 1 || format == 2) {
-        std::snprintf(text, sizeof text, "%.03f", static_cast<double>(static_cast<float>(score) / 1000.0f - 0.0004f));
+        std::snprintf(text, sizeof text, "%.03f",
+                      static_cast<double>(static_cast<float>(score) / 1000.0f - 0.0004f));
     } else {
         std::snprintf(text, sizeof text, "%ld", score);
     }
@@ -128,7 +130,9 @@ bool RankingScene::init() {
         std::snprintf(title, sizeof title, "mydata_title_%d.png", k + 1);
         sprite(TAG_TITLE + k, title, 160.0f, 410.0f, false);
         long rank = 0, score = 0;
-        if (!DB_Player::getInstance()->GetPlayerRanking(rank, score, static_cast<DataRankingManager::Kind>(k))) continue;
+        if (!DB_Player::getInstance()->GetPlayerRanking(rank, score,
+                                                        static_cast<DataRankingManager::Kind>(k)))
+            continue;
         if (IntrusivePtr<BitmapText> label = BitmapText::create(ScoreText(score, k), kScoreFont)) {
             label->setColor(Color(0, 0, 0));
             label->setScale(1.033f);
@@ -162,7 +166,9 @@ void RankingScene::onEntryFinished() {
     m_entry_finished = true;
 }
 
-WorldRankLayer* RankingScene::getWorldRankLayer() const { return getChildByTag<WorldRankLayer>(TAG_LIST); }
+WorldRankLayer* RankingScene::getWorldRankLayer() const {
+    return getChildByTag<WorldRankLayer>(TAG_LIST);
+}
 
 void RankingScene::UpdateRanking(int kind) {
     if (kind == m_current_kind) return;
@@ -198,12 +204,13 @@ void RankingScene::updateGame(float dt) {
         case 6:
             if (Node* status = getChildByTag(TAG_STATUS)) status->setVisible(true);
             if (m_state == 3) {
-                m_ranking = std::make_unique<RankingWebAPI>(static_cast<DataRankingManager::Kind>(m_current_kind), false);
+                m_ranking = std::make_unique<RankingWebAPI>(
+                    static_cast<DataRankingManager::Kind>(m_current_kind), false);
                 m_ranking->Begin();
                 m_state = 4;
             } else {
-                m_my_ranking =
-                    std::make_unique<MyRankingWebAPI>(static_cast<DataRankingManager::Kind>(m_current_kind), false);
+                m_my_ranking = std::make_unique<MyRankingWebAPI>(
+                    static_cast<DataRankingManager::Kind>(m_current_kind), false);
                 m_my_ranking->Begin();
                 m_state = 7;
             }
@@ -264,7 +271,8 @@ void RankingScene::openList() {
                                           for (int tag : {TAG_STATUS, TAG_SHADE, TAG_LOADING})
                                               if (Node* n = getChildByTag(tag)) n->setVisible(false);
                                           raw->setListTouchEnabled(true);
-                                          if (ScrollView* view = raw->getScrollView()) view->setScrollEnabled(true);
+                                          if (ScrollView* view = raw->getScrollView())
+                                              view->setScrollEnabled(true);
                                       })}));
     addChild(list, TAG_LIST, TAG_LIST);
 }

@@ -49,7 +49,9 @@ bool IsSpace(uint32_t cp) {
     return cp == 0x20 || cp == 0xA0 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200B) || cp == 0xFEFF;
 }
 
-bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029; }
+bool IsControl(uint32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
+}
 
 }  // namespace
 
@@ -97,7 +99,8 @@ bool RegisterScene::init() {
     const Size win = PlayLayerUtil::WinSize();
     const float hc = win.height * 0.5f;
 
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200))) addChild(shade, TAG_SHADE, TAG_SHADE);
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200)))
+        addChild(shade, TAG_SHADE, TAG_SHADE);
     auto sprite = [this](int tag, const char* frame, float x, float y) {
         IntrusivePtr<Sprite> s = Sprite::fromFrameName(frame);
         if (!s) return static_cast<Sprite*>(nullptr);
@@ -168,7 +171,9 @@ void RegisterScene::onEntryFinished() {
     m_entry_finished = true;
 }
 
-EditBox* RegisterScene::getEditBox() const { return getChildByTag<EditBox>(TAG_EDIT_BOX); }
+EditBox* RegisterScene::getEditBox() const {
+    return getChildByTag<EditBox>(TAG_EDIT_BOX);
+}
 
 std::string RegisterScene::getMessage() const {
     auto* message = getChildByTag<SystemText>(TAG_MESSAGE);

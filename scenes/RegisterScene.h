@@ -42,7 +42,7 @@ public:
         TAG_STATUS = 8,
         TAG_MESSAGE = 9,
     };
-    static constexpr int kMaxNameLength = 8;     // characters (code points)
+    static constexpr int kMaxNameLength = 8;         // characters (code points)
     static constexpr float kMinimumProgress = 1.2f;  // seconds the progress panel stays at least
 
     static engine::IntrusivePtr<engine::Scene> scene();

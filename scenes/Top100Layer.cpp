@@ -20,7 +20,9 @@ IntrusivePtr<Top100Layer> Top100Layer::create(const std::pair<int, int>& request
     return engine::create<Top100Layer>(request);
 }
 
-bool Top100Layer::init() { return init({0, 0}); }
+bool Top100Layer::init() {
+    return init({0, 0});
+}
 
 float Top100Layer::RankScale(int64_t rank) {
     if (rank <= 99) return 0.4334f;
@@ -49,7 +51,8 @@ bool Top100Layer::init(const std::pair<int, int>& request) {
 
     for (int s = 0; s < (n + 1) / 2; ++s) {
         if (IntrusivePtr<Sprite> stripe = Sprite::fromFrameName("bg_world_white.png")) {
-            stripe->setPosition(160.0f, 33.0f * static_cast<float>(n) - 17.0f - 66.0f * static_cast<float>(s));
+            stripe->setPosition(160.0f,
+                                33.0f * static_cast<float>(n) - 17.0f - 66.0f * static_cast<float>(s));
             addChild(stripe, s, s);
         }
     }
@@ -81,8 +84,8 @@ bool Top100Layer::init(const std::pair<int, int>& request) {
             name->setPosition(102.0f, y);
             addChild(name, TAG_RANK + i, TAG_RANK + i);
         }
-        if (IntrusivePtr<BitmapText> score =
-                BitmapText::create(RankingScene::ScoreText(static_cast<long>(entry.score), request.second), kScoreFont)) {
+        if (IntrusivePtr<BitmapText> score = BitmapText::create(
+                RankingScene::ScoreText(static_cast<long>(entry.score), request.second), kScoreFont)) {
             score->setColor(Color(0, 0, 0));
             score->setScale(0.5334f);
             score->setAnchorPoint(Vec2(1.0f, 0.5f));

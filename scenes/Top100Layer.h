@@ -30,7 +30,9 @@ public:
     int getRowCount() const { return m_rows; }
     int getOwnRow() const { return m_own_row; }
     static float RankScale(int64_t rank);
-    static float RowY(int n, int i) { return 33.0f * static_cast<float>(n) - 17.0f - 33.0f * static_cast<float>(i); }
+    static float RowY(int n, int i) {
+        return 33.0f * static_cast<float>(n) - 17.0f - 33.0f * static_cast<float>(i);
+    }
 
 private:
     std::pair<int, int> m_request{0, 0};

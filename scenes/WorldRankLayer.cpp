@@ -19,7 +19,9 @@ IntrusivePtr<WorldRankLayer> WorldRankLayer::create(const std::pair<int, int>& r
     return engine::create<WorldRankLayer>(request);
 }
 
-bool WorldRankLayer::init() { return init({0, 0}); }
+bool WorldRankLayer::init() {
+    return init({0, 0});
+}
 
 bool WorldRankLayer::init(const std::pair<int, int>& request) {
     if (!Layer::init()) return false;
@@ -31,7 +33,8 @@ bool WorldRankLayer::init(const std::pair<int, int>& request) {
     SceneRunner::shared().inputRouter().attach(touches, this);
 
     const Size win = PlayLayerUtil::WinSize();
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200))) addChild(shade, TAG_SHADE, TAG_SHADE);
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200)))
+        addChild(shade, TAG_SHADE, TAG_SHADE);
     auto sprite = [this](int tag, const char* frame, float x, float y) {
         IntrusivePtr<Sprite> s = Sprite::fromFrameName(frame);
         if (!s) return static_cast<Sprite*>(nullptr);
@@ -39,9 +42,11 @@ bool WorldRankLayer::init(const std::pair<int, int>& request) {
         addChild(s, tag, tag);
         return s.get();
     };
-    if (Sprite* s = sprite(TAG_BACKDROP, "bg_ranking_3.png", 160.0f, PlayLayerUtil::LayoutY(287.5f))) s->setScale(1.25f);
+    if (Sprite* s = sprite(TAG_BACKDROP, "bg_ranking_3.png", 160.0f, PlayLayerUtil::LayoutY(287.5f)))
+        s->setScale(1.25f);
     sprite(TAG_BACK, "btn_back.png", 160.0f, PlayLayerUtil::LayoutY(36.5f));
-    sprite(TAG_LIST_TITLE, request.first == RankingScene::LIST_AROUND ? "ranking_my.png" : "ranking_top100.png", 160.0f,
+    sprite(TAG_LIST_TITLE,
+           request.first == RankingScene::LIST_AROUND ? "ranking_my.png" : "ranking_top100.png", 160.0f,
            PlayLayerUtil::LayoutY(474.0f));
     char title[32];
     std::snprintf(title, sizeof title, "rankingtitle%d.png", request.second + 1);
@@ -53,7 +58,8 @@ bool WorldRankLayer::init(const std::pair<int, int>& request) {
                                   : DB_Ranking::getInstance();
     const long n = cache->GetRankingNr(kind);
     if (n < 1) {
-        if (Sprite* s = sprite(TAG_NO_RECORD, "bg_internet.png", win.width * 0.5f, win.height * 0.5f)) s->setScale(1.25f);
+        if (Sprite* s = sprite(TAG_NO_RECORD, "bg_internet.png", win.width * 0.5f, win.height * 0.5f))
+            s->setScale(1.25f);
         return true;
     }
     IntrusivePtr<Top100Layer> rows = Top100Layer::create(request);

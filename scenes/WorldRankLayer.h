@@ -23,8 +23,15 @@
 
 class WorldRankLayer : public engine::Layer {
 public:
-    enum { TAG_SHADE = 0, TAG_BACKDROP = 1, TAG_BACK = 2, TAG_LIST_TITLE = 3, TAG_KIND_TITLE = 4, TAG_SCROLL = 5,
-           TAG_NO_RECORD = 6 };
+    enum {
+        TAG_SHADE = 0,
+        TAG_BACKDROP = 1,
+        TAG_BACK = 2,
+        TAG_LIST_TITLE = 3,
+        TAG_KIND_TITLE = 4,
+        TAG_SCROLL = 5,
+        TAG_NO_RECORD = 6
+    };
     static constexpr float kViewWidth = 314.0f;
     static constexpr float kViewHeight = 293.0f;
     static constexpr float kRowHeight = 33.0f;

@@ -83,7 +83,8 @@ private:
     bool m_failed = false;
 };
 
-const char* const kNames[] = {"ゆうき", "Hana", "たろう", "さくら★", "Ken", "みどり", "そら", "Leaf", "こはる", "あおい"};
+const char* const kNames[] = {"ゆうき", "Hana", "たろう", "さくら★", "Ken",
+                              "みどり", "そら", "Leaf",   "こはる",  "あおい"};
 
 // Lists as a download leaves them: the top 100 of each kind, and 100 entries around
 // the player (rank 1234 in the normal ranking).
@@ -100,7 +101,8 @@ void FillCaches() {
         for (int i = 0; i < 100; ++i) {
             std::string name = std::string(kNames[i % 10]) + (i >= 10 ? std::to_string(i / 10) : "");
             top->SetRanking(i, 1 + 3 * (i / 3), maxScore - i / 3, name, kind);  // equal results share a rank
-            around->SetRanking(i, own[k] - 49 + i, best[k] + (i < 49 ? 1 : 0), i == 49 ? "テスト太郎" : name, kind);
+            around->SetRanking(i, own[k] - 49 + i, best[k] + (i < 49 ? 1 : 0), i == 49 ? "テスト太郎" : name,
+                               kind);
         }
         top->SetLoadRanking(true, kind);
         around->SetLoadRanking(true, kind);
@@ -120,7 +122,8 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
-    const std::string data = (std::filesystem::temp_directory_path() / "treeline-ranking-gallery-data").string();
+    const std::string data =
+        (std::filesystem::temp_directory_path() / "treeline-ranking-gallery-data").string();
     std::filesystem::remove_all(data);
 
     sdl::RunnerOptions options;
@@ -162,7 +165,8 @@ int main(int argc, char** argv) {
     // Both lists, scrolled: the top 100 by the wheel, the list around the player to its row.
     auto openList = [&](int button) {
         g.tap(screen->getChildByTag(button));
-        g.until([&] { return screen->getWorldRankLayer() && screen->getWorldRankLayer()->isListTouchEnabled(); });
+        g.until(
+            [&] { return screen->getWorldRankLayer() && screen->getWorldRankLayer()->isListTouchEnabled(); });
     };
     auto closeList = [&] {
         g.tap(screen->getWorldRankLayer()->getChildByTag(WorldRankLayer::TAG_BACK));

@@ -50,7 +50,9 @@ std::string TextOf(const Node* node) {
 RankingPilot::RankingPilot(std::string name, std::function<void(const std::string&)> typeText)
     : m_name(std::move(name)), m_typeText(std::move(typeText)) {}
 
-RankingPilot::~RankingPilot() { detach(); }
+RankingPilot::~RankingPilot() {
+    detach();
+}
 
 void RankingPilot::setBrowsing(bool on, std::function<bool()> gameOver) {
     m_browsing = on;
@@ -151,7 +153,8 @@ void RankingPilot::report(const Node* listNode) {
 void RankingPilot::stepBrowsing() {
     if (GameScene* game = GameScene::m_g_GameSceneInstance) {
         auto* play = dynamic_cast<PlayLayer*>(game->getPlayLayer());
-        auto* result = play ? dynamic_cast<ResultLayer*>(play->getChildByTag(PlayLayer::TAG_RESULT_LAYER)) : nullptr;
+        auto* result =
+            play ? dynamic_cast<ResultLayer*>(play->getChildByTag(PlayLayer::TAG_RESULT_LAYER)) : nullptr;
         if (!result || result->getState() != 20 || !result->isTouchEnabled()) return;
         if (Node* group = result->getChildByTag(ResultLayer::TAG_RESULT_GROUP))
             press(group->getChildByTag(ResultLayer::TAG_TITLE_BUTTON));

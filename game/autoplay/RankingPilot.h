@@ -2,11 +2,11 @@
 // RankingPilot: the autoplay's hand on the ranking-account screens, by touches and
 // typed text only, like a person at the screen. On the registration screen it taps
 // the box, types the name through the backend's text input (the function given),
-// and presses the entry button. On a rank-change page it presses next. With browsing on, once the game's result panel is
-// shown it leaves for the title, presses the ranking button, acknowledges any
-// rank-change pages (closing an interstitial on the way, as a player would), pages through the four kinds on the ranking screen, opens
-// both lists of every kind that has a record, and goes back to the title; for each
-// list shown it reports one line:
+// and presses the entry button. On a rank-change page it presses next. With browsing on, once the game's
+// result panel is shown it leaves for the title, presses the ranking button, acknowledges any rank-change
+// pages (closing an interstitial on the way, as a player would), pages through the four kinds on the ranking
+// screen, opens both lists of every kind that has a record, and goes back to the title; for each list shown
+// it reports one line:
 //   "ranking: kind=K list=top|around rows=N first=RANK:NAME:SCORE"  (first=- for an empty list)
 // Each screen is given a moment (kSettle) before a press.
 //

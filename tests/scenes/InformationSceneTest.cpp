@@ -156,7 +156,8 @@ TEST_F(InformationSceneTest, AFallFromTheLogoIsAnnouncedAndLeadsToTheTitle) {
     EXPECT_EQ(s->getCurrentPage(), 4);
     EXPECT_TRUE(Until([&] { return Running<TitleScene>() != nullptr; }));
     EXPECT_EQ(CommonGlobal::getInstance()->m_info_return_title, 0);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(LastAnnounced(static_cast<DataRankingManager::Kind>(k)), k == 1 ? 90 : 150);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(LastAnnounced(static_cast<DataRankingManager::Kind>(k)), k == 1 ? 90 : 150);
 }
 
 TEST_F(InformationSceneTest, WithNoNewsItLeavesOnItsFirstFrameWithoutASound) {

@@ -137,7 +137,8 @@ TEST_F(RankingScreenTest, TheAroundMeListMarksThePlayersOwnRow) {
     // Neighbours on either side, in rank order.
     EXPECT_GT(own, 0);
     EXPECT_LT(own, rows->getRowCount() - 1);
-    for (int i = 1; i < rows->getRowCount(); ++i) EXPECT_GE(std::stol(shown[i].rank), std::stol(shown[i - 1].rank));
+    for (int i = 1; i < rows->getRowCount(); ++i)
+        EXPECT_GE(std::stol(shown[i].rank), std::stol(shown[i - 1].rank));
     const Node* mark = rows->getChildByTag(Top100Layer::TAG_OWN_ROW);
     ASSERT_NE(mark, nullptr);
     EXPECT_FLOAT_EQ(mark->getPositionY(), Top100Layer::RowY(rows->getRowCount(), own));
@@ -268,8 +269,10 @@ TEST_F(RankingScreenTest, AServiceThatFailsLeavesTheErrorStateWithAWorkingBackBu
         const char* what;
         std::string answer;  // "" = never answers; "down" = nothing listens
     };
-    const std::vector<Case> cases = {
-        {"service down", "down"}, {"answers garbage", garbage}, {"answers an error", notFound}, {"never answers", ""}};
+    const std::vector<Case> cases = {{"service down", "down"},
+                                     {"answers garbage", garbage},
+                                     {"answers an error", notFound},
+                                     {"never answers", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<BadService> bad;
@@ -324,8 +327,8 @@ TEST_F(RankingScreenTest, AFailedRefreshSaysSoWhileTheListSlidesIn) {
 
 TEST(RankingScreenFormats, RankScalesAndScoreTexts) {
     const std::vector<std::pair<int64_t, float>> scales = {
-        {1, 0.4334f},     {99, 0.4334f},       {100, 0.4f},          {999, 0.4f},     {1000, 0.38334f},
-        {99999, 0.3334f}, {100000, 0.28334f},  {9999999, 0.23f},     {10000000, 0.21667f}};
+        {1, 0.4334f},     {99, 0.4334f},      {100, 0.4f},      {999, 0.4f},         {1000, 0.38334f},
+        {99999, 0.3334f}, {100000, 0.28334f}, {9999999, 0.23f}, {10000000, 0.21667f}};
     for (const auto& [rank, scale] : scales) EXPECT_FLOAT_EQ(Top100Layer::RankScale(rank), scale) << rank;
     EXPECT_EQ(RankingScene::ScoreText(1234, 0), "1234");
     EXPECT_EQ(RankingScene::ScoreText(0, 3), "0");

@@ -45,7 +45,9 @@ void RankingScreensFixture::PointClientAt(const std::string& url) {
     TrindleNetDispatcher::getInstance()->SetInterface(engine);
 }
 
-long RankingScreensFixture::SeedScore(int i) { return std::max(0L, 50L - (i - 1) / 3); }
+long RankingScreensFixture::SeedScore(int i) {
+    return std::max(0L, 50L - (i - 1) / 3);
+}
 
 void RankingScreensFixture::StartService(int seedPlayers) {
     m_service = std::make_unique<RankingServiceProcess>(TREELINE_RANKING_SERVER);

@@ -4,7 +4,8 @@
 // our ranking service on loopback (started per test, optionally seeded with
 // players), and helpers to press the screens' buttons and type into text boxes.
 //
-//   StartService(seedPlayers)      start treeline-ranking; register seedPlayers players P001, P002, ... in the
+//   StartService(seedPlayers)      start treeline-ranking; register seedPlayers players P001, P002, ... in
+//   the
 //                                  normal ranking (SeedScore: three to a result, from 50 down); the client
 //                                  points at it
 //   SeedScore(i)                   the result of seed player i (1-based)

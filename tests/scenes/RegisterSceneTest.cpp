@@ -42,7 +42,9 @@ protected:
         runner().runFrames(1);
     }
     bool Sent() const { return env().Logged("Request URL"); }
-    const NetTestEnvironment& env() const { return const_cast<RegisterSceneTest*>(this)->RankingScreensFixture::env(); }
+    const NetTestEnvironment& env() const {
+        return const_cast<RegisterSceneTest*>(this)->RankingScreensFixture::env();
+    }
 };
 
 TEST_F(RegisterSceneTest, AJapaneseNameTypedThroughTheImeIsRegisteredAndListedUnchanged) {
@@ -95,7 +97,8 @@ TEST_F(RegisterSceneTest, AJapaneseNameTypedThroughTheImeIsRegisteredAndListedUn
     RankingScene* screen = Running<RankingScene>();
     ASSERT_TRUE(Until([&] { return screen->getState() == 2; }));
     Press(screen->getChildByTag(RankingScene::TAG_TOP100));
-    ASSERT_TRUE(Until([&] { return screen->getWorldRankLayer() && screen->getWorldRankLayer()->isListTouchEnabled(); }));
+    ASSERT_TRUE(Until(
+        [&] { return screen->getWorldRankLayer() && screen->getWorldRankLayer()->isListTouchEnabled(); }));
     auto* rows = dynamic_cast<Top100Layer*>(screen->getWorldRankLayer()->getScrollView()->getContainer());
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->getRowCount(), 11);
@@ -118,9 +121,11 @@ TEST_F(RegisterSceneTest, NamesThatCannotBeSentAreRefusedWithAMessage) {
         std::string message;  // under the box, after typing
     };
     const std::vector<Case> cases = {
-        {"nine characters: the ninth is refused", [](HeadlessTextInput& ti) { ti.type("あいうえおかきくけ"); },
-         "あいうえおかきく", "名前は8文字までです"},
-        {"a tab and a line break", [](HeadlessTextInput& ti) { ti.type("太\t郎\n"); }, "太郎", "改行やタブは使えません"},
+        {"nine characters: the ninth is refused",
+         [](HeadlessTextInput& ti) { ti.type("あいうえおかきくけ"); }, "あいうえおかきく",
+         "名前は8文字までです"},
+        {"a tab and a line break", [](HeadlessTextInput& ti) { ti.type("太\t郎\n"); }, "太郎",
+         "改行やタブは使えません"},
         {"damaged text from the platform", [](HeadlessTextInput& ti) { ti.type("ab\xff\xfe"); }, "ab",
          "読み取れない文字は使えません"},
     };
@@ -139,7 +144,9 @@ TEST_F(RegisterSceneTest, NamesThatCannotBeSentAreRefusedWithAMessage) {
 
     // At the entry button (and on Enter): an empty name and one of spaces only are not sent.
     const std::vector<std::pair<std::string, std::string>> entries = {
-        {"", "名前を入力してください"}, {"   ", "空白だけの名前は登録できません"}, {"　　", "空白だけの名前は登録できません"}};
+        {"", "名前を入力してください"},
+        {"   ", "空白だけの名前は登録できません"},
+        {"　　", "空白だけの名前は登録できません"}};
     for (const auto& [name, message] : entries) {
         SCOPED_TRACE(name);
         s->getEditBox()->setText(name);
