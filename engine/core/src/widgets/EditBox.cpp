@@ -318,7 +318,8 @@ Rect EditBox::compositionRect() const {
 void EditBox::draw(DrawListBuilder& out, const AffineTransform& world) {
     uint8_t alpha = drawnOpacity();
     if (alpha == 0 || !m_editing) return;
-    if (isCaretShown()) out.addRect(0, world, getCaretRect(), Rect(0, 0, 1, 1), false, m_fontColor.withAlpha(alpha));
+    if (isCaretShown())
+        out.addRect(0, world, getCaretRect(), Rect(0, 0, 1, 1), false, m_fontColor.withAlpha(alpha));
     Rect under = compositionRect();
     if (under.size.width > 0.0f)
         out.addRect(0, world, under, Rect(0, 0, 1, 1), false, m_fontColor.withAlpha(alpha));
@@ -329,7 +330,8 @@ void EditBox::tellCaret() {
     if (!m_editing || !ti || ti->activeClient() != this) return;
     const View& view = SceneRunner::shared().view();
     Rect caret = getCaretRect();
-    Rect r = getNodeToWorldTransform().applyToRect(Rect(caret.getMinX(), 0, CARET_WIDTH, getContentSize().height));
+    Rect r =
+        getNodeToWorldTransform().applyToRect(Rect(caret.getMinX(), 0, CARET_WIDTH, getContentSize().height));
     Vec2 a = view.designToPixel({r.getMinX(), r.getMaxY()});
     Vec2 b = view.designToPixel({r.getMaxX(), r.getMinY()});
     ti->moveCaret(this, Rect(a.x, a.y, b.x - a.x, b.y - a.y));
