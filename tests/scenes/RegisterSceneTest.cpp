@@ -11,10 +11,12 @@
 #include "CommonGlobal.h"
 #include "DB_Login.h"
 #include "DB_Player.h"
+#include "DB_Ranking.h"
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
 #include "RankingScene.h"
 #include "RankingScreensFixture.h"
+#include "RankingWebAPI.h"
 #include "RegisterScene.h"
 #include "TitleScene.h"
 #include "Top100Layer.h"
@@ -108,6 +110,46 @@ TEST_F(RegisterSceneTest, AJapaneseNameTypedThroughTheImeIsRegisteredAndListedUn
     ASSERT_EQ(names.size(), 11u);
     EXPECT_EQ(names[10], "テスト太郎");
     EXPECT_EQ(rows->getOwnRow(), 10);
+}
+
+TEST_F(RegisterSceneTest, NamesOfEveryScriptComeBackFromTheServiceUnchanged) {
+    StartService(0);
+    const std::vector<std::string> names = {
+        "ひらがなですよ",  // hiragana
+        "カタカナデス",    // katakana
+        "漢字𠮷野家",      // kanji, one outside the basic plane
+        "ＦｕｌｌＷｉｄ",  // full-width Latin
+        "ﾊﾝｶｸｶﾅ",          // half-width kana
+        "A&B=C+%",         // characters a form body must escape
+        "まる 。ー",       // a space and punctuation
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        DataPlayerManager::getInstance()->getData(DataRankingManager::KIND_NORMAL).m_score[0] = 7;
+        SceneRunner::shared().reset();
+        RegisterScene* s = Start();
+        ASSERT_NE(s, nullptr);
+        Type(s, [&](HeadlessTextInput& ti) {
+            ti.type(name);
+            ti.pressReturn();
+        });
+        ASSERT_TRUE(Until([&] { return Running<TitleScene>() != nullptr; }));
+        std::string stored;
+        ASSERT_TRUE(DB_Player::getInstance()->GetPlayerName(stored));
+        EXPECT_EQ(stored, name);
+        // As the service lists it.
+        RankingWebAPI top(DataRankingManager::KIND_NORMAL, true);
+        top.Begin();
+        ASSERT_TRUE(Until([&] { return top.Update(1.0f / 60.0f); }));
+        ASSERT_TRUE(top.IsSucceeded());
+        bool listed = false;
+        for (int i = 0; i < DB_Ranking::getInstance()->GetRankingNr(DataRankingManager::KIND_NORMAL); ++i) {
+            DB_Ranking::_tDB_Ranking entry;
+            if (DB_Ranking::getInstance()->GetRanking(i, entry, DataRankingManager::KIND_NORMAL))
+                listed = listed || entry.name == name;
+        }
+        EXPECT_TRUE(listed);
+    }
 }
 
 TEST_F(RegisterSceneTest, NamesThatCannotBeSentAreRefusedWithAMessage) {
