@@ -117,6 +117,14 @@ TEST_F(RankingScreenTest, TheTopListShowsAHundredRowsInRankOrder) {
     EXPECT_FLOAT_EQ(view->getContentOffset(), view->getMinOffset());
     EXPECT_FLOAT_EQ(Top100Layer::RowY(100, 0), 33.0f * 100 - 17.0f);
     ASSERT_TRUE(CloseList());
+    // Downloaded moments ago: opened again, nothing is asked (the task has nothing to
+    // do) and the label keeps the text the task wrote, none.
+    env().ClearLog();
+    ASSERT_TRUE(OpenList(RankingScene::TAG_TOP100));
+    EXPECT_FALSE(env().Logged("kvs_top100_2_2.php"));
+    EXPECT_EQ(Status(), "");
+    EXPECT_EQ(Rows()->getRowCount(), 100);
+    ASSERT_TRUE(CloseList());
     // Back to the title.
     Press(Screen()->getChildByTag(RankingScene::TAG_BACK));
     EXPECT_TRUE(Until([&] { return Running<TitleScene>() != nullptr; }));
