@@ -61,6 +61,7 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayServices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplaySession.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/MenuPilot.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/RankingPilot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/RunAutoplay.cpp
   )
   target_include_directories(treeline_autoplay PUBLIC ${CMAKE_CURRENT_LIST_DIR}/autoplay)
@@ -92,6 +93,7 @@ if(EMSCRIPTEN AND TARGET treeline_game AND TARGET treeline_platform)
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayServices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/ChallengeAutoPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/MenuPilot.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/RankingPilot.cpp
   )
   target_include_directories(treeline_autoplay_web PUBLIC ${CMAKE_CURRENT_LIST_DIR}/autoplay)
   target_link_libraries(treeline_autoplay_web PUBLIC treeline_scenes treeline_game treeline_platform)
@@ -116,6 +118,11 @@ if(TARGET treeline_autoplay AND TARGET engine_sdl)
   target_link_libraries(treeline-gallery-challenge PRIVATE treeline_autoplay engine_sdl)
   target_compile_definitions(treeline-gallery-challenge PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
   treeline_warnings(treeline-gallery-challenge)
+
+  add_executable(treeline-ranking-gallery ${CMAKE_CURRENT_LIST_DIR}/autoplay/RankingGalleryMain.cpp)
+  target_link_libraries(treeline-ranking-gallery PRIVATE treeline_autoplay engine_sdl PkgConfig::SDL2)
+  target_compile_definitions(treeline-ranking-gallery PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
+  treeline_warnings(treeline-ranking-gallery)
 endif()
 
 # The gallery of the menu screens (docs/gallery/menus), through the real start-up.

@@ -1,24 +1,25 @@
 #include "SceneRoutes.h"
 
-#include "TitleScene.h"
+#include "InformationScene.h"
+#include "RankingScene.h"
+#include "RegisterScene.h"
 
 namespace SceneRoutes {
 
 engine::IntrusivePtr<engine::Scene> RegisterScene() {
-    return TitleScene::scene();
+    return ::RegisterScene::scene();
 }
 
 engine::IntrusivePtr<engine::Scene> InformationScene() {
-    return TitleScene::scene();
+    return ::InformationScene::scene();
 }
 
 engine::IntrusivePtr<engine::Scene> RankingScene() {
-    return TitleScene::scene();
+    return ::RankingScene::scene();
 }
 
 bool IsExistInformation(bool fromLogo) {
-    (void)fromLogo;
-    return false;
+    return ::InformationScene::IsExistInformation(fromLogo);
 }
 
 bool HouseAdReady() {

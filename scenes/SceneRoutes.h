@@ -1,13 +1,14 @@
 #pragma once
-// SceneRoutes: where the menus lead for the screens that come with later work,
+// SceneRoutes: where the menus lead for the screens that come with other work,
 // one function each, so that each points at its real screen once that is built.
-// Until then the registration, information and ranking screens open the title,
-// no news is announced, the house ad is never ready and there is no maker panel.
+// The registration, information and ranking screens are the real ones; until the
+// house-ad and maker screens exist the house ad is never ready and there is no
+// maker panel.
 // Main thread only.
 //
-//   RegisterScene()            the name registration screen (for now: the title)
-//   InformationScene()         the information scene (for now: the title)
-//   RankingScene()             the ranking screen (for now: the title)
+//   RegisterScene()            the name registration screen
+//   InformationScene()         the information scene
+//   RankingScene()             the ranking screen
 //   IsExistInformation(logo)   there is news of a changed world rank to announce; logo: asked by the
 //                              logo scene (true) or by the title after its ranking refresh (false)
 //   HouseAdReady()             the full-screen house-ad page has loaded (and a failed load is restarted)

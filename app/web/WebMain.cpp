@@ -42,6 +42,15 @@ EM_JS(char*, treeline_page_origin, (), {
     return p;
 });
 
+// Text committed as the page's keyboard does it: an input event on the text field
+// laid over the canvas, taken by the same handler as typed keys.
+EM_JS(void, treeline_type_text, (const char* text), {
+    const el = Module.treelineTextInput;
+    if (!el) return;
+    el.dispatchEvent(new InputEvent("beforeinput", {inputType: "insertText", data: UTF8ToString(text),
+                                                     bubbles: true, cancelable: true}));
+});
+
 std::string takeString(char* raw) {
     std::string s = raw ? raw : "";
     std::free(raw);
@@ -137,7 +146,8 @@ int main() {
         runnerOptions.dataDir = options.dataDir.empty() ? "/tmp/autoplay/" : options.dataDir;
         // Both live for the whole page: the browser runs the loop after main returns.
         auto* runner = new engine::web::WebRunner(runnerOptions);
-        auto* app = new AutoplayApp(options, [runner] { runner->requestQuit(); }, 0.5f);
+        auto* app = new AutoplayApp(options, [runner] { runner->requestQuit(); },
+                                    [](const std::string& text) { treeline_type_text(text.c_str()); }, 0.5f);
         return runner->run(*app) ? 0 : 1;
     }
 

@@ -11,16 +11,19 @@
 #include "GameScene.h"
 #include "LogoScene.h"
 #include "MenuPilot.h"
+#include "RankingPilot.h"
 #include "TitleScene.h"
 #include "engine/scene/SceneRunner.h"
 
-AutoplayApp::AutoplayApp(const AutoplayOptions& options, std::function<void()> quit, float lingerSeconds)
-    : m_options(options), m_quit(std::move(quit)), m_lingerSeconds(lingerSeconds) {}
+AutoplayApp::AutoplayApp(const AutoplayOptions& options, std::function<void()> quit,
+                         std::function<void(const std::string&)> type, float lingerSeconds)
+    : m_options(options), m_quit(std::move(quit)), m_type(std::move(type)), m_lingerSeconds(lingerSeconds) {}
 
 AutoplayApp::~AutoplayApp() {
     if (m_player) m_player->detach();
     if (m_challenge) m_challenge->detach();
     if (m_pilot) m_pilot->detach();
+    if (m_rankingPilot) m_rankingPilot->detach();
     GameScene::SetLeaveScenes(GameScene::SceneFactory(), GameScene::SceneFactory());
     engine::SceneRunner::shared().scheduler().unschedule("AutoplayLinger");
     engine::SceneRunner::shared().reset();
@@ -53,8 +56,15 @@ bool AutoplayApp::onLaunched() {
         CommonGlobal::getInstance();
         GameScene::SetLeaveScenes(&TitleScene::scene, &AnnounceLocalScene::sceneForNextMatch);
         m_pilot = std::make_unique<MenuPilot>(m_options.mode);
+        m_rankingPilot = std::make_unique<RankingPilot>(m_options.registrationName(), m_type);
+        m_rankingPilot->setBrowsing(m_options.browseRanking, [this] { return finished(); });
+        m_rankingPilot->onLine = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
         sceneRunner.runFirstScene(LogoScene::scene());
         m_pilot->attach();
+        m_rankingPilot->attach();
     }
     // Through the menus a fresh install plays its first normal game whatever the mode asked for.
     if (challenge) m_challenge->attach();
@@ -67,6 +77,7 @@ void AutoplayApp::finished(const std::string& line) {
     std::fflush(stdout);
     engine::SceneRunner::shared().scheduler().schedule(
         [this](float dt) {
+            if (m_rankingPilot && !m_rankingPilot->done()) return;  // still browsing the ranking
             m_linger += dt;
             if (m_linger >= m_lingerSeconds && m_quit) m_quit();
         },

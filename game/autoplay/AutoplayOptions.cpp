@@ -92,6 +92,8 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
             if (!value || !*value) return bad("expects a name");
             options.name = value;
             ++i;
+        } else if (arg == "--browse-ranking") {
+            options.browseRanking = true;
         } else if (arg == "--seed") {
             if (!ToInt(value, 0, 4294967295LL, n)) return bad("expects a number");
             options.seed = static_cast<uint32_t>(n);
@@ -114,6 +116,10 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
     }
     if (options.mode != 3 && !options.startLevel.empty()) {
         error = "--start-level: only the Lv99 mode (--mode 3) has start levels";
+        return false;
+    }
+    if (options.browseRanking && options.direct) {
+        error = "--browse-ranking goes through the menus: leave out --mode (use --play-mode)";
         return false;
     }
     return true;

@@ -19,7 +19,12 @@
 //   --data-dir DIR             where the save files live (default: a fresh temporary directory)
 //   --ranking-url URL          the ranking service (default: the build setting)
 //   --offline                  no network at all: every submission fails at once
-//   --name NAME                the player's ranking name when the save files hold none
+//   --name NAME                the player's ranking name when the save files hold none: through the menus
+//                              it is typed into the registration screen (default "Autoplay"), with --mode
+//                              it is stored at start
+//   --browse-ranking           through the menus: after the result, open the ranking screen, page through
+//                              the four kinds, open both lists of each, and print one line per list shown
+//                              ("ranking: kind=K list=top|around rows=N first=RANK:NAME:SCORE")
 //   --seed N                   the shared random generator's seed (default 5489); it fixes the
 //                              courses and, in the challenge, the opponent drawn
 //   --max-seconds S            give up after S seconds of game time (default 900)
@@ -49,9 +54,13 @@ struct AutoplayOptions {
     std::string rankingUrl;
     bool offline = false;
     std::string name;
+    bool browseRanking = false;
     uint32_t seed = 5489u;
     float maxSeconds = 900.0f;
     bool help = false;
+
+    // The name typed on the registration screen.
+    std::string registrationName() const { return name.empty() ? "Autoplay" : name; }
 
     static bool Parse(int argc, char** argv, AutoplayOptions& options, std::string& error);
     static bool Wanted(int argc, char** argv);

@@ -13,6 +13,7 @@
 #include "MenuPilot.h"
 #include "Lv99PlayLayer.h"
 #include "PlayLayer.h"
+#include "RankingPilot.h"
 #include "TitleScene.h"
 #include "engine/base/Log.h"
 #include "engine/curl/CurlHttpClient.h"
@@ -68,8 +69,14 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
         GameScene::SetLeaveScenes(&TitleScene::scene, &AnnounceLocalScene::sceneForNextMatch);
         TitleScene::ResetRun();
         m_pilot = std::make_unique<MenuPilot>(options.mode);
+        // Typed as the keyboard types: through the backend's text input.
+        HeadlessRunner* runner = m_runner.get();
+        m_rankingPilot = std::make_unique<RankingPilot>(
+            options.registrationName(), [runner](const std::string& text) { runner->textInput().type(text); });
+        m_rankingPilot->setBrowsing(options.browseRanking, [this] { return m_player->isFinished(); });
         SceneRunner::shared().runFirstScene(LogoScene::scene());
         m_pilot->attach();
+        m_rankingPilot->attach();
     }
     // Through the menus a fresh install plays its first normal game whatever the mode asked for.
     if (challenge) m_challenge->attach();
@@ -88,6 +95,7 @@ AutoplaySession::~AutoplaySession() {
     m_player->detach();
     if (m_pilot) m_pilot->detach();
     m_challenge->detach();
+    if (m_rankingPilot) m_rankingPilot->detach();
     SceneRunner::shared().reset();
     GameScene::SetLeaveScenes(GameScene::SceneFactory(), GameScene::SceneFactory());
     AutoplayServices::Unregister();
@@ -95,6 +103,7 @@ AutoplaySession::~AutoplaySession() {
     m_player.reset();
     m_pilot.reset();
     m_challenge.reset();
+    m_rankingPilot.reset();
     m_runner.reset();  // restores the services it replaced (the file utilities included)
     m_files.reset();
     m_http.reset();
@@ -131,5 +140,5 @@ bool AutoplaySession::runUntil(const std::function<bool()>& pred, int maxFrames)
 
 bool AutoplaySession::run() {
     const int maxFrames = static_cast<int>(m_options.maxSeconds * 60.0f);
-    return runUntil([this] { return isFinished(); }, maxFrames);
+    return runUntil([this] { return isFinished() && (!m_rankingPilot || m_rankingPilot->done()); }, maxFrames);
 }

@@ -9,7 +9,8 @@
 //
 //   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame (the Lv99
 //                                          game at options' start level, which the caller has checked)
-//   run()                                  frames until the result panel shows or the time limit; true when it showed
+//   run()                                  frames until the result panel shows (and, with --browse-ranking, the
+//                                          ranking screens have been browsed) or the time limit; true when it did
 //   runUntil(pred, maxFrames)              frames until pred() holds (checked before each frame and after the
 //                                          last); false when it never did
 //   frame()                                one frame
@@ -24,6 +25,7 @@
 //                                          leads to the next announcement
 //   isFinished() / resultLine()            the player of the mode has finished / its result line
 //   lv99Layer() / machine()                the running Lv99 play layer / any mode's play machine, or null
+//   rankingPilot()                         the registration and ranking-screen hand (null with --mode)
 //   dataDir()                              where the save files are
 //   ~AutoplaySession()                     end the game and restore the services
 
@@ -39,6 +41,7 @@ class MenuPilot;
 class Lv99PlayLayer;
 class PlayLayer;
 class PlayMachine;
+class RankingPilot;
 class MovieRewardInterface_Desktop;
 namespace engine {
 class CurlHttpClient;
@@ -57,6 +60,7 @@ public:
     bool runUntil(const std::function<bool()>& pred, int maxFrames);
     void frame();
     AutoPlayer& player() { return *m_player; }
+    RankingPilot* rankingPilot() { return m_rankingPilot.get(); }
     MenuPilot* pilot() { return m_pilot.get(); }
     ChallengeAutoPlayer& challengePlayer() { return *m_challenge; }
     bool isFinished() const;
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<engine::HeadlessRunner> m_runner;
     std::unique_ptr<engine::StdFileService> m_files;
     std::unique_ptr<AutoPlayer> m_player;
+    std::unique_ptr<RankingPilot> m_rankingPilot;
     std::unique_ptr<MenuPilot> m_pilot;
     std::unique_ptr<ChallengeAutoPlayer> m_challenge;
     int m_arg = 0;  // the start argument: the Lv99 start level (not read by modes 0 to 2)

@@ -37,7 +37,9 @@ int AutoplayWindow::Run(const AutoplayOptions& options, int argc, char** argv) {
     int status = 0;
     {
         engine::sdl::Runner runner(runnerOptions);
-        AutoplayApp app(options, [&runner] { runner.requestQuit(); });
+        // The registration name is typed as the keyboard types: SDL text-input events.
+        AutoplayApp app(options, [&runner] { runner.requestQuit(); },
+                        [&runner](const std::string& text) { runner.typeText(text); });
         status = runner.run(app);
         if (status == 0 && !app.finished()) status = 1;
     }

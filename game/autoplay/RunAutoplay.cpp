@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "AutoplaySession.h"
 #include "Lv99Checkpoint.h"
 #include "Lv99StartLevel.h"
+#include "RankingPilot.h"
 #ifdef TREELINE_AUTOPLAY_WINDOW
 #include "AutoplayWindow.h"
 #include "engine/sdl/RunnerOptions.h"
@@ -47,12 +49,15 @@ int RunAutoplay(int argc, char** argv) {
     }
     bool shown = false;
     std::string line;
+    std::vector<std::string> ranking;
     {
         AutoplaySession session(options);
         shown = session.run();
         line = session.resultLine();
+        if (RankingPilot* pilot = session.rankingPilot()) ranking = pilot->lines();
     }
     std::printf("%s\n", line.c_str());
+    for (const std::string& r : ranking) std::printf("%s\n", r.c_str());
     std::fflush(stdout);
     return shown ? 0 : 1;
 }

@@ -65,9 +65,16 @@ MenuLaunch::MenuLaunch(const _tOptions& options) : m_options(options) {
     app.quit = [this] { m_quit = true; };
     m_app = std::make_unique<GameApplication>(app);
     m_app->onLaunched();
+    if (!options.registerAs.empty()) {
+        HeadlessRunner* runner = m_runner.get();
+        m_registrant = std::make_unique<RankingPilot>(
+            options.registerAs, [runner](const std::string& text) { runner->textInput().type(text); });
+        m_registrant->attach();
+    }
 }
 
 MenuLaunch::~MenuLaunch() {
+    if (m_registrant) m_registrant->detach();
     SceneRunner::shared().reset();
     if (m_http) m_http->cancelAll();
     m_app.reset();

@@ -18,11 +18,16 @@
 //   runner() / quitRequested()
 //
 // Options: dataDir (required), rankingUrl ("" = none: every request fails at once),
-// name (the ranking name of a fresh install), realTime (see frame()).
+// name (the ranking name of a fresh install), realTime (see frame()), registerAs
+// (a fresh install without a name meets the registration screen: the name the
+// player types there, as a person would; "" = nobody types).
+//   registrant()                 the hand on the registration screen
 
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "RankingPilot.h"
 
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneRunner.h"
@@ -41,6 +46,7 @@ public:
         std::string rankingUrl;
         std::string name;
         bool realTime = true;
+        std::string registerAs = "ゲスト";
     };
 
     explicit MenuLaunch(const _tOptions& options);
@@ -56,6 +62,7 @@ public:
     double elapsed() const;
     engine::HeadlessRunner& runner() { return *m_runner; }
     bool quitRequested() const { return m_quit; }
+    RankingPilot* registrant() { return m_registrant.get(); }
 
     template <class T>
     T* screen() const {
@@ -73,5 +80,6 @@ private:
     std::unique_ptr<engine::HeadlessRunner> m_runner;
     std::unique_ptr<engine::StdFileService> m_files;
     std::unique_ptr<GameApplication> m_app;
+    std::unique_ptr<RankingPilot> m_registrant;
     bool m_quit = false;
 };

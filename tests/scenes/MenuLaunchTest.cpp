@@ -33,6 +33,8 @@
 #include "RankingServiceProcess.h"
 #include "ResultLayer.h"
 #include "SoundLayer.h"
+#include "RankingScene.h"
+#include "RegisterScene.h"
 #include "TitleScene.h"
 #include "engine/base/Log.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -181,7 +183,7 @@ TEST_F(MenuLaunchTest, TheNextLaunchGoesFromTheLogoToTheTitleAfterAtLeastHalfASe
     EXPECT_EQ(DataKestrinManager::getInstance()->getData().m_name, "きこり");
 
     // The ranking button sends the scores and refreshes the ranks under the dimmer,
-    // then leaves (for the title, until the ranking screen exists).
+    // then leaves for the ranking screen (the first rank of each kind is no news).
     TitleScene* title = second.screen<TitleScene>();
     second.tap(title->getChildByTag(TitleScene::TAG_RANKING));
     EXPECT_EQ(title->getState(), 15);
@@ -194,8 +196,7 @@ TEST_F(MenuLaunchTest, TheNextLaunchGoesFromTheLogoToTheTitleAfterAtLeastHalfASe
     auto* status = title->getChildByTag<engine::SystemText>(TitleScene::TAG_STATUS);
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->getString(), "通信終了しました");
-    ASSERT_TRUE(second.runUntil(
-        [&] { return second.screen<TitleScene>() && second.screen<TitleScene>() != title; }, 5.0f));
+    ASSERT_TRUE(second.runUntil([&] { return second.screen<RankingScene>() != nullptr; }, 5.0f));
 }
 
 TEST_F(MenuLaunchTest, TheSoundLevelIsSavedByBackAndAppliedAtTheNextLaunchBeforeTheTitle) {
@@ -263,7 +264,10 @@ TEST_F(MenuLaunchTest, ASaveOfTheEarlierReleaseIsConvertedAtTheFirstLaunchOnly) 
     }
     std::vector<uint8_t> converted;
     {
-        MenuLaunch launch(Options());
+        // This service does not know the earlier account: the player registers the name again.
+        MenuLaunch::_tOptions options = Options();
+        options.registerAs = "ふるかぶ";
+        MenuLaunch launch(options);
         ASSERT_TRUE(launch.runUntil([&] { return launch.screen<TitleScene>() != nullptr; }, 60.0f));
         EXPECT_FLOAT_EQ(launch.runner().audio().effectsVolume(), 0.3f) << "the earlier volume";
         const DataKestrin account = Stored<DataKestrin>(m_dir + "Kestrin");
@@ -342,8 +346,13 @@ TEST_F(MenuLaunchTest, TheLogoRefreshesTheScoresOnlyAfterASuccessfulSignIn) {
         std::vector<std::string> lines;
         engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
         {
-            MenuLaunch launch(Options(c.player));
-            ASSERT_TRUE(launch.runUntil([&] { return launch.screen<TitleScene>() != nullptr; }, 60.0f));
+            MenuLaunch::_tOptions options = Options(c.player);
+            options.registerAs = "";  // the registration branch ends at its screen
+            MenuLaunch launch(options);
+            ASSERT_TRUE(launch.runUntil(
+                [&] { return launch.screen<TitleScene>() != nullptr || launch.screen<RegisterScene>() != nullptr; },
+                60.0f));
+            EXPECT_EQ(launch.screen<RegisterScene>() != nullptr, !c.refresh);
         }
         engine::setLogSink(nullptr);
         int signIns = 0, refreshes = 0;
@@ -389,7 +398,7 @@ TEST_F(MenuLaunchTest, WithTheServiceDownTheLogoStillReachesTheTitleWithinTheTim
         const char* name;
         std::string url;
         const char* player;
-        double atLeast, atMost;  // seconds of game time until the title
+        double atLeast, atMost;  // seconds of game time until the title (without a name: the registration screen)
     } cases[] = {
         {"nothing listens", "", "", 0.4, 5.0},
         {"nothing listens, a name to register", "", "はやと", 0.4, 5.0},
@@ -404,10 +413,19 @@ TEST_F(MenuLaunchTest, WithTheServiceDownTheLogoStillReachesTheTitleWithinTheTim
         MenuLaunch::_tOptions options = Options(c.player);
         options.rankingUrl = c.url;
         options.realTime = false;
+        options.registerAs = "";  // a fresh install without a name stops at the registration screen
         MenuLaunch launch(options);
-        ASSERT_TRUE(launch.runUntil([&] { return launch.screen<TitleScene>() != nullptr; }, 60.0f));
+        ASSERT_TRUE(launch.runUntil(
+            [&] { return launch.screen<TitleScene>() != nullptr || launch.screen<RegisterScene>() != nullptr; },
+            60.0f));
         EXPECT_GE(launch.elapsed(), c.atLeast);
         EXPECT_LE(launch.elapsed(), c.atMost);
+        if (c.player[0] == '\0') {
+            ASSERT_NE(launch.screen<RegisterScene>(), nullptr);
+            EXPECT_TRUE(launch.runUntil([&] { return launch.screen<RegisterScene>()->getState() == 2; }, 5.0f))
+                << "and the registration screen works";
+            continue;
+        }
         ASSERT_TRUE(launch.runUntil([&] { return TitleIdle(launch); }, 5.0f)) << "and the title works";
     }
 }

@@ -73,6 +73,17 @@ test("on a fresh install the autoplay player reaches the game through the menus"
   await p.page.close();
 });
 
+test("a Japanese name typed into the page's text field is registered and found in the ranking", async () => {
+  const name = "テスト太郎";
+  const p = await openPage(browser, service.url + "/?autoplay=1&miss-at=9&browse-ranking=1&name=" + encodeURIComponent(name));
+  assert.match(await waitForConsole(p, RESULT, 120000), /^result: mode=0 score=9 best=9 new_record=1$/);
+  // Nine beats every other normal game this service has seen in these tests.
+  const top = await waitForConsole(p, /^ranking: kind=0 list=top /, 60000);
+  assert.match(top, new RegExp(`first=1:${name}:9$`));
+  assert.deepEqual(p.errors, []);
+  await p.page.close();
+});
+
 test("the best survives a reload", async () => {
   const context = await browser.newContext();
   const first = await openPage(context, service.url + "/?autoplay=1&mode=1&offline=1&data-dir=/data/&miss-at=7");

@@ -156,7 +156,6 @@ def build_atlases(sheets):
 
         gallery_play.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
         import gallery_menus
-
         gallery_menus.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
 
 

@@ -63,6 +63,22 @@ Runner::~Runner() {
     m_fonts.clear();
 }
 
+void Runner::typeText(const std::string& text) {
+    // Each event holds less than 32 bytes: the text is cut between characters.
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.size(), at + sizeof(SDL_TextInputEvent::text) - 1);
+        while (end > at && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        if (end == at) break;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.timestamp = SDL_GetTicks();
+        std::memcpy(e.text.text, text.data() + at, end - at);
+        SDL_PushEvent(&e);
+        at = end;
+    }
+}
+
 bool Runner::open() {
     if (m_open) return true;
     SdlWindow::Settings ws;

@@ -243,3 +243,29 @@ TEST_F(ScrollViewTest, TheWheelLeavesADragAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollViewTest, WithScrollingOffNothingMovesItAndTouchesAreTaps) {
+    drag(150, 250, 2);  // a flick, then scrolling turned off mid-glide
+    ASSERT_TRUE(view->isMoving());
+    view->setScrollEnabled(false);
+    EXPECT_FALSE(view->isMoving());
+    float stopped = view->getContentOffset();
+    EXPECT_GE(stopped, view->getMinOffset());
+    EXPECT_LE(stopped, view->getMaxOffset());
+    runner.runFrames(10);
+    EXPECT_FLOAT_EQ(view->getContentOffset(), stopped);
+    int tapsBefore = taps;
+    drag(150, 250, 5);  // a drag is only a touch now: it reaches the screen
+    runner.scroll(Vec2(150, 150), -3.0f);
+    runner.runFrames(10);
+    EXPECT_FLOAT_EQ(view->getContentOffset(), stopped);
+    EXPECT_EQ(taps, tapsBefore + 1);
+    EXPECT_EQ(screenScrolls, 1) << "the wheel passes on";
+    view->setScrollEnabled(true);
+    drag(150, 250, 5);
+    EXPECT_NE(view->getContentOffset(), stopped);
+}
+
+}  // namespace

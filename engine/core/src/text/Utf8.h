@@ -6,6 +6,7 @@
 //   utf8Length(s)              number of characters
 //   utf8PrefixBytes(s, n)      bytes taken by the first n characters
 //   utf8PopBack(s)             remove the last character
+//   utf8StrictBytes(s, i)      bytes of a well-formed character at s[i], 0 when it is not one
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,19 @@ inline size_t utf8CharBytes(const std::string& s, size_t i) {
     for (size_t k = 1; k < n; ++k) {
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
     }
+    return n;
+}
+
+// Length in bytes of the well-formed character starting at s[i]; 0 for a stray or
+// truncated byte, an overlong form, a surrogate or a value above U+10FFFF.
+inline size_t utf8StrictBytes(const std::string& s, size_t i) {
+    size_t n = utf8CharBytes(s, i);
+    auto c = static_cast<unsigned char>(s[i]);
+    if (n == 1) return c < 0x80 ? 1 : 0;
+    uint32_t cp = c & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    static const uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return n;
 }
 

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 constexpr float kPadding = 5.0f;  // design units between the box's left edge and the text
 constexpr const char* kBlinkKey = "\001caret";
+constexpr float kUnderline = 1.5f;  // thickness of the composition's underline, design units
 
 bool shownOnScreen(const Node* n) {
     for (; n; n = n->getParent()) {
@@ -57,8 +58,11 @@ bool EditBox::init(const Size& size, IntrusivePtr<Node> background) {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     m_background = std::move(background);
     if (m_background) addChild(m_background, -1);
+    m_compLabel = SystemText::create("", m_fontName, m_fontSize);
     m_label = SystemText::create("", m_fontName, m_fontSize);
-    if (!m_label) return false;
+    if (!m_label || !m_compLabel) return false;
+    m_compLabel->setAnchorPoint(Vec2(0.0f, 0.5f));
+    addChild(m_compLabel, 1);
     m_label->setAnchorPoint(Vec2(0.0f, 0.5f));
     addChild(m_label, 1);
     m_listener = TouchListener::create();
@@ -90,6 +94,7 @@ void EditBox::setContentSize(const Size& s) {
     Node::setContentSize(s);
     if (m_background) m_background->setPosition(s.width * 0.5f, s.height * 0.5f);
     if (m_label) m_label->setPosition(kPadding, s.height * 0.5f);
+    if (m_label) refresh();
 }
 
 size_t EditBox::characterCount(const std::string& utf8) {
@@ -97,7 +102,18 @@ size_t EditBox::characterCount(const std::string& utf8) {
 }
 
 void EditBox::setText(const std::string& text) {
-    m_text = text;
+    m_text.clear();
+    for (size_t i = 0; i < text.size();) {
+        size_t n = utf8StrictBytes(text, i);
+        auto c = static_cast<unsigned char>(text[i]);
+        if (n == 1 && (c < 0x20 || c == 0x7F)) n = 0;
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        m_text.append(text, i, n);
+        i += n;
+    }
     if (m_maxLength > 0 && utf8Length(m_text) > static_cast<size_t>(m_maxLength)) {
         m_text.resize(utf8PrefixBytes(m_text, static_cast<size_t>(m_maxLength)));
     }
@@ -178,24 +194,53 @@ void EditBox::finishEditing(bool tellBackend) {
     if (m_delegate) m_delegate->editBoxEditingDidEnd(this);
 }
 
+std::string EditBox::sanitize(const std::string& s) {
+    std::string out;
+    bool invalid = false, control = false;
+    for (size_t i = 0; i < s.size();) {
+        size_t n = utf8StrictBytes(s, i);
+        if (n == 0) {
+            invalid = true;
+            ++i;
+            continue;
+        }
+        auto c = static_cast<unsigned char>(s[i]);
+        if (n == 1 && (c < 0x20 || c == 0x7F)) {
+            control = true;
+        } else {
+            out.append(s, i, n);
+        }
+        i += n;
+    }
+    if (invalid) refuse(EditBoxRefusal::InvalidText);
+    if (control) refuse(EditBoxRefusal::ControlCharacter);
+    return out;
+}
+
+void EditBox::refuse(EditBoxRefusal why) {
+    if (m_delegate) m_delegate->editBoxTextRefused(this, why);
+}
+
 void EditBox::insertText(const std::string& utf8) {
     if (!m_editing) return;
     m_composition.clear();
     std::string before = m_text;
+    std::string taken = sanitize(utf8);
+    if (!m_editing) return;  // the delegate ended the entry
     size_t count = utf8Length(m_text);
-    for (size_t i = 0; i < utf8.size();) {
-        size_t n = utf8CharBytes(utf8, i);
-        auto c = static_cast<unsigned char>(utf8[i]);
-        bool control = n == 1 && (c < 0x20 || c == 0x7F);
-        if (!control) {
-            if (m_maxLength > 0 && count >= static_cast<size_t>(m_maxLength))
-                break;  // refused: the box is full
-            m_text.append(utf8, i, n);
-            ++count;
+    bool full = false;
+    for (size_t i = 0; i < taken.size();) {
+        size_t n = utf8CharBytes(taken, i);
+        if (m_maxLength > 0 && count >= static_cast<size_t>(m_maxLength)) {
+            full = true;  // refused: the box is full
+            break;
         }
+        m_text.append(taken, i, n);
+        ++count;
         i += n;
     }
     refresh();
+    if (full) refuse(EditBoxRefusal::TooLong);
     if (m_text != before && m_delegate) m_delegate->editBoxTextChanged(this, m_text);
 }
 
@@ -208,7 +253,20 @@ void EditBox::deleteBackward() {
 
 void EditBox::setComposition(const std::string& utf8) {
     if (!m_editing) return;
-    m_composition = utf8;
+    // A composition is only shown: damaged bytes (a platform cutting a long
+    // composition mid-character) are left out quietly.
+    std::string shown;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t n = utf8StrictBytes(utf8, i);
+        auto c = static_cast<unsigned char>(utf8[i]);
+        if (n == 0 || (n == 1 && (c < 0x20 || c == 0x7F))) {
+            i += n == 0 ? 1 : n;
+            continue;
+        }
+        shown.append(utf8, i, n);
+        i += n;
+    }
+    m_composition = shown;
     refresh();
 }
 
@@ -242,17 +300,41 @@ bool EditBox::isCaretShown() const {
 Rect EditBox::getCaretRect() const {
     float x = kPadding;
     if (m_label) {
-        x = m_label->getPositionX() - m_label->getAnchorPoint().x * m_label->getContentSize().width;
-        if (!m_text.empty() || !m_composition.empty()) x += m_label->getContentSize().width;
+        x = m_label->getPositionX();
+        if (!m_text.empty()) x += m_label->getContentSize().width;
+        if (!m_composition.empty() && m_compLabel) x += m_compLabel->getContentSize().width;
     }
     float h = m_fontSize;
     return Rect(x, (getContentSize().height - h) * 0.5f, CARET_WIDTH, h);
 }
 
+Rect EditBox::compositionRect() const {
+    if (m_composition.empty() || !m_compLabel) return Rect();
+    float x = m_compLabel->getPositionX();
+    float y = (getContentSize().height - m_fontSize) * 0.5f - kUnderline;
+    return Rect(x, y, m_compLabel->getContentSize().width, kUnderline);
+}
+
 void EditBox::draw(DrawListBuilder& out, const AffineTransform& world) {
     uint8_t alpha = drawnOpacity();
-    if (alpha == 0 || !isCaretShown()) return;
-    out.addRect(0, world, getCaretRect(), Rect(0, 0, 1, 1), false, m_fontColor.withAlpha(alpha));
+    if (alpha == 0 || !m_editing) return;
+    if (isCaretShown())
+        out.addRect(0, world, getCaretRect(), Rect(0, 0, 1, 1), false, m_fontColor.withAlpha(alpha));
+    Rect under = compositionRect();
+    if (under.size.width > 0.0f)
+        out.addRect(0, world, under, Rect(0, 0, 1, 1), false, m_fontColor.withAlpha(alpha));
+}
+
+void EditBox::tellCaret() {
+    TextInput* ti = services().textInput;
+    if (!m_editing || !ti || ti->activeClient() != this) return;
+    const View& view = SceneRunner::shared().view();
+    Rect caret = getCaretRect();
+    Rect r =
+        getNodeToWorldTransform().applyToRect(Rect(caret.getMinX(), 0, CARET_WIDTH, getContentSize().height));
+    Vec2 a = view.designToPixel({r.getMinX(), r.getMaxY()});
+    Vec2 b = view.designToPixel({r.getMaxX(), r.getMinY()});
+    ti->moveCaret(this, Rect(a.x, a.y, b.x - a.x, b.y - a.y));
 }
 
 void EditBox::refresh() {
@@ -260,18 +342,26 @@ void EditBox::refresh() {
     m_caretTime = 0.0f;  // a change shows the caret at once
     std::string shown = m_text;
     if (m_flag == InputFlag::Password) shown.assign(utf8Length(m_text), '*');
-    shown += m_composition;
-    if (shown.empty()) {
-        m_label->setFontName(m_fontName);
+    m_label->setFontName(m_fontName);
+    if (shown.empty() && m_composition.empty()) {
         m_label->setFontSize(m_placeholderSize);
         m_label->setColor(m_placeholderColor);
         m_label->setString(m_placeholder);
     } else {
-        m_label->setFontName(m_fontName);
         m_label->setFontSize(m_fontSize);
         m_label->setColor(m_fontColor);
         m_label->setString(shown);
     }
+    if (m_compLabel) {
+        m_compLabel->setFontName(m_fontName);
+        m_compLabel->setFontSize(m_fontSize);
+        m_compLabel->setColor(m_fontColor);
+        m_compLabel->setString(m_composition);
+        float x = m_label->getPositionX() + (shown.empty() ? 0.0f : m_label->getContentSize().width);
+        m_compLabel->setPosition(x, getContentSize().height * 0.5f);
+        m_compLabel->setVisible(!m_composition.empty());
+    }
+    tellCaret();
 }
 
 }  // namespace engine

@@ -113,6 +113,17 @@ void ScrollView::jumpToPercentVertical(float percent) {
     setContentOffset(getMinOffset() + (getMaxOffset() - getMinOffset()) * p);
 }
 
+void ScrollView::setScrollEnabled(bool on) {
+    if (m_scrollEnabled == on) return;
+    m_scrollEnabled = on;
+    if (!on) {
+        m_touchId = -1;
+        m_dragging = false;
+        m_pendingDy = 0.0f;
+        setContentOffset(getContentOffset());  // clamped, no glide
+    }
+}
+
 bool ScrollView::isMoving() const {
     return m_gliding;
 }
@@ -130,7 +141,7 @@ void ScrollView::moveBy(float dy) {
 }
 
 void ScrollView::onBegan(const std::vector<Touch*>& touches, InputEvent*) {
-    if (m_touchId != -1 || !shownOnScreen(this)) return;
+    if (!m_scrollEnabled || m_touchId != -1 || !shownOnScreen(this)) return;
     const Size& view = getContentSize();
     for (Touch* t : touches) {
         Vec2 p = convertToNodeSpace(t->getLocation());
@@ -179,7 +190,7 @@ void ScrollView::onEnded(const std::vector<Touch*>& touches, InputEvent* event, 
 }
 
 void ScrollView::onWheel(const Vec2& location, float steps, InputEvent* event) {
-    if (!m_container || !shownOnScreen(this)) return;
+    if (!m_scrollEnabled || !m_container || !shownOnScreen(this)) return;
     const Size& view = getContentSize();
     if (!Rect(0, 0, view.width, view.height).containsPoint(convertToNodeSpace(location))) return;
     for (const Node* n = getParent(); n; n = n->getParent()) {

@@ -8,6 +8,8 @@
 //   end(client)               stop entry if client is the active one
 //   activeClient()            the client now typing, or null
 //   dispatchEvents()          deliver the held events to the active client
+//   moveCaret(client, area)   the caret of the active client moved (framebuffer pixels, y down):
+//                             where the IME places its candidate window; by default ignored
 
 #include <string>
 
@@ -31,6 +33,7 @@ public:
     virtual void end(TextInputClient* client) = 0;
     virtual TextInputClient* activeClient() const = 0;
     virtual void dispatchEvents() = 0;
+    virtual void moveCaret(TextInputClient*, const Rect&) {}
 };
 
 }  // namespace engine

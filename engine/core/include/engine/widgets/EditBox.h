@@ -5,6 +5,13 @@
 // composing. The maximum length counts characters (UTF-8 code points), so eight
 // Japanese characters fit a length of 8 and a ninth is refused; text longer than
 // the limit is cut at a character boundary. Anchored at its centre.
+// Only well-formed UTF-8 is taken: damaged bytes (and overlong forms, surrogates,
+// values above U+10FFFF) and control characters are dropped, and the delegate is
+// told (editBoxTextRefused), as it is when the box is full. Backspace removes one
+// whole character. The IME's composition shows after the text, underlined, with the
+// caret at its end; the candidate window is told where the caret is. When the
+// platform ends the entry (Escape on the desktop, a soft keyboard closed) the
+// committed text stays and the composition is dropped.
 // While the box is being edited (and enabled) a caret, a thin bar in the font's
 // colour, blinks at the insertion point: after the text and any composition, at
 // the start when the box is empty (the placeholder shows). It blinks through the
@@ -100,11 +107,17 @@ protected:
 
 private:
     void refresh();
+    void refuse(EditBoxRefusal why);
+    void tellCaret();
+    Rect compositionRect() const;
+    // s with what the box never takes removed; refusals are reported
+    std::string sanitize(const std::string& s);
     void finishEditing(bool tellBackend);
     void blink(float dt);
 
     IntrusivePtr<Node> m_background;
     IntrusivePtr<SystemText> m_label;
+    IntrusivePtr<SystemText> m_compLabel;  // the composition, after the text
     IntrusivePtr<TouchListener> m_listener;
     std::string m_text;
     std::string m_placeholder;

@@ -18,6 +18,9 @@
 //   setContentOffset(y) / getContentOffset()    jump (clamped)
 //   jumpToTop() / jumpToBottom() / jumpToPercentVertical(p)   0 = top, 100 = bottom
 //   setBounceEnabled(b) / isBounceEnabled()
+//   setScrollEnabled(b) / isScrollEnabled()     off: no drag, wheel or glide moves it (touches pass
+//                                               through as taps); a drag or glide under way stops
+//                                               at once, inside the ends
 //   setScrollBarEnabled(b) / setScrollBarPositionFromCorner(p)   p: from the right and top edges
 //   isDragging() / isMoving()                   finger scrolling / gliding or springing back
 //   getMinOffset() / getMaxOffset()
@@ -46,6 +49,8 @@ public:
     void jumpToPercentVertical(float percent);
     void setBounceEnabled(bool on) { m_bounce = on; }
     bool isBounceEnabled() const { return m_bounce; }
+    void setScrollEnabled(bool on);
+    bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollBarEnabled(bool on) { m_barEnabled = on; }
     bool isScrollBarEnabled() const { return m_barEnabled; }
     void setScrollBarPositionFromCorner(const Vec2& p) { m_barCorner = p; }
@@ -75,6 +80,7 @@ private:
     IntrusivePtr<TouchListener> m_listener;
     IntrusivePtr<ScrollListener> m_wheelListener;
     bool m_bounce = true;
+    bool m_scrollEnabled = true;
     bool m_barEnabled = true;
     Vec2 m_barCorner{4.0f, 4.0f};
     float m_barShown = 0.0f;  // seconds the bar stays visible

@@ -8,6 +8,7 @@
 //   pressReturn()         the return / done key
 //   dismiss()             the platform ends the input (keyboard closed)
 //   isActive() / lastRequest() / beginCount()
+//   caretArea()           the last caret place the client reported (pixels, y down)
 
 #include <string>
 #include <vector>
@@ -22,12 +23,16 @@ public:
     void end(TextInputClient* client) override;
     TextInputClient* activeClient() const override { return m_client; }
     void dispatchEvents() override;
+    void moveCaret(TextInputClient* client, const Rect& area) override {
+        if (client == m_client) m_caret = area;
+    }
 
     void type(const std::string& utf8) { m_queue.push_back({Kind::Insert, utf8}); }
     void compose(const std::string& utf8) { m_queue.push_back({Kind::Compose, utf8}); }
     void backspace() { m_queue.push_back({Kind::Delete, ""}); }
     void pressReturn() { m_queue.push_back({Kind::Return, ""}); }
     void dismiss() { m_queue.push_back({Kind::Dismiss, ""}); }
+    const Rect& caretArea() const { return m_caret; }
     bool isActive() const { return m_client != nullptr; }
     const _tRequest& lastRequest() const { return m_request; }
     int beginCount() const { return m_begins; }
@@ -40,6 +45,7 @@ private:
     };
     TextInputClient* m_client = nullptr;
     _tRequest m_request;
+    Rect m_caret;
     std::vector<_tEvent> m_queue;
     int m_begins = 0;
 };

@@ -13,6 +13,8 @@
 //   present()                show the frame drawn by frame(), then the alerts asked for during it
 //   screenshot(path)         the frame drawn by frame() as a PNG
 //   setApplication(app)      the delegate that background and foreground calls go to (run sets it)
+//   typeText(utf8)           commit text as the keyboard does: SDL text-input events, taken by the next
+//                            frames like typed keys (a scripted player types a name)
 //   requestQuit() / quitRequested()
 //   inBackground()           the window is minimised or lost the focus
 //   window() / renderer() / fonts() / http() / audio() / textInput() / webViews() / clipboard() / browser()
@@ -86,6 +88,7 @@ public:
     void present();
     bool screenshot(const std::string& path) const;
     void setApplication(AppLifecycle* app) { m_app = app; }
+    void typeText(const std::string& utf8);
     void requestQuit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }
     bool inBackground() const { return m_background; }
