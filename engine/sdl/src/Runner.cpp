@@ -46,8 +46,7 @@ Runner::~Runner() {
     if (s.webViews == m_webViews.get()) s.webViews = nullptr;
     if (s.clipboard == m_clipboard.get()) s.clipboard = nullptr;
     if (s.browser == m_browser.get()) s.browser = nullptr;
-    m_webViews->releaseTextures();
-    m_webViews.reset();
+    m_webViews.reset();  // its pages' textures go back to the loader and renderer, still alive
     m_browser.reset();
     m_clipboard.reset();
     m_textInput.reset();
@@ -77,7 +76,11 @@ bool Runner::open() {
     m_audio = std::make_unique<SdlAudioService>();
     m_messageBox = std::make_unique<SdlMessageBox>(m_window.sdlWindow());
     m_textInput = std::make_unique<SdlTextInput>(&m_window);
-    m_webViews = std::make_unique<SdlWebViewService>();  // opens pages through services().browser
+    SdlWebViewService::Settings webSettings;
+    webSettings.timeoutSeconds = m_options.webViewTimeout;
+    webSettings.maxBytes = m_options.webViewMaxBytes;
+    webSettings.openLink = m_options.openWebLink;  // null: through services().browser
+    m_webViews = std::make_unique<SdlWebViewService>(webSettings, m_fonts, *m_textures);
     m_clipboard = std::make_unique<SdlClipboard>();
     m_browser = std::make_unique<BrowserOpener>();
     SDL_StopTextInput();  // SDL starts it with the window; entry begins only for a field
@@ -209,7 +212,7 @@ void Runner::frame(float dt) {
     sceneRunner.runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
     m_renderer->render(sceneRunner.drawList());
     int w = 0, h = 0;
-    if (m_window.pixelSize(w, h)) m_webViews->draw(m_window.sdlRenderer(), m_fonts, w, h);
+    if (m_window.pixelSize(w, h)) m_renderer->renderOver(m_webViews->buildDrawList(w, h));
 }
 
 void Runner::present() { m_window.present(); }
@@ -217,8 +220,7 @@ void Runner::present() { m_window.present(); }
 void Runner::redrawLastFrame() {
     // The window needs its pixels again while the SceneRunner is stopped: show the last frame.
     m_renderer->render(SceneRunner::shared().drawList());
-    int w = 0, h = 0;
-    if (m_window.pixelSize(w, h)) m_webViews->draw(m_window.sdlRenderer(), m_fonts, w, h);
+    m_renderer->renderOver(m_webViews->drawList());
     present();
 }
 

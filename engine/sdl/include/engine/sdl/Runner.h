@@ -19,7 +19,7 @@
 //
 // A frame, in order: SDL events (text entry first, then web views, then the game's
 // touches and keys), web view answers, ended browser programs collected, SceneRunner::runFrame(dt) (input, HTTP answers,
-// steps, scene changes, draw list), the draw list rendered, web view panels over it.
+// steps, scene changes, draw list), the draw list rendered, the web views' draw list over it.
 // dt is the time since the previous frame, at most 0.25 s; with --frames every frame
 // is one animation interval, unpaced, so screenshots are reproducible. Without vsync
 // (or faster displays) the loop sleeps out the rest of the animation interval.

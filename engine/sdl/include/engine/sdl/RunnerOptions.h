@@ -14,6 +14,8 @@
 // Both "--name value" and "--name=value" work. Anything else is left, in order, in
 // `rest` for the game's own options.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,12 @@ struct RunnerOptions {
     std::string dataDir;          // "" = the XDG default
     std::string assetRoot;        // "" = the current directory
     std::vector<std::string> rest;
+
+    // Web views (set by the program, not on the command line): the time-out and size
+    // limit of one page or image, and who opens a clicked link (null: services().browser).
+    double webViewTimeout = 15.0;              // seconds
+    size_t webViewMaxBytes = 4u << 20;
+    std::function<void(const std::string& url)> openWebLink;
 
     static bool parse(int argc, const char* const* argv, RunnerOptions& out, std::string& error);
     static const char* usage();
