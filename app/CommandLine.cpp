@@ -45,11 +45,15 @@ const char* CommandLine::Usage() {
            "  --privacy-url URL   privacy policy page (env TREELINE_PRIVACY_URL)\n"
            "  --name NAME         your ranking name, when none is saved yet (env TREELINE_PLAYER_NAME)\n"
            "  --no-ads            no rewarded videos or interstitials\n"
-           "  --mode N            game mode opened at start: 0 normal, 1 hard, 2 danger\n"
+           "  --mode N            shortcut: open the game of mode N at once (0 normal, 1 hard,\n"
+           "                      2 danger) instead of the logo, title and mode select\n"
            "  --screenshot FILE   write the last frame as a PNG, then quit (window mode)\n"
            "  --frames N          run N frames, then quit (headless default 60)\n"
            "  --help              print this text\n"
-           "  --autoplay ...      play one game with the autoplay player (its own options follow)\n"
+           "  --autoplay ...      play one game with the autoplay player (its own options follow):\n"
+           "                      through the logo, title and mode select to --play-mode N\n"
+           "                      (0 normal, 1 hard, 2 danger, 3 Lv99, 13 challenge), or with\n"
+           "                      --mode N straight into that game\n"
            "Back (Escape) asks whether to quit.\n";
 }
 

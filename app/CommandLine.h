@@ -20,7 +20,7 @@
 //   --name NAME         the player's ranking name when the save files hold none (env TREELINE_PLAYER_NAME);
 //                       without one a new best cannot be sent until a name is registered
 //   --no-ads            no rewarded videos or interstitials (their defaults apply)
-//   --mode N            the game mode opened at start: 0 normal, 1 hard, 2 danger (default 0)
+//   --mode N            shortcut: open the game of mode N at once (0 normal, 1 hard, 2 danger), not the menus
 //   --screenshot FILE   write the last frame as a PNG, then quit (window mode)
 //   --frames N          run N frames, then quit (headless default 60)
 //   --help              print the usage and quit
@@ -52,7 +52,7 @@ public:
     std::string m_privacyUrl;
     std::string m_playerName;  // "" keeps the saved name
     bool m_ads = true;
-    int m_mode = 0;            // game mode opened at start (0 normal, 1 hard, 2 danger)
+    int m_mode = -1;           // -1: the logo and the menus; 0-2: open that game at once
     std::string m_screenshot;
     int m_frames = 0;          // 0: until quit (window), 60 (headless)
 };

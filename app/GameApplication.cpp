@@ -221,8 +221,18 @@ bool GameApplication::onLaunched() {
     CommonGlobal::getInstance();
     registerLateServices();
     GameScene::SetLeaveScenes(&titleScene, GameScene::SceneFactory());
-    LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode));
-    engine::SceneRunner::shared().runFirstScene(FirstScene());
+    if (m_settings.startMode >= 0) {
+        // The shortcut into one mode: the save data and the volume as the logo scene
+        // would have prepared them, then the game at once.
+#ifdef TREELINE_HAVE_LOGO_SCENE
+        LogoScene::UpgradeSaveData();
+        LogoScene::ApplySavedVolume();
+#endif
+        LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode));
+        engine::SceneRunner::shared().runFirstScene(LaunchScene::scene());
+    } else {
+        engine::SceneRunner::shared().runFirstScene(FirstScene());
+    }
     return true;
 }
 

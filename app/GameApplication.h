@@ -30,7 +30,7 @@ public:
         bool ads = true;                                      // false: no rewarded video or interstitial is registered
         std::string rankingUrl;                               // "" keeps the build setting
         std::string playerName;                               // ranking name stored at start-up when none is saved
-        int startMode = 0;                                    // game mode the first game opens in (0, 1 or 2)
+        int startMode = -1;                                   // -1: the logo and the menus; 0, 1, 2: that game at once
         std::function<void()> quit;                           // ends the game cleanly (the frame loop's exit)
     };
 

@@ -1,7 +1,8 @@
 #pragma once
-// LaunchScene: the first screen until the logo screen exists. It shows a plain
-// backdrop and, as soon as no game scene is alive any more (a game scene that
-// is fading out must be gone first), opens a normal game through a 0.6 s fade.
+// LaunchScene: the first screen of the one-mode shortcut (--mode), and of a build
+// without the logo screen. It shows a plain backdrop and, as soon as no game scene
+// is alive any more (a game scene that is fading out must be gone first), opens a
+// game of the chosen mode through a 0.6 s fade.
 // The back key shows the exit ad, as on every screen.
 //
 //   LaunchScene::scene()     the screen factory

@@ -85,6 +85,13 @@ char* FileInterfaceEngine::Load(const char* name, unsigned long& size) {
     return buffer;
 }
 
+bool FileInterfaceEngine::Move(const char* from, const char* to) {
+    if (from == nullptr || to == nullptr) return false;
+    if (std::rename(from, to) != 0) return false;
+    SyncDirectoryOf(to);
+    return true;
+}
+
 bool FileInterfaceEngine::Save(const void* data, unsigned long size, const char* path) {
     if (data == nullptr || path == nullptr) return false;
     // The header is read back as a signed 32-bit length.

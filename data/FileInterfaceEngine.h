@@ -5,6 +5,7 @@
 //
 //   Load(name, size)          decipher the file at full path name; new[] buffer owned by the caller, or null
 //   Save(data, size, path)    encipher and replace the file at full path path, all or nothing
+//   Move(from, to)            rename a file (replacing to), made durable; false when from cannot be moved
 //   Key()                     the save key text (setting TREELINE_SAVE_KEY)
 //
 // Load returns the padded payload (its length rounded up to 8; the first `size`
@@ -22,6 +23,7 @@ class FileInterfaceEngine : public FileInterface {
 public:
     char* Load(const char* name, unsigned long& size) override;
     bool Save(const void* data, unsigned long size, const char* path) override;
+    bool Move(const char* from, const char* to) override;
 
     static const char* Key();
 };

@@ -62,6 +62,9 @@ void MakeFirstLv99Key() {
 }  // namespace
 
 bool SaveDataUpgrade::Run() {
+    // A player record that cannot be read is never converted nor written over:
+    // its file is kept aside and the record starts fresh.
+    DataPlayerManager::getInstance()->SetAsideDamaged();
     bool converted = ConvertLegacy();
     MakeFirstLv99Key();
     return converted;

@@ -43,10 +43,13 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayOptions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayServices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplaySession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/MenuPilot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/RunAutoplay.cpp
   )
   target_include_directories(treeline_autoplay PUBLIC ${CMAKE_CURRENT_LIST_DIR}/autoplay)
-  target_link_libraries(treeline_autoplay PUBLIC treeline_game engine_headless engine_curl treeline_platform)
+  # The menus come from the screens library (configured after this folder).
+  target_link_libraries(treeline_autoplay PUBLIC treeline_scenes treeline_game engine_headless engine_curl
+    treeline_platform)
   target_compile_definitions(treeline_autoplay PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
   treeline_warnings(treeline_autoplay)
   # In the desktop window too, when the desktop backend is there.
@@ -55,7 +58,7 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
       ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayApp.cpp
       ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayWindow.cpp)
     target_link_libraries(treeline_autoplay PUBLIC engine_sdl)
-    target_compile_definitions(treeline_autoplay PRIVATE TREELINE_AUTOPLAY_WINDOW=1)
+    target_compile_definitions(treeline_autoplay PRIVATE TREELINE_AUTOPLAY_WINDOW=1 TREELINE_AUTOPLAY_MENUS=1)
   endif()
 
   add_executable(treeline-autoplay ${CMAKE_CURRENT_LIST_DIR}/autoplay/main.cpp)
@@ -82,4 +85,14 @@ if(TARGET treeline_autoplay AND TARGET engine_sdl)
   target_link_libraries(treeline-gallery PRIVATE treeline_autoplay engine_sdl)
   target_compile_definitions(treeline-gallery PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
   treeline_warnings(treeline-gallery)
+endif()
+
+# The gallery of the menu screens (docs/gallery/menus), through the real start-up.
+if(TARGET treeline_autoplay AND TARGET engine_sdl AND TARGET treeline_application)
+  add_executable(treeline-menu-gallery ${CMAKE_CURRENT_LIST_DIR}/autoplay/MenuGalleryMain.cpp)
+  target_link_libraries(treeline-menu-gallery PRIVATE treeline_autoplay treeline_application engine_sdl)
+  # The ranking client calls into the platform without linking it: name the platform after it.
+  target_link_libraries(treeline-menu-gallery PRIVATE treeline_scenes treeline_net treeline_platform)
+  target_compile_definitions(treeline-menu-gallery PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
+  treeline_warnings(treeline-menu-gallery)
 endif()

@@ -5,6 +5,12 @@
 #include "AutoPlayer.h"
 #include "AutoplayServices.h"
 #include "GameScene.h"
+#if TREELINE_AUTOPLAY_MENUS
+#include "CommonGlobal.h"
+#include "LogoScene.h"
+#include "MenuPilot.h"
+#include "TitleScene.h"
+#endif
 #include "engine/scene/SceneRunner.h"
 
 AutoplayApp::AutoplayApp(const AutoplayOptions& options, std::function<void()> quit, float lingerSeconds)
@@ -12,6 +18,9 @@ AutoplayApp::AutoplayApp(const AutoplayOptions& options, std::function<void()> q
 
 AutoplayApp::~AutoplayApp() {
     if (m_player) m_player->detach();
+#if TREELINE_AUTOPLAY_MENUS
+    if (m_pilot) m_pilot->detach();
+#endif
     engine::SceneRunner::shared().scheduler().unschedule("AutoplayLinger");
     engine::SceneRunner::shared().reset();
     AutoplayServices::Unregister();
@@ -35,6 +44,17 @@ bool AutoplayApp::onLaunched() {
             },
             "AutoplayLinger");
     };
+#if TREELINE_AUTOPLAY_MENUS
+    if (!m_options.direct) {
+        CommonGlobal::getInstance();
+        GameScene::SetLeaveScenes(&TitleScene::scene, GameScene::SceneFactory());
+        m_pilot = std::make_unique<MenuPilot>(m_options.mode);
+        sceneRunner.runFirstScene(LogoScene::scene());
+        m_pilot->attach();
+        m_player->attach();
+        return true;
+    }
+#endif
     sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
     m_player->attach();
     return true;

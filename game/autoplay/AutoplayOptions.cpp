@@ -32,6 +32,7 @@ bool AutoplayOptions::Wanted(int argc, char** argv) {
 }
 
 bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std::string& error) {
+    options.direct = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -47,6 +48,11 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
         } else if (arg == "--mode") {
             if (!ToInt(value, 0, 2, n)) return bad("expects 0, 1 or 2");
             options.mode = static_cast<int>(n);
+            options.direct = true;
+            ++i;
+        } else if (arg == "--play-mode") {
+            if (!ToInt(value, 0, 13, n) || (n > 3 && n != 13)) return bad("expects 0, 1, 2, 3 or 13");
+            if (!options.direct) options.mode = static_cast<int>(n);
             ++i;
         } else if (arg == "--miss-at") {
             if (!ToInt(value, 0, 49, n)) return bad("expects a tree number 0 to 49");

@@ -3,7 +3,10 @@
 //
 //   --autoplay                 play by itself (required to select the player)
 //   --headless                 no window; frames as fast as they compute
-//   --mode N                   0 normal, 1 hard, 2 danger (default 0)
+//   --mode N                   shortcut: open the game of mode N at once (0 normal, 1 hard, 2 danger)
+//   --play-mode N              without --mode: go through the logo, the title and the mode select by
+//                              touches and play mode N (0 normal, 1 hard, 2 danger, 3 Lv99, 13 challenge;
+//                              default 0); on a fresh install the first-run path (how-to, normal game)
 //   --miss-at N                miss on purpose when tree N (the score at that moment) is next
 //   --continue yes|no          accept or decline a continue offer (default no)
 //   --pause-at N               open the pause menu during the walk to tree N, resume after --pause-seconds
@@ -17,6 +20,7 @@
 //   --max-seconds S            give up after S seconds of game time (default 900)
 //
 //   AutoplayOptions::Parse(argc, argv, options, error)   false with a message for an unknown or bad option;
+//                                                        the menus are gone through unless --mode is given;
 //                                                        options not named here are left to the app
 //   AutoplayOptions::Wanted(argc, argv)                  true when --autoplay is among the arguments
 
@@ -26,7 +30,8 @@
 struct AutoplayOptions {
     bool autoplay = false;
     bool headless = false;
-    int mode = 0;
+    int mode = 0;            // the mode played (from --mode or --play-mode)
+    bool direct = true;      // the game opens at once, without the menus (from the command line: --mode given)
     int missAt = -1;
     bool acceptContinue = false;
     int pauseAt = -1;

@@ -5,8 +5,12 @@
 #include <thread>
 
 #include "AutoplayServices.h"
+#include "CommonGlobal.h"
 #include "GameScene.h"
+#include "LogoScene.h"
+#include "MenuPilot.h"
 #include "PlayLayer.h"
+#include "TitleScene.h"
 #include "engine/base/Log.h"
 #include "engine/curl/CurlHttpClient.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -41,17 +45,30 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
 
     m_player = std::make_unique<AutoPlayer>(options);
     m_player->setRewardedVideo(video);
-    SceneRunner::shared().runFirstScene(
-        GameScene::scene(static_cast<GameScene::GameSceneMode>(options.mode), &m_arg));
+    if (options.direct) {
+        SceneRunner::shared().runFirstScene(
+            GameScene::scene(static_cast<GameScene::GameSceneMode>(options.mode), &m_arg));
+    } else {
+        // As a launch does: the logo first, and the title after every game.
+        CommonGlobal::getInstance();
+        GameScene::SetLeaveScenes(&TitleScene::scene, GameScene::SceneFactory());
+        TitleScene::ResetRun();
+        m_pilot = std::make_unique<MenuPilot>(options.mode);
+        SceneRunner::shared().runFirstScene(LogoScene::scene());
+        m_pilot->attach();
+    }
     m_player->attach();
 }
 
 AutoplaySession::~AutoplaySession() {
     m_player->detach();
+    if (m_pilot) m_pilot->detach();
     SceneRunner::shared().reset();
+    GameScene::SetLeaveScenes(GameScene::SceneFactory(), GameScene::SceneFactory());
     AutoplayServices::Unregister();
     if (m_http) m_http->cancelAll();
     m_player.reset();
+    m_pilot.reset();
     m_runner.reset();  // restores the services it replaced (the file utilities included)
     m_files.reset();
     m_http.reset();

@@ -3,7 +3,9 @@
 // desktop game sets itself up, with no window: the headless backend with the
 // game's assets, the save files in a directory of their own, the ranking client
 // over HTTP (libcurl) to the given service, the desktop's rewarded and
-// interstitial promotions, and a game scene of the chosen mode. One at a time.
+// interstitial promotions. With --mode the game of that mode opens at once;
+// otherwise the logo comes first and the MenuPilot goes through the menus to the
+// game of the chosen mode (the title follows every game). One at a time.
 //
 //   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame
 //   run()                                  frames until the result panel shows or the time limit; true when it showed
@@ -14,7 +16,8 @@
 // Frames run as fast as they compute, except while an HTTP request is waiting for
 // its answer: then each frame lasts its frame time of real time, so that the
 // network's answer arrives within the tasks' time-outs as it would on a phone.
-//   player() / runner() / playLayer()      the parts, for tests (playLayer is null between games)
+//   player() / pilot() / runner() / playLayer()   the parts, for tests (playLayer is null between games,
+//                                          pilot null with --mode)
 //   dataDir()                              where the save files are
 //   ~AutoplaySession()                     end the game and restore the services
 
@@ -25,6 +28,7 @@
 #include "AutoPlayer.h"
 #include "AutoplayOptions.h"
 
+class MenuPilot;
 class PlayLayer;
 class MovieRewardInterface_Desktop;
 namespace engine {
@@ -44,6 +48,7 @@ public:
     bool runUntil(const std::function<bool()>& pred, int maxFrames);
     void frame();
     AutoPlayer& player() { return *m_player; }
+    MenuPilot* pilot() { return m_pilot.get(); }
     engine::HeadlessRunner& runner() { return *m_runner; }
     PlayLayer* playLayer() const;
     const std::string& dataDir() const { return m_dataDir; }
@@ -57,5 +62,6 @@ private:
     std::unique_ptr<engine::HeadlessRunner> m_runner;
     std::unique_ptr<engine::StdFileService> m_files;
     std::unique_ptr<AutoPlayer> m_player;
+    std::unique_ptr<MenuPilot> m_pilot;
     int m_arg = 0;  // the start argument of modes 0 to 2 (not read)
 };

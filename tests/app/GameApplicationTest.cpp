@@ -30,6 +30,7 @@
 #include "HardPlayLayer.h"
 #include "InterstitialDispatcher.h"
 #include "LaunchScene.h"
+#include "LogoScene.h"
 #include "MovieRewardDispatcher.h"
 #include "PlayLayer.h"
 #include "ShareDispatcher.h"
@@ -272,8 +273,11 @@ TEST_F(GameApplicationTest, StartUpRegistersTheDesktopServicesAndRunsTheFirstSce
     EXPECT_TRUE(FileDispatcher::getInstance()->Save(bytes, 3, saved.c_str()));
     EXPECT_TRUE(fs::exists(saved));
 
-    // The placeholder first scene opens a normal game.
-    EXPECT_TRUE(runner.runUntil([] { return GameScene::m_g_GameSceneInstance != nullptr; }, 120));
+    // Without a start mode the logo screen comes first.
+    engine::Scene* first = engine::SceneRunner::shared().getRunningScene();
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->getChildren().empty());
+    EXPECT_NE(dynamic_cast<LogoScene*>(first->getChildren().front().get()), nullptr);
 
     EXPECT_EQ(quits, 0);
 }

@@ -18,6 +18,9 @@ IntrusivePtr<SceneTransition> SceneTransition::fade(float duration, IntrusivePtr
 IntrusivePtr<SceneTransition> SceneTransition::slideFromLeft(float duration, IntrusivePtr<Scene> scene) {
     return create(Kind::SlideFromLeft, duration, std::move(scene));
 }
+IntrusivePtr<SceneTransition> SceneTransition::slideFromRight(float duration, IntrusivePtr<Scene> scene) {
+    return create(Kind::SlideFromRight, duration, std::move(scene));
+}
 IntrusivePtr<SceneTransition> SceneTransition::tiles(float duration, IntrusivePtr<Scene> scene) {
     return create(Kind::Tiles, duration, std::move(scene));
 }
@@ -69,6 +72,9 @@ void SceneTransition::progressed(float p) {
         case Kind::SlideFromLeft:
             if (m_in) m_in->setPosition(-SceneRunner::shared().getDesignSize().width * (1.0f - p), 0.0f);
             break;
+        case Kind::SlideFromRight:
+            if (m_in) m_in->setPosition(SceneRunner::shared().getDesignSize().width * (1.0f - p), 0.0f);
+            break;
         case Kind::Tiles:
             break;
     }
@@ -97,6 +103,7 @@ void SceneTransition::visit(DrawListBuilder& out, const AffineTransform& world) 
             break;
         }
         case Kind::SlideFromLeft:
+        case Kind::SlideFromRight:
             if (m_out) m_out->visit(out, world);
             if (m_in) m_in->visit(out, world);
             break;

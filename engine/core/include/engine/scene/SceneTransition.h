@@ -10,11 +10,13 @@
 //   Fade            the outgoing scene fades into a colour over the first half, then the colour
 //                   into the incoming scene (hidden until halfway)
 //   SlideFromLeft   the incoming scene slides in from the left over the outgoing one
+//   SlideFromRight  the incoming scene slides in from the right over the outgoing one
 //   Tiles           the outgoing scene breaks into square tiles that vanish in a diagonal wave
 //                   from the bottom left corner, showing the incoming scene beneath
 //
 //   SceneTransition::fade(seconds, scene[, color])      colour defaults to black
 //   SceneTransition::slideFromLeft(seconds, scene)
+//   SceneTransition::slideFromRight(seconds, scene)
 //   SceneTransition::tiles(seconds, scene)
 //   SceneTransition::create(kind, seconds, scene[, color])   null when scene is null
 //   getKind() / getFadeColor()
@@ -32,11 +34,12 @@ namespace engine {
 
 class SceneTransition : public Scene {
 public:
-    enum class Kind { Fade, SlideFromLeft, Tiles };
+    enum class Kind { Fade, SlideFromLeft, SlideFromRight, Tiles };
 
     static IntrusivePtr<SceneTransition> fade(float duration, IntrusivePtr<Scene> scene,
                                               const Color& color = Color::BLACK);
     static IntrusivePtr<SceneTransition> slideFromLeft(float duration, IntrusivePtr<Scene> scene);
+    static IntrusivePtr<SceneTransition> slideFromRight(float duration, IntrusivePtr<Scene> scene);
     static IntrusivePtr<SceneTransition> tiles(float duration, IntrusivePtr<Scene> scene);
     static IntrusivePtr<SceneTransition> create(Kind kind, float duration, IntrusivePtr<Scene> scene,
                                                 const Color& color = Color::BLACK);
