@@ -1,5 +1,7 @@
 #include "SceneRoutes.h"
 
+#include "DevelopLayer.h"
+#include "ProductionLayer.h"
 #include "TitleScene.h"
 
 namespace SceneRoutes {
@@ -22,15 +24,15 @@ bool IsExistInformation(bool fromLogo) {
 }
 
 bool HouseAdReady() {
-    return false;
+    return ProductionLayer::isReady();
 }
 
 engine::IntrusivePtr<engine::Node> CreateHouseAdPanel() {
-    return engine::IntrusivePtr<engine::Node>();
+    return engine::create<ProductionLayer>();
 }
 
 engine::IntrusivePtr<engine::Node> CreateMakerPanel() {
-    return engine::IntrusivePtr<engine::Node>();
+    return engine::create<DevelopLayer>();
 }
 
 }  // namespace SceneRoutes

@@ -2,7 +2,7 @@
 // SceneRoutes: where the menus lead for the screens that come with later work,
 // one function each, so that each points at its real screen once that is built.
 // Until then the registration, information and ranking screens open the title,
-// no news is announced, the house ad is never ready and there is no maker panel.
+// and no news is announced. The house ad is ProductionLayer, the maker panel DevelopLayer.
 // Main thread only.
 //
 //   RegisterScene()            the name registration screen (for now: the title)
@@ -10,9 +10,9 @@
 //   RankingScene()             the ranking screen (for now: the title)
 //   IsExistInformation(logo)   there is news of a changed world rank to announce; logo: asked by the
 //                              logo scene (true) or by the title after its ranking refresh (false)
-//   HouseAdReady()             the full-screen house-ad page has loaded (and a failed load is restarted)
-//   CreateHouseAdPanel()       the house-ad panel (a TitlePanel node), or null when there is none
-//   CreateMakerPanel()         the maker panel (a TitlePanel node), or null when there is none
+//   HouseAdReady()             ProductionLayer::isReady(): the house-ad page has loaded (a failed load restarts)
+//   CreateHouseAdPanel()       a new ProductionLayer (a TitlePanel node), or null when none can be made
+//   CreateMakerPanel()         a new DevelopLayer (a TitlePanel node), or null when none can be made
 
 #include "engine/base/RefCounted.h"
 #include "engine/scene/Node.h"
