@@ -416,10 +416,47 @@ HtmlPage::HtmlPage(SystemFonts& fonts, SdlTextureLoader& textures)
 
 HtmlPage::~HtmlPage() = default;
 
+namespace {
+
+// The path with its "." and ".." segments worked out, as a browser does before it
+// asks for an address (a ".." above the root stays at the root).
+std::string withoutDotSegments(const std::string& path) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    const bool absolute = !path.empty() && path[0] == '/';
+    if (absolute) start = 1;
+    bool endsInDir = false;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string seg = path.substr(start, end - start);
+        endsInDir = false;
+        if (seg == "..") {
+            if (!out.empty()) out.pop_back();
+            endsInDir = true;
+        } else if (seg == ".") {
+            endsInDir = true;
+        } else if (!(seg.empty() && end == path.size())) {
+            out.push_back(seg);
+        } else {
+            endsInDir = !out.empty() || absolute;
+        }
+        start = end + 1;
+    }
+    std::string joined = absolute ? "/" : "";
+    for (size_t i = 0; i < out.size(); ++i) joined += (i ? "/" : "") + out[i];
+    if (endsInDir && !out.empty()) joined += '/';
+    return joined;
+}
+
+}  // namespace
+
 std::string HtmlPage::resolve(const std::string& base, const std::string& href) {
     if (href.empty()) return base;
     if (base.empty()) return href;
-    return litehtml::resolve(litehtml::url(base), litehtml::url(href)).string();
+    litehtml::url u = litehtml::resolve(litehtml::url(base), litehtml::url(href));
+    if (u.scheme().empty() || u.authority().empty()) return u.string();
+    return litehtml::url(u.scheme(), u.authority(), withoutDotSegments(u.path()), u.query(), u.fragment()).string();
 }
 
 bool HtmlPage::parse(const std::string& html, const std::string& baseUrl) {

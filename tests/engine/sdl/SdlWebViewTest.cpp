@@ -144,6 +144,26 @@ SdlWebViewService::Settings testSettings() {
     return s;
 }
 
+TEST(SdlWebView, LinksAndPicturesAreResolvedAgainstThePage) {
+    const std::string base = "http://ads.test:8080/api/production/screen2/screen2_index.php?app_id=5";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"../modes/index.html#normal", "http://ads.test:8080/api/production/modes/index.html#normal"},
+        {"../images/banner.png", "http://ads.test:8080/api/production/images/banner.png"},
+        {"./pic.png", "http://ads.test:8080/api/production/screen2/pic.png"},
+        {"pic.png", "http://ads.test:8080/api/production/screen2/pic.png"},
+        {"/top", "http://ads.test:8080/top"},
+        {"../../../../../x", "http://ads.test:8080/x"},
+        {"a/./b/../c/", "http://ads.test:8080/api/production/screen2/a/c/"},
+        {"?app_id=6", "http://ads.test:8080/api/production/screen2/screen2_index.php?app_id=6"},
+        {"https://other.test/x?y=1", "https://other.test/x?y=1"},
+        {"", base},
+    };
+    for (const auto& [href, expected] : cases) {
+        SCOPED_TRACE(href);
+        EXPECT_EQ(engine::sdl::HtmlPage::resolve(base, href), expected);
+    }
+}
+
 TEST(SdlWebView, TitleOfAPage) {
     PageServer server;
     ASSERT_TRUE(server.ok());
