@@ -79,19 +79,37 @@ uint32_t be32(const uint8_t* p) {
 
 // The pixel size an image's header declares; false when it is not a PNG, GIF or
 // JPEG whose header can be read.
-bool declaredSize(const uint8_t* d, size_t n, int& w, int& h) {
+bool declaredSize(const uint8_t* d, size_t n, int& w, int& h, const char*& type) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (n >= 24 && std::equal(kPng, kPng + 8, d) && std::equal(d + 12, d + 16, "IHDR")) {
         uint32_t pw = be32(d + 16), ph = be32(d + 20);
         if (pw > 0x7fffffff || ph > 0x7fffffff) return false;
         w = static_cast<int>(pw);
         h = static_cast<int>(ph);
+        type = "PNG";
         return true;
     }
-    if (n >= 10 && d[0] == 'G' && d[1] == 'I' && d[2] == 'F' && d[3] == '8') {
+    if (n >= 13 && d[0] == 'G' && d[1] == 'I' && d[2] == 'F' && d[3] == '8') {
+        // The decoder sizes the picture by its first image block, not by the screen
+        // the header declares: the larger of the two counts.
         w = d[6] | (d[7] << 8);
         h = d[8] | (d[9] << 8);
-        return true;
+        size_t i = 13;
+        if (d[10] & 0x80) i += 3u * (2u << (d[10] & 7));
+        while (i < n) {
+            if (d[i] == 0x21) {  // an extension: label, then sub-blocks up to an empty one
+                i += 2;
+                while (i < n && d[i] != 0) i += 1u + d[i];
+                ++i;
+                continue;
+            }
+            if (d[i] != 0x2C || i + 10 > n) return false;  // no picture in the file
+            w = std::max(w, d[i + 5] | (d[i + 6] << 8));
+            h = std::max(h, d[i + 7] | (d[i + 8] << 8));
+            type = "GIF";
+            return true;
+        }
+        return false;
     }
     if (n >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
         size_t i = 2;
@@ -113,6 +131,7 @@ bool declaredSize(const uint8_t* d, size_t n, int& w, int& h) {
                 if (i + 9 > n) return false;
                 h = (d[i + 5] << 8) | d[i + 6];
                 w = (d[i + 7] << 8) | d[i + 8];
+                type = "JPG";
                 return true;
             }
             i += 2 + len;
@@ -124,7 +143,7 @@ bool declaredSize(const uint8_t* d, size_t n, int& w, int& h) {
 
 }  // namespace
 
-struct HtmlPage::Impl : public litehtml::document_container {
+struct HtmlPage::Impl final : public litehtml::document_container {
     struct Font_t {
         std::string name;
         int size = 16;
@@ -480,7 +499,8 @@ bool HtmlPage::setImage(const std::string& url, const std::string& bytes) {
 
 bool HtmlPage::setImage(const std::string& url, const std::vector<uint8_t>& bytes) {
     int w = 0, h = 0;
-    if (!declaredSize(bytes.data(), bytes.size(), w, h)) {
+    const char* type = nullptr;
+    if (!declaredSize(bytes.data(), bytes.size(), w, h, type)) {
         log("webview: %s is not a PNG, JPEG or GIF image", url.c_str());
         return false;
     }
@@ -489,7 +509,7 @@ bool HtmlPage::setImage(const std::string& url, const std::vector<uint8_t>& byte
         return false;
     }
     TextureInfo info;
-    if (!m_impl->textures.loadImageData(bytes, info)) {
+    if (!m_impl->textures.loadImageData(bytes, info, type)) {
         log("webview: cannot decode %s", url.c_str());
         return false;
     }

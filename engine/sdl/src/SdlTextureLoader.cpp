@@ -50,9 +50,10 @@ bool SdlTextureLoader::loadImage(const std::string& path, TextureInfo& out) {
     return ok;
 }
 
-bool SdlTextureLoader::loadImageData(const std::vector<uint8_t>& bytes, TextureInfo& out) {
+bool SdlTextureLoader::loadImageData(const std::vector<uint8_t>& bytes, TextureInfo& out, const char* type) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
-    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = type ? IMG_LoadTyped_RW(rw, 1, type) : IMG_Load_RW(rw, 1);
     if (!surface) return false;
     bool ok = fill(m_renderer, surface, out);
     SDL_FreeSurface(surface);

@@ -3,7 +3,8 @@
 //
 //   SdlTextureLoader(renderer, fonts)     both must outlive the loader
 //   loadImage(path, out)                  PNG, JPEG, ... read through services().files; false when missing or damaged
-//   loadImageData(bytes, out)             the same for an image already in memory (a downloaded one)
+//   loadImageData(bytes, out[, type])     the same for an image already in memory (a downloaded one);
+//                                         type ("PNG", "GIF", "JPG") decodes it as that format only
 //   renderText(font, size, text, out)     UTF-8 text, white on transparent, lines split at '\n' and left-aligned
 //   release(id)                           free a texture made by either call
 //
@@ -24,7 +25,7 @@ class SdlTextureLoader : public TextureLoader {
 public:
     SdlTextureLoader(SdlRenderer& renderer, SystemFonts& fonts) : m_renderer(renderer), m_fonts(fonts) {}
     bool loadImage(const std::string& path, TextureInfo& out) override;
-    bool loadImageData(const std::vector<uint8_t>& bytes, TextureInfo& out);
+    bool loadImageData(const std::vector<uint8_t>& bytes, TextureInfo& out, const char* type = nullptr);
     bool renderText(const std::string& font, float size, const std::string& text, TextureInfo& out) override;
     void release(TextureId id) override;
 
