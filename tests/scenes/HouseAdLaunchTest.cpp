@@ -172,7 +172,10 @@ public:
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
-    void frame() { m_runner->frame(kFrame); }
+    void frame() {
+        m_runner->frame(kFrame);
+        m_runner->present();  // the renderer draws what was queued (nothing piles up)
+    }
 
     void click(int x, int y) {
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
@@ -196,7 +199,7 @@ public:
     }
 
     engine::sdl::SdlRenderer::Pixels_t pixels() {
-        frame();
+        m_runner->frame(kFrame);  // read before it is presented
         engine::sdl::SdlRenderer::Pixels_t px;
         EXPECT_TRUE(m_runner->renderer()->readPixels(px));
         return px;
