@@ -28,6 +28,7 @@ header, footer, section, article, aside, nav, main, figure, figcaption, address,
 fieldset, hr, menu, dir, noscript { display: block; }
 li { display: list-item; }
 img { display: inline-block; }
+br { display: block; }
 head, script, style, title, link, meta, template, base, iframe, object, embed { display: none; }
 table { display: table; border-collapse: separate; }
 thead { display: table-header-group; } tbody { display: table-row-group; }
