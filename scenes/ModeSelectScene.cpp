@@ -1,5 +1,6 @@
 #include "ModeSelectScene.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -373,8 +374,12 @@ void ModeSelectScene::replaceAnnounceLocalScene(int mode) {
     DB_Player::getInstance()->GetPlayerName(name);
     const int points =
         DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint;
-    int opponent = static_cast<int>(Random::shared().uniform() * 20.0 + points - 10);
-    if (opponent < 0) opponent = 0;
+    // Within 10 points below to 9 above the player, never below 0 (computed wide, so
+    // that a huge count of points read from a damaged file cannot overflow).
+    double drawn = std::trunc(Random::shared().uniform() * 20.0 + static_cast<double>(points) - 10.0);
+    if (drawn < 0.0) drawn = 0.0;
+    if (drawn > 2147483647.0) drawn = 2147483647.0;
+    const int opponent = static_cast<int>(drawn);
     const std::string opponentName =
         NameData::getInstance()->GetName(static_cast<unsigned>(Random::shared().uniform() * 513.0));
     // The record's fields in their declared order: player name and points, opponent name and points.

@@ -20,6 +20,8 @@
 #include "DB_Player.h"
 #include "DangerPlayLayer.h"
 #include "DataKestrinManager.h"
+#include "DataPlayerManager.h"
+#include "DataSystemManager.h"
 #include "ExitAdDispatcher.h"
 #include "ExitAdInterface_Desktop.h"
 #include "FileDispatcher.h"
@@ -299,6 +301,41 @@ TEST_F(GameApplicationTest, TheStartModeChoosesThePlayLayerOfTheFirstGame) {
         EXPECT_NE(dynamic_cast<PlayLayer*>(layer), nullptr) << c.mode;
         EXPECT_EQ(dynamic_cast<HardPlayLayer*>(layer) != nullptr, c.hard) << c.mode;
         EXPECT_EQ(dynamic_cast<DangerPlayLayer*>(layer) != nullptr, c.danger) << c.mode;
+        LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
+    }
+}
+
+TEST_F(GameApplicationTest, TheOneModeShortcutAppliesTheSavedVolumeAndUpgradesTheSaveData) {
+    struct Case {
+        int startMode;
+        bool logoFirst;
+    } cases[] = {{-1, true}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startMode);
+        engine::HeadlessRunner runner;
+        FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());
+        DataSystemManager::getInstance()->Reload();
+        DataSystemManager::getInstance()->getData().m_volume = 0.4f;
+        ASSERT_TRUE(DataSystemManager::getInstance()->Save());
+        DataPlayerManager::getInstance()->Reload();
+        const std::string lv99 = runner.files().writablePath() + "PlayLayer_3";
+        ASSERT_FALSE(std::filesystem::exists(lv99));
+        GameApplication::_tSettings settings;
+        settings.startMode = c.startMode;
+        GameApplication app(settings);
+        ASSERT_TRUE(app.onLaunched());
+        engine::Scene* first = engine::SceneRunner::shared().getRunningScene();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(dynamic_cast<LogoScene*>(first->getChildren().front().get()) != nullptr, c.logoFirst);
+        if (!c.logoFirst) {
+            // Without the logo the shortcut does what the logo would have done first.
+            EXPECT_FLOAT_EQ(runner.audio().effectsVolume(), 0.4f);
+            EXPECT_FLOAT_EQ(runner.audio().musicVolume(), 0.4f);
+            EXPECT_TRUE(std::filesystem::exists(lv99)) << "the first Lv99 key is made";
+            ASSERT_TRUE(runner.runUntil([] { return GameScene::m_g_GameSceneInstance != nullptr; }, 120));
+            EXPECT_NE(dynamic_cast<HardPlayLayer*>(GameScene::m_g_GameSceneInstance->getPlayLayer()), nullptr);
+        }
+        engine::SceneRunner::shared().reset();
         LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
     }
 }

@@ -34,6 +34,7 @@
 #include "ResultLayer.h"
 #include "SoundLayer.h"
 #include "TitleScene.h"
+#include "engine/base/Log.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/text/SystemText.h"
 
@@ -323,6 +324,38 @@ TEST_F(MenuLaunchTest, TheLogoLoadsTheHouseAdPagesAndTheIdleTitleKeepsTheIconStr
     EXPECT_FALSE(placeholder->isVisible());
     launch.tap(title->getChildByTag(TitleScene::TAG_GAMESTART));
     EXPECT_FALSE(icon->isVisible());
+}
+
+// What the logo does by the outcome of the sign-in: the score refresh runs only
+// after a successful sign-in.
+TEST_F(MenuLaunchTest, TheLogoRefreshesTheScoresOnlyAfterASuccessfulSignIn) {
+    struct Case {
+        const char* name;
+        const char* player;  // the ranking name of the fresh install
+        bool refresh;
+    } cases[] = {{"no name: the registration branch", "", false},
+                 {"a name: registered and signed in", "みどり", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        m_dir = FreshDir();
+        std::vector<std::string> lines;
+        engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+        {
+            MenuLaunch launch(Options(c.player));
+            ASSERT_TRUE(launch.runUntil([&] { return launch.screen<TitleScene>() != nullptr; }, 60.0f));
+        }
+        engine::setLogSink(nullptr);
+        int signIns = 0, refreshes = 0;
+        for (const std::string& line : lines) {
+            if (line.find("WEB API : LOGIN : SUCCESS") != std::string::npos) ++signIns;
+            if (line.find("WEB API : SUBMIT SCORE(") != std::string::npos ||
+                line.find("WEB API : ONLY RANK(") != std::string::npos)
+                ++refreshes;
+        }
+        EXPECT_EQ(signIns, c.refresh ? 1 : 0);
+        EXPECT_EQ(refreshes, c.refresh ? 4 : 0) << "one answer for each of the four rankings";
+    }
 }
 
 // A loopback port that accepts connections and never answers.

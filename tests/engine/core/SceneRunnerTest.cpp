@@ -205,17 +205,28 @@ TEST_F(SceneRunnerTest, TilesVanishFromTheBottomLeft) {
     EXPECT_EQ(SceneRunner::shared().drawList().commands.size(), 1u);
 }
 
-TEST_F(SceneRunnerTest, SlideInFromTheLeftKeepsBothScenesVisible) {
-    auto a = Scene::create();
-    auto b = Scene::create();
-    SceneRunner::shared().runFirstScene(a);
-    SceneRunner::shared().replaceScene(SceneTransition::slideFromLeft(0.4f, b));
-    runner.runFrames(3);
-    EXPECT_TRUE(b->isVisible());
-    EXPECT_NEAR(b->getPositionX(), -160.0f, 1e-3f);
-    runner.runFrames(2);
-    EXPECT_EQ(SceneRunner::shared().getRunningScene(), b.get());
-    EXPECT_EQ(b->getPositionX(), 0.0f);
+TEST_F(SceneRunnerTest, SlideInFromEitherSideKeepsBothScenesVisible) {
+    const struct {
+        SceneTransition::Kind kind;
+        float halfway;  // the incoming scene's x halfway through
+    } cases[] = {{SceneTransition::Kind::SlideFromLeft, -160.0f}, {SceneTransition::Kind::SlideFromRight, 160.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.halfway);
+        SceneRunner::shared().reset();
+        auto a = Scene::create();
+        auto b = Scene::create();
+        SceneRunner::shared().runFirstScene(a);
+        auto slide = c.kind == SceneTransition::Kind::SlideFromLeft ? SceneTransition::slideFromLeft(0.4f, b)
+                                                                     : SceneTransition::slideFromRight(0.4f, b);
+        EXPECT_EQ(slide->getKind(), c.kind);
+        SceneRunner::shared().replaceScene(slide);
+        runner.runFrames(3);
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_NEAR(b->getPositionX(), c.halfway, 1e-3f);
+        runner.runFrames(2);
+        EXPECT_EQ(SceneRunner::shared().getRunningScene(), b.get());
+        EXPECT_EQ(b->getPositionX(), 0.0f);
+    }
 }
 
 // An HTTP client whose answers arrive when the test says; dispatch order is logged.
