@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "AndroidDispatcher.h"
+#include "AnnounceLocalScene.h"
 #include "ApplicationConfig.h"
 #include "BannerAdDispatcher.h"
 #include "CommonDispatcher.h"
@@ -220,7 +221,9 @@ bool GameApplication::onLaunched() {
     if (engine::AudioService* audio = engine::services().audio) audio->stopMusic(false);
     CommonGlobal::getInstance();
     registerLateServices();
-    GameScene::SetLeaveScenes(&titleScene, GameScene::SceneFactory());
+    // The end of a challenge match leads to the next announcement when the player asked for it.
+    GameScene::SetLeaveScenes(&titleScene, &AnnounceLocalScene::sceneForNextMatch);
+    AnnounceLocalLayer::SetTitleScene(&titleScene);
     if (m_settings.startMode >= 0) {
         // The shortcut into one mode: the save data and the volume as the logo scene
         // would have prepared them, then the game at once.
@@ -228,7 +231,7 @@ bool GameApplication::onLaunched() {
         LogoScene::UpgradeSaveData();
         LogoScene::ApplySavedVolume();
 #endif
-        LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode));
+        LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode), m_settings.startLevel);
         engine::SceneRunner::shared().runFirstScene(LaunchScene::scene());
     } else {
         engine::SceneRunner::shared().runFirstScene(FirstScene());

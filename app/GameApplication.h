@@ -30,7 +30,8 @@ public:
         bool ads = true;                                      // false: no rewarded video or interstitial is registered
         std::string rankingUrl;                               // "" keeps the build setting
         std::string playerName;                               // ranking name stored at start-up when none is saved
-        int startMode = -1;                                   // -1: the logo and the menus; 0, 1, 2: that game at once
+        int startMode = -1;                                   // -1: the logo and the menus; 0 ... 3: that game at once
+        int startLevel = 0;                                   // Lv99: the start level (0 or a checkpoint reached)
         std::function<void()> quit;                           // ends the game cleanly (the frame loop's exit)
     };
 

@@ -1,5 +1,6 @@
 #include "LaunchScene.h"
 
+#include "AnnounceLocalScene.h"
 #include "ExitAdDispatcher.h"
 #include "GameScene.h"
 #include "engine/input/InputListener.h"
@@ -8,14 +9,17 @@
 
 namespace {
 
-// The start argument of the 50-tree games: any non-null pointer, not read.
-int s_normalArg = 0;
+// The start argument: the Lv99 start level; the 50-tree games do not read it.
+int s_startArg = 0;
 
 GameScene::GameSceneMode s_mode = GameScene::GAME_SCENE_MODE_NORMAL;
 
 }  // namespace
 
-void LaunchScene::SetGameMode(GameScene::GameSceneMode mode) { s_mode = mode; }
+void LaunchScene::SetGameMode(GameScene::GameSceneMode mode, int startLevel) {
+    s_mode = mode;
+    s_startArg = startLevel;
+}
 
 engine::IntrusivePtr<engine::Scene> LaunchScene::scene() {
     engine::IntrusivePtr<engine::Scene> scene = engine::Scene::create();
@@ -40,8 +44,12 @@ bool LaunchScene::init() {
 
 void LaunchScene::updateGame(float dt) {
     (void)dt;
-    if (m_state != 0 || GameScene::m_g_GameSceneInstance != nullptr) return;
-    engine::IntrusivePtr<engine::Scene> game = GameScene::scene(s_mode, &s_normalArg);
+    if (m_state != 0 || GameScene::m_g_GameSceneInstance != nullptr ||
+        AnnounceLocalScene::m_g_AnnounceSceneInstance != nullptr)
+        return;
+    engine::IntrusivePtr<engine::Scene> game = s_mode == GameScene::GAME_SCENE_MODE_CHALLANGE
+                                                   ? AnnounceLocalScene::sceneForNextMatch()
+                                                   : GameScene::scene(s_mode, &s_startArg);
     if (!game) return;
     m_state = 1;
     engine::SceneRunner::shared().replaceScene(engine::SceneTransition::fade(0.6f, game, engine::Color(0, 0, 0)));

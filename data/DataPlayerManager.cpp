@@ -30,13 +30,6 @@ bool FileThere(const std::string& path) {
     return files != nullptr && !path.empty() && files->exists(path);
 }
 
-// "<path>.damaged", or with a number when that name is taken already.
-std::string AsideName(const std::string& path) {
-    std::string aside = path + ".damaged";
-    for (int n = 2; FileThere(aside) && n < 100; ++n) aside = path + ".damaged" + std::to_string(n);
-    return aside;
-}
-
 }  // namespace
 
 void DataPlayerManager::reset(int kind) {
@@ -51,9 +44,11 @@ void DataPlayerManager::Reload() {
         DataPlayer& record = m_data[k];
         record = DataPlayer();
         const std::string name = FileName(k);
+        // Looked at before the load: an unreadable file in the writable folder is set aside by it.
+        const bool there = FileThere(DataFileLocation::Writable(name)) || FileThere(DataFileLocation::Legacy(name));
         const bool loaded = DataFileLocation::LoadRecord(name, record);
-        m_damaged[k] = !loaded && (FileThere(DataFileLocation::Writable(name)) ||
-                                   FileThere(DataFileLocation::Legacy(name)));
+        // Still damaged when an earlier load already set the file aside and nothing loads now.
+        m_damaged[k] = !loaded && (there || m_damaged[k]);
         if (record.m_score.size() < static_cast<size_t>(kListLength)) record.m_score.resize(kListLength, 0);
         if (record.m_submitKey.size() < static_cast<size_t>(kListLength))
             record.m_submitKey.resize(kListLength);
@@ -68,13 +63,7 @@ int DataPlayerManager::SetAsideDamaged() {
         if (!m_damaged[k]) continue;
         const std::string name = FileName(k);
         for (const std::string& path : {DataFileLocation::Writable(name), DataFileLocation::Legacy(name)}) {
-            if (!FileThere(path)) continue;
-            const std::string aside = AsideName(path);
-            if (FileDispatcher::getInstance()->Move(path.c_str(), aside.c_str())) {
-                engine::log("save data: %s could not be read; kept as %s", path.c_str(), aside.c_str());
-            } else {
-                engine::log("save data: %s could not be read nor set aside", path.c_str());
-            }
+            if (FileThere(path)) DataFileLocation::SetAside(path);
         }
         reset(k);
         m_damaged[k] = false;

@@ -10,9 +10,9 @@
 //   getRankingKindFromPlayerKind(kind)     DataKind 0-3 -> same Kind, any other -> KIND_CHALLENGE
 //   Reload()                               defaults again, then load every file (the constructor does this)
 //   IsDamaged(dataKind)                    a file of the record was there but none could be read
-//   SetAsideDamaged()                      each damaged record's files are renamed "<name>.damaged" (kept for
-//                                          a person to look at, never overwritten) and the record starts fresh;
-//                                          the number of records set aside
+//   SetAsideDamaged()                      each damaged record's files are kept aside as "<name>.bad-<time>"
+//                                          (a few copies, for a person to look at; the load has already moved
+//                                          the writable one) and the record starts fresh; the number of records
 
 #include "DataPlayer.h"
 #include "DataRankingManager.h"

@@ -17,6 +17,11 @@
 // renames it over `path`, so an interrupted save leaves the earlier file as it
 // was. It fails (and removes the temporary file) on any write error.
 
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+
 #include "FileInterface.h"
 
 class FileInterfaceEngine : public FileInterface {
@@ -26,4 +31,9 @@ public:
     bool Move(const char* from, const char* to) override;
 
     static const char* Key();
+    static constexpr uint64_t kMaxFileBytes = 1u << 20;  // save records are a few KiB at most
+
+private:
+    void report(const std::string& path, const char* step, int error);
+    std::set<std::pair<std::string, int>> m_reported;
 };

@@ -25,17 +25,11 @@
 #include "engine/text/BitmapText.h"
 #include "engine/text/SystemText.h"
 
-// The challenge tables and the announcement screen, when this build has them.
-#ifdef TREELINE_HAVE_CLASS_DATA
+// The challenge tables and the announcement screen.
 #include "ClassData.h"
-#endif
-#ifdef TREELINE_HAVE_NAME_DATA
 #include "NameData.h"
-#endif
-#ifdef TREELINE_HAVE_ANNOUNCE_LOCAL_SCENE
 #include "AnnounceLocalLayer.h"
 #include "AnnounceLocalScene.h"
-#endif
 
 using namespace engine;
 
@@ -51,16 +45,10 @@ constexpr int kIdleActionTag = 100;
 int s_plain_arg = 0;
 
 int ChallengeClass(int points) {
-#ifdef TREELINE_HAVE_CLASS_DATA
     return ClassData::getInstance()->GetClass(points);
-#else
-    (void)points;
-    return 0;
-#endif
 }
 
 std::string ClassName(int challengeClass) {
-#ifdef TREELINE_HAVE_CLASS_DATA
     // A class record holds, in order: minimum points, gain limit, badge, name.
     const auto [minimum, gain, badge, name] =
         ClassData::getInstance()->GetClassInfo(static_cast<unsigned>(challengeClass));
@@ -68,10 +56,6 @@ std::string ClassName(int challengeClass) {
     (void)gain;
     (void)badge;
     return name;
-#else
-    (void)challengeClass;
-    return "";
-#endif
 }
 
 IntrusivePtr<Action> Frames(const char* pattern, int count, float delay) {
@@ -367,7 +351,6 @@ void ModeSelectScene::replaceGameScene(int mode) {
 }
 
 void ModeSelectScene::replaceAnnounceLocalScene(int mode) {
-#if defined(TREELINE_HAVE_ANNOUNCE_LOCAL_SCENE) && defined(TREELINE_HAVE_NAME_DATA)
     if (m_leaving) return;
     m_leaving = true;
     std::string name;
@@ -392,10 +375,6 @@ void ModeSelectScene::replaceAnnounceLocalScene(int mode) {
     IntrusivePtr<Scene> announce =
         AnnounceLocalScene::scene(static_cast<AnnounceLocalScene::AnnounceLocalSceneMode>(mode), &record);
     if (announce) SceneRunner::shared().replaceScene(SceneTransition::tiles(1.0f, announce));
-#else
-    // This build has no challenge announcement; the button does nothing beyond its sound.
-    (void)mode;
-#endif
 }
 
 void ModeSelectScene::startLvSelect() {

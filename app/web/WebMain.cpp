@@ -1,10 +1,13 @@
 // The game in a browser tab. The page's query string takes the desktop's options
 // without their dashes: `?mode=1`, `?name=...`, `?ads=0`, and for the autoplay
-// player `?autoplay=1&mode=0&miss-at=3&continue=no` ... (a key without a value, or
-// with the value 1, is a flag). The ranking service is the page's own origin unless
-// `ranking-url` says otherwise. The autoplay player plays as fast as the browser
+// player `?autoplay=1&mode=0&miss-at=3&continue=no` ... (a key without a value is
+// a flag, and so is a flag such as autoplay given the value 1). The ranking
+// service is the page's own origin unless `ranking-url` says otherwise. The autoplay player plays as fast as the browser
 // runs frames, keeps its saves in memory unless `data-dir` names a folder (the
 // player's saves are in /data/), and prints its result line to the console.
+// `paced=1` lets the autoplay player play at the display's pace instead.
+// `frames=N` runs N frames of fixed length as fast as it can and leaves the last
+// one on the canvas, like the desktop's --frames for screenshots.
 
 #include <emscripten.h>
 
@@ -67,7 +70,16 @@ std::string unescape(const std::string& s) {
     return out;
 }
 
-// "a=1&b=x&c" -> {"treeline", "--a", "--b", "x", "--c"}
+// Options that take no value: "autoplay=1" is the same as "autoplay".
+bool isFlag(const std::string& key) {
+    static const char* const kFlags[] = {"autoplay", "offline", "paced", "no-ads", "headless", "browse-ranking"};
+    for (const char* f : kFlags) {
+        if (key == f) return true;
+    }
+    return false;
+}
+
+// "autoplay=1&mode=1&c" -> {"treeline", "--autoplay", "--mode", "1", "--c"}
 std::vector<std::string> argumentsFromQuery(const std::string& query) {
     std::vector<std::string> args{"treeline"};
     size_t start = 0;
@@ -82,7 +94,7 @@ std::vector<std::string> argumentsFromQuery(const std::string& query) {
         std::string value = eq == std::string::npos ? "" : unescape(pair.substr(eq + 1));
         if (key.empty()) continue;
         args.push_back("--" + key);
-        if (!value.empty() && value != "1") args.push_back(value);
+        if (eq != std::string::npos && !(isFlag(key) && (value == "1" || value.empty()))) args.push_back(value);
     }
     return args;
 }
@@ -108,6 +120,8 @@ int main() {
     const std::string origin = takeString(treeline_page_origin());
 
     engine::web::WebRunnerOptions runnerOptions;
+    runnerOptions.frames = std::atoi(valueOf(args, "--frames").c_str());
+    runnerOptions.seed = static_cast<uint32_t>(std::strtoul(valueOf(args, "--seed").c_str(), nullptr, 10));
     if (has(args, "--autoplay")) {
         std::vector<char*> argv;
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -118,7 +132,8 @@ int main() {
             return 2;
         }
         if (options.rankingUrl.empty()) options.rankingUrl = origin;
-        runnerOptions.fast = true;
+        runnerOptions.fast = !has(args, "--paced");
+        runnerOptions.seed = options.seed;
         runnerOptions.dataDir = options.dataDir.empty() ? "/tmp/autoplay/" : options.dataDir;
         // Both live for the whole page: the browser runs the loop after main returns.
         auto* runner = new engine::web::WebRunner(runnerOptions);
@@ -131,7 +146,9 @@ int main() {
     const std::string url = valueOf(args, "--ranking-url");
     settings.rankingUrl = url.empty() ? origin : url;
     settings.playerName = valueOf(args, "--name");
-    settings.startMode = std::atoi(valueOf(args, "--mode").c_str());
+    // Without a mode the game starts at the logo, as on the desktop.
+    const std::string mode = valueOf(args, "--mode");
+    settings.startMode = mode.empty() ? -1 : std::atoi(mode.c_str());
     CommonGlobal::SetBaseAddresses(valueOf(args, "--house-ad-url"), valueOf(args, "--maker-url"));
     auto* runner = new engine::web::WebRunner(runnerOptions);
     settings.quit = [runner] { runner->requestQuit(); };

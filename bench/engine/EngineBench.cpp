@@ -1,10 +1,12 @@
 // One frame of a busy screen: about 300 nodes, most of them running actions,
-// stepped and turned into a draw list by the SceneRunner.
+// stepped and turned into a draw list by the SceneRunner; allocs_per_frame counts
+// the heap allocations of one frame.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessRunner.h"
 
@@ -70,10 +72,15 @@ void BM_FrameUpdateAndDrawList(benchmark::State& state) {
     IntrusivePtr<Scene> scene = buildScene(runner);
     SceneRunner::shared().runFirstScene(scene);
     runner.runFrames(2);
+    uint64_t allocations = 0;
     for (auto _ : state) {
+        const uint64_t before = AllocationCounter::count();
         SceneRunner::shared().runFrame(1.0f / 60.0f);
+        allocations += AllocationCounter::count() - before;
         benchmark::DoNotOptimize(SceneRunner::shared().drawList().vertices.data());
     }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     int nodes = 0;
     std::function<void(Node*)> count = [&](Node* n) {
         ++nodes;

@@ -1,16 +1,17 @@
 #include "AutoplayApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "AnnounceLocalScene.h"
 #include "AutoPlayer.h"
 #include "AutoplayServices.h"
-#include "GameScene.h"
-#if TREELINE_AUTOPLAY_MENUS
+#include "ChallengeAutoPlayer.h"
 #include "CommonGlobal.h"
+#include "GameScene.h"
 #include "LogoScene.h"
 #include "MenuPilot.h"
 #include "TitleScene.h"
-#endif
 #include "engine/scene/SceneRunner.h"
 
 AutoplayApp::AutoplayApp(const AutoplayOptions& options, std::function<void()> quit, float lingerSeconds)
@@ -18,9 +19,9 @@ AutoplayApp::AutoplayApp(const AutoplayOptions& options, std::function<void()> q
 
 AutoplayApp::~AutoplayApp() {
     if (m_player) m_player->detach();
-#if TREELINE_AUTOPLAY_MENUS
+    if (m_challenge) m_challenge->detach();
     if (m_pilot) m_pilot->detach();
-#endif
+    GameScene::SetLeaveScenes(GameScene::SceneFactory(), GameScene::SceneFactory());
     engine::SceneRunner::shared().scheduler().unschedule("AutoplayLinger");
     engine::SceneRunner::shared().reset();
     AutoplayServices::Unregister();
@@ -34,32 +35,44 @@ bool AutoplayApp::onLaunched() {
     HousePromotion* video = AutoplayServices::Register(m_options);
     m_player = std::make_unique<AutoPlayer>(m_options);
     m_player->setRewardedVideo(video);
-    m_player->onFinished = [this] {
-        std::printf("%s\n", m_player->resultLine().c_str());
-        std::fflush(stdout);
-        engine::SceneRunner::shared().scheduler().schedule(
-            [this](float dt) {
-                m_linger += dt;
-                if (m_linger >= m_lingerSeconds && m_quit) m_quit();
-            },
-            "AutoplayLinger");
-    };
-#if TREELINE_AUTOPLAY_MENUS
-    if (!m_options.direct) {
+    m_challenge = std::make_unique<ChallengeAutoPlayer>(m_options);
+    m_player->onFinished = [this] { finished(m_player->resultLine()); };
+    m_challenge->onFinished = [this] { finished(m_challenge->resultLine()); };
+    const bool challenge = m_options.mode == GameScene::GAME_SCENE_MODE_CHALLANGE;
+    if (!m_options.startLevel.empty()) m_arg = std::atoi(m_options.startLevel.c_str());
+    if (m_options.direct) {
+        // No title: a game that leaves for it just ends; a next match opens its announcement.
+        GameScene::SetLeaveScenes(GameScene::SceneFactory(), &AnnounceLocalScene::sceneForNextMatch);
+        if (challenge) {
+            sceneRunner.runFirstScene(AnnounceLocalScene::sceneForNextMatch());
+        } else {
+            sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
+        }
+    } else {
+        // From the logo through the title and the mode select, by touches.
         CommonGlobal::getInstance();
-        GameScene::SetLeaveScenes(&TitleScene::scene, GameScene::SceneFactory());
+        GameScene::SetLeaveScenes(&TitleScene::scene, &AnnounceLocalScene::sceneForNextMatch);
         m_pilot = std::make_unique<MenuPilot>(m_options.mode);
         sceneRunner.runFirstScene(LogoScene::scene());
         m_pilot->attach();
-        m_player->attach();
-        return true;
     }
-#endif
-    sceneRunner.runFirstScene(GameScene::scene(static_cast<GameScene::GameSceneMode>(m_options.mode), &m_arg));
-    m_player->attach();
+    // Through the menus a fresh install plays its first normal game whatever the mode asked for.
+    if (challenge) m_challenge->attach();
+    if (!challenge || !m_options.direct) m_player->attach();
     return true;
 }
 
+void AutoplayApp::finished(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    engine::SceneRunner::shared().scheduler().schedule(
+        [this](float dt) {
+            m_linger += dt;
+            if (m_linger >= m_lingerSeconds && m_quit) m_quit();
+        },
+        "AutoplayLinger");
+}
+
 bool AutoplayApp::finished() const {
-    return m_player && m_player->isFinished();
+    return (m_player && m_player->isFinished()) || (m_challenge && m_challenge->isFinished());
 }

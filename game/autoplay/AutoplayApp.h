@@ -1,8 +1,8 @@
 #pragma once
 // The autoplay player as an application of its own, for a runner with a real frame
-// loop (the desktop window, the browser): the game of the chosen mode (reached from the
-// logo through the menus by the menu pilot, or directly) plays itself
-// at the runner's pace, the result line is printed once the result panel shows, and
+// loop (the desktop window, the browser): the game of the chosen mode plays itself
+// at the runner's pace (opened directly with --mode, else reached from the logo
+// through the menus by touches), the result line is printed once the result panel shows, and
 // after lingerSeconds of the panel the runner is asked to quit.
 //
 //   AutoplayApp(options, quit[, lingerSeconds])   quit: ends the runner's loop
@@ -10,11 +10,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "AutoplayOptions.h"
 #include "engine/platform/AppLifecycle.h"
 
 class AutoPlayer;
+class ChallengeAutoPlayer;
 class MenuPilot;
 
 class AutoplayApp : public engine::AppLifecycle {
@@ -30,9 +32,12 @@ public:
 private:
     AutoplayOptions m_options;
     std::function<void()> m_quit;
+    void finished(const std::string& line);  // prints the line, then lingers and quits
+
     std::unique_ptr<AutoPlayer> m_player;
-    std::unique_ptr<MenuPilot> m_pilot;  // the menus' way in (builds with the menus only)
+    std::unique_ptr<ChallengeAutoPlayer> m_challenge;  // plays the challenge (mode 13) from its announcement
+    std::unique_ptr<MenuPilot> m_pilot;  // null when the game is opened directly (--mode)
     float m_lingerSeconds;
     float m_linger = 0.0f;
-    int m_arg = 0;
+    int m_arg = 0;  // the Lv99 start level (not read by modes 0 to 2)
 };

@@ -7,7 +7,8 @@
 // otherwise the logo comes first and the MenuPilot goes through the menus to the
 // game of the chosen mode (the title follows every game). One at a time.
 //
-//   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame
+//   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame (the Lv99
+//                                          game at options' start level, which the caller has checked)
 //   run()                                  frames until the result panel shows or the time limit; true when it showed
 //   runUntil(pred, maxFrames)              frames until pred() holds (checked before each frame and after the
 //                                          last); false when it never did
@@ -18,6 +19,11 @@
 // network's answer arrives within the tasks' time-outs as it would on a phone.
 //   player() / pilot() / runner() / playLayer()   the parts, for tests (playLayer is null between games,
 //                                          pilot null with --mode)
+//   challengePlayer()                      the player of the challenge (mode 13), which starts on the
+//                                          announcement of a match; the end of a match asked to go on
+//                                          leads to the next announcement
+//   isFinished() / resultLine()            the player of the mode has finished / its result line
+//   lv99Layer() / machine()                the running Lv99 play layer / any mode's play machine, or null
 //   dataDir()                              where the save files are
 //   ~AutoplaySession()                     end the game and restore the services
 
@@ -27,9 +33,12 @@
 
 #include "AutoPlayer.h"
 #include "AutoplayOptions.h"
+#include "ChallengeAutoPlayer.h"
 
 class MenuPilot;
+class Lv99PlayLayer;
 class PlayLayer;
+class PlayMachine;
 class MovieRewardInterface_Desktop;
 namespace engine {
 class CurlHttpClient;
@@ -49,8 +58,13 @@ public:
     void frame();
     AutoPlayer& player() { return *m_player; }
     MenuPilot* pilot() { return m_pilot.get(); }
+    ChallengeAutoPlayer& challengePlayer() { return *m_challenge; }
+    bool isFinished() const;
+    std::string resultLine() const;
     engine::HeadlessRunner& runner() { return *m_runner; }
     PlayLayer* playLayer() const;
+    Lv99PlayLayer* lv99Layer() const;
+    PlayMachine* machine() const;
     const std::string& dataDir() const { return m_dataDir; }
 
     static std::string DefaultAssetDir();
@@ -63,5 +77,6 @@ private:
     std::unique_ptr<engine::StdFileService> m_files;
     std::unique_ptr<AutoPlayer> m_player;
     std::unique_ptr<MenuPilot> m_pilot;
-    int m_arg = 0;  // the start argument of modes 0 to 2 (not read)
+    std::unique_ptr<ChallengeAutoPlayer> m_challenge;
+    int m_arg = 0;  // the start argument: the Lv99 start level (not read by modes 0 to 2)
 };

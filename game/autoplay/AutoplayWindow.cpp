@@ -1,6 +1,10 @@
 #include "AutoplayWindow.h"
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "AutoplayApp.h"
@@ -15,10 +19,31 @@ int AutoplayWindow::Run(const AutoplayOptions& options, int argc, char** argv) {
         std::fprintf(stderr, "autoplay: %s\n", error.c_str());
         return 2;
     }
-    if (!options.dataDir.empty()) runnerOptions.dataDir = options.dataDir;
-    engine::sdl::Runner runner(runnerOptions);
-    AutoplayApp app(options, [&runner] { runner.requestQuit(); });
-    int status = runner.run(app);
-    if (status != 0) return status;
-    return app.finished() ? 0 : 1;
+    // A game played by itself never touches the player's own save files and ranking
+    // name: without --data-dir it plays in a fresh folder, removed afterwards.
+    std::string freshDir;
+    if (!options.dataDir.empty()) {
+        runnerOptions.dataDir = options.dataDir;
+    } else {
+        std::string pattern = (std::filesystem::temp_directory_path() / "treeline_autoplay_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::fprintf(stderr, "autoplay: cannot make a temporary save folder\n");
+            return 1;
+        }
+        freshDir = pattern;
+        runnerOptions.dataDir = freshDir + "/";
+    }
+    runnerOptions.seed = options.seed != 0 ? options.seed : 5489u;
+    int status = 0;
+    {
+        engine::sdl::Runner runner(runnerOptions);
+        AutoplayApp app(options, [&runner] { runner.requestQuit(); });
+        status = runner.run(app);
+        if (status == 0 && !app.finished()) status = 1;
+    }
+    if (!freshDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(freshDir, ignored);
+    }
+    return status;
 }

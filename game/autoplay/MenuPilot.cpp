@@ -8,10 +8,8 @@
 #include "TitleScene.h"
 #include "engine/scene/SceneRunner.h"
 
-#ifdef TREELINE_HAVE_ANNOUNCE_LOCAL_SCENE
 #include "AnnounceLocalLayer.h"
 #include "AnnounceLocalScene.h"
-#endif
 
 using namespace engine;
 
@@ -147,12 +145,10 @@ void MenuPilot::step(float dt) {
         }
         return;
     }
-#ifdef TREELINE_HAVE_ANNOUNCE_LOCAL_SCENE
     if (AnnounceLocalScene* announce = RunningLayer<AnnounceLocalScene>()) {
         seen("announce");
         Node* layer = announce->getAnnounceLayer();
         Node* start = layer ? layer->getChildByTag(8) : nullptr;
         if (m_calm >= kSettle && start && start->isVisible()) press(start);
     }
-#endif
 }

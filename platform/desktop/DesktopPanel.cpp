@@ -51,6 +51,9 @@ bool DesktopPanel::init(float width, float height) {
     engine::InputRouter& dispatcher = engine::SceneRunner::shared().inputRouter();
     dispatcher.attach(touches, this);
     dispatcher.attach(keys, this);
+    // What was held down in the game when the panel opened ends there now, as a
+    // cancel (as a dialog does on the phone); the panel takes only its own touches.
+    dispatcher.cancelAllTouches();
     return true;
 }
 

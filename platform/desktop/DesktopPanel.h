@@ -1,8 +1,10 @@
 #pragma once
 // DesktopPanel: a modal panel the desktop platform draws in the SceneRunner's
 // overlay, above every scene: a dimmed window, a light panel in its centre, text
-// lines and buttons. While it is shown it takes every touch and key, so the game
-// beneath hears none; the back key calls onBack.
+// lines and buttons. While it is shown it takes every key and every touch that
+// begins, so the game beneath hears none; a touch held in the game when the panel
+// opens is cancelled there at once (the game's release never comes from a click on
+// the panel). The back key calls onBack.
 //
 //   DesktopPanel::create(width, height)       panel size in design units, centred in the window
 //   addText(text, size, y[, color])           a centred line y design units above the panel's centre; the label

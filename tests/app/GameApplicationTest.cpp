@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "AnnounceLocalScene.h"
 #include "ApplicationConfig.h"
+#include "ChallangePlayLayer.h"
 #include "BannerAdDispatcher.h"
 #include "CommonDispatcher.h"
 #include "CommonGlobal.h"
@@ -33,6 +35,7 @@
 #include "InterstitialDispatcher.h"
 #include "LaunchScene.h"
 #include "LogoScene.h"
+#include "Lv99PlayLayer.h"
 #include "MovieRewardDispatcher.h"
 #include "PlayLayer.h"
 #include "ShareDispatcher.h"
@@ -287,20 +290,31 @@ TEST_F(GameApplicationTest, StartUpRegistersTheDesktopServicesAndRunsTheFirstSce
 TEST_F(GameApplicationTest, TheStartModeChoosesThePlayLayerOfTheFirstGame) {
     struct Case {
         int mode;
-        bool hard, danger;
-    } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+        bool hard, danger, lv99;
+        int startLevel;
+    } cases[] = {{0, false, false, false, 0},
+                 {1, true, false, false, 0},
+                 {2, false, true, false, 0},
+                 {3, false, false, true, 0},
+                 {3, false, false, true, 20}};
     for (const Case& c : cases) {
         engine::HeadlessRunner runner;
         GameApplication::_tSettings settings;
         settings.startMode = c.mode;
+        settings.startLevel = c.startLevel;
         GameApplication app(settings);
         ASSERT_TRUE(app.onLaunched());
         ASSERT_TRUE(runner.runUntil([] { return GameScene::m_g_GameSceneInstance != nullptr; }, 120)) << c.mode;
         BasePlayLayer* layer = GameScene::m_g_GameSceneInstance->getPlayLayer();
         ASSERT_NE(layer, nullptr) << c.mode;
-        EXPECT_NE(dynamic_cast<PlayLayer*>(layer), nullptr) << c.mode;
+        EXPECT_EQ(dynamic_cast<PlayLayer*>(layer) != nullptr, !c.lv99) << c.mode;
         EXPECT_EQ(dynamic_cast<HardPlayLayer*>(layer) != nullptr, c.hard) << c.mode;
         EXPECT_EQ(dynamic_cast<DangerPlayLayer*>(layer) != nullptr, c.danger) << c.mode;
+        auto* lv99 = dynamic_cast<Lv99PlayLayer*>(layer);
+        EXPECT_EQ(lv99 != nullptr, c.lv99) << c.mode;
+        if (lv99) {
+            EXPECT_EQ(lv99->getStartLevel(), c.startLevel);
+        }
         LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
     }
 }
@@ -338,6 +352,30 @@ TEST_F(GameApplicationTest, TheOneModeShortcutAppliesTheSavedVolumeAndUpgradesTh
         engine::SceneRunner::shared().reset();
         LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
     }
+}
+
+TEST_F(GameApplicationTest, TheChallengeStartModeOpensTheAnnouncementAndItsStartTheMatch) {
+    engine::HeadlessRunner::_tSettings runnerSettings;
+    runnerSettings.resourceRoot = TREELINE_ASSET_DIR;
+    engine::HeadlessRunner runner(runnerSettings);
+    GameApplication::_tSettings settings;
+    settings.startMode = GameScene::GAME_SCENE_MODE_CHALLANGE;
+    GameApplication app(settings);
+    ASSERT_TRUE(app.onLaunched());
+    ASSERT_TRUE(runner.runUntil(
+        [] {
+            AnnounceLocalScene* scene = AnnounceLocalScene::m_g_AnnounceSceneInstance;
+            return scene && scene->getAnnounceLayer() && scene->getAnnounceLayer()->getState() == 8;
+        },
+        240));
+    EXPECT_EQ(GameScene::m_g_GameSceneInstance, nullptr);
+    AnnounceLocalLayer* layer = AnnounceLocalScene::m_g_AnnounceSceneInstance->getAnnounceLayer();
+    engine::Node* start = layer->getChildByTag(AnnounceLocalLayer::TAG_START_BUTTON);
+    ASSERT_NE(start, nullptr);
+    runner.tap(layer->convertToWorldSpace(start->getPosition()));
+    ASSERT_NE(GameScene::m_g_GameSceneInstance, nullptr);
+    EXPECT_NE(dynamic_cast<ChallangePlayLayer*>(GameScene::m_g_GameSceneInstance->getPlayLayer()), nullptr);
+    LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
 }
 
 TEST_F(GameApplicationTest, ANameGivenAtStartUpIsSavedOnlyWhenNoneIsSaved) {

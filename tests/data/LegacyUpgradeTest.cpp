@@ -3,6 +3,7 @@
 // damaged legacy file kept aside while its record starts fresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -102,6 +103,17 @@ TEST(LegacyUpgrade, AnEarlierReleasesSaveSetIsConvertedOnceWithItsValues) {
     }
 }
 
+// The copies of a save file kept aside ("<name>.bad-<time>"), by name.
+std::vector<std::string> AsideCopies(TempSaveDir& dir, const std::string& name) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.WritableDir())) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind(name + ".bad-", 0) == 0) found.push_back(file);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 TEST(LegacyUpgrade, ADamagedLegacyFileIsKeptAsideAndItsRecordStartsFresh) {
     using Damage = LegacySaveFixture::Damage;
     for (Damage damage : {Damage::Truncated, Damage::LengthTooLarge, Damage::WrongTypeAfterFormat,
@@ -115,7 +127,9 @@ TEST(LegacyUpgrade, ADamagedLegacyFileIsKeptAsideAndItsRecordStartsFresh) {
         EXPECT_TRUE(DataPlayerManager::getInstance()->IsDamaged(DataPlayerManager::DATA_KIND_NORMAL));
 
         EXPECT_FALSE(SaveDataUpgrade::Run()) << "nothing is converted from a record that could not be read";
-        EXPECT_EQ(TempSaveDir::ReadBytes(dir.Writable("PlayLayer_0.damaged")), damaged) << "kept as it was";
+        const std::vector<std::string> kept = AsideCopies(dir, "PlayLayer_0");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(TempSaveDir::ReadBytes(dir.Writable(kept[0])), damaged) << "kept as it was";
         EXPECT_FALSE(std::filesystem::exists(dir.Writable("PlayLayer_0")));
         const DataPlayer& fresh =
             DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_NORMAL);
@@ -139,12 +153,7 @@ TEST(LegacyUpgrade, ADamagedLegacyFileIsKeptAsideAndItsRecordStartsFresh) {
         EXPECT_FALSE(SaveDataUpgrade::Run());
         EXPECT_EQ(DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_NORMAL).m_score[0],
                   5);
-        const std::set<std::string> aside = {"PlayLayer_0.damaged"};
-        std::set<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.WritableDir()))
-            if (entry.path().filename().string().find(".damaged") != std::string::npos)
-                found.insert(entry.path().filename());
-        EXPECT_EQ(found, aside);
+        EXPECT_EQ(AsideCopies(dir, "PlayLayer_0"), kept) << "only the damaged file is kept aside";
     }
 }
 
@@ -155,9 +164,12 @@ TEST(LegacyUpgrade, ADamagedFileIsNeverSetAsideOverAnEarlierOne) {
         Launch();
         EXPECT_EQ(DataPlayerManager::getInstance()->SetAsideDamaged(), 1);
     }
-    EXPECT_EQ(TempSaveDir::ReadBytes(dir.Writable("PlayLayer_5.damaged")), (Bytes{1, 2, 3, 0}));
-    EXPECT_EQ(TempSaveDir::ReadBytes(dir.Writable("PlayLayer_5.damaged2")), (Bytes{1, 2, 3, 1}));
-    EXPECT_EQ(TempSaveDir::ReadBytes(dir.Writable("PlayLayer_5.damaged3")), (Bytes{1, 2, 3, 2}));
+    // Each round's file is kept under a name of its own (oldest first).
+    const std::vector<std::string> kept = AsideCopies(dir, "PlayLayer_5");
+    ASSERT_EQ(kept.size(), 3u);
+    std::set<Bytes> contents;
+    for (const std::string& name : kept) contents.insert(TempSaveDir::ReadBytes(dir.Writable(name)));
+    EXPECT_EQ(contents, (std::set<Bytes>{{1, 2, 3, 0}, {1, 2, 3, 1}, {1, 2, 3, 2}}));
 }
 
 }  // namespace

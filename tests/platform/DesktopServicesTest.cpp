@@ -1,5 +1,5 @@
 // The desktop's answers to what a phone's Java side does: house promotions for
-// the rewarded video and the interstitial, the "quit?" question of the exit ad,
+// the rewarded video and the interstitial, the quit question of the exit ad,
 // sharing to the clipboard with a notice, the invisible banner and the consent
 // area. Driven frame by frame through the headless backend with scripted taps.
 
@@ -56,6 +56,30 @@ bool panelHasText(DesktopPanel* panel, const std::string& text) {
     }
     return false;
 }
+
+// A scene whose layer records every phase of the touches that reach the game.
+class GameTouchLog {
+public:
+    GameTouchLog() {
+        m_scene = engine::Scene::create();
+        engine::IntrusivePtr<engine::Layer> layer = engine::Layer::create();
+        engine::IntrusivePtr<engine::TouchListener> touches = engine::TouchListener::create();
+        auto note = [this](char phase) {
+            return [this, phase](const std::vector<engine::Touch*>&, engine::InputEvent*) { m_phases += phase; };
+        };
+        touches->onTouchesBegan = note('b');
+        touches->onTouchesEnded = note('e');
+        touches->onTouchesCancelled = note('c');
+        engine::SceneRunner::shared().inputRouter().attach(touches, layer.get());
+        m_scene->addChild(layer);
+        engine::SceneRunner::shared().runFirstScene(m_scene);
+    }
+    const std::string& phases() const { return m_phases; }
+
+private:
+    engine::IntrusivePtr<engine::Scene> m_scene;
+    std::string m_phases;  // b(egan), e(nded), c(ancelled), in order
+};
 
 // A scene whose layer counts the touches and keys that reach the game.
 class GameUnderneath {
@@ -226,6 +250,40 @@ TEST_F(DesktopServicesTest, QuitQuestionShowsAndQuitsOnlyWhenConfirmed) {
     }
     EXPECT_EQ(game.touches(), 0);
     EXPECT_EQ(game.keys(), 0);
+}
+
+// Escape while the grow button is held: the game hears its touch cancelled when
+// the question opens, and neither the release nor the click on a button.
+TEST_F(DesktopServicesTest, ATouchHeldWhenThePanelOpensIsCancelledInTheGame) {
+    GameTouchLog game;
+    ExitAdDispatcher::getInstance()->SetInterface(new ExitAdInterface_Desktop([] {}));
+    const engine::Vec2 held(160, 60);
+    m_runner.touchBegan(held);
+    m_runner.runFrames(1);
+    EXPECT_EQ(game.phases(), "b");
+    ExitAdDispatcher::getInstance()->Display();
+    EXPECT_EQ(game.phases(), "bc") << "the held touch ends in the game as the question opens";
+    m_runner.runFrames(30);
+    m_runner.touchEnded(held);
+    m_runner.runFrames(1);
+    engine::Node* no = buttonOf(ExitAdInterface_Desktop::Panel(), ExitAdInterface_Desktop::kNo);
+    ASSERT_NE(no, nullptr);
+    m_runner.tap(centreOf(no));
+    EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing());
+    m_runner.runFrames(1);
+    EXPECT_EQ(game.phases(), "bc") << "the release and the click on the panel stay out of the game";
+    // The game hears touches again once the question is gone.
+    m_runner.tap(held);
+    EXPECT_EQ(game.phases(), "bcbe");
+}
+
+// The question is asked in the game's own language, like its other messages.
+TEST(ExitAdQuestion, AsksInJapanese) {
+    for (const char* text : {ExitAdInterface_Desktop::kQuestion, ExitAdInterface_Desktop::kYes,
+                             ExitAdInterface_Desktop::kNo}) {
+        const std::string s(text);
+        EXPECT_EQ(s.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz?"), std::string::npos) << s;
+    }
 }
 
 TEST_F(DesktopServicesTest, ShareCopiesTheTextAndSaysSo) {

@@ -1,6 +1,10 @@
 #include "engine/headless/HeadlessRunner.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <atomic>
 #include <fstream>
@@ -13,13 +17,40 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+constexpr const char* kFolderPrefix = "treeline_headless_";
+
+// The pid a run folder is named after ("treeline_headless_<pid>" or, from older
+// runs, "treeline_headless_<pid>_<n>"), or 0 when the name is not such a folder.
+pid_t ownerOf(const std::string& name) {
+    const size_t prefix = std::strlen(kFolderPrefix);
+    if (name.compare(0, prefix, kFolderPrefix) != 0 || name.size() == prefix) return 0;
+    pid_t pid = 0;
+    size_t i = prefix;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) pid = pid * 10 + (name[i] - '0');
+    if (i == prefix || (i < name.size() && name[i] != '_')) return 0;
+    return pid;
+}
+
+// Folders of runs whose process has gone (killed before it could clean up) are removed.
+void removeFoldersOfEndedRuns(const fs::path& base) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(base, ec)) {
+        const pid_t pid = ownerOf(entry.path().filename().string());
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+        std::error_code ignored;
+        fs::remove_all(entry.path(), ignored);
+    }
+}
+
+// One folder per process, "treeline_headless_<pid>", with one numbered folder per runner.
 fs::path freshTempDir() {
     static std::atomic<int> s_count{0};
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     if (ec) base = "/tmp";
-    fs::path dir =
-        base / ("treeline_headless_" + std::to_string(::getpid()) + "_" + std::to_string(s_count++));
+    removeFoldersOfEndedRuns(base);
+    fs::path dir = base / (kFolderPrefix + std::to_string(::getpid())) / std::to_string(s_count++);
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
     return dir;
@@ -31,9 +62,9 @@ HeadlessRunner::HeadlessRunner() : HeadlessRunner(_tSettings()) {}
 
 HeadlessRunner::HeadlessRunner(const _tSettings& s) {
     m_saved = services();
-    m_tempDir = freshTempDir();
+    if (s.resourceRoot.empty() || s.writableRoot.empty()) m_tempDir = freshTempDir();
     m_resourceDir = s.resourceRoot.empty() ? (m_tempDir / "resources").string() : s.resourceRoot;
-    m_writableDir = (m_tempDir / "writable").string();
+    m_writableDir = s.writableRoot.empty() ? (m_tempDir / "writable").string() : s.writableRoot;
     std::error_code ec;
     fs::create_directories(m_resourceDir, ec);
     m_files = std::make_unique<StdFileService>(m_resourceDir, m_writableDir);
@@ -67,8 +98,10 @@ HeadlessRunner::HeadlessRunner(const _tSettings& s) {
 HeadlessRunner::~HeadlessRunner() {
     SceneRunner::shared().reset();
     services() = m_saved;
+    if (m_tempDir.empty()) return;
     std::error_code ec;
     fs::remove_all(m_tempDir, ec);
+    fs::remove(m_tempDir.parent_path(), ec);  // the process's folder, once its last runner is gone
 }
 
 void HeadlessRunner::setFrameTimes(std::vector<float> times) {

@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
+#include <random>
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/curl/CurlHttpClient.h"
 #include "engine/resources/SpriteFrameStore.h"
 #include "engine/resources/TextureStore.h"
@@ -123,6 +126,9 @@ void Runner::enterForeground() {
 }
 
 void Runner::handle(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+        m_redraw = true;  // uncovered, resized, moved: the window needs its pixels again
+    }
     switch (e.type) {
     case SDL_QUIT:
         m_quit = true;
@@ -203,19 +209,52 @@ void Runner::pumpEvents() {
     m_input.flush(SceneRunner::shared());
 }
 
-void Runner::frame(float dt) {
-    if (!open()) return;
+void Runner::step(float dt) {
     pumpEvents();
     m_webViews->update();
     m_browser->reap();
-    SceneRunner& sceneRunner = SceneRunner::shared();
-    sceneRunner.runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
-    m_renderer->render(sceneRunner.drawList());
+    SceneRunner::shared().runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
     int w = 0, h = 0;
-    if (m_window.pixelSize(w, h)) m_renderer->renderOver(m_webViews->buildDrawList(w, h));
+    if (m_window.pixelSize(w, h)) m_webViews->buildDrawList(w, h);  // lays a page out only when it changed size
 }
 
-void Runner::present() { m_window.present(); }
+void Runner::draw() {
+    const DrawList& list = SceneRunner::shared().drawList();
+    m_renderer->render(list);
+    m_renderer->renderOver(m_webViews->drawList());
+    m_shown = list;
+    m_shownWebViews = m_webViews->drawList();
+    m_redraw = false;
+}
+
+void Runner::frame(float dt) {
+    if (!open()) return;
+    step(dt);
+    draw();
+}
+
+bool Runner::screenChanged() const {
+    if (m_redraw) return true;
+    auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    auto sameList = [&same](const DrawList& now, const DrawList& shown) {
+        return now.frameWidth == shown.frameWidth && now.frameHeight == shown.frameHeight &&
+               now.clearR == shown.clearR && now.clearG == shown.clearG && now.clearB == shown.clearB &&
+               std::memcmp(&now.viewport, &shown.viewport, sizeof now.viewport) == 0 &&
+               same(now.vertices, shown.vertices) && same(now.indices, shown.indices) &&
+               same(now.commands, shown.commands);
+    };
+    // The web views' list is rebuilt every step: a page that loaded or scrolled shows as a change.
+    return !(sameList(SceneRunner::shared().drawList(), m_shown) && sameList(m_webViews->drawList(), m_shownWebViews));
+}
+
+void Runner::present() {
+    m_window.present();
+    ++m_presented;
+    // Alerts asked for during the frame come up over it, now that it is on screen.
+    if (m_messageBox && m_messageBox->pending() > 0) m_messageBox->showPending();
+}
 
 void Runner::redrawLastFrame() {
     // The window needs its pixels again while the SceneRunner is stopped: show the last frame.
@@ -240,6 +279,8 @@ int Runner::run(AppLifecycle& app) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamplingCount);
     }
     if (!open()) return 1;
+    // Each launch plays new courses unless a fixed seed was asked for.
+    Random::shared().seed(m_options.seed != 0 ? m_options.seed : static_cast<uint32_t>(std::random_device{}()));
     m_app = &app;
     if (!app.onLaunched()) {
         log("runner: the application did not launch");
@@ -262,6 +303,7 @@ int Runner::run(AppLifecycle& app) {
                 if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
                 pumpEvents();
                 if (exposed) redrawLastFrame();
+                m_redraw = true;  // whatever changed while stopped shows on the first frame back
             }
             m_webViews->update();
             m_browser->reap();
@@ -272,8 +314,12 @@ int Runner::run(AppLifecycle& app) {
         double interval = std::max(0.001, sceneRunner.getFrameInterval());
         float dt = counted ? float(interval) : std::chrono::duration<float>(start - last).count();
         last = start;
-        frame(dt);
+        step(dt);
         ++framesDone;
+        // A frame that shows what is on screen already is neither drawn nor presented
+        // (counted runs draw every frame, for their screenshots).
+        const bool show = counted || screenChanged();
+        if (show) draw();
         if (counted && framesDone >= m_options.frames) {
             if (!m_options.screenshotPath.empty()) {
                 if (screenshot(m_options.screenshotPath)) {
@@ -285,13 +331,20 @@ int Runner::run(AppLifecycle& app) {
             present();
             break;
         }
-        present();
-        // Vsync at about the animation rate paces by itself; otherwise sleep out the interval.
+        if (show) present();
+        // Vsync at about the animation rate paces by itself; otherwise wait out the interval,
+        // waking at once for an event (input is handled without waiting for the next tick).
         int hz = m_window.refreshRate();
-        bool displayPaces = m_window.vsyncActive() && hz > 0 && hz <= int(1.0 / interval + 1.5);
+        bool displayPaces = show && m_window.vsyncActive() && hz > 0 && hz <= int(1.0 / interval + 1.5);
         if (!counted && !displayPaces) {
             auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
-            if (Clock::now() < due) std::this_thread::sleep_until(due);
+            auto now = Clock::now();
+            if (now < due) {
+                const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count());
+                if (ms > 0 && SDL_WaitEventTimeout(nullptr, ms) == 0 && Clock::now() < due) {
+                    std::this_thread::sleep_until(due);
+                }
+            }
         }
     }
     SceneRunner::shared().reset();

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/scene/SceneRunner.h"
 #include "engine/services/Services.h"
 #include "engine/web/WebAudioService.h"
@@ -25,6 +27,11 @@ namespace engine::web {
 namespace {
 
 constexpr float kMaxFrameTime = 0.25f;
+
+EM_JS(void, treeline_frame_done, (double workMs, int first), {
+    if (first) window.treelineFirstFrame = performance.now();
+    if (Array.isArray(window.treelineFrameLog)) window.treelineFrameLog.push(workMs);
+});
 
 void frameThunk(void* runner) {
     static_cast<WebRunner*>(runner)->frame();
@@ -220,6 +227,8 @@ bool WebRunner::run(AppLifecycle& app) {
     s.clipboard = m_clipboard.get();
     s.browser = m_browser.get();
 
+    // Each page load plays new courses unless a fixed seed was asked for.
+    Random::shared().seed(m_options.seed != 0 ? m_options.seed : static_cast<uint32_t>(std::random_device{}()));
     syncCanvasSize();
     installInput();
     m_app = &app;
@@ -228,6 +237,7 @@ bool WebRunner::run(AppLifecycle& app) {
         return false;
     }
     m_last = emscripten_get_now();
+    if (m_options.frames > 0) m_options.fast = true;
     m_paced = !m_options.fast;
     emscripten_set_main_loop_arg(frameThunk, this, 0, 0);
     if (m_options.fast) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 1);
@@ -241,12 +251,13 @@ void WebRunner::frame() {
     }
     SceneRunner& scenes = SceneRunner::shared();
     double now = emscripten_get_now();
+    const bool counted = m_options.frames > 0;
     float dt = static_cast<float>((now - m_last) / 1000.0);
     m_last = now;
     if (m_options.fast) {
         dt = static_cast<float>(scenes.getFrameInterval());
         // While an answer is awaited, frames follow the display so that time-outs keep their meaning.
-        bool waiting = m_http->pending() > 0;
+        bool waiting = m_http->pending() > 0 && !counted;
         if (waiting != m_paced) {
             m_paced = waiting;
             emscripten_set_main_loop_timing(waiting ? EM_TIMING_RAF : EM_TIMING_SETIMMEDIATE, 1);
@@ -255,10 +266,15 @@ void WebRunner::frame() {
     syncCanvasSize();
     if (!scenes.isRunningFrames()) return;
     scenes.runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
+    ++m_framesRun;
+    const bool last = counted && m_framesRun >= m_options.frames;
     // Unpaced frames are drawn at most as often as the display shows them.
-    if (m_options.fast && !m_paced && now - m_lastDrawn < 1000.0 / 60.0) return;
+    if (!last && m_options.fast && !m_paced && now - m_lastDrawn < 1000.0 / 60.0) return;
     m_lastDrawn = now;
     m_renderer->render(scenes.drawList());
+    treeline_frame_done(emscripten_get_now() - now, m_drawnOnce ? 0 : 1);
+    m_drawnOnce = true;
+    if (last) m_quit = true;
 }
 
 void WebRunner::firstGesture() {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,6 +100,51 @@ TEST(HeadlessRunner, InstallsItsServicesAndRestoresTheOldOnes) {
     EXPECT_EQ(services().clipboard, before.clipboard);
     EXPECT_EQ(services().browser, before.browser);
     EXPECT_EQ(SceneRunner::shared().getRunningScene(), nullptr);
+}
+
+// The folders a run makes in the temporary directory: one per process, cleaned by a
+// later run when the process was killed, and none when both directories are given.
+TEST(HeadlessRunner, TemporaryFoldersAreOnePerRunAndCleanedAfterAKill) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/treeline-tmpdir-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path tmp = pattern;
+    const char* savedTmp = std::getenv("TMPDIR");
+    const std::string saved = savedTmp ? savedTmp : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+
+    // What a killed run left: the pid of a process that has ended.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string goneName = "treeline_headless_" + std::to_string(gone);
+    fs::create_directories(tmp / (goneName + "_0") / "writable");
+    fs::create_directories(tmp / goneName / "3" / "writable");
+    fs::create_directories(tmp / "treeline_headless_notapid");
+    const std::string mine = "treeline_headless_" + std::to_string(::getpid());
+    {
+        HeadlessRunner first;
+        HeadlessRunner::_tSettings s;
+        s.resourceRoot = (tmp / "given-resources").string();
+        s.writableRoot = (tmp / "given-data").string();
+        HeadlessRunner given(s);
+        EXPECT_EQ(given.writableDir(), (tmp / "given-data").string());
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(tmp)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"given-resources", mine, "treeline_headless_notapid"}));
+        EXPECT_EQ(first.writableDir().rfind((tmp / mine).string() + "/", 0), 0u) << first.writableDir();
+        size_t runs = 0;
+        for (const auto& e : fs::directory_iterator(tmp / mine)) runs += e.is_directory() ? 1 : 0;
+        EXPECT_EQ(runs, 1u) << "the runner with both directories given made none";
+    }
+    EXPECT_FALSE(fs::exists(tmp / mine)) << "the process's folder goes with its last runner";
+    if (savedTmp) {
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    fs::remove_all(tmp);
 }
 
 TEST(HeadlessClipboard, KeepsTheLastTextAndRecordsEveryCopy) {

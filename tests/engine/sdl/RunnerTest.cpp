@@ -16,6 +16,7 @@
 #include "engine/curl/CurlHttpClient.h"
 #include "engine/sdl/BrowserOpener.h"
 #include "engine/sdl/SdlClipboard.h"
+#include "engine/sdl/SdlMessageBox.h"
 
 namespace {
 
@@ -195,6 +196,110 @@ TEST_F(RunnerTest, FailuresGiveExitCodeOne) {
         sdl::Runner runner(options(2, (m_dir / "no-such-dir" / "shot.png").string()));
         EXPECT_EQ(runner.run(app), 1);
     }
+}
+
+// What a launch draws from the shared generator first, as a course of 50 trees does.
+class DrawingApp : public SquareApp {
+public:
+    std::vector<uint32_t> draws;
+    bool onLaunched() override {
+        for (int i = 0; i < 50; ++i) draws.push_back(Random::shared().next());
+        return SquareApp::onLaunched();
+    }
+};
+
+TEST_F(RunnerTest, EachLaunchDrawsNewCoursesUnlessASeedIsGiven) {
+    auto launch = [this](uint32_t seed) {
+        DrawingApp app;
+        sdl::RunnerOptions o = options(1, "");
+        o.seed = seed;
+        sdl::Runner runner(o);
+        EXPECT_EQ(runner.run(app), 0);
+        return app.draws;
+    };
+    Random::shared().seed(5489u);
+    const std::vector<uint32_t> first = launch(0);
+    Random::shared().seed(5489u);
+    const std::vector<uint32_t> second = launch(0);
+    EXPECT_NE(first, second) << "two fresh launches play the same course";
+    EXPECT_EQ(launch(7), launch(7)) << "a fixed seed replays the same course";
+}
+
+// A red panel over the grey square scene; on the third frame a step closes it and
+// asks for an alert, as a dialog's button does.
+class PanelThenAlertApp : public SquareApp {
+public:
+    bool onLaunched() override {
+        if (!SquareApp::onLaunched()) return false;
+        IntrusivePtr<ColorLayer> panel = ColorLayer::create(Color(255, 0, 0, 255));
+        Node* p = panel.get();
+        SceneRunner::shared().getRunningScene()->addChild(panel, 10);
+        SceneRunner::shared().scheduler().schedule(
+            [this, p](float) {
+                if (++m_frames != 3) return;
+                p->removeFromParent();
+                services().messageBox->show("通信エラー", "動画再生エラー");
+            },
+            "PanelThenAlert");
+        return true;
+    }
+    ~PanelThenAlertApp() override { SceneRunner::shared().scheduler().unschedule("PanelThenAlert"); }
+
+private:
+    int m_frames = 0;
+};
+
+TEST_F(RunnerTest, AnAlertComesUpOverTheFrameThatAskedForIt) {
+    PanelThenAlertApp app;
+    sdl::Runner runner(options(6, ""));
+    ASSERT_TRUE(runner.open());
+    std::vector<uint32_t> behind;  // the colour at the window's centre while each alert is up
+    const std::string shot = (m_dir / "behind-alert.png").string();
+    runner.messageBox()->setPresenter([&](const std::string&, const std::string&) {
+        Shot s;
+        if (runner.screenshot(shot) && loadShot(shot, s)) behind.push_back(s.at(s.w / 2, s.h / 2));
+    });
+    EXPECT_EQ(runner.run(app), 0);
+    ASSERT_EQ(behind.size(), 1u);
+    EXPECT_EQ(behind[0], 0x5a5a5au) << "the closed panel is not left drawn behind the alert";
+}
+
+// A grey scene that changes only once, half-way; the runner quits itself after 40 frames.
+class StillApp : public AppLifecycle {
+public:
+    explicit StillApp(sdl::Runner& runner) : m_runner(runner) {}
+    bool onLaunched() override {
+        SceneRunner& d = SceneRunner::shared();
+        d.view().setDesignResolutionSize(100, 100, View::ResolutionPolicy::ShowAll);
+        d.setFrameInterval(1.0 / 60.0);
+        IntrusivePtr<Scene> scene = Scene::create();
+        IntrusivePtr<ColorLayer> back = ColorLayer::create(Color(90, 90, 90, 255));
+        ColorLayer* b = back.get();
+        scene->addChild(back);
+        scene->schedule(
+            [this, b](float) {
+                if (++frames == 20) b->setColor(Color(0, 90, 0));
+                if (frames == 40) m_runner.requestQuit();
+            },
+            "still");
+        d.runFirstScene(scene);
+        return true;
+    }
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
+    int frames = 0;
+
+private:
+    sdl::Runner& m_runner;
+};
+
+TEST_F(RunnerTest, AStillScreenIsNotDrawnAgain) {
+    sdl::Runner runner(options(0, ""));
+    StillApp app(runner);
+    EXPECT_EQ(runner.run(app), 0);
+    EXPECT_EQ(app.frames, 40);
+    EXPECT_LE(runner.framesPresented(), 3) << "the first frame and the one that changed, at most one more";
+    EXPECT_GE(runner.framesPresented(), 2);
 }
 
 TEST_F(RunnerTest, ServicesAreClearedWhenTheRunnerGoes) {

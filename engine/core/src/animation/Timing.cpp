@@ -267,8 +267,8 @@ IntrusivePtr<Call> Call::create(std::function<void()> fn) {
 }
 
 void Call::execute() {
-    auto fn = m_fn;  // the call-back may release this action
-    if (fn) fn();
+    IntrusivePtr<Call> keep(this);  // the call-back may release this action; m_fn lives while it runs
+    if (m_fn) m_fn();
 }
 
 IntrusivePtr<Action> Call::clone() const {

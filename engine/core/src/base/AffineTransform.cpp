@@ -58,13 +58,14 @@ AffineTransform AffineTransform::scale(float sx, float sy) {
 }
 
 AffineTransform AffineTransform::rotation(float degreesClockwise) {
+    if (degreesClockwise == 0.0f) return IDENTITY;  // most nodes: nothing to compute
     float cs, sn;
     double quarter = degreesClockwise / 90.0;
-    if (quarter == std::floor(quarter)) {
+    if (quarter == std::floor(quarter) && std::fabs(quarter) < 1e15) {
         // Exact values for quarter turns so mirrored and turned boxes stay exact.
         static const float kCos[4] = {1.0f, 0.0f, -1.0f, 0.0f};
         static const float kSin[4] = {0.0f, 1.0f, 0.0f, -1.0f};
-        long q = static_cast<long>(std::fmod(quarter, 4.0));
+        long long q = static_cast<long long>(quarter) % 4;
         if (q < 0) q += 4;
         cs = kCos[q];
         sn = kSin[q];

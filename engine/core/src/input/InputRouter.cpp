@@ -46,7 +46,7 @@ std::vector<IntrusivePtr<InputListener>> InputRouter::listeners(InputListener::K
     SceneRunner& d = SceneRunner::shared();
     std::vector<IntrusivePtr<InputListener>> scene;
     Scene* running = d.getRunningScene();
-    if (auto* t = dynamic_cast<SceneTransition*>(running)) {
+    if (auto* t = (running ? running->asTransition() : nullptr)) {
         if (!touches) collect(t->getInScene(), kind, scene);
     } else {
         collect(running, kind, scene);
@@ -66,8 +66,10 @@ bool hears(const InputListener& l, bool touches) {
 }
 }  // namespace
 
-void InputRouter::deliver(Touch::Phase phase, const std::vector<Touch*>& touches) {
+void InputRouter::deliver(Touch::Phase phase, const std::vector<_tLive*>& touches) {
     InputEvent event;
+    ++m_delivering;
+    std::vector<Touch*> heard;
     for (auto& l : listeners(InputListener::Kind::Touch, true)) {
         if (!hears(*l, true)) continue;
         auto* tl = static_cast<TouchListener*>(l.get());
@@ -86,54 +88,79 @@ void InputRouter::deliver(Touch::Phase phase, const std::vector<Touch*>& touches
                 cb = &tl->onTouchesCancelled;
                 break;
         }
-        if (!*cb) continue;
+        heard.clear();
+        for (_tLive* live : touches) {
+            if (phase == Touch::Phase::Began) {
+                live->owners.push_back(l);
+                heard.push_back(live->touch.get());
+            } else if (std::find(live->owners.begin(), live->owners.end(), l) != live->owners.end()) {
+                heard.push_back(live->touch.get());
+            }
+        }
+        if (heard.empty() || !*cb) continue;
         IntrusivePtr<Node> keep(l->getNode());
         event.setCurrentTarget(keep.get());
         auto fn = *cb;
-        fn(touches, &event);
+        fn(heard, &event);
         if (event.isStopped()) break;
     }
+    --m_delivering;
 }
 
 void InputRouter::dispatchTouches(Touch::Phase phase, const std::vector<Touch::_tPoint>& points) {
     const View& view = SceneRunner::shared().view();
-    std::vector<Touch*> changed;
+    std::vector<_tLive*> changed;
     for (const auto& p : points) {
         Vec2 at = view.pixelToDesign(Vec2(p.x, p.y));
         auto it = m_touches.find(p.id);
         if (phase == Touch::Phase::Began) {
-            if (it != m_touches.end()) m_touches.erase(it);  // a lost end; start afresh
-            auto t = std::make_unique<Touch>(p.id, at);
-            changed.push_back(t.get());
-            m_touches[p.id] = std::move(t);
+            if (it != m_touches.end()) {
+                if (std::find(changed.begin(), changed.end(), &it->second) != changed.end()) continue;
+                m_touches.erase(it);  // a lost end; start afresh
+            }
+            _tLive& live = m_touches[p.id];
+            live.touch = std::make_unique<Touch>(p.id, at);
+            changed.push_back(&live);
         } else if (it != m_touches.end()) {
-            it->second->moveTo(at);
-            changed.push_back(it->second.get());
+            it->second.touch->moveTo(at);
+            changed.push_back(&it->second);
         }
     }
     if (changed.empty()) return;
     bool ending = phase == Touch::Phase::Ended || phase == Touch::Phase::Cancelled;
-    std::vector<std::unique_ptr<Touch>> finished;
     if (ending) {
         // Keep the touches alive through the call-backs, then forget them.
-        for (Touch* t : changed) {
-            auto it = m_touches.find(t->getId());
-            finished.push_back(std::move(it->second));
-            m_touches.erase(it);
+        std::vector<_tLive> finished;
+        finished.reserve(changed.size());
+        std::vector<_tLive*> ended;
+        for (_tLive* live : changed) {
+            const int id = live->touch->getId();
+            finished.push_back(std::move(*live));
+            m_touches.erase(id);
         }
+        for (_tLive& live : finished) ended.push_back(&live);
+        deliver(phase, ended);
+    } else {
+        deliver(phase, changed);
     }
-    deliver(phase, changed);
+    if (m_cancelPending && m_delivering == 0) {
+        m_cancelPending = false;
+        cancelAllTouches();
+    }
 }
 
 void InputRouter::cancelAllTouches() {
     if (m_touches.empty()) return;
-    std::vector<std::unique_ptr<Touch>> all;
-    std::vector<Touch*> changed;
-    for (auto& kv : m_touches) {
-        changed.push_back(kv.second.get());
-        all.push_back(std::move(kv.second));
+    if (m_delivering > 0) {
+        m_cancelPending = true;  // the touches being delivered stay valid until that delivery ends
+        return;
     }
+    std::vector<_tLive> all;
+    all.reserve(m_touches.size());
+    for (auto& kv : m_touches) all.push_back(std::move(kv.second));
     m_touches.clear();
+    std::vector<_tLive*> changed;
+    for (_tLive& live : all) changed.push_back(&live);
     deliver(Touch::Phase::Cancelled, changed);
 }
 

@@ -49,14 +49,16 @@ void DrawListBuilder::addQuad(TextureId texture, const Vec2 corners[4], const Ve
         clip = m_clips.back().rect;
     }
     DrawList& l = *m_list;
-    uint32_t base = static_cast<uint32_t>(l.vertices.size());
+    const uint32_t base = static_cast<uint32_t>(l.vertices.size());
+    DrawVertex quad[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 p = m_view->designToPixel(corners[i]);
-        l.vertices.push_back({p.x, p.y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a});
+        quad[i] = {p.x, p.y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a};
     }
-    uint32_t first = static_cast<uint32_t>(l.indices.size());
-    const uint32_t order[6] = {0, 1, 2, 2, 1, 3};
-    for (uint32_t k : order) l.indices.push_back(base + k);
+    l.vertices.insert(l.vertices.end(), quad, quad + 4);
+    const uint32_t first = static_cast<uint32_t>(l.indices.size());
+    const uint32_t order[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+    l.indices.insert(l.indices.end(), order, order + 6);
     bool same = !l.commands.empty() && l.commands.back().texture == texture &&
                 l.commands.back().clip.x == clip.x && l.commands.back().clip.y == clip.y &&
                 l.commands.back().clip.w == clip.w && l.commands.back().clip.h == clip.h;

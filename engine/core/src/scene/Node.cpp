@@ -15,6 +15,29 @@ uint64_t nextArrival() {
     return ++s_arrival;
 }
 const char* const kUpdateKey = "\x01update";
+
+// A copy of a short vector that stays off the heap up to N elements.
+template <class T, size_t N>
+class SmallCopy {
+public:
+    explicit SmallCopy(const std::vector<T>& from) : m_size(from.size()) {
+        if (m_size <= N) {
+            std::copy(from.begin(), from.end(), m_local);
+            m_data = m_local;
+        } else {
+            m_heap = from;
+            m_data = m_heap.data();
+        }
+    }
+    T* begin() { return m_data; }
+    T* end() { return m_data + m_size; }
+
+private:
+    T m_local[N];
+    std::vector<T> m_heap;
+    T* m_data = nullptr;
+    size_t m_size = 0;
+};
 }  // namespace
 
 IntrusivePtr<Node> Node::create() {
@@ -24,6 +47,7 @@ IntrusivePtr<Node> Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
+    treeChanged();
     for (auto& c : m_children) c->m_parent = nullptr;
     for (auto& a : m_actions) {
         a->stop();
@@ -61,11 +85,19 @@ void Node::setRotation(float degrees) {
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
-    AffineTransform t = AffineTransform::rotation(m_rotation);
-    t.a *= m_scaleX;
-    t.b *= m_scaleX;
-    t.c *= m_scaleY;
-    t.d *= m_scaleY;
+    AffineTransform t;
+    if (m_rotation == 0.0f) {
+        t.a = m_scaleX;
+        t.b = 0.0f;
+        t.c = 0.0f;
+        t.d = m_scaleY;
+    } else {
+        t = AffineTransform::rotation(m_rotation);
+        t.a *= m_scaleX;
+        t.b *= m_scaleX;
+        t.c *= m_scaleY;
+        t.d *= m_scaleY;
+    }
     float ax = m_anchor.x * m_contentSize.width, ay = m_anchor.y * m_contentSize.height;
     t.tx = m_position.x - (t.a * ax + t.c * ay);
     t.ty = m_position.y - (t.b * ax + t.d * ay);
@@ -167,6 +199,7 @@ void Node::addChild(IntrusivePtr<Node> child, int localZOrder, int tag) {
 }
 
 void Node::insertChild(IntrusivePtr<Node> child) {
+    treeChanged();
     child->m_arrival = nextArrival();
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), child->m_z,
                                 [](int z, const IntrusivePtr<Node>& n) { return z < n->m_z; });
@@ -191,6 +224,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it != m_children.end()) m_children.erase(it);
     child->m_parent = nullptr;
+    treeChanged();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -214,6 +248,7 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<IntrusivePtr<Node>> children = std::move(m_children);
     m_children.clear();
+    treeChanged();
     for (auto& c : children) {
         if (c->m_running) {
             c->onExitStarted();
@@ -243,6 +278,7 @@ Action* Node::runAction(IntrusivePtr<Action> action) {
     if (!action) return nullptr;
     if (action->m_owner) action->m_owner->stopAction(action.get());
     action->m_owner = this;
+    if (m_actions.empty()) treeChanged();
     m_actions.push_back(action);
     action->begin(this);
     return action.get();
@@ -251,6 +287,7 @@ Action* Node::runAction(IntrusivePtr<Action> action) {
 void Node::stopAllActions() {
     std::vector<IntrusivePtr<Action>> actions = std::move(m_actions);
     m_actions.clear();
+    if (!actions.empty()) treeChanged();
     for (auto& a : actions) {
         if (a->m_owner != this) continue;
         a->m_owner = nullptr;
@@ -263,6 +300,7 @@ void Node::stopAction(Action* action) {
     IntrusivePtr<Action> keep(action);
     auto it = std::find(m_actions.begin(), m_actions.end(), keep);
     if (it != m_actions.end()) m_actions.erase(it);
+    if (m_actions.empty()) treeChanged();
     action->m_owner = nullptr;
     action->stop();
 }
@@ -284,7 +322,8 @@ size_t Node::getRunningActionCount() const {
 
 void Node::stepActions(float dt) {
     if (m_actions.empty()) return;
-    std::vector<IntrusivePtr<Action>> actions = m_actions;
+    // The actions of this moment (new ones start next frame), without a heap copy for the usual few.
+    SmallCopy<IntrusivePtr<Action>, 8> actions(m_actions);
     for (auto& a : actions) {
         if (m_paused) break;
         if (a->m_owner != this) continue;
@@ -296,14 +335,22 @@ void Node::stepActions(float dt) {
 // Scheduled steps
 
 void Node::schedule(std::function<void(float)> step, const std::string& key, float interval) {
-    for (auto& s : m_steps) {
+    for (auto it = m_steps.begin(); it != m_steps.end(); ++it) {
+        auto& s = *it;
         if (s->key == key && !s->removed) {
+            if (s->running) {
+                // Its call-back is running now: the new one takes a step of its own.
+                s->removed = true;
+                m_steps.erase(it);
+                break;
+            }
             s->fn = std::move(step);
             s->interval = interval;
             s->once = false;
             return;
         }
     }
+    if (m_steps.empty()) treeChanged();
     auto s = std::make_shared<_tStep>();
     s->key = key;
     s->fn = std::move(step);
@@ -331,6 +378,7 @@ void Node::unschedule(const std::string& key) {
         if ((*it)->key == key) {
             (*it)->removed = true;
             m_steps.erase(it);
+            if (m_steps.empty()) treeChanged();
             return;
         }
     }
@@ -338,6 +386,7 @@ void Node::unschedule(const std::string& key) {
 
 void Node::unscheduleAllCallbacks() {
     for (auto& s : m_steps) s->removed = true;
+    if (!m_steps.empty()) treeChanged();
     m_steps.clear();
 }
 
@@ -352,7 +401,7 @@ void Node::update(float) {}
 
 void Node::stepSchedules(float dt) {
     if (m_steps.empty()) return;
-    std::vector<std::shared_ptr<_tStep>> steps = m_steps;
+    SmallCopy<std::shared_ptr<_tStep>, 4> steps(m_steps);
     for (auto& s : steps) {
         if (m_paused) break;
         if (s->removed) continue;
@@ -361,8 +410,10 @@ void Node::stepSchedules(float dt) {
         float passed = s->interval > 0.0f ? s->elapsed : dt;
         s->elapsed = 0.0f;
         if (s->once) unschedule(s->key);
-        auto fn = s->fn;  // the step may unschedule itself
-        if (fn) fn(passed);
+        // The step may unschedule or replace itself: s is held, and a replacement gets a new step.
+        s->running = true;
+        if (s->fn) s->fn(passed);
+        s->running = false;
     }
 }
 
@@ -377,6 +428,7 @@ void Node::resume() {
 
 void Node::onEnter() {
     m_running = true;
+    treeChanged();
     std::vector<IntrusivePtr<Node>> children = m_children;
     for (auto& c : children) {
         if (c->m_parent == this && !c->m_running) c->onEnter();
@@ -405,6 +457,7 @@ void Node::onExit() {
     }
     m_running = false;
     m_transitionDone = false;
+    treeChanged();
 }
 
 void Node::cleanup() {
@@ -421,9 +474,14 @@ void Node::visit(DrawListBuilder& out, const AffineTransform& parentWorld) {
     refreshDisplayed();
     AffineTransform world = AffineTransform::concat(getNodeToParentTransform(), parentWorld);
     size_t i = 0, n = m_children.size();
-    for (; i < n && m_children[i]->m_z < 0; ++i) m_children[i]->visit(out, world);
+    // A hidden child draws nothing, nor do its children: not even called.
+    for (; i < n && m_children[i]->m_z < 0; ++i) {
+        if (m_children[i]->m_visible) m_children[i]->visit(out, world);
+    }
     draw(out, world);
-    for (; i < n; ++i) m_children[i]->visit(out, world);
+    for (; i < n; ++i) {
+        if (m_children[i]->m_visible) m_children[i]->visit(out, world);
+    }
 }
 
 void Node::draw(DrawListBuilder&, const AffineTransform&) {}

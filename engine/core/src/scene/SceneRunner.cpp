@@ -23,7 +23,7 @@ Layer* SceneRunner::overlay() {
 }
 
 bool SceneRunner::isInTransition() const {
-    return dynamic_cast<SceneTransition*>(m_running.get()) != nullptr;
+    return (m_running && m_running->asTransition() != nullptr);
 }
 
 void SceneRunner::runFirstScene(IntrusivePtr<Scene> scene) {
@@ -48,17 +48,17 @@ bool SceneRunner::replaceScene(IntrusivePtr<Scene> scene) {
     return true;
 }
 
-std::vector<Node*> SceneRunner::roots() const {
-    std::vector<Node*> r;
-    if (m_overlay) r.push_back(m_overlay.get());
-    if (auto* t = dynamic_cast<SceneTransition*>(m_running.get())) {
-        r.push_back(t);
-        if (t->getOutScene()) r.push_back(t->getOutScene());
-        if (t->getInScene()) r.push_back(t->getInScene());
+size_t SceneRunner::roots(Node* out[4]) const {
+    size_t n = 0;
+    if (m_overlay) out[n++] = m_overlay.get();
+    if (auto* t = (m_running ? m_running->asTransition() : nullptr)) {
+        out[n++] = t;
+        if (t->getOutScene()) out[n++] = t->getOutScene();
+        if (t->getInScene()) out[n++] = t->getInScene();
     } else if (m_running) {
-        r.push_back(m_running.get());
+        out[n++] = m_running.get();
     }
-    return r;
+    return n;
 }
 
 void SceneRunner::queueTouches(Touch::Phase phase, std::vector<Touch::_tPoint> points) {
@@ -113,8 +113,10 @@ void SceneRunner::runFrame(float dt) {
 
     // 3. Steps and actions.
     if (!m_paused) {
-        m_scheduler.update(dt, roots());
-        if (auto* t = dynamic_cast<SceneTransition*>(m_running.get())) t->advance(dt);
+        Node* stepping[4];
+        const size_t count = roots(stepping);
+        m_scheduler.update(dt, stepping, count);
+        if (auto* t = (m_running ? m_running->asTransition() : nullptr)) t->advance(dt);
     }
 
     // 4. Deferred scene changes.
@@ -144,7 +146,7 @@ void SceneRunner::applySceneChanges() {
     m_next.reset();
     if (isInTransition()) endTransition();
     IntrusivePtr<Scene> old = m_running;
-    if (auto* t = dynamic_cast<SceneTransition*>(next.get())) {
+    if (auto* t = (next ? next->asTransition() : nullptr)) {
         if (old) old->onExitStarted();
         t->start(old);
         m_running = next;
@@ -176,7 +178,7 @@ void SceneRunner::buildDrawList() {
 void SceneRunner::reset() {
     m_next.reset();
     m_dispatcher.cancelAllTouches();
-    if (auto* t = dynamic_cast<SceneTransition*>(m_running.get())) {
+    if (auto* t = (m_running ? m_running->asTransition() : nullptr)) {
         IntrusivePtr<SceneTransition> keep(t);
         IntrusivePtr<Scene> out(t->getOutScene());
         IntrusivePtr<Scene> in = t->finish();

@@ -11,7 +11,7 @@ bool Scheduler::due(float elapsed, float interval) {
     return elapsed + 1e-5f * std::max(1.0f, interval) >= interval;
 }
 
-void Scheduler::gather(Node* node, std::vector<IntrusivePtr<Node>>& out) const {
+void Scheduler::gather(Node* node, std::vector<Node*>& out) const {
     if (!node || !node->m_running) return;
     const auto& children = node->m_children;
     size_t i = 0, n = children.size();
@@ -20,20 +20,31 @@ void Scheduler::gather(Node* node, std::vector<IntrusivePtr<Node>>& out) const {
     for (; i < n; ++i) gather(children[i].get(), out);
 }
 
-void Scheduler::update(float dt, const std::vector<Node*>& roots) {
-    std::vector<IntrusivePtr<Node>> nodes;
-    for (Node* r : roots) gather(r, nodes);
-    for (auto& n : nodes) {
-        if (n->m_running && !n->m_paused) n->stepActions(dt);
+void Scheduler::update(float dt, Node* const* roots, size_t rootCount) {
+    const size_t count = std::min<size_t>(rootCount, 4);
+    const bool sameRoots = count == m_rootCount && std::equal(roots, roots + count, m_roots);
+    if (!sameRoots || m_version != Node::treeVersion()) {
+        m_nodes.clear();
+        for (size_t i = 0; i < count; ++i) gather(roots[i], m_nodes);
+        std::copy(roots, roots + count, m_roots);
+        m_rootCount = count;
+        m_version = Node::treeVersion();
     }
-    for (auto& n : nodes) {
-        if (n->m_running && !n->m_paused) n->stepSchedules(dt);
+    // Held for the phase: a node removed by a step stays valid until the phase ends.
+    // Changes made by the steps show in the version, so the next phase gathers again.
+    m_alive.assign(m_nodes.begin(), m_nodes.end());
+    for (Node* node : m_nodes) {
+        if (node->m_running && !node->m_paused) node->stepActions(dt);
     }
+    for (Node* node : m_nodes) {
+        if (node->m_running && !node->m_paused) node->stepSchedules(dt);
+    }
+    m_alive.clear();
     if (m_global.empty()) return;
     // Steps scheduled from inside a step wait for the next frame; the vector may
     // grow meanwhile, so entries are reached by index and call-backs copied.
-    size_t count = m_global.size();
-    for (size_t i = 0; i < count && i < m_global.size(); ++i) {
+    const size_t globals = m_global.size();
+    for (size_t i = 0; i < globals && i < m_global.size(); ++i) {
         if (m_global[i].removed) continue;
         m_global[i].elapsed += dt;
         if (!due(m_global[i].elapsed, m_global[i].interval)) continue;

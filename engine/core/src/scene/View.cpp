@@ -64,9 +64,4 @@ Vec2 View::pixelToDesign(const Vec2& p) const {
                 m_design.height - (p.y - m_viewport.origin.y) / m_scaleY);
 }
 
-Vec2 View::designToPixel(const Vec2& d) const {
-    return Vec2(m_viewport.origin.x + d.x * m_scaleX,
-                m_viewport.origin.y + (m_design.height - d.y) * m_scaleY);
-}
-
 }  // namespace engine

@@ -63,6 +63,11 @@ public:
     static IntrusivePtr<Node> create();
     virtual bool init();
 
+    // Changes whenever any tree changes shape or order, a node starts or stops
+    // running, gains its first or loses its last action or step, or goes away
+    // (what the scheduler gathers its nodes by).
+    static uint64_t treeVersion() { return s_treeVersion; }
+
     // Geometry
     void setPosition(const Vec2& p);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
@@ -182,7 +187,11 @@ private:
         float elapsed = 0.0f;
         bool once = false;
         bool removed = false;
+        bool running = false;  // its call-back is running
     };
+
+    static void treeChanged() { ++s_treeVersion; }
+    static inline uint64_t s_treeVersion = 1;
 
     void insertChild(IntrusivePtr<Node> child);
     void detachChild(size_t index, bool cleanup);

@@ -108,7 +108,8 @@ public:
     void reset();
 
     // Roots walked by the step phase and the dispatcher: overlay, then running scene.
-    std::vector<Node*> roots() const;
+    // The roots whose nodes step this frame: overlay, then the scene(s); at most 4.
+    size_t roots(Node* out[4]) const;
 
 private:
     SceneRunner() = default;

@@ -57,6 +57,7 @@ public:
     static int tilesGone(int row, int columns, int rows, float progress);
 
     void visit(DrawListBuilder& out, const AffineTransform& parentWorld) override;
+    SceneTransition* asTransition() override { return this; }
 
     // Scene-runner use: begins with the scene being replaced, advances time, ends it.
     void start(IntrusivePtr<Scene> outgoing);

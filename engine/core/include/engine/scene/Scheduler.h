@@ -5,11 +5,17 @@
 // Nodes added during the phase start next frame; nodes removed during it stop at
 // once. Also holds steps that belong to no node (backends, services).
 //
-//   update(dt, roots)                        one phase; dt in seconds
+//   update(dt, roots, count)                 one phase over count roots; dt in seconds
+//
+// The nodes to step are gathered again only when a tree, a node's actions or steps,
+// or the roots have changed since the last phase (Node::treeVersion()); a steady
+// frame walks no tree and allocates nothing.
 //   schedule(fn, key[, interval]) / unschedule(key) / isScheduled(key)   node-less steps,
 //                                            run after the nodes' in order of scheduling
 //   unscheduleAll()
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,7 +26,7 @@ namespace engine {
 
 class Scheduler {
 public:
-    void update(float dt, const std::vector<Node*>& roots);
+    void update(float dt, Node* const* roots, size_t count);
 
     void schedule(std::function<void(float)> step, const std::string& key, float interval = 0.0f);
     void unschedule(const std::string& key);
@@ -38,9 +44,16 @@ private:
         float elapsed = 0.0f;
         bool removed = false;
     };
-    void gather(Node* node, std::vector<IntrusivePtr<Node>>& out) const;
+    void gather(Node* node, std::vector<Node*>& out) const;
 
     std::vector<_tGlobal> m_global;
+    // Gathered at m_version from m_roots: every node there is alive (a node going away
+    // changes the version).
+    std::vector<Node*> m_nodes;
+    std::vector<IntrusivePtr<Node>> m_alive;  // m_nodes, held during one phase
+    uint64_t m_version = 0;
+    Node* m_roots[4] = {};
+    size_t m_rootCount = 0;
 };
 
 }  // namespace engine

@@ -39,7 +39,9 @@ public:
     float getVerticalShift() const;
 
     Vec2 pixelToDesign(const Vec2& pixel) const;
-    Vec2 designToPixel(const Vec2& design) const;
+    Vec2 designToPixel(const Vec2& d) const {  // per vertex of every frame: kept inline
+        return Vec2(m_viewport.origin.x + d.x * m_scaleX, m_viewport.origin.y + (m_design.height - d.y) * m_scaleY);
+    }
 
 private:
     void fit();

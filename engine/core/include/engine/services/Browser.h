@@ -5,9 +5,12 @@
 //
 //   open(url)            open the page; false when refused or the browser cannot be started
 //   isOpenableUrl(url)   the URL passes the checks above (pure; every implementation applies it)
+//   onFailed             called with the URL when a page open() had accepted could not be shown after
+//                        all (the opener program failed later); may be empty
 //
 // Main thread only.
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -18,6 +21,8 @@ public:
     virtual bool open(const std::string& url) = 0;
 
     static bool isOpenableUrl(const std::string& url);
+
+    std::function<void(const std::string& url)> onFailed;
 };
 
 }  // namespace engine

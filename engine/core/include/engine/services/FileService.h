@@ -6,10 +6,14 @@
 //   legacyPath()           directory of files written by older releases, or "" when there is none
 //   resourceRoot()         directory (ending in '/') that resource names are relative to
 //   fullPath(name)         absolute path of a resource name ("Image/game/game1@2x.plist")
-//   readFile(path, out)    whole file into out; false when missing or unreadable
+//   readFile(path, out, maxBytes)  whole regular file into out; false when missing, not a regular
+//                          file, larger than maxBytes (checked before reading) or unreadable
 //   exists(path)           true when a regular file is there
 //   fileWritten(path)      a writer of the game has just replaced the file at path (a save); a backend
 //                          whose storage needs it makes the change last (the browser's database)
+//   present(path)          true when anything (a file, a folder, ...) is there
+//   setAside(path, keep)   rename whatever is at path to "<path>.bad-<UTC time>" and delete the
+//                          oldest such copies beyond `keep`; the new path, or "" when nothing moved
 
 #include <cstdint>
 #include <string>
@@ -24,9 +28,12 @@ public:
     virtual std::string legacyPath() const = 0;
     virtual std::string resourceRoot() const = 0;
     virtual std::string fullPath(const std::string& name) const;
-    virtual bool readFile(const std::string& path, std::vector<uint8_t>& out) const;
+    static constexpr uint64_t kNoLimit = UINT64_MAX;
+    virtual bool readFile(const std::string& path, std::vector<uint8_t>& out, uint64_t maxBytes = kNoLimit) const;
     virtual bool exists(const std::string& path) const;
     virtual void fileWritten(const std::string& path) { (void)path; }
+    virtual bool present(const std::string& path) const;
+    virtual std::string setAside(const std::string& path, int keep) const;
 };
 
 // Plain implementation over the standard library, used by both backends.

@@ -20,7 +20,10 @@
 //   drawList()                             the last frame's draw list
 //   elapsed() / frames()                   seconds and frames run so far
 //   audio() / textures() / textInput() / webViews() / messageBox() / clipboard() / browser() / files()
-//   resourceDir() / writableDir()          directories of this run (removed at the end)
+//   resourceDir() / writableDir()          directories of this run (the temporary ones removed at the end)
+//
+// Temporary directories live in one folder per process, "<tmp>/treeline_headless_<pid>/<n>/";
+// a runner removes the folders that processes which have ended (killed) left behind.
 //   writeResource(name, bytes)             put a file under the resource directory
 //   writePng(name, w, h)                   a PNG header of that size (enough for the loader)
 
@@ -54,6 +57,7 @@ public:
         uint32_t seed = 0;           // shared random generator; 0 = 5489
         HttpClient* http = nullptr;  // not owned; null = no HTTP
         std::string resourceRoot;    // "" = a fresh temporary directory
+        std::string writableRoot;    // "" = a fresh temporary directory; with both given none is made
     };
 
     HeadlessRunner();

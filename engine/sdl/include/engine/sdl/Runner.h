@@ -3,12 +3,14 @@
 // services, launches the application and drives the SceneRunner every frame.
 //
 //   Runner(options)          nothing opens yet
-//   run(app)                 launch app and loop until the window closes or --frames are done;
+//   run(app)                 seed the shared random generator (options.seed, or the OS's random
+//                            source when 0), launch app and loop until the window closes or --frames are done;
 //                            returns the process exit code (0, or 1 when opening, launching or the
 //                            screenshot failed)
 //   open()                   window, renderer and services (run does it); false when SDL cannot start
 //   frame(dt)                one frame: events, web views, SceneRunner::runFrame(dt), draw (not presented)
-//   present()                show the frame drawn by frame()
+//   framesPresented()        frames shown so far
+//   present()                show the frame drawn by frame(), then the alerts asked for during it
 //   screenshot(path)         the frame drawn by frame() as a PNG
 //   setApplication(app)      the delegate that background and foreground calls go to (run sets it)
 //   requestQuit() / quitRequested()
@@ -22,7 +24,10 @@
 // steps, scene changes, draw list), the draw list rendered, the web views' draw list over it.
 // dt is the time since the previous frame, at most 0.25 s; with --frames every frame
 // is one animation interval, unpaced, so screenshots are reproducible. Without vsync
-// (or faster displays) the loop sleeps out the rest of the animation interval.
+// (or faster displays) the loop waits out the rest of the animation interval, woken
+// early by any event. A frame whose draw list is the one on screen already (and no
+// window event asked for pixels, no web view is shown) is neither drawn nor
+// presented: a still screen costs a frame step, not a render.
 // Losing the focus or being minimised calls onEnterBackground (once);
 // getting it back calls onEnterForeground; in between the game hears no
 // touches or keys (those down when it left are cancelled). While the SceneRunner is not
@@ -44,6 +49,7 @@
 #include <string>
 
 #include "engine/platform/AppLifecycle.h"
+#include "engine/render/DrawList.h"
 #include "engine/sdl/RunnerOptions.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlWindow.h"
@@ -83,6 +89,7 @@ public:
     void requestQuit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }
     bool inBackground() const { return m_background; }
+    long framesPresented() const { return m_presented; }
 
     const RunnerOptions& options() const { return m_options; }
     SdlWindow& window() { return m_window; }
@@ -94,9 +101,13 @@ public:
     SdlWebViewService* webViews() { return m_webViews.get(); }
     SdlClipboard* clipboard() { return m_clipboard.get(); }
     BrowserOpener* browser() { return m_browser.get(); }
+    SdlMessageBox* messageBox() { return m_messageBox.get(); }
 
 private:
     void pumpEvents();
+    void step(float dt);
+    void draw();
+    bool screenChanged() const;
     void handle(const SDL_Event& event);
     void enterBackground();
     void enterForeground();
@@ -122,6 +133,10 @@ private:
     bool m_quit = false;
     bool m_background = false;
     bool m_minimised = false;
+    bool m_redraw = true;   // the next frame is drawn whatever its draw list
+    DrawList m_shown;       // what the window shows
+    DrawList m_shownWebViews;  // and over it, what the web views drew
+    long m_presented = 0;
 };
 
 }  // namespace engine::sdl

@@ -15,6 +15,7 @@
 // `rest` for the game's own options.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ struct RunnerOptions {
     int frames = 0;               // 0 = until the window closes (1 when only a screenshot is asked for)
     std::string dataDir;          // "" = the XDG default
     std::string assetRoot;        // "" = the current directory
+    uint32_t seed = 0;            // the shared random generator's seed; 0 = drawn from the OS at run()
     std::vector<std::string> rest;
 
     // Web views (set by the program, not on the command line): the time-out and size

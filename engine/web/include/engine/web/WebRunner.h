@@ -23,7 +23,11 @@
 // Backspace (outside a text field) are the back key; the wheel scrolls. The first
 // touch or key unlocks sound. A hidden tab calls onEnterBackground, a shown one
 // onEnterForeground.
+// Measurements for the page: the first drawn frame sets window.treelineFirstFrame
+// (milliseconds since navigation); while window.treelineFrameLog is an array, each
+// frame pushes the milliseconds its work took (steps, draw list and WebGL calls).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -47,6 +51,9 @@ struct WebRunnerOptions {
     std::string assetRoot = "/assets/";  // preloaded resources
     std::string dataDir = "/data/";      // the persistent save directory
     bool fast = false;                   // fixed frame times, unpaced (autoplay)
+    uint32_t seed = 0;                   // the shared random generator's seed; 0 = drawn from the browser
+    int frames = 0;                      // > 0: stop after this many frames (fixed frame times), the
+                                         // last one left on the canvas (screenshots)
 };
 
 class WebRunner {
@@ -88,6 +95,8 @@ private:
     AppLifecycle* m_app = nullptr;
     double m_last = 0.0;
     double m_lastDrawn = 0.0;
+    int m_framesRun = 0;
+    bool m_drawnOnce = false;
     float m_pixelScale = 1.0f;  // drawing-buffer pixels per CSS pixel
     bool m_quit = false;
     bool m_unlocked = false;
