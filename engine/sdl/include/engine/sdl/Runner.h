@@ -26,8 +26,8 @@
 // is one animation interval, unpaced, so screenshots are reproducible. Without vsync
 // (or faster displays) the loop waits out the rest of the animation interval, woken
 // early by any event. A frame whose draw list is the one on screen already (and no
-// window event asked for pixels, no web view is shown) is neither drawn nor
-// presented: a still screen costs a frame step, not a render.
+// window event asked for pixels, and the web views draw what they drew before) is
+// neither drawn nor presented: a still screen costs a frame step, not a render.
 // Losing the focus or being minimised calls onEnterBackground (once);
 // getting it back calls onEnterForeground; in between the game hears no
 // touches or keys (those down when it left are cancelled). While the SceneRunner is not
