@@ -57,6 +57,8 @@ public:
         m_server.Get("/icons", html("<html><head><title>Icon &amp; Strip</title></head><body></body></html>"));
         m_server.Get("/ja", html("<TITLE lang=\"ja\">\n  お知らせ\t一覧 \n</TITLE><p>本文</p>"));
         m_server.Get("/untitled", html("<p>no title at all"));
+        m_server.Get("/entities", html("<title>A &amp; B &lt;c&gt; &quot;d&quot; &#39;e&#39; &#x3042;&#12354;</title>"));
+        m_server.Get("/titlebar", html("<titlebar>no</titlebar><title>yes</title>"));
         m_server.Get("/broken", html("<html><body><div><p><table><tr><td>cell<b><i>x</p></div></tr><img src=>"));
         m_server.Get("/show", html(kShowPage));
         m_server.Get("/pic.png", [](const httplib::Request&, httplib::Response& rs) {
@@ -176,6 +178,8 @@ TEST(SdlWebView, TitleOfAPage) {
         {"/ja", "お知らせ 一覧"},
         {"/untitled", ""},
         {"/broken", ""},
+        {"/entities", "A & B <c> \"d\" 'e' ああ"},
+        {"/titlebar", "yes"},
     };
     for (const auto& [path, title] : cases) {
         SCOPED_TRACE(path);
