@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "CommonDispatcher.h"
 #include "CommonGlobal.h"
 #include "GameApplication.h"
 #include "Lv99Checkpoint.h"

@@ -11,6 +11,7 @@ pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+find_package(litehtml REQUIRED CONFIG)  # target litehtml (the desktop web views' layout)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 find_package(msgpack REQUIRED CONFIG NAMES msgpack msgpackc-cxx)  # target msgpackc-cxx

@@ -1,8 +1,11 @@
 #include "SceneRoutes.h"
 
+#include "DevelopLayer.h"
 #include "InformationScene.h"
+#include "ProductionLayer.h"
 #include "RankingScene.h"
 #include "RegisterScene.h"
+#include "TitleScene.h"
 
 namespace SceneRoutes {
 
@@ -23,15 +26,15 @@ bool IsExistInformation(bool fromLogo) {
 }
 
 bool HouseAdReady() {
-    return false;
+    return ProductionLayer::isReady();
 }
 
 engine::IntrusivePtr<engine::Node> CreateHouseAdPanel() {
-    return engine::IntrusivePtr<engine::Node>();
+    return engine::create<ProductionLayer>();
 }
 
 engine::IntrusivePtr<engine::Node> CreateMakerPanel() {
-    return engine::IntrusivePtr<engine::Node>();
+    return engine::create<DevelopLayer>();
 }
 
 }  // namespace SceneRoutes

@@ -1,9 +1,8 @@
 #pragma once
 // SceneRoutes: where the menus lead for the screens that come with other work,
 // one function each, so that each points at its real screen once that is built.
-// The registration, information and ranking screens are the real ones; until the
-// house-ad and maker screens exist the house ad is never ready and there is no
-// maker panel.
+// The registration, information and ranking screens are the real ones; the house
+// ad is ProductionLayer, the maker panel DevelopLayer.
 // Main thread only.
 //
 //   RegisterScene()            the name registration screen
@@ -11,9 +10,9 @@
 //   RankingScene()             the ranking screen
 //   IsExistInformation(logo)   there is news of a changed world rank to announce; logo: asked by the
 //                              logo scene (true) or by the title after its ranking refresh (false)
-//   HouseAdReady()             the full-screen house-ad page has loaded (and a failed load is restarted)
-//   CreateHouseAdPanel()       the house-ad panel (a TitlePanel node), or null when there is none
-//   CreateMakerPanel()         the maker panel (a TitlePanel node), or null when there is none
+//   HouseAdReady()             ProductionLayer::isReady(): the house-ad page has loaded (a failed load restarts)
+//   CreateHouseAdPanel()       a new ProductionLayer (a TitlePanel node), or null when none can be made
+//   CreateMakerPanel()         a new DevelopLayer (a TitlePanel node), or null when none can be made
 
 #include "engine/base/RefCounted.h"
 #include "engine/scene/Node.h"

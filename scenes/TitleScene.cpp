@@ -469,7 +469,6 @@ void TitleScene::endSoundSelect() {
 }
 
 void TitleScene::startDevelop() {
-    // The maker's panel comes with the house-ad work; until then the button only sounds.
     IntrusivePtr<Node> panel = SceneRoutes::CreateMakerPanel();
     if (!panel) return;
     htmlIcon::getInstance()->setVisible(false);

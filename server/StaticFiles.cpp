@@ -101,9 +101,31 @@ bool StaticFiles::Mount(const std::string& prefix, const std::string& dir, const
     return true;
 }
 
+bool StaticFiles::Alias(const std::string& path, const std::string& target, std::string& error) {
+    if (path.empty() || path.front() != '/' || target.empty() || target.front() != '/') {
+        error = "an alias and its target start with '/': " + path + " " + target;
+        return false;
+    }
+    const bool below = std::any_of(m_mounts.begin(), m_mounts.end(), [&](const _tMount& m) {
+        return target.size() > m.prefix.size() && target.compare(0, m.prefix.size(), m.prefix) == 0;
+    });
+    if (!below) {
+        error = "the alias target is below no mount: " + target;
+        return false;
+    }
+    m_aliases.emplace_back(path, target);
+    return true;
+}
+
 bool StaticFiles::Serve(std::string_view method, std::string_view target, HttpServer::_tResponse& response) const {
     std::string path;
     bool decoded = DecodePath(target, path);
+    for (const auto& [alias, real] : m_aliases) {
+        if (decoded && path == alias) {
+            path = real;
+            break;
+        }
+    }
     const _tMount* mount = nullptr;
     for (const _tMount& m : m_mounts) {
         std::string_view probe = decoded ? std::string_view(path) : target;

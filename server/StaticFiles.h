@@ -10,7 +10,13 @@
 // the directory, a directory itself, anything but a regular file, or a file above
 // the size limit is not found (404). Other methods below a mount get 405.
 //
+// An alias answers one exact path (whatever its query) as another path below a mount
+// would be answered: the house-ad pages live at fixed addresses ending in ".php"
+// and are served from plain HTML files.
+//
 //   Mount(prefix, dir, index, error)   prefix "/" or "/name/"; dir must exist; false with a message
+//   Alias(path, target, error)         path and target start with '/', target lies below a mount
+//                                      made before; false with a message
 //   Serve(method, target, response)    true when target is below a mount (response filled)
 //   ContentType(path)                  by extension; "application/octet-stream" when unknown
 
@@ -25,6 +31,7 @@ public:
     static constexpr size_t kMaxFileBytes = 64u << 20;
 
     bool Mount(const std::string& prefix, const std::string& dir, const std::string& index, std::string& error);
+    bool Alias(const std::string& path, const std::string& target, std::string& error);
     bool Serve(std::string_view method, std::string_view target, HttpServer::_tResponse& response) const;
     bool Empty() const { return m_mounts.empty(); }
     static std::string ContentType(std::string_view path);
@@ -36,4 +43,5 @@ private:
         std::string index;
     };
     std::vector<_tMount> m_mounts;
+    std::vector<std::pair<std::string, std::string>> m_aliases;  // exact path, what it is served as
 };

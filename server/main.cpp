@@ -2,7 +2,7 @@
 //
 //   treeline-ranking --port P --db FILE|URL [--listen ADDR] [--key-offset N] [--secret-file FILE]
 //                    [--threads N] [--db-connections N] [--read-timeout S] [--write-timeout S]
-//                    [--max-connections N] [--web-root DIR]
+//                    [--max-connections N] [--web-root DIR] [--house-ads DIR]
 //
 //   treeline-ranking migrate --from FILE --to URL
 //
@@ -44,6 +44,8 @@ struct _tOptions {
     int dbConnections = 0;
     int32_t keyOffset = SubmitKey::Offset();
     std::string webRoot;
+    std::string houseAds = TREELINE_HOUSE_AD_DIR;  // "" = none
+    bool houseAdsGiven = false;
     bool help = false;
 };
 
@@ -64,7 +66,9 @@ constexpr const char* kUsage =
     "  --write-timeout S     seconds for a client to take an answer (default 10)\n"
     "  --max-connections N   connections served at once (default 4096)\n"
     "  --web-root DIR        also serve the files of DIR (GET), \"/\" being treeline.html: the\n"
-    "                        game's browser page, which then talks to this service as its own origin\n";
+    "                        game's browser page, which then talks to this service as its own origin\n"
+    "  --house-ads DIR       serve the house-ad page and the icon page with their images from DIR\n"
+    "                        at /api/production/ (default: the pages shipped with the game; \"\" for none)\n";
 
 bool ParseInteger(const char* text, long long min, long long max, long long& value) {
     errno = 0;
@@ -121,6 +125,9 @@ bool ParseOptions(int argc, char** argv, _tOptions& options, std::string& error)
             options.http.maxConnections = static_cast<int>(number);
         } else if (name == "--web-root") {
             options.webRoot = value;
+        } else if (name == "--house-ads") {
+            options.houseAds = value;
+            options.houseAdsGiven = true;
         } else {
             error = "unknown option " + name;
             return false;
@@ -211,6 +218,18 @@ int main(int argc, char** argv) {
     if (!options.webRoot.empty() && !statics.Mount("/", options.webRoot, "treeline.html", error)) {
         std::fprintf(stderr, "treeline-ranking: --web-root: %s\n", error.c_str());
         return 1;
+    }
+    // The house-ad pages, at the addresses the game forms ("<page>?app_id=N").
+    if (!options.houseAds.empty()) {
+        bool ok = statics.Mount("/api/production/", options.houseAds, "index.html", error) &&
+                  statics.Alias("/api/production/screen2/screen2_index.php", "/api/production/screen2/index.html",
+                                error) &&
+                  statics.Alias("/api/production/icon/icon_index.php", "/api/production/icon/index.html", error);
+        if (!ok && options.houseAdsGiven) {
+            std::fprintf(stderr, "treeline-ranking: --house-ads: %s\n", error.c_str());
+            return 1;
+        }
+        if (!ok) std::fprintf(stderr, "treeline-ranking: no house-ad pages served: %s\n", error.c_str());
     }
     {
         HttpServer server;

@@ -107,4 +107,44 @@ TEST_F(StaticFilesTest, AMountAnswersOnlyBelowItsPrefix) {
     EXPECT_FALSE(ads.Mount("/x/", (m_dir / "nowhere").string(), "index.html", error));
 }
 
+TEST_F(StaticFilesTest, AnAliasAnswersItsExactPathAsItsTarget) {
+    std::string error;
+    fs::create_directories(m_dir / "ads" / "icon");
+    write("ads/icon/index.html", "<html>icons</html>");
+    StaticFiles ads;
+    ASSERT_TRUE(ads.Mount("/api/production/", (m_dir / "ads").string(), "index.html", error)) << error;
+    ASSERT_TRUE(ads.Alias("/api/production/icon/icon_index.php", "/api/production/icon/index.html", error)) << error;
+    struct Case {
+        const char* target;
+        int status;
+        const char* body;
+    } cases[] = {
+        {"/api/production/icon/icon_index.php?app_id=5", 200, "<html>icons</html>"},
+        {"/api/production/icon/icon_index.php", 200, "<html>icons</html>"},
+        {"/api/production/icon/icon%5Findex.php?app_id=5", 200, "<html>icons</html>"},  // decoded first
+        {"/api/production/icon/", 200, "<html>icons</html>"},
+        {"/api/production/icon/icon_index.php/", 404, nullptr},  // not the exact path
+        {"/api/production/icon/other.php", 404, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        HttpServer::_tResponse r;
+        ASSERT_TRUE(ads.Serve("GET", c.target, r));
+        EXPECT_EQ(r.status, c.status);
+        if (c.body) {
+            EXPECT_EQ(r.body, c.body);
+            EXPECT_EQ(r.contentType, "text/html; charset=UTF-8") << "typed by its target";
+        }
+    }
+    // A target must lie below a mount; paths start with '/'.
+    EXPECT_FALSE(ads.Alias("/x.php", "/elsewhere/index.html", error));
+    EXPECT_FALSE(ads.Alias("x.php", "/api/production/icon/index.html", error));
+    EXPECT_FALSE(ads.Alias("/x.php", "api/production/icon/index.html", error));
+    // An alias cannot reach outside the folder: its target is checked like any path.
+    ASSERT_TRUE(ads.Alias("/escape.php", "/api/production/../../outside/secret.txt", error));
+    HttpServer::_tResponse r;
+    ASSERT_TRUE(ads.Serve("GET", "/escape.php", r));
+    EXPECT_EQ(r.status, 400);
+}
+
 }  // namespace

@@ -49,8 +49,7 @@ Runner::~Runner() {
     if (s.webViews == m_webViews.get()) s.webViews = nullptr;
     if (s.clipboard == m_clipboard.get()) s.clipboard = nullptr;
     if (s.browser == m_browser.get()) s.browser = nullptr;
-    m_webViews->releaseTextures();
-    m_webViews.reset();
+    m_webViews.reset();  // its pages' textures go back to the loader and renderer, still alive
     m_browser.reset();
     m_clipboard.reset();
     m_textInput.reset();
@@ -96,7 +95,11 @@ bool Runner::open() {
     m_audio = std::make_unique<SdlAudioService>();
     m_messageBox = std::make_unique<SdlMessageBox>(m_window.sdlWindow());
     m_textInput = std::make_unique<SdlTextInput>(&m_window);
-    m_webViews = std::make_unique<SdlWebViewService>();  // opens pages through services().browser
+    SdlWebViewService::Settings webSettings;
+    webSettings.timeoutSeconds = m_options.webViewTimeout;
+    webSettings.maxBytes = m_options.webViewMaxBytes;
+    webSettings.openLink = m_options.openWebLink;  // null: through services().browser
+    m_webViews = std::make_unique<SdlWebViewService>(webSettings, m_fonts, *m_textures);
     m_clipboard = std::make_unique<SdlClipboard>();
     m_browser = std::make_unique<BrowserOpener>();
     SDL_StopTextInput();  // SDL starts it with the window; entry begins only for a field
@@ -227,14 +230,16 @@ void Runner::step(float dt) {
     m_webViews->update();
     m_browser->reap();
     SceneRunner::shared().runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
+    int w = 0, h = 0;
+    if (m_window.pixelSize(w, h)) m_webViews->buildDrawList(w, h);  // lays a page out only when it changed size
 }
 
 void Runner::draw() {
     const DrawList& list = SceneRunner::shared().drawList();
     m_renderer->render(list);
-    int w = 0, h = 0;
-    if (m_window.pixelSize(w, h)) m_webViews->draw(m_window.sdlRenderer(), m_fonts, w, h);
+    m_renderer->renderOver(m_webViews->drawList());
     m_shown = list;
+    m_shownWebViews = m_webViews->drawList();
     m_redraw = false;
 }
 
@@ -245,16 +250,19 @@ void Runner::frame(float dt) {
 }
 
 bool Runner::screenChanged() const {
-    if (m_redraw || m_webViews->views() > 0) return true;  // web view panels change on their own
-    const DrawList& now = SceneRunner::shared().drawList();
+    if (m_redraw) return true;
     auto same = [](const auto& a, const auto& b) {
         return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
     };
-    return !(now.frameWidth == m_shown.frameWidth && now.frameHeight == m_shown.frameHeight &&
-             now.clearR == m_shown.clearR && now.clearG == m_shown.clearG && now.clearB == m_shown.clearB &&
-             std::memcmp(&now.viewport, &m_shown.viewport, sizeof now.viewport) == 0 &&
-             same(now.vertices, m_shown.vertices) && same(now.indices, m_shown.indices) &&
-             same(now.commands, m_shown.commands));
+    auto sameList = [&same](const DrawList& now, const DrawList& shown) {
+        return now.frameWidth == shown.frameWidth && now.frameHeight == shown.frameHeight &&
+               now.clearR == shown.clearR && now.clearG == shown.clearG && now.clearB == shown.clearB &&
+               std::memcmp(&now.viewport, &shown.viewport, sizeof now.viewport) == 0 &&
+               same(now.vertices, shown.vertices) && same(now.indices, shown.indices) &&
+               same(now.commands, shown.commands);
+    };
+    // The web views' list is rebuilt every step: a page that loaded or scrolled shows as a change.
+    return !(sameList(SceneRunner::shared().drawList(), m_shown) && sameList(m_webViews->drawList(), m_shownWebViews));
 }
 
 void Runner::present() {
@@ -267,8 +275,7 @@ void Runner::present() {
 void Runner::redrawLastFrame() {
     // The window needs its pixels again while the SceneRunner is stopped: show the last frame.
     m_renderer->render(SceneRunner::shared().drawList());
-    int w = 0, h = 0;
-    if (m_window.pixelSize(w, h)) m_webViews->draw(m_window.sdlRenderer(), m_fonts, w, h);
+    m_renderer->renderOver(m_webViews->drawList());
     present();
 }
 

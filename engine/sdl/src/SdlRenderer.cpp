@@ -117,6 +117,11 @@ void SdlRenderer::render(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, list.clearR, list.clearG, list.clearB, 255);
     SDL_RenderClear(m_renderer);
+    renderOver(list);
+}
+
+void SdlRenderer::renderOver(const DrawList& list) {
+    if (!m_renderer) return;
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 
     const size_t vertexCount = list.vertices.size();

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -44,6 +45,16 @@ bool SdlTextureLoader::loadImage(const std::string& path, TextureInfo& out) {
         log("image: cannot decode %s: %s", path.c_str(), IMG_GetError());
         return false;
     }
+    bool ok = fill(m_renderer, surface, out);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+bool SdlTextureLoader::loadImageData(const std::vector<uint8_t>& bytes, TextureInfo& out, const char* type) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = type ? IMG_LoadTyped_RW(rw, 1, type) : IMG_Load_RW(rw, 1);
+    if (!surface) return false;
     bool ok = fill(m_renderer, surface, out);
     SDL_FreeSurface(surface);
     return ok;

@@ -1,135 +1,91 @@
 #include "engine/sdl/SdlWebView.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/sdl/SdlWebViewService.h"
+#include "engine/services/Browser.h"
 
 namespace engine::sdl {
 
-namespace {
+SdlWebView::SdlWebView(SdlWebViewService& service, uint64_t id) : m_service(service), m_id(id) {}
 
-size_t findNoCase(const std::string& s, const std::string& what, size_t from) {
-    if (what.empty() || s.size() < what.size()) return std::string::npos;
-    for (size_t i = from; i + what.size() <= s.size(); ++i) {
-        size_t k = 0;
-        while (k < what.size() &&
-               std::tolower(static_cast<unsigned char>(s[i + k])) == static_cast<unsigned char>(what[k])) {
-            ++k;
-        }
-        if (k == what.size()) return i;
-    }
-    return std::string::npos;
-}
-
-void appendUtf8(std::string& out, unsigned long cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-std::string decodeEntities(const std::string& s) {
-    static const struct {
-        const char* name;
-        const char* text;
-    } kNamed[] = {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        if (s[i] != '&') {
-            out += s[i++];
-            continue;
-        }
-        size_t semi = s.find(';', i);
-        if (semi == std::string::npos || semi - i > 10) {
-            out += s[i++];
-            continue;
-        }
-        std::string name = s.substr(i + 1, semi - i - 1);
-        bool done = false;
-        if (name.size() > 1 && name[0] == '#') {
-            bool hex = name[1] == 'x' || name[1] == 'X';
-            const char* digits = name.c_str() + (hex ? 2 : 1);
-            char* end = nullptr;
-            unsigned long cp = std::strtoul(digits, &end, hex ? 16 : 10);
-            if (end && *end == '\0' && end != digits) {
-                appendUtf8(out, cp);
-                done = true;
-            }
-        } else {
-            for (const auto& n : kNamed) {
-                if (name == n.name) {
-                    out += n.text;
-                    done = true;
-                    break;
-                }
-            }
-        }
-        if (done) {
-            i = semi + 1;
-        } else {
-            out += s[i++];
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-std::string SdlWebView::titleOf(const std::string& html) {
-    size_t open = findNoCase(html, "<title", 0);
-    while (open != std::string::npos) {
-        char after = open + 6 < html.size() ? html[open + 6] : '\0';
-        if (after == '>' || std::isspace(static_cast<unsigned char>(after))) break;
-        open = findNoCase(html, "<title", open + 6);  // <titlefoo> is another element
-    }
-    if (open == std::string::npos) return "";
-    size_t start = html.find('>', open);
-    if (start == std::string::npos) return "";
-    ++start;
-    size_t close = findNoCase(html, "</title", start);
-    if (close == std::string::npos) return "";
-    std::string text = decodeEntities(html.substr(start, close - start));
-    std::string out;
-    bool space = false;
-    for (char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            space = !out.empty();
-        } else {
-            if (space) out += ' ';
-            space = false;
-            out += c;
-        }
-    }
-    return out;
-}
+SdlWebView::~SdlWebView() = default;
 
 void SdlWebView::loadURL(const std::string& url) {
     m_url = url;
-    m_title.clear();
     ++m_generation;
+    m_page.reset();
+    m_imagesDue = 0;
+    m_viewHeight = -1;
+    m_scrollY = 0;
     m_finished = false;
     m_succeeded = false;
-    m_service.fetch(*this, m_generation);
+    if (!Browser::isOpenableUrl(url)) {
+        fail("only http and https addresses load");
+        return;
+    }
+    m_service.fetch(m_id, m_generation, url, true);
 }
 
-void SdlWebView::loaded(uint64_t generation, bool succeeded, const std::string& title) {
-    if (generation != m_generation) return;
+void SdlWebView::fail(const std::string& why) {
+    log("webview: load of %s failed: %s", m_url.c_str(), why.c_str());
+    ++m_generation;  // whatever of this load is still on its way is ignored
+    m_page.reset();
+    m_imagesDue = 0;
     m_finished = true;
-    m_succeeded = succeeded;
-    m_title = succeeded ? title : std::string();
+    m_succeeded = false;
+}
+
+void SdlWebView::pageArrived(uint64_t generation, bool ok, const std::string& body, const std::string& why) {
+    if (generation != m_generation) return;
+    if (!ok) {
+        fail(why);
+        return;
+    }
+    m_page = m_service.makePage();
+    if (!m_page || !m_page->parse(body, m_url)) {
+        fail("the page cannot be read");
+        return;
+    }
+    m_imagesDue = m_page->imageUrls().size();
+    for (const std::string& image : m_page->imageUrls()) m_service.fetch(m_id, m_generation, image, false);
+    if (m_imagesDue == 0) {
+        m_finished = true;
+        m_succeeded = true;
+        m_service.laidOut(*this);
+    }
+}
+
+void SdlWebView::imageArrived(uint64_t generation, const std::string& url, bool ok, const std::string& body,
+                              const std::string& why) {
+    if (generation != m_generation || !m_page || m_imagesDue == 0) return;
+    if (!ok) {
+        fail("image " + url + ": " + why);
+        return;
+    }
+    if (!m_page->setImage(url, body)) {
+        fail("image " + url + " cannot be decoded");
+        return;
+    }
+    if (--m_imagesDue == 0) {
+        m_finished = true;
+        m_succeeded = true;
+        m_service.laidOut(*this);
+    }
+}
+
+void SdlWebView::fit(int width, int height) {
+    if (!m_page || !m_succeeded) return;
+    if (m_page->laidOutWidth() == width && m_viewHeight == height) return;
+    m_page->layout(width, height);
+    m_viewHeight = height;
+    scrollBy(0);
+}
+
+void SdlWebView::scrollBy(int dy) {
+    int most = m_page ? std::max(0, m_page->height() - std::max(0, m_viewHeight)) : 0;
+    m_scrollY = std::clamp(m_scrollY + dy, 0, most);
 }
 
 void SdlWebView::setMargins(int left, int top, int right, int bottom) {

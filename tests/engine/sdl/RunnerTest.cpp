@@ -6,9 +6,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "OffscreenDrivers.h"
@@ -300,6 +303,62 @@ TEST_F(RunnerTest, AStillScreenIsNotDrawnAgain) {
     EXPECT_EQ(app.frames, 40);
     EXPECT_LE(runner.framesPresented(), 3) << "the first frame and the one that changed, at most one more";
     EXPECT_GE(runner.framesPresented(), 2);
+}
+
+// A still grey scene with a web view shown over it whose page arrives a little later;
+// the runner quits itself after 60 frames.
+class StillPageApp : public AppLifecycle {
+public:
+    StillPageApp(sdl::Runner& runner, std::string url) : m_runner(runner), m_url(std::move(url)) {}
+    bool onLaunched() override {
+        SceneRunner& d = SceneRunner::shared();
+        d.view().setDesignResolutionSize(100, 100, View::ResolutionPolicy::ShowAll);
+        d.setFrameInterval(1.0 / 60.0);
+        IntrusivePtr<Scene> scene = Scene::create();
+        scene->addChild(ColorLayer::create(Color(90, 90, 90, 255)));
+        scene->schedule(
+            [this](float) {
+                if (++frames == 60) m_runner.requestQuit();
+            },
+            "still");
+        d.runFirstScene(scene);
+        view = services().webViews->create();
+        view->setMargins(20, 20, 20, 20);
+        view->setVisible(true);
+        view->loadURL(m_url);
+        return true;
+    }
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
+    int frames = 0;
+    WebView* view = nullptr;
+
+private:
+    sdl::Runner& m_runner;
+    std::string m_url;
+};
+
+TEST_F(RunnerTest, AStillScreenWithAShownPageIsDrawnAgainOnlyWhenThePageArrives) {
+    httplib::Server server;
+    server.Get("/page", [](const httplib::Request&, httplib::Response& rs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        rs.set_content("<body style=\"background:#ffffff\"><h1>Page</h1></body>", "text/html");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });
+    {
+        sdl::Runner runner(options(0, ""));
+        StillPageApp app(runner, "http://127.0.0.1:" + std::to_string(port) + "/page");
+        EXPECT_EQ(runner.run(app), 0);
+        EXPECT_EQ(app.frames, 60);
+        ASSERT_NE(app.view, nullptr);
+        EXPECT_TRUE(app.view->lastLoadSucceeded()) << "the page arrived during the run";
+        EXPECT_LE(runner.framesPresented(), 4) << "the first frame and the page's arrival, at most a little more";
+        EXPECT_GE(runner.framesPresented(), 2);
+    }
+    server.stop();
+    serving.join();
 }
 
 TEST_F(RunnerTest, ServicesAreClearedWhenTheRunnerGoes) {

@@ -1,6 +1,7 @@
 // The helpers over the desktop's real web views, loading pages from a server on
 // 127.0.0.1: the load flags as the screens poll them.
 
+#include <SDL.h>
 #include <httplib.h>
 
 #include <chrono>
@@ -9,7 +10,10 @@
 #include <vector>
 
 #include "HtmlViewTest.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlTextureLoader.h"
 #include "engine/sdl/SdlWebViewService.h"
+#include "engine/sdl/SystemFonts.h"
 #include "engine/services/Services.h"
 
 namespace {
@@ -75,7 +79,20 @@ protected:
         return true;
     }
 
-    engine::sdl::SdlWebViewService m_service;
+    // The desktop web views draw into a software renderer of their own here.
+    struct _tSurface {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 568, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ~_tSurface() {
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+        }
+    };
+    _tSurface m_surface;
+    engine::sdl::SystemFonts m_fonts;
+    engine::sdl::SdlRenderer m_renderer{m_surface.renderer};
+    engine::sdl::SdlTextureLoader m_loader{m_renderer, m_fonts};
+    engine::sdl::SdlWebViewService m_service{{}, m_fonts, m_loader};
 
 private:
     engine::WebViewService* m_headless = nullptr;

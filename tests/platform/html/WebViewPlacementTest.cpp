@@ -39,6 +39,9 @@ const std::vector<_tScreenCase> kScreens = {
     {"wide, top cutout", 1200, 1920, 60, 0, 1, {59, 60, 59, 169}, {59, 1669, 59, 0}},
     // The 16:9 phone at density 2: the same layout in twice as many pixels.
     {"16:9 phone, density 2", 2160, 3840, 0, 0, 2, {0, 3, 0, 340}, {0, 3339, 0, 0}},
+    // A landscape desktop window: the design area (scale 720 / 568) stands in the middle,
+    // 437 pixels free on each side; the close bar takes 63 pixels, the strip 93.9.
+    {"landscape desktop window", 1280, 720, 0, 0, 1, {437, 0, 437, 63}, {437, 626, 437, 0}},
 };
 
 class WebViewPlacementTest : public HtmlViewTest {};

@@ -23,13 +23,13 @@
 //
 // A frame, in order: SDL events (text entry first, then web views, then the game's
 // touches and keys), web view answers, ended browser programs collected, SceneRunner::runFrame(dt) (input, HTTP answers,
-// steps, scene changes, draw list), the draw list rendered, web view panels over it.
+// steps, scene changes, draw list), the draw list rendered, the web views' draw list over it.
 // dt is the time since the previous frame, at most 0.25 s; with --frames every frame
 // is one animation interval, unpaced, so screenshots are reproducible. Without vsync
 // (or faster displays) the loop waits out the rest of the animation interval, woken
 // early by any event. A frame whose draw list is the one on screen already (and no
-// window event asked for pixels, no web view is shown) is neither drawn nor
-// presented: a still screen costs a frame step, not a render.
+// window event asked for pixels, and the web views draw what they drew before) is
+// neither drawn nor presented: a still screen costs a frame step, not a render.
 // Losing the focus or being minimised calls onEnterBackground (once);
 // getting it back calls onEnterForeground; in between the game hears no
 // touches or keys (those down when it left are cancelled). While the SceneRunner is not
@@ -138,6 +138,7 @@ private:
     bool m_minimised = false;
     bool m_redraw = true;   // the next frame is drawn whatever its draw list
     DrawList m_shown;       // what the window shows
+    DrawList m_shownWebViews;  // and over it, what the web views drew
     long m_presented = 0;
 };
 

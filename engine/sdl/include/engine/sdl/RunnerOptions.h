@@ -14,7 +14,9 @@
 // Both "--name value" and "--name=value" work. Anything else is left, in order, in
 // `rest` for the game's own options.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,12 @@ struct RunnerOptions {
     std::string assetRoot;        // "" = the current directory
     uint32_t seed = 0;            // the shared random generator's seed; 0 = drawn from the OS at run()
     std::vector<std::string> rest;
+
+    // Web views (set by the program, not on the command line): the time-out and size
+    // limit of one page or image, and who opens a clicked link (null: services().browser).
+    double webViewTimeout = 15.0;              // seconds
+    size_t webViewMaxBytes = 4u << 20;
+    std::function<void(const std::string& url)> openWebLink;
 
     static bool parse(int argc, const char* const* argv, RunnerOptions& out, std::string& error);
     static const char* usage();

@@ -13,6 +13,7 @@
 //   textureCount()             textures alive
 //   outputSize(w, h)           pixel size of the drawing surface
 //   render(list)               clear to the list's colour, then draw every command in order (no present)
+//   renderOver(list)           draw every command over what is drawn already (the web views' list)
 //   readPixels(out)            the drawn frame as RGBA bytes, rows top to bottom; call before present
 //   savePng(path)              readPixels written as a PNG file
 //
@@ -56,6 +57,7 @@ public:
     size_t textureCount() const { return m_textures.size(); }
     bool outputSize(int& width, int& height) const;
     void render(const DrawList& list);
+    void renderOver(const DrawList& list);
     bool readPixels(Pixels_t& out) const;
     bool savePng(const std::string& path) const;
     SDL_Renderer* sdlRenderer() const { return m_renderer; }

@@ -3,11 +3,16 @@
 //
 //   SdlTextureLoader(renderer, fonts)     both must outlive the loader
 //   loadImage(path, out)                  PNG, JPEG, ... read through services().files; false when missing or damaged
+//   loadImageData(bytes, out[, type])     the same for an image already in memory (a downloaded one);
+//                                         type ("PNG", "GIF", "JPG") decodes it as that format only
 //   renderText(font, size, text, out)     UTF-8 text, white on transparent, lines split at '\n' and left-aligned
 //   release(id)                           free a texture made by either call
 //
 // A path that is not absolute is a resource name, resolved with FileService::fullPath.
 // Empty text gives a transparent texture one pixel wide and one line high.
+
+#include <cstdint>
+#include <vector>
 
 #include "engine/platform/TextureLoader.h"
 
@@ -20,6 +25,7 @@ class SdlTextureLoader : public TextureLoader {
 public:
     SdlTextureLoader(SdlRenderer& renderer, SystemFonts& fonts) : m_renderer(renderer), m_fonts(fonts) {}
     bool loadImage(const std::string& path, TextureInfo& out) override;
+    bool loadImageData(const std::vector<uint8_t>& bytes, TextureInfo& out, const char* type = nullptr);
     bool renderText(const std::string& font, float size, const std::string& text, TextureInfo& out) override;
     void release(TextureId id) override;
 

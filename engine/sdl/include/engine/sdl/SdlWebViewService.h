@@ -1,63 +1,98 @@
 #pragma once
-// Web views of the desktop (see SdlWebView): they load pages with an HTTP client of
-// their own and are drawn as panels over the game. Main thread only.
+// Web views of the desktop (see SdlWebView): pages of HTML and CSS fetched with an
+// HTTP client of their own, laid out with litehtml and drawn inside the game window
+// through a draw list of their own, over the game's. No script of a page runs.
+// Main thread only.
 //
-//   SdlWebViewService(http, browser)  http settings of the page fetches; browser opens clicked pages
-//                                     (not owned; null = the installed services().browser at the click)
+//   SdlWebViewService(settings, fonts, textures)   fonts and textures outlive the service
 //   create() / destroy(view)          as in WebViewService; views start hidden
-//   update()                          once a frame: deliver page answers
-//   handleEvent(event, window)        true when a click or touch fell on a shown view (the game
-//                                     must not see it); a press and release on one view opens its page
-//   draw(renderer, fonts, w, h)       panels of the shown views over a w x h pixel frame, in creation order
-//   releaseTextures()                 free the panels' textures; call before the renderer is destroyed
+//   update()                          once a frame: deliver page and image answers
+//   handleEvent(event, window)        true when a click, touch or wheel step fell on a shown view (the
+//                                     game must not see it)
+//   buildDrawList(w, h)               what the shown views draw over a w x h pixel frame, in creation order
+//   drawList()                        the list buildDrawList made
 //   views()                           number of live views
+//   frameSize(w, h)                   the frame size of the last buildDrawList (0 x 0 before)
+//
+// Layout runs when a page has loaded and when a view's rectangle changes size,
+// never otherwise: a frame only places the recorded quads.
+//
+// Input on a shown view: a press and release without dragging is a click; a click on
+// a link hands the link's absolute URL to Settings::openLink (or, without one, to the
+// installed services().browser). When the view allows scrolling, dragging more than
+// kDragPixels moves the page with the pointer and the wheel moves it kWheelPixels a
+// step; setScrollEnabled(false) stops both (presses and wheel steps are still the
+// view's, not the game's).
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/curl/CurlHttpClient.h"
+#include "engine/render/DrawList.h"
 #include "engine/sdl/SdlWebView.h"
-#include "engine/services/Browser.h"
 #include "engine/services/WebViewService.h"
 
 namespace engine::sdl {
 
+class SdlTextureLoader;
 class SdlWindow;
 class SystemFonts;
 
 class SdlWebViewService : public WebViewService {
 public:
-    explicit SdlWebViewService(CurlHttpClient::Settings http = {}, Browser* browser = nullptr);
+    static constexpr int kDragPixels = 8;
+    static constexpr int kWheelPixels = 48;
+
+    struct Settings {
+        size_t maxBytes = 4u << 20;       // a page or an image larger than this fails the load
+        double timeoutSeconds = 15.0;     // a page or an image not complete after this fails the load
+        double connectSeconds = 10.0;     // connection set-up, within timeoutSeconds
+        std::function<void(const std::string& url)> openLink;  // null: services().browser->open
+    };
+
+    SdlWebViewService(Settings settings, SystemFonts& fonts, SdlTextureLoader& textures);
     ~SdlWebViewService() override;
 
     WebView* create() override;
     void destroy(WebView* view) override;
     void update();
     bool handleEvent(const SDL_Event& event, const SdlWindow& window);
-    void draw(SDL_Renderer* renderer, SystemFonts& fonts, int frameWidth, int frameHeight);
-    void releaseTextures();
+    const DrawList& buildDrawList(int frameWidth, int frameHeight);
+    const DrawList& drawList() const { return m_list; }
     size_t views() const { return m_views.size(); }
+    void frameSize(int& width, int& height) const {
+        width = m_frameWidth;
+        height = m_frameHeight;
+    }
+    const Settings& settings() const { return m_settings; }
 
 private:
     friend class SdlWebView;
-    struct Panel_t {
-        std::unique_ptr<SdlWebView> view;
-        SDL_Texture* text = nullptr;     // title drawn white, tinted when drawn
-        std::string textOf;              // what text shows
-        int textHeight = 0;              // the font size it was made at
-    };
-    void fetch(SdlWebView& view, uint64_t generation);
-    SdlWebView* viewAt(int x, int y, const SdlWindow& window);
+    void fetch(uint64_t viewId, uint64_t generation, const std::string& url, bool isPage);
+    std::unique_ptr<HtmlPage> makePage();
+    void laidOut(SdlWebView& view);
+    SdlWebView* viewAt(int x, int y);
+    SdlWebView* find(uint64_t id);
+    void pointer(bool down, bool up, bool motion, int x, int y);
+    void openLink(const std::string& url);
 
-    std::map<uint64_t, Panel_t> m_views;   // by id: creation order
+    Settings m_settings;
+    SystemFonts& m_fonts;
+    SdlTextureLoader& m_textures;
+    std::map<uint64_t, std::unique_ptr<SdlWebView>> m_views;   // by id: creation order
     uint64_t m_nextId = 1;
-    uint64_t m_pressed = 0;                // view under a press not yet released
-    SDL_Renderer* m_textureRenderer = nullptr;   // the renderer the panel textures belong to
-    CurlHttpClient m_http;                 // declared after the views: dropped (with its call-backs) first
-    Browser* m_browser;                    // not owned; null: the installed one
+    uint64_t m_pressed = 0;       // view under a press not yet released
+    int m_pressX = 0, m_pressY = 0, m_pressScroll = 0;
+    bool m_dragging = false;
+    int m_frameWidth = 0, m_frameHeight = 0;
+    DrawList m_list;
+    CurlHttpClient m_http;        // declared after the views: dropped (with its call-backs) first
 };
 
 }  // namespace engine::sdl
