@@ -150,7 +150,6 @@ public:
 private:
     void onTouchesBegan(const std::vector<engine::Touch*>& touches);
     void onTouchesEnded();
-    bool entryFinished() const;
     engine::Node* treeOfEntry(int index) const;
     void setCounter(int tag, int value);
     void dropOpponentMarker();

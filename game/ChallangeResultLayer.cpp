@@ -32,11 +32,6 @@ const char* const kResultAtlas = "Image/result/result3@2x.plist";
 const char* const kScoreFont = "Image/font/score.fnt";
 const char* const kNameFont = "Arial-BoldMT";
 
-BasePlayLayer* RunningPlayLayer() {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene ? scene->getPlayLayer() : nullptr;
-}
-
 // A sprite of a frame at a top-down layout position, added with tag and z.
 Sprite* AddSprite(Node* parent, const std::string& frame, int tag, float x, float y, float scale = 1.0f,
                   bool visible = true) {
@@ -334,7 +329,7 @@ void ChallangeResultLayer::updateGame(float dt) {
                                              InterstitialDispatcher::getInstance()->IsLoaded())) {
                     m_state = 15;
                 } else {
-                    if (BasePlayLayer* play = RunningPlayLayer()) play->RetryGame(0.0f);
+                    if (BasePlayLayer* play = GameScene::RunningPlayLayer()) play->RetryGame(0.0f);
                     m_state = 17;
                 }
                 PlayLayerUtil::PlayEffect("Sound/hit.wav");
@@ -347,7 +342,7 @@ void ChallangeResultLayer::updateGame(float dt) {
                 break;
             case 16:
                 if (InterstitialDispatcher::getInstance()->IsClose()) {
-                    if (BasePlayLayer* play = RunningPlayLayer()) play->RetryGame(0.0f);
+                    if (BasePlayLayer* play = GameScene::RunningPlayLayer()) play->RetryGame(0.0f);
                     PlayLayerUtil::PlayEffect("Sound/hit.wav");
                     m_state = 17;
                 }
@@ -362,7 +357,7 @@ void ChallangeResultLayer::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (m_state != 2 && m_state != 12) return;
     for (Touch* touch : touches) {
         if (Hit(this, TAG_TITLE_BUTTON, touch)) {
-            if (BasePlayLayer* play = RunningPlayLayer()) play->ReturnTitle();
+            if (BasePlayLayer* play = GameScene::RunningPlayLayer()) play->ReturnTitle();
             PlayLayerUtil::PlayEffect("Sound/hit.wav");
             IconAd::SetVisible(false);
             break;

@@ -144,6 +144,14 @@ bool GameScene::initWithMode(GameSceneMode mode, void* arg) {
     return true;
 }
 
+BasePlayLayer* GameScene::RunningPlayLayer() {
+    return m_g_GameSceneInstance ? m_g_GameSceneInstance->getPlayLayer() : nullptr;
+}
+
+bool GameScene::IsRunningEntryFinished() {
+    return m_g_GameSceneInstance == nullptr || m_g_GameSceneInstance->isEntryFinished();
+}
+
 BasePlayLayer* GameScene::getPlayLayer() const {
     return dynamic_cast<BasePlayLayer*>(getChildByTag(kPlayLayerTag));
 }

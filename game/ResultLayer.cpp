@@ -34,11 +34,6 @@ constexpr int kParadeActionTag = 99;
 constexpr int kHopActionTag = 100;
 constexpr int kSquirrels = 8;
 
-BasePlayLayer* RunningPlayLayer() {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene ? scene->getPlayLayer() : nullptr;
-}
-
 // A sprite of a frame at a top-down layout position, added with tag and z.
 Sprite* AddSprite(Node* parent, const char* frame, int tag, float x, float y, float scale = 1.0f) {
     IntrusivePtr<Sprite> sprite = Sprite::fromFrameName(frame);
@@ -109,7 +104,7 @@ bool ResultLayer::init() {
 }
 
 DataRankingManager::Kind ResultLayer::rankingKind() const {
-    BasePlayLayer* play = RunningPlayLayer();
+    BasePlayLayer* play = GameScene::RunningPlayLayer();
     if (play) return play->GetRankingKind();
     return m_mode <= GameScene::GAME_SCENE_MODE_LV99 ? static_cast<DataRankingManager::Kind>(m_mode)
                                                      : DataRankingManager::KIND_CHALLENGE;
@@ -386,7 +381,7 @@ void ResultLayer::updateGame(float dt) {
                 goOn = true;
                 break;
             case 22: {
-                BasePlayLayer* play = RunningPlayLayer();
+                BasePlayLayer* play = GameScene::RunningPlayLayer();
                 if (InterstitialPacing::Step(CommonGlobal::getInstance()->m_interstitial_count,
                                              InterstitialDispatcher::getInstance()->IsLoaded())) {
                     m_state = 23;
@@ -404,7 +399,7 @@ void ResultLayer::updateGame(float dt) {
                 break;
             case 24:
                 if (InterstitialDispatcher::getInstance()->IsClose()) {
-                    if (BasePlayLayer* play = RunningPlayLayer()) play->RetryGame(0.0f);
+                    if (BasePlayLayer* play = GameScene::RunningPlayLayer()) play->RetryGame(0.0f);
                     PlayLayerUtil::PlayEffect("Sound/hit.wav");
                     m_state = 25;
                 }
@@ -470,7 +465,7 @@ void ResultLayer::onTouchesBegan(const std::vector<Touch*>& touches) {
             for (Touch* touch : touches) {
                 bool hit = false;
                 if (PlayLayerUtil::HitChild(group, TAG_TITLE_BUTTON, touch)) {
-                    if (BasePlayLayer* play = RunningPlayLayer()) play->ReturnTitle();
+                    if (BasePlayLayer* play = GameScene::RunningPlayLayer()) play->ReturnTitle();
                     PlayLayerUtil::PlayEffect("Sound/hit.wav");
                     hit = true;
                 } else if (PlayLayerUtil::HitChild(group, TAG_RETRY_BUTTON, touch)) {

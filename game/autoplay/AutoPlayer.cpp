@@ -93,8 +93,7 @@ void AutoPlayer::step(float dt) {
         m_tapOpen = false;
         return;
     }
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    BasePlayLayer* layer = scene ? scene->getPlayLayer() : nullptr;
+    BasePlayLayer* layer = GameScene::RunningPlayLayer();
     auto* host = dynamic_cast<PlayMachine::Host*>(layer);
     // A challenge match is the ChallengeAutoPlayer's to play.
     if (!host || dynamic_cast<ChallangePlayLayer*>(layer)) return;

@@ -110,8 +110,7 @@ void ChallengeAutoPlayer::step(float dt) {
         }
         return;
     }
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    auto* play = scene ? dynamic_cast<ChallangePlayLayer*>(scene->getPlayLayer()) : nullptr;
+    auto* play = dynamic_cast<ChallangePlayLayer*>(GameScene::RunningPlayLayer());
     if (!play) return;
 
     auto* result =

@@ -27,8 +27,7 @@ namespace {
 constexpr float kFrame = GalleryShots::kFrame;
 
 ChallangePlayLayer* Play() {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene ? dynamic_cast<ChallangePlayLayer*>(scene->getPlayLayer()) : nullptr;
+    return dynamic_cast<ChallangePlayLayer*>(GameScene::RunningPlayLayer());
 }
 
 int PlayState() {
