@@ -5,13 +5,12 @@
 #include "BasePlayLayer.h"
 #include "ChallengeRules.h"
 #include "ClassData.h"
-#include "CommonGlobal.h"
 #include "DataPlayerManager.h"
 #include "GameScene.h"
 #include "IconAd.h"
 #include "InterstitialDispatcher.h"
-#include "InterstitialPacing.h"
 #include "PlayLayerUtil.h"
+#include "ResultRetry.h"
 #include "engine/animation/Appearance.h"
 #include "engine/animation/Motion.h"
 #include "engine/animation/Timing.h"
@@ -300,14 +299,7 @@ void ChallangeResultLayer::updateGame(float dt) {
                 goOn = true;
                 break;
             case 14:
-                if (InterstitialPacing::Step(CommonGlobal::getInstance()->m_interstitial_count,
-                                             InterstitialDispatcher::getInstance()->IsLoaded())) {
-                    m_state = 15;
-                } else {
-                    if (BasePlayLayer* play = GameScene::RunningPlayLayer()) play->RetryGame(0.0f);
-                    m_state = 17;
-                }
-                PlayLayerUtil::PlayEffect("Sound/hit.wav");
+                m_state = ResultRetry::Begin() ? 15 : 17;
                 break;
             case 15:
                 m_timer = 0.0f;
@@ -316,11 +308,7 @@ void ChallangeResultLayer::updateGame(float dt) {
                 goOn = true;
                 break;
             case 16:
-                if (InterstitialDispatcher::getInstance()->IsClose()) {
-                    if (BasePlayLayer* play = GameScene::RunningPlayLayer()) play->RetryGame(0.0f);
-                    PlayLayerUtil::PlayEffect("Sound/hit.wav");
-                    m_state = 17;
-                }
+                if (ResultRetry::RetryWhenAdClosed()) m_state = 17;
                 break;
             default:
                 break;

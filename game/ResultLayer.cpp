@@ -5,13 +5,12 @@
 
 #include "BasePlayLayer.h"
 #include "BaseWebAPI.h"
-#include "CommonGlobal.h"
 #include "DB_Player.h"
 #include "DataRankingManager.h"
 #include "IconAd.h"
 #include "InterstitialDispatcher.h"
-#include "InterstitialPacing.h"
 #include "PlayLayerUtil.h"
+#include "ResultRetry.h"
 #include "engine/animation/Appearance.h"
 #include "engine/animation/Motion.h"
 #include "engine/animation/Timing.h"
@@ -357,29 +356,16 @@ void ResultLayer::updateGame(float dt) {
                 m_state = 22;
                 goOn = true;
                 break;
-            case 22: {
-                BasePlayLayer* play = GameScene::RunningPlayLayer();
-                if (InterstitialPacing::Step(CommonGlobal::getInstance()->m_interstitial_count,
-                                             InterstitialDispatcher::getInstance()->IsLoaded())) {
-                    m_state = 23;
-                } else {
-                    if (play) play->RetryGame(0.0f);
-                    m_state = 25;
-                }
-                PlayLayerUtil::PlayEffect("Sound/hit.wav");
+            case 22:
+                m_state = ResultRetry::Begin() ? 23 : 25;
                 break;
-            }
             case 23:
                 m_state = 24;
                 InterstitialDispatcher::getInstance()->Display();
                 goOn = true;
                 break;
             case 24:
-                if (InterstitialDispatcher::getInstance()->IsClose()) {
-                    if (BasePlayLayer* play = GameScene::RunningPlayLayer()) play->RetryGame(0.0f);
-                    PlayLayerUtil::PlayEffect("Sound/hit.wav");
-                    m_state = 25;
-                }
+                if (ResultRetry::RetryWhenAdClosed()) m_state = 25;
                 break;
             default:
                 break;
