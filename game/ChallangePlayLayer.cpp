@@ -456,6 +456,10 @@ void ChallangePlayLayer::updateGame(float dt) {
 
 // --- The end of the match --------------------------------------------------------
 
+ChallangeResultLayer* ChallangePlayLayer::getResultLayer() const {
+    return dynamic_cast<ChallangeResultLayer*>(getChildByTag(TAG_RESULT_LAYER));
+}
+
 void ChallangePlayLayer::resultGame() {
     m_state = 32;
     pause();

@@ -113,8 +113,7 @@ void ChallengeAutoPlayer::step(float dt) {
     auto* play = dynamic_cast<ChallangePlayLayer*>(GameScene::RunningPlayLayer());
     if (!play) return;
 
-    auto* result =
-        dynamic_cast<ChallangeResultLayer*>(play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER));
+    ChallangeResultLayer* result = play->getResultLayer();
     if (!result) {
         stepPlay(play, dt);
         return;
@@ -172,8 +171,7 @@ void ChallengeAutoPlayer::finish(ChallangePlayLayer* play) {
     m_result.score = play->getTargetIndex();
     m_result.best = std::max(m_result.best, m_result.score);
     m_result.opponent = play->getOpponentScore();
-    if (auto* result =
-            dynamic_cast<ChallangeResultLayer*>(play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER)))
+    if (ChallangeResultLayer* result = play->getResultLayer())
         m_result.outcome = OutcomeName(result->getOutcome());
     m_result.points = ChallengeRules::ReadPoints(
         DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint);

@@ -35,10 +35,7 @@ int PlayState() {
 }
 
 ChallangeResultLayer* Result() {
-    ChallangePlayLayer* play = Play();
-    return play ? dynamic_cast<ChallangeResultLayer*>(
-                      play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER))
-                : nullptr;
+    return Play() ? Play()->getResultLayer() : nullptr;
 }
 
 int ResultState() {

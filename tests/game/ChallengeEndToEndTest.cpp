@@ -67,15 +67,8 @@ protected:
     bool until(const std::function<bool()>& pred, float seconds = 300.0f) {
         return m_session->runUntil(pred, static_cast<int>(seconds * kFramesPerSecond));
     }
-    ChallangePlayLayer* play() {
-        GameScene* scene = GameScene::m_g_GameSceneInstance;
-        return scene ? dynamic_cast<ChallangePlayLayer*>(scene->getPlayLayer()) : nullptr;
-    }
-    ChallangeResultLayer* result() {
-        return play() ? dynamic_cast<ChallangeResultLayer*>(
-                            play()->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER))
-                      : nullptr;
-    }
+    ChallangePlayLayer* play() { return dynamic_cast<ChallangePlayLayer*>(GameScene::RunningPlayLayer()); }
+    ChallangeResultLayer* result() { return play() ? play()->getResultLayer() : nullptr; }
     void tapChild(engine::Node* parent, int tag) {
         ASSERT_NE(parent, nullptr);
         engine::Node* node = parent->getChildByTag(tag);
