@@ -29,6 +29,16 @@ HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
     MovieRewardDispatcher::getInstance()->SetInterface(video);
     InterstitialDispatcher::getInstance()->SetInterface(new InterstitialInterface_Desktop());
 
+    ReloadRecords();
+    std::string name;
+    if (!options.name.empty() && !DB_Player::getInstance()->GetPlayerName(name)) {
+        DB_Player::getInstance()->SetPlayerName(options.name);
+        DB_Player::getInstance()->SavePlayerName();
+    }
+    return &video->Promotion();
+}
+
+void AutoplayServices::ReloadRecords() {
     DataSystemManager::getInstance()->Reload();
     DataKestrinManager::getInstance()->Reload();
     DataPlayerManager::getInstance()->Reload();
@@ -39,12 +49,6 @@ HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
     DB_Login::getInstance()->LoadUUID();
     DB_Player::getInstance()->SetPlayerName("");
     DB_Player::getInstance()->LoadPlayerName();
-    std::string name;
-    if (!options.name.empty() && !DB_Player::getInstance()->GetPlayerName(name)) {
-        DB_Player::getInstance()->SetPlayerName(options.name);
-        DB_Player::getInstance()->SavePlayerName();
-    }
-    return &video->Promotion();
 }
 
 void AutoplayServices::Unregister() {

@@ -6,6 +6,8 @@
 //
 //   AutoplayServices::Register(options)   register and load; the rewarded promotion (owned by its dispatcher)
 //   AutoplayServices::Unregister()        drop the promotions and the ranking client again
+//   AutoplayServices::ReloadRecords()     the save records and the account caches as the files hold them,
+//                                         as a new process starts from them (Register does it too)
 
 class HousePromotion;
 struct AutoplayOptions;
@@ -14,4 +16,5 @@ class AutoplayServices {
 public:
     static HousePromotion* Register(const AutoplayOptions& options);
     static void Unregister();
+    static void ReloadRecords();
 };
