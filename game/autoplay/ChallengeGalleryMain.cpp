@@ -58,22 +58,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     const std::string data =
         (std::filesystem::temp_directory_path() / "treeline-gallery-challenge-data").string();
-    std::filesystem::remove_all(data);
-
-    engine::sdl::RunnerOptions options;
-    options.windowWidth = 640;
-    options.windowHeight = 1136;
-    options.vsync = false;
-    options.assetRoot = TREELINE_AUTOPLAY_ASSET_DIR;
-    options.dataDir = data;
-    engine::sdl::Runner runner(options);
-    if (!runner.open()) {
-        std::fprintf(stderr, "treeline-gallery-challenge: no window\n");
-        return 1;
-    }
+    engine::sdl::Runner runner(GalleryShots::Window(data));
+    if (!GalleryShots::Open(runner, "treeline-gallery-challenge")) return 1;
     engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
-    sceneRunner.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
-    sceneRunner.setContentScaleFactor(2.0f);
 
     // A player of a few points who wins by enough to climb classes, then loses at the first tree.
     AutoplayOptions first;
