@@ -29,6 +29,7 @@
 #include <functional>
 #include <string>
 
+#include "AutoplayFinger.h"
 #include "AutoplayOptions.h"
 #include "PlayMachine.h"
 #include "engine/base/Vec2.h"
@@ -85,8 +86,6 @@ private:
         PlayMachine* machine;
     };
 
-    void touch(engine::Touch::Phase phase, const engine::Vec2& world);
-    bool tapNode(const engine::Node* node);
     void stepPlay(const _tGame& play, float dt);
     bool stepOverlays(const _tGame& play, float dt);
     void finish(const _tGame& play);
@@ -98,8 +97,7 @@ private:
     double m_elapsed = 0.0;
 
     // A tap is a touch began in one frame and ended in the next.
-    bool m_tapOpen = false;
-    engine::Vec2 m_tapPoint;
+    AutoplayFinger m_finger;
 
     // The grow button while it is held.
     bool m_holding = false;

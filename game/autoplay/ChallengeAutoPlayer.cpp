@@ -24,11 +24,6 @@ constexpr int kTouchId = 8;
 // Seconds a shown button is given before it is pressed, like a person's reaction.
 constexpr float kButtonSettle = 0.35f;
 
-Vec2 WorldCentre(const Node* node) {
-    const Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
 bool Shown(const Node* node) {
     return node && node->isVisible();
 }
@@ -48,7 +43,8 @@ const char* OutcomeName(ChallangeResultLayer::Outcome outcome) {
 
 }  // namespace
 
-ChallengeAutoPlayer::ChallengeAutoPlayer(const AutoplayOptions& options) : m_options(options) {}
+ChallengeAutoPlayer::ChallengeAutoPlayer(const AutoplayOptions& options)
+    : m_options(options), m_finger(kTouchId) {}
 
 ChallengeAutoPlayer::~ChallengeAutoPlayer() {
     detach();
@@ -80,32 +76,15 @@ void ChallengeAutoPlayer::playOn() {
     m_resultTime = 0.0f;
 }
 
-void ChallengeAutoPlayer::touch(Touch::Phase phase, const Vec2& world) {
-    const Vec2 px = SceneRunner::shared().view().designToPixel(world);
-    SceneRunner::shared().queueTouches(phase, {{kTouchId, px.x, px.y}});
-}
-
-bool ChallengeAutoPlayer::tapNode(const Node* node) {
-    if (!node) return false;
-    m_tapPoint = WorldCentre(node);
-    touch(Touch::Phase::Began, m_tapPoint);
-    m_tapOpen = true;
-    return true;
-}
-
 void ChallengeAutoPlayer::step(float dt) {
     if (m_finished) return;
-    if (m_tapOpen) {
-        touch(Touch::Phase::Ended, m_tapPoint);
-        m_tapOpen = false;
-        return;
-    }
+    if (m_finger.releaseTap()) return;
     if (AnnounceLocalScene* announce = AnnounceLocalScene::m_g_AnnounceSceneInstance) {
         AnnounceLocalLayer* layer = announce->getAnnounceLayer();
         // The start button of the announcement that is running (not one fading out).
         if (layer && layer->getState() == 8 &&
             SceneRunner::shared().getRunningScene() == announce->getParent()) {
-            tapNode(layer->getChildByTag(AnnounceLocalLayer::TAG_START_BUTTON));
+            m_finger.tap(layer->getChildByTag(AnnounceLocalLayer::TAG_START_BUTTON));
             m_missDone = false;
         }
         return;
@@ -127,7 +106,7 @@ void ChallengeAutoPlayer::step(float dt) {
     if (result->getState() == 2) {
         Node* next = result->getChildByTag(ChallangeResultLayer::TAG_NEXT_BUTTON);
         if (Shown(next)) {
-            if (m_resultTime >= kButtonSettle) tapNode(next);
+            if (m_resultTime >= kButtonSettle) m_finger.tap(next);
         } else {
             finish(play);
         }
@@ -143,7 +122,7 @@ void ChallengeAutoPlayer::stepPlay(ChallangePlayLayer* play, float dt) {
         // Released once grown long enough (the release reaches the game before the next growth);
         // a press that did not start the growth is lifted again.
         if ((state == 15 && m_held + dt * 0.5f >= m_holdTarget) || state == 13 || state > 15) {
-            touch(Touch::Phase::Ended, m_holdPoint);
+            m_finger.touch(Touch::Phase::Ended, m_holdPoint);
             m_holding = false;
         }
         return;
@@ -159,8 +138,8 @@ void ChallengeAutoPlayer::stepPlay(ChallangePlayLayer* play, float dt) {
         AutoPlayer::AimLength(next.x, PlayLayer::getTreeWidth(next.kind), play->getLongestStick(), miss);
     m_holdTarget = length / StickRule::kGrowthRate;
     m_held = 0.0f;
-    m_holdPoint = WorldCentre(button);
-    touch(Touch::Phase::Began, m_holdPoint);
+    m_holdPoint = AutoplayFinger::WorldCentre(button);
+    m_finger.touch(Touch::Phase::Began, m_holdPoint);
     m_holding = true;
     if (miss) m_missDone = true;
 }

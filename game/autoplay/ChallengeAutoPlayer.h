@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 
+#include "AutoplayFinger.h"
 #include "AutoplayOptions.h"
 #include "engine/base/Vec2.h"
 #include "engine/input/Touch.h"
@@ -58,8 +59,6 @@ public:
     std::function<void()> onFinished;
 
 private:
-    void touch(engine::Touch::Phase phase, const engine::Vec2& world);
-    bool tapNode(const engine::Node* node);
     void stepPlay(ChallangePlayLayer* play, float dt);
     void finish(ChallangePlayLayer* play);
 
@@ -68,8 +67,7 @@ private:
     bool m_finished = false;
     int m_matches = 0;
 
-    bool m_tapOpen = false;
-    engine::Vec2 m_tapPoint;
+    AutoplayFinger m_finger;  // a tap: began in one step, ended in the next
     bool m_holding = false;
     float m_held = 0.0f;        // seconds the stick has grown
     float m_holdTarget = 0.0f;  // seconds it must grow

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoplayFinger.h"
 #include "engine/base/Vec2.h"
 #include "engine/input/Touch.h"
 
@@ -48,8 +49,7 @@ private:
     int m_mode;
     bool m_attached = false;
     bool m_in_game = false;
-    bool m_tap_open = false;
-    engine::Vec2 m_tap_point;
+    AutoplayFinger m_finger;  // a press: began in one step, ended in the next
     float m_calm = 0.0f;  // seconds the running screen has been waiting for a press
     std::vector<std::string> m_screens;
 };
