@@ -32,22 +32,9 @@ bool Shown(const Node* node) { return node && node->isVisible(); }
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(const AutoplayOptions& options) : m_options(options), m_finger(kTouchId) {
+AutoPlayer::AutoPlayer(const AutoplayOptions& options)
+    : m_options(options), m_stepper(kStepKey, [this](float dt) { step(dt); }), m_finger(kTouchId) {
     m_result.mode = options.mode;
-}
-
-AutoPlayer::~AutoPlayer() { detach(); }
-
-void AutoPlayer::attach() {
-    if (m_attached) return;
-    m_attached = true;
-    SceneRunner::shared().scheduler().schedule([this](float dt) { step(dt); }, kStepKey);
-}
-
-void AutoPlayer::detach() {
-    if (!m_attached) return;
-    m_attached = false;
-    SceneRunner::shared().scheduler().unschedule(kStepKey);
 }
 
 std::string AutoPlayer::resultLine() const {

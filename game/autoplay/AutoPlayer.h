@@ -31,6 +31,7 @@
 
 #include "AutoplayFinger.h"
 #include "AutoplayOptions.h"
+#include "AutoplayStep.h"
 #include "PlayMachine.h"
 #include "engine/base/Vec2.h"
 #include "engine/input/Touch.h"
@@ -59,12 +60,11 @@ public:
     };
 
     explicit AutoPlayer(const AutoplayOptions& options);
-    ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
-    void attach();
-    void detach();
+    void attach() { m_stepper.attach(); }
+    void detach() { m_stepper.detach(); }
     void step(float dt);
     void setRewardedVideo(HousePromotion* promotion) { m_video = promotion; }
 
@@ -92,7 +92,7 @@ private:
 
     AutoplayOptions m_options;
     HousePromotion* m_video = nullptr;
-    bool m_attached = false;
+    AutoplayStep m_stepper;  // runs step() every frame while attached
     bool m_finished = false;
     double m_elapsed = 0.0;
 

@@ -44,23 +44,7 @@ const char* OutcomeName(ChallangeResultLayer::Outcome outcome) {
 }  // namespace
 
 ChallengeAutoPlayer::ChallengeAutoPlayer(const AutoplayOptions& options)
-    : m_options(options), m_finger(kTouchId) {}
-
-ChallengeAutoPlayer::~ChallengeAutoPlayer() {
-    detach();
-}
-
-void ChallengeAutoPlayer::attach() {
-    if (m_attached) return;
-    m_attached = true;
-    SceneRunner::shared().scheduler().schedule([this](float dt) { step(dt); }, kStepKey);
-}
-
-void ChallengeAutoPlayer::detach() {
-    if (!m_attached) return;
-    m_attached = false;
-    SceneRunner::shared().scheduler().unschedule(kStepKey);
-}
+    : m_options(options), m_stepper(kStepKey, [this](float dt) { step(dt); }), m_finger(kTouchId) {}
 
 std::string ChallengeAutoPlayer::resultLine() const {
     char line[192];

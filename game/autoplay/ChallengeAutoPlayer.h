@@ -24,6 +24,7 @@
 
 #include "AutoplayFinger.h"
 #include "AutoplayOptions.h"
+#include "AutoplayStep.h"
 #include "engine/base/Vec2.h"
 #include "engine/input/Touch.h"
 
@@ -43,12 +44,11 @@ public:
     };
 
     explicit ChallengeAutoPlayer(const AutoplayOptions& options);
-    ~ChallengeAutoPlayer();
     ChallengeAutoPlayer(const ChallengeAutoPlayer&) = delete;
     ChallengeAutoPlayer& operator=(const ChallengeAutoPlayer&) = delete;
 
-    void attach();
-    void detach();
+    void attach() { m_stepper.attach(); }
+    void detach() { m_stepper.detach(); }
     void step(float dt);
     bool isFinished() const { return m_finished; }
     const _tResult& result() const { return m_result; }
@@ -63,7 +63,7 @@ private:
     void finish(ChallangePlayLayer* play);
 
     AutoplayOptions m_options;
-    bool m_attached = false;
+    AutoplayStep m_stepper;  // runs step() every frame while attached
     bool m_finished = false;
     int m_matches = 0;
 

@@ -44,23 +44,8 @@ int ModeButton(int mode) {
 
 }  // namespace
 
-MenuPilot::MenuPilot(int mode) : m_mode(mode), m_finger(kTouchId) {}
-
-MenuPilot::~MenuPilot() {
-    detach();
-}
-
-void MenuPilot::attach() {
-    if (m_attached) return;
-    m_attached = true;
-    SceneRunner::shared().scheduler().schedule([this](float dt) { step(dt); }, kStepKey);
-}
-
-void MenuPilot::detach() {
-    if (!m_attached) return;
-    m_attached = false;
-    SceneRunner::shared().scheduler().unschedule(kStepKey);
-}
+MenuPilot::MenuPilot(int mode)
+    : m_mode(mode), m_stepper(kStepKey, [this](float dt) { step(dt); }), m_finger(kTouchId) {}
 
 void MenuPilot::seen(const char* screen) {
     if (m_screens.empty() || m_screens.back() != screen) {
