@@ -16,6 +16,7 @@
 #include "engine/text/SystemText.h"
 
 using namespace engine;
+using PlayLayerUtil::AddTopSprite;
 using PlayLayerUtil::TopY;
 
 namespace {
@@ -28,15 +29,6 @@ const char* const kFont = "Arial-BoldMT";
 AnnounceLocalLayer::SceneFactory& TitleScene() {
     static AnnounceLocalLayer::SceneFactory s_title;
     return s_title;
-}
-
-Sprite* AddSprite(Node* parent, const char* frame, int tag, float x, float y, float scale = 1.0f) {
-    IntrusivePtr<Sprite> sprite = Sprite::fromFrameName(frame);
-    if (!sprite) return nullptr;
-    sprite->setPosition(x, TopY(y));
-    sprite->setScale(scale);
-    parent->addChild(sprite, tag, tag);
-    return sprite.get();
 }
 
 std::string ClassName(int points) {
@@ -74,12 +66,12 @@ bool AnnounceLocalLayer::init() {
 }
 
 void AnnounceLocalLayer::initLocal() {
-    AddSprite(this, "bg_announce_0.png", TAG_BG_UPPER, 160.0f, 181.5f, 1.25f);
-    AddSprite(this, "bg_announce_1.png", TAG_BG_LOWER, 160.0f, 510.0f, 1.25f);
-    if (Sprite* vs = AddSprite(this, "announce_vs.png", TAG_VS, 160.0f, 380.5f)) vs->setVisible(false);
-    AddSprite(this, "announce_info1.png", TAG_PLAYER_CARD, 160.0f, 296.0f);
-    AddSprite(this, "announce_info2.png", TAG_OPPONENT_CARD, 480.0f, 467.0f);
-    if (Sprite* start = AddSprite(this, "btn_vs_start.png", TAG_START_BUTTON, 160.0f, 572.0f))
+    AddTopSprite(this, "bg_announce_0.png", TAG_BG_UPPER, 160.0f, 181.5f, 1.25f);
+    AddTopSprite(this, "bg_announce_1.png", TAG_BG_LOWER, 160.0f, 510.0f, 1.25f);
+    if (Sprite* vs = AddTopSprite(this, "announce_vs.png", TAG_VS, 160.0f, 380.5f)) vs->setVisible(false);
+    AddTopSprite(this, "announce_info1.png", TAG_PLAYER_CARD, 160.0f, 296.0f);
+    AddTopSprite(this, "announce_info2.png", TAG_OPPONENT_CARD, 480.0f, 467.0f);
+    if (Sprite* start = AddTopSprite(this, "btn_vs_start.png", TAG_START_BUTTON, 160.0f, 572.0f))
         start->setVisible(false);
 
     for (int i = 0; i < 2; ++i) {

@@ -4,12 +4,10 @@
 #include "CommonGlobal.h"
 #include "DB_Player.h"
 #include "DataPlayerManager.h"
-#include "ExitAdDispatcher.h"
+#include "ExitAdKey.h"
 #include "IconAd.h"
 #include "NameData.h"
 #include "engine/base/Random.h"
-#include "engine/input/InputListener.h"
-#include "engine/scene/SceneRunner.h"
 
 AnnounceLocalScene* AnnounceLocalScene::m_g_AnnounceSceneInstance = nullptr;
 
@@ -49,12 +47,7 @@ engine::IntrusivePtr<engine::Scene> AnnounceLocalScene::sceneForNextMatch() {
 
 bool AnnounceLocalScene::init() {
     if (!engine::Layer::init()) return false;
-    engine::IntrusivePtr<engine::KeyListener> keys = engine::KeyListener::create();
-    if (!keys) return false;
-    keys->onKeyPressed = [](engine::KeyCode key, engine::InputEvent*) {
-        if (key == engine::KeyCode::Back) ExitAdDispatcher::getInstance()->Display();
-    };
-    engine::SceneRunner::shared().inputRouter().attach(keys, this);
+    if (!ExitAdKey::Attach(this)) return false;
     IconAd::Load(CommonGlobal::getInstance()->m_icon_url.c_str());
     return true;
 }

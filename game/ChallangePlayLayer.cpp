@@ -308,11 +308,6 @@ void ChallangePlayLayer::onTouchesEnded() {
 
 // --- The step machine ------------------------------------------------------------
 
-bool ChallangePlayLayer::entryFinished() const {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene == nullptr || scene->isEntryFinished();
-}
-
 void ChallangePlayLayer::setCounter(int tag, int value) {
     if (auto* counter = dynamic_cast<BitmapText*>(getChildByTag(tag)))
         counter->setString(std::to_string(value));
@@ -330,7 +325,7 @@ void ChallangePlayLayer::updateGame(float dt) {
         goOn = false;
         switch (m_state) {
             case 0:
-                if (entryFinished()) {
+                if (GameScene::IsRunningEntryFinished()) {
                     m_timer = 0.0f;
                     m_state = 1;
                     goOn = true;
@@ -460,6 +455,10 @@ void ChallangePlayLayer::updateGame(float dt) {
 }
 
 // --- The end of the match --------------------------------------------------------
+
+ChallangeResultLayer* ChallangePlayLayer::getResultLayer() const {
+    return dynamic_cast<ChallangeResultLayer*>(getChildByTag(TAG_RESULT_LAYER));
+}
 
 void ChallangePlayLayer::resultGame() {
     m_state = 32;

@@ -32,6 +32,7 @@
 // Observation (read only; the autoplay player and the tests)
 //   getState() / getTargetIndex() / getOpponentScore() / getSeason() / getPlayCount()
 //   getStickLength() / getLongestStick() / getCourseEntry(i) / getMatch()
+//   getResultLayer()              the challenge result (child 192) once the match has ended, else null
 //
 // Node tags (tag doubles as z-order): 0, 1 sky; 2, 3 ground; 4 start tree; 5-164 tree
 // pool; 167 stick; 168 last stick; 169 falling player; 170 player; 171 header; 172,
@@ -47,6 +48,8 @@
 #include "TreePool.h"
 #include "engine/animation/Action.h"
 #include "engine/input/Touch.h"
+
+class ChallangeResultLayer;
 
 class ChallangePlayLayer : public BasePlayLayer, public PlayMachine::Host {
 public:
@@ -136,6 +139,7 @@ public:
     float getLongestStick() const { return m_machine.longestStick(); }
     const PlayCourse::_tPlayCourseData& getCourseEntry(int index) const { return m_course.entry(index); }
     const _tPlayLayerArg& getMatch() const { return m_arg; }
+    ChallangeResultLayer* getResultLayer() const;
 
     // PlayMachine::Host (the machine's own step machine is not run here; only its turn steps)
     int courseLength() override { return PlayCourse::kTreeCount; }
@@ -150,7 +154,6 @@ public:
 private:
     void onTouchesBegan(const std::vector<engine::Touch*>& touches);
     void onTouchesEnded();
-    bool entryFinished() const;
     engine::Node* treeOfEntry(int index) const;
     void setCounter(int tag, int value);
     void dropOpponentMarker();

@@ -5,13 +5,12 @@
 #include "BasePlayLayer.h"
 #include "ChallengeRules.h"
 #include "ClassData.h"
-#include "CommonGlobal.h"
 #include "DataPlayerManager.h"
 #include "GameScene.h"
 #include "IconAd.h"
 #include "InterstitialDispatcher.h"
-#include "InterstitialPacing.h"
 #include "PlayLayerUtil.h"
+#include "ResultRetry.h"
 #include "engine/animation/Appearance.h"
 #include "engine/animation/Motion.h"
 #include "engine/animation/Timing.h"
@@ -24,46 +23,20 @@
 #include "engine/text/SystemText.h"
 
 using namespace engine;
+using PlayLayerUtil::AddScoreText;
+using PlayLayerUtil::AddTopSprite;
 using PlayLayerUtil::TopY;
 
 namespace {
 
 const char* const kResultAtlas = "Image/result/result3@2x.plist";
-const char* const kScoreFont = "Image/font/score.fnt";
 const char* const kNameFont = "Arial-BoldMT";
-
-BasePlayLayer* RunningPlayLayer() {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene ? scene->getPlayLayer() : nullptr;
-}
-
-// A sprite of a frame at a top-down layout position, added with tag and z.
-Sprite* AddSprite(Node* parent, const std::string& frame, int tag, float x, float y, float scale = 1.0f,
-                  bool visible = true) {
-    IntrusivePtr<Sprite> sprite = Sprite::fromFrameName(frame);
-    if (!sprite) return nullptr;
-    sprite->setPosition(x, TopY(y));
-    sprite->setScale(scale);
-    sprite->setVisible(visible);
-    parent->addChild(sprite, tag, tag);
-    return sprite.get();
-}
 
 Node* AddName(Node* parent, const std::string& text, float size, int tag, float x, float y) {
     IntrusivePtr<SystemText> label = SystemText::create(text, kNameFont, size);
     if (!label) return nullptr;
     label->setColor(Color(0, 0, 0));
     label->setPosition(x, TopY(y));
-    parent->addChild(label, tag, tag);
-    return label.get();
-}
-
-BitmapText* AddNumber(Node* parent, int value, int tag, float x, float y, float scale) {
-    IntrusivePtr<BitmapText> label = BitmapText::create(std::to_string(value), kScoreFont);
-    if (!label) return nullptr;
-    label->setColor(Color(0, 0, 0));
-    label->setPosition(x, TopY(y));
-    label->setScale(scale);
     parent->addChild(label, tag, tag);
     return label.get();
 }
@@ -110,21 +83,22 @@ bool ChallangeResultLayer::init() {
     InterstitialDispatcher::getInstance()->Load();
     m_leaveRequested = false;
     PlayLayerUtil::AddAtlas(kResultAtlas);
-    AddSprite(this, "bg_result_challenge.png", TAG_PANEL, 160.0f, 376.0f, 1.25f);
-    AddSprite(this, "bg_result_star.png", TAG_STAR_PANEL, 160.0f, 379.0f, 1.25f, false);
+    AddTopSprite(this, "bg_result_challenge.png", TAG_PANEL, 160.0f, 376.0f, 1.25f);
+    AddTopSprite(this, "bg_result_star.png", TAG_STAR_PANEL, 160.0f, 379.0f, 1.25f, false);
     if (IntrusivePtr<ColorLayer> dim = ColorLayer::create(Color(0, 0, 0, 200)))
         addChild(dim, TAG_DIM, TAG_DIM);
-    AddSprite(this, "btn_title.png", TAG_TITLE_BUTTON, 90.0f, 514.0f, 1.25f, false);
-    AddSprite(this, "btn_retry.png", TAG_RETRY_BUTTON, 231.0f, 514.0f, 1.25f, false);
-    AddSprite(this, "btn_next.png", TAG_NEXT_BUTTON, 160.0f, 517.0f, 1.0f, false);
-    if (Sprite* banner = AddSprite(this, "result_rank_info.png", TAG_BANNER, -160.0f, 379.0f, 1.0f, false)) {
+    AddTopSprite(this, "btn_title.png", TAG_TITLE_BUTTON, 90.0f, 514.0f, 1.25f, false);
+    AddTopSprite(this, "btn_retry.png", TAG_RETRY_BUTTON, 231.0f, 514.0f, 1.25f, false);
+    AddTopSprite(this, "btn_next.png", TAG_NEXT_BUTTON, 160.0f, 517.0f, 1.0f, false);
+    if (Sprite* banner =
+            AddTopSprite(this, "result_rank_info.png", TAG_BANNER, -160.0f, 379.0f, 1.0f, false)) {
         if (IntrusivePtr<SystemText> label = SystemText::create("", kNameFont, 34.0f)) {
             label->setColor(Color(0, 0, 0));  // black, like every label of the screen
             label->setPosition(135.0f, 118.0f);
             banner->addChild(label, TAG_BANNER_LABEL, TAG_BANNER_LABEL);
         }
     }
-    AddSprite(this, "bg_housead_2.png", TAG_ICON_STRIP, 160.0f, 648.5f, 1.0f, false);
+    AddTopSprite(this, "bg_housead_2.png", TAG_ICON_STRIP, 160.0f, 648.5f, 1.0f, false);
 
     for (IntrusivePtr<Action>& pop : m_starPop) {
         pop = Sequence::create({Visibility::hide(), Fade::toTransparent(0.0f), Scale::toFactor(0.0f, 2.0f),
@@ -182,12 +156,12 @@ void ChallangeResultLayer::UpdateResult(const _tArg* arg) {
 
             const int badge =
                 classes->GetClassInfo(static_cast<unsigned int>(classes->GetClass(points))).m_badge;
-            if (BitmapText* counter =
-                    AddNumber(this, m_pointsToAdd, TAG_POINTS_TO_ADD, 207.0f, 311.0f, 0.86667f))
+            if (BitmapText* counter = AddScoreText(this, std::to_string(m_pointsToAdd), TAG_POINTS_TO_ADD,
+                                                   207.0f, 311.0f, 0.86667f))
                 counter->setVisible(false);
             if (Node* name = AddName(this, ClassName(points), 24.0f, TAG_CLASS_NAME, 195.0f, 460.0f))
                 name->setVisible(false);
-            AddSprite(this, StarFrame(badge), TAG_BADGE, 100.0f, 310.0f, 1.25f, false);
+            AddTopSprite(this, StarFrame(badge), TAG_BADGE, 100.0f, 310.0f, 1.25f, false);
             // The stars sit in the star panel, in its own coordinates (y up).
             if (Node* panel = getChildByTag(TAG_STAR_PANEL)) {
                 for (int i = 0; i < kStars; ++i) {
@@ -216,9 +190,9 @@ void ChallangeResultLayer::UpdateResult(const _tArg* arg) {
         const float e = player ? 301.0f : 411.0f;
         char frame[40];
         std::snprintf(frame, sizeof frame, "bg_result_player%d.png", number);
-        AddSprite(this, frame, TAG_RESULT_PLAYER + side, 160.0f, e + 22.0f, 1.25f);
-        AddNumber(this, player ? m_arg.m_playerScore : m_arg.m_opponentScore, TAG_SCORE_PLAYER + side, 202.0f,
-                  e + 11.0f, 1.03334f);
+        AddTopSprite(this, frame, TAG_RESULT_PLAYER + side, 160.0f, e + 22.0f, 1.25f);
+        AddScoreText(this, std::to_string(player ? m_arg.m_playerScore : m_arg.m_opponentScore),
+                     TAG_SCORE_PLAYER + side, 202.0f, e + 11.0f, 1.03334f);
         if (Node* name = AddName(this, player ? m_arg.m_playerName : m_arg.m_opponentName, 18.0f,
                                  TAG_NAME_PLAYER + side, 133.0f, e + 50.0f)) {
             // Anchored at its left middle.
@@ -230,12 +204,7 @@ void ChallangeResultLayer::UpdateResult(const _tArg* arg) {
 }
 
 void ChallangeResultLayer::showIconAd(float delay) {
-    if (!IconAd::IsLoadSuccess()) return;
-    Node* strip = getChildByTag(TAG_ICON_STRIP);
-    if (!strip) return;
-    strip->runAction(Sequence::create({Wait::create(delay), Visibility::show(),
-                                       Move::toPoint(0.1f, Vec2(160.0f, TopY(558.5f))),
-                                       Call::create([] { IconAd::SetVisible(true); })}));
+    IconAd::SlideInStrip(getChildByTag(TAG_ICON_STRIP), delay);
 }
 
 void ChallangeResultLayer::replaceScene() {
@@ -330,14 +299,7 @@ void ChallangeResultLayer::updateGame(float dt) {
                 goOn = true;
                 break;
             case 14:
-                if (InterstitialPacing::Step(CommonGlobal::getInstance()->m_interstitial_count,
-                                             InterstitialDispatcher::getInstance()->IsLoaded())) {
-                    m_state = 15;
-                } else {
-                    if (BasePlayLayer* play = RunningPlayLayer()) play->RetryGame(0.0f);
-                    m_state = 17;
-                }
-                PlayLayerUtil::PlayEffect("Sound/hit.wav");
+                m_state = ResultRetry::Begin() ? 15 : 17;
                 break;
             case 15:
                 m_timer = 0.0f;
@@ -346,11 +308,7 @@ void ChallangeResultLayer::updateGame(float dt) {
                 goOn = true;
                 break;
             case 16:
-                if (InterstitialDispatcher::getInstance()->IsClose()) {
-                    if (BasePlayLayer* play = RunningPlayLayer()) play->RetryGame(0.0f);
-                    PlayLayerUtil::PlayEffect("Sound/hit.wav");
-                    m_state = 17;
-                }
+                if (ResultRetry::RetryWhenAdClosed()) m_state = 17;
                 break;
             default:
                 break;
@@ -362,7 +320,7 @@ void ChallangeResultLayer::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (m_state != 2 && m_state != 12) return;
     for (Touch* touch : touches) {
         if (Hit(this, TAG_TITLE_BUTTON, touch)) {
-            if (BasePlayLayer* play = RunningPlayLayer()) play->ReturnTitle();
+            if (BasePlayLayer* play = GameScene::RunningPlayLayer()) play->ReturnTitle();
             PlayLayerUtil::PlayEffect("Sound/hit.wav");
             IconAd::SetVisible(false);
             break;

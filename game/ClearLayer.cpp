@@ -71,8 +71,7 @@ void ClearLayer::onTouchesBegan(const std::vector<Touch*>& touches) {
     for (Touch* touch : touches) {
         if (!getChildByTag(TAG_RESULT_BUTTON) || !PlayLayerUtil::HitChild(this, TAG_RESULT_BUTTON, touch)) continue;
         m_timeShown = -999.0f;
-        GameScene* scene = GameScene::m_g_GameSceneInstance;
-        if (BasePlayLayer* play = scene ? scene->getPlayLayer() : nullptr) play->ReturnFromClear();
+        if (BasePlayLayer* play = GameScene::RunningPlayLayer()) play->ReturnFromClear();
         PlayLayerUtil::PlayEffect("Sound/hit.wav");
         return;
     }

@@ -5,8 +5,7 @@
 
 #include "BasePlayLayer.h"
 #include "CommonGlobal.h"
-#include "ExitAdDispatcher.h"
-#include "engine/input/InputListener.h"
+#include "ExitAdKey.h"
 #include "engine/scene/SceneRunner.h"
 #include "engine/scene/SceneTransition.h"
 
@@ -120,12 +119,7 @@ void GameScene::SetLeaveScenes(SceneFactory title, SceneFactory nextMatch) {
 
 bool GameScene::init() {
     if (!engine::Layer::init()) return false;
-    engine::IntrusivePtr<engine::KeyListener> keys = engine::KeyListener::create();
-    if (!keys) return false;
-    keys->onKeyPressed = [](engine::KeyCode key, engine::InputEvent*) {
-        if (key == engine::KeyCode::Back) ExitAdDispatcher::getInstance()->Display();
-    };
-    engine::SceneRunner::shared().inputRouter().attach(keys, this);
+    if (!ExitAdKey::Attach(this)) return false;
     m_is_entry_finished = false;
     return true;
 }
@@ -142,6 +136,14 @@ bool GameScene::initWithMode(GameSceneMode mode, void* arg) {
     m_is_leaving = false;
     if (playLayer) addChild(playLayer, 0, kPlayLayerTag);
     return true;
+}
+
+BasePlayLayer* GameScene::RunningPlayLayer() {
+    return m_g_GameSceneInstance ? m_g_GameSceneInstance->getPlayLayer() : nullptr;
+}
+
+bool GameScene::IsRunningEntryFinished() {
+    return m_g_GameSceneInstance == nullptr || m_g_GameSceneInstance->isEntryFinished();
 }
 
 BasePlayLayer* GameScene::getPlayLayer() const {

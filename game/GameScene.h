@@ -11,6 +11,8 @@
 //   isEntryFinished()                true once the scene's entry transition has finished
 //   isLeaving()                      true once the scene has started to leave
 //   m_g_GameSceneInstance            the one live game scene, or null
+//   RunningPlayLayer()               the live game scene's play layer, or null (no live scene or no layer)
+//   IsRunningEntryFinished()         the live game scene's entry has finished; true when there is none
 //   SetPlayLayerFactory(mode, f)     replace the play layer class of a mode (tests); an empty f restores the built-in one
 //   SetLeaveScenes(title, nextMatch) the scene factories the game scene leaves for (set at start-up);
 //                                    without a next-match factory a next-match request leads to the title
@@ -46,6 +48,8 @@ public:
     static engine::IntrusivePtr<engine::Scene> scene(GameSceneMode mode, void* arg);
     static void SetPlayLayerFactory(GameSceneMode mode, PlayLayerFactory factory);
     static void SetLeaveScenes(SceneFactory title, SceneFactory nextMatch);
+    static BasePlayLayer* RunningPlayLayer();
+    static bool IsRunningEntryFinished();
 
     bool init() override;
     bool initWithMode(GameSceneMode mode, void* arg);

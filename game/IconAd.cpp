@@ -1,5 +1,10 @@
 #include "IconAd.h"
 
+#include "PlayLayerUtil.h"
+#include "engine/animation/Appearance.h"
+#include "engine/animation/Motion.h"
+#include "engine/animation/Timing.h"
+
 #ifdef TREELINE_HAVE_HTML_ICON
 #include "htmlIcon.h"
 #endif
@@ -17,5 +22,13 @@ bool IsLoadSuccess() { return false; }
 bool IsVisible() { return false; }
 void SetVisible(bool) {}
 #endif
+
+void SlideInStrip(engine::Node* strip, float delay) {
+    if (!IsLoadSuccess() || !strip) return;
+    strip->runAction(engine::Sequence::create(
+        {engine::Wait::create(delay), engine::Visibility::show(),
+         engine::Move::toPoint(0.1f, engine::Vec2(160.0f, PlayLayerUtil::TopY(558.5f))),
+         engine::Call::create([] { SetVisible(true); })}));
+}
 
 }  // namespace IconAd

@@ -7,6 +7,11 @@
 //   IconAd::IsLoadSuccess()    the last load succeeded
 //   IconAd::IsVisible()        the web view is shown
 //   IconAd::SetVisible(b)      show or hide the web view
+//   IconAd::SlideInStrip(strip, delay)   a result screen's icon strip, once the page has loaded: after
+//                              delay seconds strip shows and slides to (160, TopY(558.5)) in 0.1 s,
+//                              then the web view shows; nothing when the page has not loaded or for null
+
+#include "engine/scene/Node.h"
 
 namespace IconAd {
 
@@ -14,5 +19,6 @@ void Load(const char* url);
 bool IsLoadSuccess();
 bool IsVisible();
 void SetVisible(bool visible);
+void SlideInStrip(engine::Node* strip, float delay);
 
 }  // namespace IconAd

@@ -12,15 +12,6 @@
 
 using namespace engine;
 
-namespace {
-
-BasePlayLayer* RunningPlayLayer() {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene ? scene->getPlayLayer() : nullptr;
-}
-
-}  // namespace
-
 bool PauseLayer::init() {
     if (!Layer::init()) return false;
     schedule([this](float dt) { updateGame(dt); }, "updateGame");
@@ -89,7 +80,7 @@ void PauseLayer::replaceScene() {
 void PauseLayer::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (!isVisible()) return;
     for (Touch* touch : touches) {
-        BasePlayLayer* play = RunningPlayLayer();
+        BasePlayLayer* play = GameScene::RunningPlayLayer();
         if (PlayLayerUtil::HitChild(this, TAG_CONTINUE, touch)) {
             PlayLayerUtil::PlayEffect("Sound/hit.wav");
             if (play) play->ResumeGame(false);

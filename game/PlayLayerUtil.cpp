@@ -12,6 +12,8 @@ namespace PlayLayerUtil {
 
 namespace {
 
+const char* const kScoreFont = "Image/font/score.fnt";
+
 std::string TextureOf(const std::string& plist) {
     const std::string ext = ".plist";
     if (plist.size() > ext.size() && plist.compare(plist.size() - ext.size(), ext.size(), ext) == 0)
@@ -26,6 +28,28 @@ float LayoutY(float y) { return y + ApplicationConfig::getInstance()->m_offset_y
 float TopY(float y) { return 640.0f + ApplicationConfig::getInstance()->m_offset_y - y; }
 
 engine::Size WinSize() { return engine::SceneRunner::shared().getDesignSize(); }
+
+engine::Sprite* AddTopSprite(engine::Node* parent, const std::string& frame, int tag, float x, float y,
+                             float scale, bool visible) {
+    engine::IntrusivePtr<engine::Sprite> sprite = engine::Sprite::fromFrameName(frame);
+    if (!sprite) return nullptr;
+    sprite->setPosition(x, TopY(y));
+    sprite->setScale(scale);
+    sprite->setVisible(visible);
+    parent->addChild(sprite, tag, tag);
+    return sprite.get();
+}
+
+engine::BitmapText* AddScoreText(engine::Node* parent, const std::string& text, int tag, float x, float y,
+                                 float scale) {
+    engine::IntrusivePtr<engine::BitmapText> label = engine::BitmapText::create(text, kScoreFont);
+    if (!label) return nullptr;
+    label->setColor(engine::Color(0, 0, 0));
+    label->setPosition(x, TopY(y));
+    label->setScale(scale);
+    parent->addChild(label, tag, tag);
+    return label.get();
+}
 
 bool HitChild(const engine::Node* parent, int tag, const engine::Touch* touch) {
     if (!parent || !touch) return false;

@@ -5,6 +5,11 @@
 //   PlayLayerUtil::LayoutY(y)            a fixed layout y plus the vertical layout offset
 //   PlayLayerUtil::TopY(y)               a y written downward from the top line of the 640 layout
 //   PlayLayerUtil::WinSize()             the window (design units)
+//   PlayLayerUtil::AddTopSprite(parent, frame, tag, x, y[, scale, visible])   a sprite of a frame at
+//                                        (x, TopY(y)), added with tag and z = tag; null when the frame is
+//                                        missing
+//   PlayLayerUtil::AddScoreText(parent, text, tag, x, y, scale)   black text in the score font at
+//                                        (x, TopY(y)), added with tag and z = tag; null without the font
 //   PlayLayerUtil::HitChild(parent, tag, touch)   the touch lies in the bounding box of parent's
 //                                        child with that tag (false when there is none)
 //   PlayLayerUtil::PlayEffect(file[, loop])       play a sound effect; its id (0 without audio)
@@ -24,12 +29,18 @@
 #include "engine/base/Size.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/BitmapText.h"
 
 namespace PlayLayerUtil {
 
 float LayoutY(float y);
 float TopY(float y);
 engine::Size WinSize();
+engine::Sprite* AddTopSprite(engine::Node* parent, const std::string& frame, int tag, float x, float y,
+                             float scale = 1.0f, bool visible = true);
+engine::BitmapText* AddScoreText(engine::Node* parent, const std::string& text, int tag, float x, float y,
+                                 float scale);
 bool HitChild(const engine::Node* parent, int tag, const engine::Touch* touch);
 
 unsigned PlayEffect(const std::string& file, bool loop = false);

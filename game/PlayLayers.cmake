@@ -42,6 +42,7 @@ if(TARGET treeline_game)
     ${CMAKE_CURRENT_LIST_DIR}/PlayLayerUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayMachine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ResultRetry.cpp
   )
   target_link_libraries(treeline_game PUBLIC treeline_game_rules treeline_net)
   # The icon-ad strip of the pause menu and the result panel, when the web views are built.

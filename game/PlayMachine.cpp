@@ -271,11 +271,6 @@ void PlayMachine::touchesEnded() {
 
 // --- The step machine ------------------------------------------------------------
 
-bool PlayMachine::entryFinished() const {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene == nullptr || scene->isEntryFinished();
-}
-
 void PlayMachine::step(float dt) {
     Node* player = node(m_tags.player);
     Sprite* stick = static_cast<Sprite*>(node(m_tags.stick));
@@ -284,7 +279,7 @@ void PlayMachine::step(float dt) {
         goOn = false;
         switch (m_state) {
             case 0:
-                if (entryFinished()) {
+                if (GameScene::IsRunningEntryFinished()) {
                     m_timer = 0.0f;
                     m_state = 1;
                     goOn = true;

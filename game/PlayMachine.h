@@ -207,7 +207,6 @@ public:
     const _tTags& tags() const { return m_tags; }
 
 private:
-    bool entryFinished() const;
     void setGameChildrenPaused(bool paused);
     void buildContinueOffer();
     void hideContinueOffer();

@@ -5,13 +5,12 @@
 
 #include "BasePlayLayer.h"
 #include "BaseWebAPI.h"
-#include "CommonGlobal.h"
 #include "DB_Player.h"
 #include "DataRankingManager.h"
 #include "IconAd.h"
 #include "InterstitialDispatcher.h"
-#include "InterstitialPacing.h"
 #include "PlayLayerUtil.h"
+#include "ResultRetry.h"
 #include "engine/animation/Appearance.h"
 #include "engine/animation/Motion.h"
 #include "engine/animation/Timing.h"
@@ -22,49 +21,25 @@
 #include "engine/text/BitmapText.h"
 
 using namespace engine;
+using PlayLayerUtil::AddScoreText;
+using PlayLayerUtil::AddTopSprite;
 using PlayLayerUtil::TopY;
 
 namespace {
 
 const char* const kResultAtlas1 = "Image/result/result1@2x.plist";
 const char* const kResultAtlas2 = "Image/result/result2@2x.plist";
-const char* const kScoreFont = "Image/font/score.fnt";
 
 constexpr int kParadeActionTag = 99;
 constexpr int kHopActionTag = 100;
 constexpr int kSquirrels = 8;
 
-BasePlayLayer* RunningPlayLayer() {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene ? scene->getPlayLayer() : nullptr;
-}
-
-// A sprite of a frame at a top-down layout position, added with tag and z.
-Sprite* AddSprite(Node* parent, const char* frame, int tag, float x, float y, float scale = 1.0f) {
-    IntrusivePtr<Sprite> sprite = Sprite::fromFrameName(frame);
-    if (!sprite) return nullptr;
-    sprite->setPosition(x, TopY(y));
-    sprite->setScale(scale);
-    parent->addChild(sprite, tag, tag);
-    return sprite.get();
-}
-
-// The same with a repeat-forever animation over pattern % 0 ... count-1.
+// A sprite at a top-down layout position with a repeat-forever animation over pattern % 0 ... count-1.
 Sprite* AddAnimated(Node* parent, const char* frame, const char* pattern, int count, float delay, int tag,
                     float x, float y, float scale, bool reverse = false) {
-    Sprite* sprite = AddSprite(parent, frame, tag, x, y, scale);
+    Sprite* sprite = AddTopSprite(parent, frame, tag, x, y, scale);
     if (sprite) sprite->runAction(PlayLayerUtil::Forever(pattern, count, delay, reverse));
     return sprite;
-}
-
-BitmapText* AddLabel(Node* parent, const std::string& text, int tag, float x, float y, float scale) {
-    IntrusivePtr<BitmapText> label = BitmapText::create(text, kScoreFont);
-    if (!label) return nullptr;
-    label->setColor(Color(0, 0, 0));
-    label->setPosition(x, TopY(y));
-    label->setScale(scale);
-    parent->addChild(label, tag, tag);
-    return label.get();
 }
 
 void HideAtOnce(Node* node) {
@@ -109,7 +84,7 @@ bool ResultLayer::init() {
 }
 
 DataRankingManager::Kind ResultLayer::rankingKind() const {
-    BasePlayLayer* play = RunningPlayLayer();
+    BasePlayLayer* play = GameScene::RunningPlayLayer();
     if (play) return play->GetRankingKind();
     return m_mode <= GameScene::GAME_SCENE_MODE_LV99 ? static_cast<DataRankingManager::Kind>(m_mode)
                                                      : DataRankingManager::KIND_CHALLENGE;
@@ -138,34 +113,34 @@ void ResultLayer::createUpdateScoreLayer() {
     IntrusivePtr<Layer> banner = Layer::create();
     if (banner) {
         addChild(banner, TAG_NEWRECORD_GROUP, TAG_NEWRECORD_GROUP);
-        AddSprite(banner.get(), "bg_newrecord.png", 2, 160.0f, 242.0f);
+        AddTopSprite(banner.get(), "bg_newrecord.png", 2, 160.0f, 242.0f);
         AddAnimated(banner.get(), "newrecord_stare_0.png", "newrecord_stare_%d.png", 4, 0.13f, 4, 268.0f, 266.0f, 0.8f);
         if (Sprite* mirrored = AddAnimated(banner.get(), "newrecord_stare_0.png", "newrecord_stare_%d.png", 4, 0.13f,
                                            5, 52.0f, 266.0f, 0.8f, true))
             mirrored->setScaleX(-0.8f);
-        AddSprite(banner.get(), lv99 ? "newrecord_1.png" : "newrecord_0.png", 8, lv99 ? 114.5f : 205.0f,
-                  lv99 ? 277.5f : 278.0f);
+        AddTopSprite(banner.get(), lv99 ? "newrecord_1.png" : "newrecord_0.png", 8, lv99 ? 114.5f : 205.0f,
+                     lv99 ? 277.5f : 278.0f);
         AddAnimated(banner.get(), "title_newrecord.png", "title_newrecord_%d.png", 5, 0.13f, 3, 161.0f, 191.0f, 1.0f);
-        AddLabel(banner.get(), std::to_string(m_score), 7, lv99 ? 180.0f : 128.0f, 269.0f, 1.0f);
+        AddScoreText(banner.get(), std::to_string(m_score), 7, lv99 ? 180.0f : 128.0f, 269.0f, 1.0f);
     }
 
     AddAnimated(this, "rank_loading_0.png", "rank_loading_%d.png", 4, 0.13f, TAG_LOADING, 160.0f, 412.0f, 1.0f);
-    HideAtOnce(AddSprite(this, "rank_load_error.png", TAG_LOAD_ERROR, 160.0f, 403.0f));
-    HideAtOnce(AddSprite(this, "btn_road_retry.png", TAG_RETRY_LOADING, 80.0f, 524.0f));
-    HideAtOnce(AddSprite(this, "btn_next.png", TAG_ERROR_NEXT, 240.0f, 524.0f));
+    HideAtOnce(AddTopSprite(this, "rank_load_error.png", TAG_LOAD_ERROR, 160.0f, 403.0f));
+    HideAtOnce(AddTopSprite(this, "btn_road_retry.png", TAG_RETRY_LOADING, 80.0f, 524.0f));
+    HideAtOnce(AddTopSprite(this, "btn_next.png", TAG_ERROR_NEXT, 240.0f, 524.0f));
 
     IntrusivePtr<Layer> rankUp = Layer::create();
     if (rankUp) {
         rankUp->setPosition(320.0f, 0.0f);
         rankUp->setVisible(false);
         addChild(rankUp, TAG_RANKUP_GROUP, TAG_RANKUP_GROUP);
-        AddSprite(rankUp.get(), "bg_rankup.png", 14, 160.0f, 469.0f);
+        AddTopSprite(rankUp.get(), "bg_rankup.png", 14, 160.0f, 469.0f);
         AddAnimated(rankUp.get(), "newrecord_stare_0.png", "newrecord_stare_%d.png", 4, 0.13f, 16, 269.0f, 448.0f, 0.8f);
         if (Sprite* mirrored = AddAnimated(rankUp.get(), "newrecord_stare_0.png", "newrecord_stare_%d.png", 4, 0.13f,
                                            17, 50.0f, 448.0f, 0.8f, true))
             mirrored->setScaleX(-0.8f);
         AddAnimated(rankUp.get(), "rankup_arrows0.png", "rankup_arrows%d.png", 3, 0.13f, 15, 160.0f, 491.0f, 1.0f);
-        AddLabel(rankUp.get(), "0", TAG_NEW_RANK, 160.0f, 452.0f, 0.63f);
+        AddScoreText(rankUp.get(), "0", TAG_NEW_RANK, 160.0f, 452.0f, 0.63f);
 
         const DataRankingManager::Kind kind = rankingKind();
         long rank = -1, score = 0;
@@ -174,11 +149,11 @@ void ResultLayer::createUpdateScoreLayer() {
         if (rank >= 0) {
             char text[32];
             std::snprintf(text, sizeof text, "%ld", rank);
-            AddLabel(rankUp.get(), text, TAG_OLD_RANK, 160.0f, 532.0f, 0.63f);
+            AddScoreText(rankUp.get(), text, TAG_OLD_RANK, 160.0f, 532.0f, 0.63f);
         }
     }
 
-    HideAtOnce(AddSprite(this, "btn_next.png", TAG_RANKUP_NEXT, 160.0f, 604.0f));
+    HideAtOnce(AddTopSprite(this, "btn_next.png", TAG_RANKUP_NEXT, 160.0f, 604.0f));
 }
 
 void ResultLayer::createResultLayer() {
@@ -192,29 +167,25 @@ void ResultLayer::createResultLayer() {
     }
     addChild(group, TAG_RESULT_GROUP, TAG_RESULT_GROUP);
     Node* g = group.get();
-    AddSprite(g, "bg_result.png", 31, 156.5f, 290.5f);
-    AddSprite(g, "btn_title.png", TAG_TITLE_BUTTON, 85.0f, 458.0f, 1.25f);
-    AddSprite(g, "btn_retry.png", TAG_RETRY_BUTTON, 235.0f, 458.0f, 1.25f);
-    if (Sprite* strip = AddSprite(g, "bg_housead_2.png", TAG_ICON_STRIP, 160.0f, 648.5f)) strip->setVisible(false);
+    AddTopSprite(g, "bg_result.png", 31, 156.5f, 290.5f);
+    AddTopSprite(g, "btn_title.png", TAG_TITLE_BUTTON, 85.0f, 458.0f, 1.25f);
+    AddTopSprite(g, "btn_retry.png", TAG_RETRY_BUTTON, 235.0f, 458.0f, 1.25f);
+    if (Sprite* strip = AddTopSprite(g, "bg_housead_2.png", TAG_ICON_STRIP, 160.0f, 648.5f))
+        strip->setVisible(false);
     AddAnimated(g, "newrecord_stare_0.png", "newrecord_stare_%d.png", 4, 0.13f, 33, 277.0f, 268.0f, 0.8f);
     if (Sprite* mirrored =
             AddAnimated(g, "newrecord_stare_0.png", "newrecord_stare_%d.png", 4, 0.13f, 34, 43.0f, 268.0f, 0.8f, true))
         mirrored->setScaleX(-0.8f);
-    AddSprite(g, lv99 ? "result_1.png" : "result_0.png", 35, lv99 ? 109.0f : 221.0f, 341.0f);
-    AddSprite(g, lv99 ? "result_best_1.png" : "result_best_0.png", 37, lv99 ? 184.0f : 249.0f, 398.0f);
-    AddSprite(g, lv99 ? "result_title_1.png" : "result_title_0.png", 32, 160.0f, 267.0f);
-    AddLabel(g, std::to_string(m_score), TAG_SCORE, lv99 ? 180.0f : 130.0f, 335.0f, 1.0f);
-    AddLabel(g, std::to_string(m_best), TAG_BEST, lv99 ? 226.0f : 196.0f, 393.0f, 2.0f / 3.0f);
+    AddTopSprite(g, lv99 ? "result_1.png" : "result_0.png", 35, lv99 ? 109.0f : 221.0f, 341.0f);
+    AddTopSprite(g, lv99 ? "result_best_1.png" : "result_best_0.png", 37, lv99 ? 184.0f : 249.0f, 398.0f);
+    AddTopSprite(g, lv99 ? "result_title_1.png" : "result_title_0.png", 32, 160.0f, 267.0f);
+    AddScoreText(g, std::to_string(m_score), TAG_SCORE, lv99 ? 180.0f : 130.0f, 335.0f, 1.0f);
+    AddScoreText(g, std::to_string(m_best), TAG_BEST, lv99 ? 226.0f : 196.0f, 393.0f, 2.0f / 3.0f);
 }
 
 void ResultLayer::showIconAd(float delay) {
-    if (!IconAd::IsLoadSuccess()) return;
     Node* group = getChildByTag(TAG_RESULT_GROUP);
-    Node* strip = group ? group->getChildByTag(TAG_ICON_STRIP) : nullptr;
-    if (!strip) return;
-    strip->runAction(Sequence::create({Wait::create(delay), Visibility::show(),
-                                       Move::toPoint(0.1f, Vec2(160.0f, TopY(558.5f))),
-                                       Call::create([] { IconAd::SetVisible(true); })}));
+    IconAd::SlideInStrip(group ? group->getChildByTag(TAG_ICON_STRIP) : nullptr, delay);
 }
 
 void ResultLayer::replaceScene() {
@@ -224,7 +195,7 @@ void ResultLayer::replaceScene() {
 void ResultLayer::startParade() {
     for (int i = 0; i < kSquirrels; ++i) {
         const float x = 23.0f + 39.0f * static_cast<float>(i);
-        Sprite* squirrel = AddSprite(this, "game_risu_0.png", TAG_SQUIRREL_FIRST + i, x, 680.5f);
+        Sprite* squirrel = AddTopSprite(this, "game_risu_0.png", TAG_SQUIRREL_FIRST + i, x, 680.5f);
         if (!squirrel) continue;
         const Vec2 landed(x, TopY(610.5f));
         IntrusivePtr<Action> parade = Sequence::create({
@@ -385,29 +356,16 @@ void ResultLayer::updateGame(float dt) {
                 m_state = 22;
                 goOn = true;
                 break;
-            case 22: {
-                BasePlayLayer* play = RunningPlayLayer();
-                if (InterstitialPacing::Step(CommonGlobal::getInstance()->m_interstitial_count,
-                                             InterstitialDispatcher::getInstance()->IsLoaded())) {
-                    m_state = 23;
-                } else {
-                    if (play) play->RetryGame(0.0f);
-                    m_state = 25;
-                }
-                PlayLayerUtil::PlayEffect("Sound/hit.wav");
+            case 22:
+                m_state = ResultRetry::Begin() ? 23 : 25;
                 break;
-            }
             case 23:
                 m_state = 24;
                 InterstitialDispatcher::getInstance()->Display();
                 goOn = true;
                 break;
             case 24:
-                if (InterstitialDispatcher::getInstance()->IsClose()) {
-                    if (BasePlayLayer* play = RunningPlayLayer()) play->RetryGame(0.0f);
-                    PlayLayerUtil::PlayEffect("Sound/hit.wav");
-                    m_state = 25;
-                }
+                if (ResultRetry::RetryWhenAdClosed()) m_state = 25;
                 break;
             default:
                 break;
@@ -470,7 +428,7 @@ void ResultLayer::onTouchesBegan(const std::vector<Touch*>& touches) {
             for (Touch* touch : touches) {
                 bool hit = false;
                 if (PlayLayerUtil::HitChild(group, TAG_TITLE_BUTTON, touch)) {
-                    if (BasePlayLayer* play = RunningPlayLayer()) play->ReturnTitle();
+                    if (BasePlayLayer* play = GameScene::RunningPlayLayer()) play->ReturnTitle();
                     PlayLayerUtil::PlayEffect("Sound/hit.wav");
                     hit = true;
                 } else if (PlayLayerUtil::HitChild(group, TAG_RETRY_BUTTON, touch)) {

@@ -1,7 +1,7 @@
 #include "HowtoScene.h"
 
 #include "DataSystemManager.h"
-#include "ExitAdDispatcher.h"
+#include "ExitAdKey.h"
 #include "GameScene.h"
 #include "PlayLayerUtil.h"
 #include "TitleScene.h"
@@ -37,14 +37,10 @@ bool HowtoScene::init() {
     PlayLayerUtil::PreloadEffect("Sound/hit.wav");
     schedule([this](float dt) { updateGame(dt); }, "HowtoScene::updateGame", 0.016f);
     IntrusivePtr<TouchListener> touches = TouchListener::create();
-    IntrusivePtr<KeyListener> keys = KeyListener::create();
-    if (!touches || !keys) return false;
+    if (!touches) return false;
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
-    keys->onKeyPressed = [](KeyCode key, InputEvent*) {
-        if (key == KeyCode::Back) ExitAdDispatcher::getInstance()->Display();
-    };
     SceneRunner::shared().inputRouter().attach(touches, this);
-    SceneRunner::shared().inputRouter().attach(keys, this);
+    if (!ExitAdKey::Attach(this)) return false;
     m_state = 0;
     return true;
 }

@@ -3,7 +3,7 @@
 #include "ApplicationConfig.h"
 #include "CommonGlobal.h"
 #include "DataSystemManager.h"
-#include "ExitAdDispatcher.h"
+#include "ExitAdKey.h"
 #include "MovieRewardDispatcher.h"
 #include "PlayLayerUtil.h"
 #include "SaveDataUpgrade.h"
@@ -69,13 +69,9 @@ bool LogoScene::init() {
     if (!ColorLayer::init(Color(0, 0, 0, 255))) return false;
     schedule([this](float dt) { updateGame(dt); }, "LogoScene::updateGame");
     IntrusivePtr<TouchListener> touches = TouchListener::create();
-    IntrusivePtr<KeyListener> keys = KeyListener::create();
-    if (!touches || !keys) return false;
-    keys->onKeyPressed = [](KeyCode key, InputEvent*) {
-        if (key == KeyCode::Back) ExitAdDispatcher::getInstance()->Display();
-    };
+    if (!touches) return false;
     SceneRunner::shared().inputRouter().attach(touches, this);
-    SceneRunner::shared().inputRouter().attach(keys, this);
+    if (!ExitAdKey::Attach(this)) return false;
 
     const Size win = PlayLayerUtil::WinSize();
     if (IntrusivePtr<Sprite> logo = Sprite::create(kLogoImage)) {

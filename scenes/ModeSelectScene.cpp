@@ -7,7 +7,7 @@
 #include "DB_Player.h"
 #include "DataPlayerManager.h"
 #include "DataSystemManager.h"
-#include "ExitAdDispatcher.h"
+#include "ExitAdKey.h"
 #include "GameScene.h"
 #include "HowtoScene.h"
 #include "ModeLayer.h"
@@ -87,14 +87,10 @@ bool ModeSelectScene::init() {
     if (!ColorLayer::init(Color(0, 0, 0, 255))) return false;
     schedule([this](float dt) { updateGame(dt); }, "ModeSelectScene::updateGame", 0.016f);
     IntrusivePtr<TouchListener> touches = TouchListener::create();
-    IntrusivePtr<KeyListener> keys = KeyListener::create();
-    if (!touches || !keys) return false;
+    if (!touches) return false;
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
-    keys->onKeyPressed = [](KeyCode key, InputEvent*) {
-        if (key == KeyCode::Back) ExitAdDispatcher::getInstance()->Display();
-    };
     SceneRunner::shared().inputRouter().attach(touches, this);
-    SceneRunner::shared().inputRouter().attach(keys, this);
+    if (!ExitAdKey::Attach(this)) return false;
     m_leaving = false;
 
     PlayLayerUtil::AddAtlas("Image/common/common1@2x.plist");

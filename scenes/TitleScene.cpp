@@ -9,7 +9,7 @@
 #include "CommonGlobal.h"
 #include "DB_Player.h"
 #include "DataPlayerManager.h"
-#include "ExitAdDispatcher.h"
+#include "ExitAdKey.h"
 #include "GDPRDispatcher.h"
 #include "HowtoScene.h"
 #include "InterstitialDispatcher.h"
@@ -99,14 +99,10 @@ bool TitleScene::init() {
     m_state = 0;
     schedule([this](float dt) { updateGame(dt); }, "TitleScene::updateGame");
     IntrusivePtr<TouchListener> touches = TouchListener::create();
-    IntrusivePtr<KeyListener> keys = KeyListener::create();
-    if (!touches || !keys) return false;
+    if (!touches) return false;
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
-    keys->onKeyPressed = [](KeyCode key, InputEvent*) {
-        if (key == KeyCode::Back) ExitAdDispatcher::getInstance()->Display();
-    };
     SceneRunner::shared().inputRouter().attach(touches, this);
-    SceneRunner::shared().inputRouter().attach(keys, this);
+    if (!ExitAdKey::Attach(this)) return false;
 
     PlayLayerUtil::AddAtlas("Image/common/common1@2x.plist");
     PlayLayerUtil::AddAtlas(kTitleAtlas);

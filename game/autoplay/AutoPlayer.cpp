@@ -28,29 +28,13 @@ constexpr float kOfferSettle = 0.2f;
 // Seconds the result screen's buttons need to fade in, with a margin.
 constexpr float kButtonSettle = 0.35f;
 
-Vec2 WorldCentre(const Node* node) {
-    const Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
 bool Shown(const Node* node) { return node && node->isVisible(); }
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(const AutoplayOptions& options) : m_options(options) { m_result.mode = options.mode; }
-
-AutoPlayer::~AutoPlayer() { detach(); }
-
-void AutoPlayer::attach() {
-    if (m_attached) return;
-    m_attached = true;
-    SceneRunner::shared().scheduler().schedule([this](float dt) { step(dt); }, kStepKey);
-}
-
-void AutoPlayer::detach() {
-    if (!m_attached) return;
-    m_attached = false;
-    SceneRunner::shared().scheduler().unschedule(kStepKey);
+AutoPlayer::AutoPlayer(const AutoplayOptions& options)
+    : m_options(options), m_stepper(kStepKey, [this](float dt) { step(dt); }), m_finger(kTouchId) {
+    m_result.mode = options.mode;
 }
 
 std::string AutoPlayer::resultLine() const {
@@ -72,29 +56,11 @@ float AutoPlayer::AimLength(float treeX, float width, float longest, bool miss) 
     return length > longest ? longest : length;
 }
 
-void AutoPlayer::touch(Touch::Phase phase, const Vec2& world) {
-    const Vec2 px = SceneRunner::shared().view().designToPixel(world);
-    SceneRunner::shared().queueTouches(phase, {{kTouchId, px.x, px.y}});
-}
-
-bool AutoPlayer::tapNode(const Node* node) {
-    if (!node) return false;
-    m_tapPoint = WorldCentre(node);
-    touch(Touch::Phase::Began, m_tapPoint);
-    m_tapOpen = true;
-    return true;
-}
-
 void AutoPlayer::step(float dt) {
     m_elapsed += dt;
     if (m_finished) return;
-    if (m_tapOpen) {
-        touch(Touch::Phase::Ended, m_tapPoint);
-        m_tapOpen = false;
-        return;
-    }
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    BasePlayLayer* layer = scene ? scene->getPlayLayer() : nullptr;
+    if (m_finger.releaseTap()) return;
+    BasePlayLayer* layer = GameScene::RunningPlayLayer();
     auto* host = dynamic_cast<PlayMachine::Host*>(layer);
     // A challenge match is the ChallengeAutoPlayer's to play.
     if (!host || dynamic_cast<ChallangePlayLayer*>(layer)) return;
@@ -125,7 +91,7 @@ void AutoPlayer::stepPlay(const _tGame& play, float dt) {
         const float length = std::min(m_rate * m_held, play.machine->longestStick());
         const bool aimed = StickRule::tip(length) + step * 0.5f >= m_aimX + m_aimOffset;
         if ((state == 11 && (aimed || length >= play.machine->longestStick())) || state == 9 || state > 11) {
-            touch(Touch::Phase::Ended, m_holdPoint);
+            m_finger.touch(Touch::Phase::Ended, m_holdPoint);
             m_holding = false;
         }
         return;
@@ -149,21 +115,22 @@ void AutoPlayer::stepPlay(const _tGame& play, float dt) {
         const float longest = play.machine->longestStick();
         m_aimOffset = AimLength(m_aimX, m_aimWidth, longest, miss) + StickRule::kBaseX - m_aimX;
         m_held = 0.0f;
-        m_holdPoint = WorldCentre(button);
-        touch(Touch::Phase::Began, m_holdPoint);
+        m_holdPoint = AutoplayFinger::WorldCentre(button);
+        m_finger.touch(Touch::Phase::Began, m_holdPoint);
         m_holding = true;
         if (miss) m_missDone = true;  // once: after a continue the same tree is crossed
         return;
     }
     if (state == 19 && play.machine->score() == m_options.pauseAt && !m_pauseDone) {
-        if (tapNode(play.layer->getChildByTag(tags.menuButton))) m_pausedFor = 0.0f;
+        if (m_finger.tap(play.layer->getChildByTag(tags.menuButton))) m_pausedFor = 0.0f;
         return;
     }
     if (state == 29 && !m_offerAnswered && m_stateTime >= kOfferSettle) {
         m_counters.offers += 1;
         m_offerAnswered = true;
         if (m_options.acceptContinue) m_counters.continues += 1;
-        tapNode(play.layer->getChildByTag(m_options.acceptContinue ? tags.continueYes : tags.continueNo));
+        m_finger.tap(
+            play.layer->getChildByTag(m_options.acceptContinue ? tags.continueYes : tags.continueNo));
         return;
     }
     if (state != 29) m_offerAnswered = false;
@@ -173,9 +140,7 @@ void AutoPlayer::stepPlay(const _tGame& play, float dt) {
             const Node* box = panel->panel();
             const Vec2 centre = box->convertToWorldSpace(
                 Vec2(box->getContentSize().width / 2.0f, box->getContentSize().height / 2.0f - 130.0f));
-            m_tapPoint = centre;
-            touch(Touch::Phase::Began, m_tapPoint);
-            m_tapOpen = true;
+            m_finger.tapAt(centre);
         }
     }
 }
@@ -189,7 +154,7 @@ bool AutoPlayer::stepOverlays(const _tGame& play, float dt) {
         if (pause && m_pausedFor >= m_options.pauseSeconds) {
             m_pauseDone = true;
             m_counters.pauses += 1;
-            tapNode(pause->getChildByTag(PauseLayer::TAG_CONTINUE));
+            m_finger.tap(pause->getChildByTag(PauseLayer::TAG_CONTINUE));
         }
         return true;
     }
@@ -197,7 +162,7 @@ bool AutoPlayer::stepOverlays(const _tGame& play, float dt) {
         auto* clear = static_cast<ClearLayer*>(play.layer->getChildByTag(tags.clearLayer));
         if (clear && clear->getTimeShown() >= 0.5f && clear->getPosition() == Vec2(0.0f, 0.0f)) {
             m_counters.clears += 1;
-            tapNode(clear->getChildByTag(ClearLayer::TAG_RESULT_BUTTON));
+            m_finger.tap(clear->getChildByTag(ClearLayer::TAG_RESULT_BUTTON));
         }
         return true;
     }
@@ -217,13 +182,14 @@ bool AutoPlayer::stepOverlays(const _tGame& play, float dt) {
             if (m_counters.submitRetries < m_options.submitRetries &&
                 Shown(result->getChildByTag(ResultLayer::TAG_RETRY_LOADING))) {
                 m_counters.submitRetries += 1;
-                tapNode(result->getChildByTag(ResultLayer::TAG_RETRY_LOADING));
+                m_finger.tap(result->getChildByTag(ResultLayer::TAG_RETRY_LOADING));
             } else {
-                tapNode(result->getChildByTag(ResultLayer::TAG_ERROR_NEXT));
+                m_finger.tap(result->getChildByTag(ResultLayer::TAG_ERROR_NEXT));
             }
             break;
         case 16:
-            if (m_resultStateTime >= kButtonSettle) tapNode(result->getChildByTag(ResultLayer::TAG_RANKUP_NEXT));
+            if (m_resultStateTime >= kButtonSettle)
+                m_finger.tap(result->getChildByTag(ResultLayer::TAG_RANKUP_NEXT));
             break;
         case 20:
             finish(play);

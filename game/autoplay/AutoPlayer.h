@@ -29,7 +29,9 @@
 #include <functional>
 #include <string>
 
+#include "AutoplayFinger.h"
 #include "AutoplayOptions.h"
+#include "AutoplayStep.h"
 #include "PlayMachine.h"
 #include "engine/base/Vec2.h"
 #include "engine/input/Touch.h"
@@ -58,12 +60,11 @@ public:
     };
 
     explicit AutoPlayer(const AutoplayOptions& options);
-    ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
-    void attach();
-    void detach();
+    void attach() { m_stepper.attach(); }
+    void detach() { m_stepper.detach(); }
     void step(float dt);
     void setRewardedVideo(HousePromotion* promotion) { m_video = promotion; }
 
@@ -85,21 +86,18 @@ private:
         PlayMachine* machine;
     };
 
-    void touch(engine::Touch::Phase phase, const engine::Vec2& world);
-    bool tapNode(const engine::Node* node);
     void stepPlay(const _tGame& play, float dt);
     bool stepOverlays(const _tGame& play, float dt);
     void finish(const _tGame& play);
 
     AutoplayOptions m_options;
     HousePromotion* m_video = nullptr;
-    bool m_attached = false;
+    AutoplayStep m_stepper;  // runs step() every frame while attached
     bool m_finished = false;
     double m_elapsed = 0.0;
 
     // A tap is a touch began in one frame and ended in the next.
-    bool m_tapOpen = false;
-    engine::Vec2 m_tapPoint;
+    AutoplayFinger m_finger;
 
     // The grow button while it is held.
     bool m_holding = false;

@@ -37,6 +37,17 @@ HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
     InterstitialDispatcher::getInstance()->SetInterface(interstitial);
     s_interstitial = &interstitial->Promotion();
 
+    ReloadRecords();
+    // Through the menus a fresh install registers on the registration screen.
+    std::string name;
+    if (options.direct && !options.name.empty() && !DB_Player::getInstance()->GetPlayerName(name)) {
+        DB_Player::getInstance()->SetPlayerName(options.name);
+        DB_Player::getInstance()->SavePlayerName();
+    }
+    return &video->Promotion();
+}
+
+void AutoplayServices::ReloadRecords() {
     DataSystemManager::getInstance()->Reload();
     DataKestrinManager::getInstance()->Reload();
     DataPlayerManager::getInstance()->Reload();
@@ -47,13 +58,6 @@ HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
     DB_Login::getInstance()->LoadUUID();
     DB_Player::getInstance()->SetPlayerName("");
     DB_Player::getInstance()->LoadPlayerName();
-    // Through the menus a fresh install registers on the registration screen.
-    std::string name;
-    if (options.direct && !options.name.empty() && !DB_Player::getInstance()->GetPlayerName(name)) {
-        DB_Player::getInstance()->SetPlayerName(options.name);
-        DB_Player::getInstance()->SavePlayerName();
-    }
-    return &video->Promotion();
 }
 
 void AutoplayServices::Unregister() {

@@ -7,6 +7,8 @@
 //   AutoplayServices::Register(options)   register and load; the rewarded promotion (owned by its dispatcher)
 //   AutoplayServices::Unregister()        drop the promotions and the ranking client again
 //   AutoplayServices::Interstitial()      the interstitial promotion while registered, else null
+//   AutoplayServices::ReloadRecords()     the save records and the account caches as the files hold them,
+//                                         as a new process starts from them (Register does it too)
 
 class HousePromotion;
 struct AutoplayOptions;
@@ -16,4 +18,5 @@ public:
     static HousePromotion* Register(const AutoplayOptions& options);
     static void Unregister();
     static HousePromotion* Interstitial();
+    static void ReloadRecords();
 };

@@ -110,18 +110,15 @@ AutoplaySession::~AutoplaySession() {
 }
 
 PlayLayer* AutoplaySession::playLayer() const {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene ? dynamic_cast<PlayLayer*>(scene->getPlayLayer()) : nullptr;
+    return dynamic_cast<PlayLayer*>(GameScene::RunningPlayLayer());
 }
 
 Lv99PlayLayer* AutoplaySession::lv99Layer() const {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene ? dynamic_cast<Lv99PlayLayer*>(scene->getPlayLayer()) : nullptr;
+    return dynamic_cast<Lv99PlayLayer*>(GameScene::RunningPlayLayer());
 }
 
 PlayMachine* AutoplaySession::machine() const {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    auto* host = scene ? dynamic_cast<PlayMachine::Host*>(scene->getPlayLayer()) : nullptr;
+    auto* host = dynamic_cast<PlayMachine::Host*>(GameScene::RunningPlayLayer());
     return host ? &host->machine() : nullptr;
 }
 

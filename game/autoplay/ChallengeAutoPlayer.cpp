@@ -24,11 +24,6 @@ constexpr int kTouchId = 8;
 // Seconds a shown button is given before it is pressed, like a person's reaction.
 constexpr float kButtonSettle = 0.35f;
 
-Vec2 WorldCentre(const Node* node) {
-    const Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
 bool Shown(const Node* node) {
     return node && node->isVisible();
 }
@@ -48,23 +43,8 @@ const char* OutcomeName(ChallangeResultLayer::Outcome outcome) {
 
 }  // namespace
 
-ChallengeAutoPlayer::ChallengeAutoPlayer(const AutoplayOptions& options) : m_options(options) {}
-
-ChallengeAutoPlayer::~ChallengeAutoPlayer() {
-    detach();
-}
-
-void ChallengeAutoPlayer::attach() {
-    if (m_attached) return;
-    m_attached = true;
-    SceneRunner::shared().scheduler().schedule([this](float dt) { step(dt); }, kStepKey);
-}
-
-void ChallengeAutoPlayer::detach() {
-    if (!m_attached) return;
-    m_attached = false;
-    SceneRunner::shared().scheduler().unschedule(kStepKey);
-}
+ChallengeAutoPlayer::ChallengeAutoPlayer(const AutoplayOptions& options)
+    : m_options(options), m_stepper(kStepKey, [this](float dt) { step(dt); }), m_finger(kTouchId) {}
 
 std::string ChallengeAutoPlayer::resultLine() const {
     char line[192];
@@ -80,42 +60,23 @@ void ChallengeAutoPlayer::playOn() {
     m_resultTime = 0.0f;
 }
 
-void ChallengeAutoPlayer::touch(Touch::Phase phase, const Vec2& world) {
-    const Vec2 px = SceneRunner::shared().view().designToPixel(world);
-    SceneRunner::shared().queueTouches(phase, {{kTouchId, px.x, px.y}});
-}
-
-bool ChallengeAutoPlayer::tapNode(const Node* node) {
-    if (!node) return false;
-    m_tapPoint = WorldCentre(node);
-    touch(Touch::Phase::Began, m_tapPoint);
-    m_tapOpen = true;
-    return true;
-}
-
 void ChallengeAutoPlayer::step(float dt) {
     if (m_finished) return;
-    if (m_tapOpen) {
-        touch(Touch::Phase::Ended, m_tapPoint);
-        m_tapOpen = false;
-        return;
-    }
+    if (m_finger.releaseTap()) return;
     if (AnnounceLocalScene* announce = AnnounceLocalScene::m_g_AnnounceSceneInstance) {
         AnnounceLocalLayer* layer = announce->getAnnounceLayer();
         // The start button of the announcement that is running (not one fading out).
         if (layer && layer->getState() == 8 &&
             SceneRunner::shared().getRunningScene() == announce->getParent()) {
-            tapNode(layer->getChildByTag(AnnounceLocalLayer::TAG_START_BUTTON));
+            m_finger.tap(layer->getChildByTag(AnnounceLocalLayer::TAG_START_BUTTON));
             m_missDone = false;
         }
         return;
     }
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    auto* play = scene ? dynamic_cast<ChallangePlayLayer*>(scene->getPlayLayer()) : nullptr;
+    auto* play = dynamic_cast<ChallangePlayLayer*>(GameScene::RunningPlayLayer());
     if (!play) return;
 
-    auto* result =
-        dynamic_cast<ChallangeResultLayer*>(play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER));
+    ChallangeResultLayer* result = play->getResultLayer();
     if (!result) {
         stepPlay(play, dt);
         return;
@@ -129,7 +90,7 @@ void ChallengeAutoPlayer::step(float dt) {
     if (result->getState() == 2) {
         Node* next = result->getChildByTag(ChallangeResultLayer::TAG_NEXT_BUTTON);
         if (Shown(next)) {
-            if (m_resultTime >= kButtonSettle) tapNode(next);
+            if (m_resultTime >= kButtonSettle) m_finger.tap(next);
         } else {
             finish(play);
         }
@@ -145,7 +106,7 @@ void ChallengeAutoPlayer::stepPlay(ChallangePlayLayer* play, float dt) {
         // Released once grown long enough (the release reaches the game before the next growth);
         // a press that did not start the growth is lifted again.
         if ((state == 15 && m_held + dt * 0.5f >= m_holdTarget) || state == 13 || state > 15) {
-            touch(Touch::Phase::Ended, m_holdPoint);
+            m_finger.touch(Touch::Phase::Ended, m_holdPoint);
             m_holding = false;
         }
         return;
@@ -161,8 +122,8 @@ void ChallengeAutoPlayer::stepPlay(ChallangePlayLayer* play, float dt) {
         AutoPlayer::AimLength(next.x, PlayLayer::getTreeWidth(next.kind), play->getLongestStick(), miss);
     m_holdTarget = length / StickRule::kGrowthRate;
     m_held = 0.0f;
-    m_holdPoint = WorldCentre(button);
-    touch(Touch::Phase::Began, m_holdPoint);
+    m_holdPoint = AutoplayFinger::WorldCentre(button);
+    m_finger.touch(Touch::Phase::Began, m_holdPoint);
     m_holding = true;
     if (miss) m_missDone = true;
 }
@@ -173,8 +134,7 @@ void ChallengeAutoPlayer::finish(ChallangePlayLayer* play) {
     m_result.score = play->getTargetIndex();
     m_result.best = std::max(m_result.best, m_result.score);
     m_result.opponent = play->getOpponentScore();
-    if (auto* result =
-            dynamic_cast<ChallangeResultLayer*>(play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER)))
+    if (ChallangeResultLayer* result = play->getResultLayer())
         m_result.outcome = OutcomeName(result->getOutcome());
     m_result.points = ChallengeRules::ReadPoints(
         DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint);

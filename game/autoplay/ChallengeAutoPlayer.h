@@ -22,7 +22,9 @@
 #include <functional>
 #include <string>
 
+#include "AutoplayFinger.h"
 #include "AutoplayOptions.h"
+#include "AutoplayStep.h"
 #include "engine/base/Vec2.h"
 #include "engine/input/Touch.h"
 
@@ -42,12 +44,11 @@ public:
     };
 
     explicit ChallengeAutoPlayer(const AutoplayOptions& options);
-    ~ChallengeAutoPlayer();
     ChallengeAutoPlayer(const ChallengeAutoPlayer&) = delete;
     ChallengeAutoPlayer& operator=(const ChallengeAutoPlayer&) = delete;
 
-    void attach();
-    void detach();
+    void attach() { m_stepper.attach(); }
+    void detach() { m_stepper.detach(); }
     void step(float dt);
     bool isFinished() const { return m_finished; }
     const _tResult& result() const { return m_result; }
@@ -58,18 +59,15 @@ public:
     std::function<void()> onFinished;
 
 private:
-    void touch(engine::Touch::Phase phase, const engine::Vec2& world);
-    bool tapNode(const engine::Node* node);
     void stepPlay(ChallangePlayLayer* play, float dt);
     void finish(ChallangePlayLayer* play);
 
     AutoplayOptions m_options;
-    bool m_attached = false;
+    AutoplayStep m_stepper;  // runs step() every frame while attached
     bool m_finished = false;
     int m_matches = 0;
 
-    bool m_tapOpen = false;
-    engine::Vec2 m_tapPoint;
+    AutoplayFinger m_finger;  // a tap: began in one step, ended in the next
     bool m_holding = false;
     float m_held = 0.0f;        // seconds the stick has grown
     float m_holdTarget = 0.0f;  // seconds it must grow

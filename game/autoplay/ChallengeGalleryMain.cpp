@@ -27,8 +27,7 @@ namespace {
 constexpr float kFrame = GalleryShots::kFrame;
 
 ChallangePlayLayer* Play() {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene ? dynamic_cast<ChallangePlayLayer*>(scene->getPlayLayer()) : nullptr;
+    return dynamic_cast<ChallangePlayLayer*>(GameScene::RunningPlayLayer());
 }
 
 int PlayState() {
@@ -36,10 +35,7 @@ int PlayState() {
 }
 
 ChallangeResultLayer* Result() {
-    ChallangePlayLayer* play = Play();
-    return play ? dynamic_cast<ChallangeResultLayer*>(
-                      play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER))
-                : nullptr;
+    return Play() ? Play()->getResultLayer() : nullptr;
 }
 
 int ResultState() {
@@ -62,22 +58,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     const std::string data =
         (std::filesystem::temp_directory_path() / "treeline-gallery-challenge-data").string();
-    std::filesystem::remove_all(data);
-
-    engine::sdl::RunnerOptions options;
-    options.windowWidth = 640;
-    options.windowHeight = 1136;
-    options.vsync = false;
-    options.assetRoot = TREELINE_AUTOPLAY_ASSET_DIR;
-    options.dataDir = data;
-    engine::sdl::Runner runner(options);
-    if (!runner.open()) {
-        std::fprintf(stderr, "treeline-gallery-challenge: no window\n");
-        return 1;
-    }
+    engine::sdl::Runner runner(GalleryShots::Window(data));
+    if (!GalleryShots::Open(runner, "treeline-gallery-challenge")) return 1;
     engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
-    sceneRunner.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
-    sceneRunner.setContentScaleFactor(2.0f);
 
     // A player of a few points who wins by enough to climb classes, then loses at the first tree.
     AutoplayOptions first;

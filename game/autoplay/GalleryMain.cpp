@@ -21,8 +21,7 @@
 namespace {
 
 PlayLayer* Play() {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene ? dynamic_cast<PlayLayer*>(scene->getPlayLayer()) : nullptr;
+    return dynamic_cast<PlayLayer*>(GameScene::RunningPlayLayer());
 }
 
 int PlayState() { return Play() ? Play()->getState() : -1; }

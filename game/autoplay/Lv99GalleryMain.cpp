@@ -20,8 +20,7 @@
 namespace {
 
 Lv99PlayLayer* Play() {
-    GameScene* scene = GameScene::m_g_GameSceneInstance;
-    return scene ? dynamic_cast<Lv99PlayLayer*>(scene->getPlayLayer()) : nullptr;
+    return dynamic_cast<Lv99PlayLayer*>(GameScene::RunningPlayLayer());
 }
 
 int State() { return Play() ? Play()->machine().state() : -1; }

@@ -18,11 +18,6 @@ namespace {
 const char* const kStepKey = "MenuPilot";
 constexpr int kTouchId = 8;
 
-Vec2 WorldCentre(const Node* node) {
-    const Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
 template <class T>
 T* RunningLayer() {
     Scene* scene = SceneRunner::shared().getRunningScene();
@@ -49,23 +44,8 @@ int ModeButton(int mode) {
 
 }  // namespace
 
-MenuPilot::MenuPilot(int mode) : m_mode(mode) {}
-
-MenuPilot::~MenuPilot() {
-    detach();
-}
-
-void MenuPilot::attach() {
-    if (m_attached) return;
-    m_attached = true;
-    SceneRunner::shared().scheduler().schedule([this](float dt) { step(dt); }, kStepKey);
-}
-
-void MenuPilot::detach() {
-    if (!m_attached) return;
-    m_attached = false;
-    SceneRunner::shared().scheduler().unschedule(kStepKey);
-}
+MenuPilot::MenuPilot(int mode)
+    : m_mode(mode), m_stepper(kStepKey, [this](float dt) { step(dt); }), m_finger(kTouchId) {}
 
 void MenuPilot::seen(const char* screen) {
     if (m_screens.empty() || m_screens.back() != screen) {
@@ -75,27 +55,19 @@ void MenuPilot::seen(const char* screen) {
 }
 
 bool MenuPilot::pressAt(const Vec2& world) {
-    m_tap_point = world;
-    const Vec2 px = SceneRunner::shared().view().designToPixel(world);
-    SceneRunner::shared().queueTouches(Touch::Phase::Began, {{kTouchId, px.x, px.y}});
-    m_tap_open = true;
+    m_finger.tapAt(world);
     m_calm = 0.0f;
     return true;
 }
 
 bool MenuPilot::press(const Node* node) {
     if (!node || !node->isVisible()) return false;
-    return pressAt(WorldCentre(node));
+    return pressAt(AutoplayFinger::WorldCentre(node));
 }
 
 void MenuPilot::step(float dt) {
     SceneRunner& runner = SceneRunner::shared();
-    if (m_tap_open) {
-        const Vec2 px = runner.view().designToPixel(m_tap_point);
-        runner.queueTouches(Touch::Phase::Ended, {{kTouchId, px.x, px.y}});
-        m_tap_open = false;
-        return;
-    }
+    if (m_finger.releaseTap()) return;
     if (m_in_game || runner.isInTransition() || runner.isSceneChangePending()) return;
     m_calm += dt;
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "AutoplayFinger.h"
+#include "AutoplayStep.h"
 #include "engine/base/Vec2.h"
 #include "engine/input/Touch.h"
 
@@ -30,12 +32,11 @@ public:
     static constexpr float kSettle = 0.3f;  // seconds a screen shows before the pilot presses
 
     explicit MenuPilot(int mode);
-    ~MenuPilot();
     MenuPilot(const MenuPilot&) = delete;
     MenuPilot& operator=(const MenuPilot&) = delete;
 
-    void attach();
-    void detach();
+    void attach() { m_stepper.attach(); }
+    void detach() { m_stepper.detach(); }
     void step(float dt);
     bool inGame() const { return m_in_game; }
     const std::vector<std::string>& screens() const { return m_screens; }
@@ -46,10 +47,9 @@ private:
     bool pressAt(const engine::Vec2& world);
 
     int m_mode;
-    bool m_attached = false;
+    AutoplayStep m_stepper;  // runs step() every frame while attached
     bool m_in_game = false;
-    bool m_tap_open = false;
-    engine::Vec2 m_tap_point;
+    AutoplayFinger m_finger;  // a press: began in one step, ended in the next
     float m_calm = 0.0f;  // seconds the running screen has been waiting for a press
     std::vector<std::string> m_screens;
 };

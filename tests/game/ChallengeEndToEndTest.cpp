@@ -3,10 +3,8 @@
 // result decides, counts the stars and saves the points, which a new session (a
 // restart) reads back from the saved record.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +19,7 @@
 #include "GameScene.h"
 #include "InterstitialDispatcher.h"
 #include "InterstitialInterface_Desktop.h"
+#include "SaveDirTest.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/scene/SceneRunner.h"
 #include "engine/text/SystemText.h"
@@ -29,19 +28,9 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
-class ChallengeEndToEnd : public testing::Test {
+class ChallengeEndToEnd : public SaveDirTest {
 protected:
-    void SetUp() override {
-        m_dir = (std::filesystem::temp_directory_path() /
-                 ("treeline-challenge-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name()))
-                    .string();
-        std::filesystem::remove_all(m_dir);
-    }
-    void TearDown() override {
-        m_session.reset();
-        std::filesystem::remove_all(m_dir);
-    }
+    ChallengeEndToEnd() : SaveDirTest("challenge") {}
 
     // The challenge points as the save file holds them, read by a fresh start of the
     // records (as after a restart of the game).
@@ -78,24 +67,14 @@ protected:
     bool until(const std::function<bool()>& pred, float seconds = 300.0f) {
         return m_session->runUntil(pred, static_cast<int>(seconds * kFramesPerSecond));
     }
-    ChallangePlayLayer* play() {
-        GameScene* scene = GameScene::m_g_GameSceneInstance;
-        return scene ? dynamic_cast<ChallangePlayLayer*>(scene->getPlayLayer()) : nullptr;
-    }
-    ChallangeResultLayer* result() {
-        return play() ? dynamic_cast<ChallangeResultLayer*>(
-                            play()->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER))
-                      : nullptr;
-    }
+    ChallangePlayLayer* play() { return dynamic_cast<ChallangePlayLayer*>(GameScene::RunningPlayLayer()); }
+    ChallangeResultLayer* result() { return play() ? play()->getResultLayer() : nullptr; }
     void tapChild(engine::Node* parent, int tag) {
         ASSERT_NE(parent, nullptr);
         engine::Node* node = parent->getChildByTag(tag);
         ASSERT_NE(node, nullptr) << tag;
         m_session->runner().tap(parent->convertToWorldSpace(node->getPosition()));
     }
-
-    std::string m_dir;
-    std::unique_ptr<AutoplaySession> m_session;
 };
 
 // The seeds below fix the opponent drawn for the stored points (and the course);

@@ -74,15 +74,8 @@ protected:
         AnnounceLocalScene* scene = AnnounceLocalScene::m_g_AnnounceSceneInstance;
         return scene ? scene->getAnnounceLayer() : nullptr;
     }
-    ChallangePlayLayer* play() {
-        GameScene* scene = GameScene::m_g_GameSceneInstance;
-        return scene ? dynamic_cast<ChallangePlayLayer*>(scene->getPlayLayer()) : nullptr;
-    }
-    ChallangeResultLayer* result() {
-        return play() ? dynamic_cast<ChallangeResultLayer*>(
-                            play()->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER))
-                      : nullptr;
-    }
+    ChallangePlayLayer* play() { return dynamic_cast<ChallangePlayLayer*>(GameScene::RunningPlayLayer()); }
+    ChallangeResultLayer* result() { return play() ? play()->getResultLayer() : nullptr; }
     engine::Vec2 worldOf(engine::Node* parent, int tag) {
         engine::Node* node = parent->getChildByTag(tag);
         return node ? parent->convertToWorldSpace(node->getPosition()) : engine::Vec2(-1000.0f, -1000.0f);

@@ -3,11 +3,8 @@
 // checkpoints, the retry levels, the continue offer, the clear, and the start
 // levels the programs accept.
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,9 +16,10 @@
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
 #include "DataSystemManager.h"
+#include "Lv99PlayLayer.h"
 #include "Lv99SaveDirTest.h"
 #include "PlayLayerUtil.h"
-#include "Lv99PlayLayer.h"
+#include "ProgramRun.h"
 #include "RankingServiceProcess.h"
 #include "RankingWebAPI.h"
 #include "ResultLayer.h"
@@ -242,27 +240,10 @@ TEST_F(Lv99EndToEnd, TheClearAfterLevelNinetyNineRecordsOneHundredAndSubmitsIt) 
     EXPECT_EQ(first.name, kName);
 }
 
-// The programs, as a player starts them: exit status, what they print, and the save directory.
-struct ProgramRun {
-    std::string output;  // stdout and stderr
-    std::string lastLine;
-    int status = -1;
-};
-
+// The programs, as a player starts them: exit status, what they print (stdout and stderr; the
+// last result line), and the save directory.
 ProgramRun RunProgram(const std::string& program, const std::string& arguments) {
-    ProgramRun run;
-    FILE* out = ::popen((program + " " + arguments + " 2>&1").c_str(), "r");
-    if (!out) return run;
-    char line[1024];
-    while (std::fgets(line, sizeof line, out)) {
-        run.output += line;
-        std::string text = line;
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        if (text.rfind("result:", 0) == 0) run.lastLine = text;
-    }
-    const int status = ::pclose(out);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand(program + " " + arguments + " 2>&1", "result:");
 }
 
 // Every file of a directory with its size and time of change.

@@ -3,11 +3,8 @@
 // submits through the real ranking client, and the service's answers (or its
 // absence) decide what the result screen shows.
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +14,7 @@
 #include "DB_Ranking.h"
 #include "DataRankingManager.h"
 #include "PlayLayer.h"
+#include "ProgramRun.h"
 #include "RankingServiceProcess.h"
 #include "RankingWebAPI.h"
 #include "ResultLayer.h"
@@ -131,24 +129,8 @@ TEST_F(PlayEndToEnd, ASubmissionToAStoppedServiceShowsTheErrorAndAllowsTwoRetrie
 }
 
 // The program itself, as a player would start it: its last output line and exit status.
-struct ProgramRun {
-    std::string lastLine;
-    int status = -1;
-};
-
 ProgramRun RunAutoplayProgram(const std::string& arguments) {
-    ProgramRun run;
-    const std::string command = std::string(TREELINE_AUTOPLAY_PROGRAM) + " " + arguments + " 2>/dev/null";
-    FILE* out = ::popen(command.c_str(), "r");
-    if (!out) return run;
-    char line[512];
-    while (std::fgets(line, sizeof line, out)) {
-        run.lastLine = line;
-        if (!run.lastLine.empty() && run.lastLine.back() == '\n') run.lastLine.pop_back();
-    }
-    const int status = ::pclose(out);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand(std::string(TREELINE_AUTOPLAY_PROGRAM) + " " + arguments + " 2>/dev/null");
 }
 
 TEST(AutoplayProgram, PrintsOneResultLineAndKeepsTheSaveFilesBetweenRuns) {

@@ -3,35 +3,18 @@
 // asked for (on a fresh install through the how-to into the normal game) against
 // our ranking service on loopback, and prints the result line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "ProgramRun.h"
 #include "RankingServiceProcess.h"
 
 namespace {
 
-struct ProgramRun {
-    std::string lastLine;
-    int status = -1;
-};
-
 ProgramRun RunGame(const std::string& arguments) {
-    ProgramRun run;
-    const std::string command = std::string(TREELINE_GAME_PROGRAM) + " " + arguments + " 2>/dev/null";
-    FILE* out = ::popen(command.c_str(), "r");
-    if (!out) return run;
-    char line[512];
-    while (std::fgets(line, sizeof line, out)) {
-        run.lastLine = line;
-        if (!run.lastLine.empty() && run.lastLine.back() == '\n') run.lastLine.pop_back();
-    }
-    const int status = ::pclose(out);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand(std::string(TREELINE_GAME_PROGRAM) + " " + arguments + " 2>/dev/null");
 }
 
 TEST(AutoplayLaunch, GoesThroughTheMenusToTheModeAskedForAndPrintsTheResultLine) {

@@ -4,14 +4,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "AutoplayServices.h"
 #include "BaseWebAPI.h"
 #include "CommonGlobal.h"
-#include "DB_Login.h"
-#include "DB_Player.h"
-#include "DataKestrinManager.h"
-#include "DataPlayerManager.h"
-#include "DataRankingManager.h"
-#include "DataSystemManager.h"
 #include "FileDispatcher.h"
 #include "FileInterfaceEngine.h"
 #include "GameApplication.h"
@@ -40,16 +35,7 @@ MenuLaunch::MenuLaunch(const _tOptions& options) : m_options(options) {
     // What a new process starts from: the records and the account as saved, the
     // shared flags at their initial values.
     FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());
-    DataSystemManager::getInstance()->Reload();
-    DataKestrinManager::getInstance()->Reload();
-    DataPlayerManager::getInstance()->Reload();
-    DataRankingManager::getInstance()->Reload();
-    DB_Login::getInstance()->SetPassword("");
-    DB_Login::getInstance()->SetUUID("");
-    DB_Login::getInstance()->LoadPassword();
-    DB_Login::getInstance()->LoadUUID();
-    DB_Player::getInstance()->SetPlayerName("");
-    DB_Player::getInstance()->LoadPlayerName();
+    AutoplayServices::ReloadRecords();
     BaseWebAPI::m_status_str.clear();
     CommonGlobal* global = CommonGlobal::getInstance();
     global->m_info_return_title = 1;

@@ -93,6 +93,13 @@ protected:
         return nullptr;
     }
 
+    // The mode select as the first scene, after its first six frames (the records as the test set them).
+    ModeSelectScene* StartModeSelect() {
+        SceneRunner::shared().runFirstScene(ModeSelectScene::scene());
+        m_runner->runFrames(6);
+        return Running<ModeSelectScene>();
+    }
+
     void Tap(const Node* node) {
         ASSERT_NE(node, nullptr);
         m_runner->tap(Centre(node));
@@ -134,9 +141,7 @@ TEST_F(MenuScreensTest, TheStartLevelPanelOffersTheLevelsOfTheCheckpointsReached
         DataSystemManager::getInstance()->getData().m_lv99Checkpoint = c.checkpoint;
         DataSystemManager::getInstance()->getData().m_firstRun = 0;
         DataSystemManager::getInstance()->getData().m_noticeVersion = 6;
-        SceneRunner::shared().runFirstScene(ModeSelectScene::scene());
-        m_runner->runFrames(6);
-        ModeSelectScene* select = Running<ModeSelectScene>();
+        ModeSelectScene* select = StartModeSelect();
         ASSERT_NE(select, nullptr);
         ASSERT_EQ(select->getState(), 6);
         ModeLayer* panel = select->getModeLayer();
@@ -190,9 +195,7 @@ TEST_F(MenuScreensTest, TheStartLevelPanelOffersTheLevelsOfTheCheckpointsReached
 TEST_F(MenuScreensTest, TheLevelPanelsBackButtonReturnsToTheModeSelect) {
     DataSystemManager::getInstance()->getData().m_firstRun = 0;
     DataSystemManager::getInstance()->getData().m_noticeVersion = 6;
-    SceneRunner::shared().runFirstScene(ModeSelectScene::scene());
-    m_runner->runFrames(6);
-    ModeSelectScene* select = Running<ModeSelectScene>();
+    ModeSelectScene* select = StartModeSelect();
     ASSERT_NE(select, nullptr);
     Tap(select->getChildByTag(ModeSelectScene::TAG_LV99));
     Seconds(0.3f);
@@ -237,9 +240,7 @@ TEST_F(MenuScreensTest, TheFirstRunHintAndTheClearedLv99AppearAsTheRecordsSay) {
         system.m_firstRun = c.firstRun;
         system.m_noticeVersion = c.notice;
         DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_LV99).m_score[0] = c.best;
-        SceneRunner::shared().runFirstScene(ModeSelectScene::scene());
-        m_runner->runFrames(6);
-        ModeSelectScene* select = Running<ModeSelectScene>();
+        ModeSelectScene* select = StartModeSelect();
         ASSERT_NE(select, nullptr);
         EXPECT_EQ(select->getState(), c.state);
         EXPECT_EQ(select->getChildByTag(ModeSelectScene::TAG_FIRST_RUN_HINT) != nullptr, c.hint);
