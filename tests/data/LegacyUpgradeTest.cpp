@@ -167,9 +167,16 @@ TEST(LegacyUpgrade, ADamagedFileIsNeverSetAsideOverAnEarlierOne) {
     // Each round's file is kept under a name of its own (oldest first).
     const std::vector<std::string> kept = AsideCopies(dir, "PlayLayer_5");
     ASSERT_EQ(kept.size(), 3u);
-    std::set<Bytes> contents;
-    for (const std::string& name : kept) contents.insert(TempSaveDir::ReadBytes(dir.Writable(name)));
-    EXPECT_EQ(contents, (std::set<Bytes>{{1, 2, 3, 0}, {1, 2, 3, 1}, {1, 2, 3, 2}}));
+    // Told apart by their last byte: each round's file is there once.
+    std::vector<int> rounds;
+    for (const std::string& name : kept) {
+        const Bytes bytes = TempSaveDir::ReadBytes(dir.Writable(name));
+        ASSERT_EQ(bytes.size(), 4u);
+        EXPECT_TRUE(bytes[0] == 1 && bytes[1] == 2 && bytes[2] == 3) << name;
+        rounds.push_back(bytes[3]);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    EXPECT_EQ(rounds, (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace
