@@ -65,15 +65,6 @@ bool isHttp(const std::string& url) {
     return starts("http://") || starts("https://");
 }
 
-ClipRect intersect(const ClipRect& a, const ClipRect& b) {
-    if (a.w == 0) return b;
-    if (b.w == 0) return a;
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    if (x1 <= x0 || y1 <= y0) return ClipRect{x0, y0, -1, -1};
-    return ClipRect{x0, y0, x1 - x0, y1 - y0};
-}
-
 uint32_t be32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
@@ -333,7 +324,7 @@ struct HtmlPage::Impl final : public litehtml::document_container {
     void draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) override {
         ClipRect box{bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height};
         if (box.w <= 0 || box.h <= 0) return;
-        ClipRect clip = intersect(currentClip(), box);
+        ClipRect clip = intersectClips(currentClip(), box);
         if (clip.w < 0) return;
         if (bg.image.empty()) {
             solid(bg.clip_box, bg.color, currentClip());
@@ -403,7 +394,7 @@ struct HtmlPage::Impl final : public litehtml::document_container {
     }
     void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}  // never fetched
     void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override {
-        clips.push_back(intersect(currentClip(), ClipRect{pos.x, pos.y, std::max(0, pos.width), std::max(0, pos.height)}));
+        clips.push_back(intersectClips(currentClip(), ClipRect{pos.x, pos.y, std::max(0, pos.width), std::max(0, pos.height)}));
         if (clips.back().w == 0) clips.back() = ClipRect{pos.x, pos.y, -1, -1};  // an empty box hides everything
     }
     void del_clip() override {

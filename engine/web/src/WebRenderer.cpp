@@ -51,16 +51,6 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-// A clip inside the viewport; w < 0 means nothing is visible.
-ClipRect intersect(const ClipRect& a, const ClipRect& b) {
-    if (a.w == 0) return b;
-    if (b.w == 0) return a;
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    if (x1 <= x0 || y1 <= y0) return ClipRect{x0, y0, -1, -1};
-    return ClipRect{x0, y0, x1 - x0, y1 - y0};
-}
-
 }  // namespace
 
 WebRenderer::~WebRenderer() {
@@ -179,7 +169,7 @@ void WebRenderer::render(const DrawList& list) {
     std::vector<uint16_t>& indices = m_indices;
     for (const DrawCommand& cmd : list.commands) {
         if (cmd.indexCount == 0) continue;
-        ClipRect clip = intersect(viewport, cmd.clip);
+        ClipRect clip = intersectClips(viewport, cmd.clip);
         if (clip.w <= 0 || clip.h <= 0) continue;
         // Commands are quads of a few hundred vertices at most; a larger one is drawn
         // in slices of whole triangles that each fit 16-bit indices.

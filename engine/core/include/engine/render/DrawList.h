@@ -8,6 +8,8 @@
 // bars stay the clear colour whatever a node reaches beyond the design area.
 // Colours are straight (not premultiplied) alpha; the texel is multiplied by the
 // vertex colour and blended with source-over.
+//
+//   intersectClips(a, b)    the part two clips share (for backends that nest clips)
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +27,18 @@ struct DrawVertex {
 struct ClipRect {
     int x = 0, y = 0, w = 0, h = 0;       // framebuffer pixels; w == 0 means no clipping
 };
+
+// The part two clips share; w == 0 (no clipping) gives the other one, and nothing
+// shared gives w < 0 (nothing visible).
+inline ClipRect intersectClips(const ClipRect& a, const ClipRect& b) {
+    if (a.w == 0) return b;
+    if (b.w == 0) return a;
+    int x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
+    int ax1 = a.x + a.w, bx1 = b.x + b.w, ay1 = a.y + a.h, by1 = b.y + b.h;
+    int x1 = ax1 < bx1 ? ax1 : bx1, y1 = ay1 < by1 ? ay1 : by1;
+    if (x1 <= x0 || y1 <= y0) return ClipRect{x0, y0, -1, -1};
+    return ClipRect{x0, y0, x1 - x0, y1 - y0};
+}
 
 struct DrawCommand {
     TextureId texture = 0;
