@@ -128,29 +128,31 @@ private:
         response.contentType = "text/plain; charset=UTF-8";
         response.body = std::string(text) + "\n";
         response.note = text;
-        Send(response, "-", "-", false);
+        m_logMethod = "-";
+        m_logTarget = "-";
+        m_keepAlive = false;
+        Send(response);
     }
 
     void Respond() {
         auto& request = m_parser->get();
+        m_logMethod = std::string(request.method_string());
+        m_logTarget = std::string(request.target());
         HttpServer::_tRequest in;
-        std::string method(request.method_string());
-        std::string target(request.target());
-        in.method = method;
-        in.target = target;
+        in.method = m_logMethod;
+        in.target = m_logTarget;
         in.contentType = request[http::field::content_type];
         in.body = request.body();
-        HttpServer::_tResponse response;
-        m_shared.handler(m_worker, in, response);
         ++m_served;
-        bool keepAlive = request.keep_alive() && m_served < m_shared.settings.maxRequestsPerConnection;
-        Send(response, method, target, keepAlive);
+        m_keepAlive = request.keep_alive() && m_served < m_shared.settings.maxRequestsPerConnection;
+        // The answer is sent on this connection's own thread, whichever thread completes it.
+        auto self = shared_from_this();
+        m_shared.handler(m_worker, in, [self](const HttpServer::_tResponse& response) {
+            net::dispatch(self->m_stream.get_executor(), [self, response] { self->Send(response); });
+        });
     }
 
-    void Send(const HttpServer::_tResponse& response, std::string_view method, std::string_view target,
-              bool keepAlive) {
-        m_logMethod = method;
-        m_logTarget = target;
+    void Send(const HttpServer::_tResponse& response) {
         m_logNote = response.note;
         m_response = {};
         m_response.version(11);
@@ -160,7 +162,7 @@ private:
         m_response.set(http::field::cache_control, "no-store");
         if (response.status == 405) m_response.set(http::field::allow, "POST");
         m_response.body() = response.body;
-        m_response.keep_alive(keepAlive);
+        m_response.keep_alive(m_keepAlive);
         m_response.prepare_payload();
         m_stream.expires_after(m_shared.settings.writeTimeout);
         http::async_write(m_stream, m_response, beast::bind_front_handler(&Connection::OnWrite, shared_from_this()));
@@ -208,6 +210,7 @@ private:
     std::chrono::steady_clock::time_point m_started;
     std::string m_logMethod, m_logTarget, m_logNote;
     int m_served = 0;
+    bool m_keepAlive = false;
     char m_scratch[1024];
 };
 

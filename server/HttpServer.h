@@ -8,6 +8,9 @@
 //   server.Address()                         "ADDR:PORT" as printed in the log
 //   server.Run()                             serve until SIGINT or SIGTERM, then return
 //
+// Every respond handed out must have been called before the server is destroyed
+// (the worker threads run until then, so a respond called late is still sent).
+//
 // Every request must arrive whole (headers and body) within readTimeout, and an
 // idle kept-alive connection is closed after readTimeout too; an answer must be
 // taken by the client within writeTimeout. Each request writes one log line to
@@ -47,8 +50,13 @@ public:
         std::string body;
         std::string note;
     };
-    // Called on worker thread `worker` (0 .. threads-1); must not block for long.
-    using Handler = std::function<void(int worker, const _tRequest&, _tResponse&)>;
+    // Completes one request: to be called exactly once, on any thread. The
+    // request's texts stay readable until it is called.
+    using Respond = std::function<void(const _tResponse& response)>;
+    // Called on worker thread `worker` (0 .. threads-1); must not block. It calls
+    // respond before it returns, or later from another thread (an answer that
+    // waits for a disk write); the connection reads nothing more meanwhile.
+    using Handler = std::function<void(int worker, const _tRequest& request, const Respond& respond)>;
 
     HttpServer();
     ~HttpServer();

@@ -33,7 +33,7 @@ void RankingService::Refuse(_tReply& reply, int status, std::string_view text) {
 
 void RankingService::StorageFailed(_tReply& reply) { Refuse(reply, 503, "storage unavailable"); }
 
-void RankingService::Handle(StoreSession& session, const _tRequest& request, _tReply& reply) const {
+void RankingService::Handle(StoreSession& session, const _tRequest& request, const Answer& answer) const {
     enum Path { kRegister, kLogin, kTop, kAround, kSubmit, kOwnRank, kUnknown };
     static constexpr std::string_view kPaths[] = {
         "/kestrin/register.php",       "/kestrin/login.php",          "/kestrin/kvs_top100_2_2.php",
@@ -43,21 +43,27 @@ void RankingService::Handle(StoreSession& session, const _tRequest& request, _tR
     for (int i = 0; i < kUnknown; ++i) {
         if (request.path == kPaths[i]) path = i;
     }
-    if (path == kUnknown) return Refuse(reply, 404, "no such path");
-    if (request.method != "POST") return Refuse(reply, 405, "only POST is served");
-    if (!request.contentType.empty() && !IsFormType(request.contentType)) {
-        return Refuse(reply, 415, "the body must be application/x-www-form-urlencoded");
-    }
+    _tReply reply;
     FormBody form;
-    if (!FormBody::Parse(request.body, form)) return Refuse(reply, 400, "malformed form body");
-    switch (path) {
-        case kRegister: return Register(session, form, reply);
-        case kLogin: return Login(session, form, reply);
-        case kTop: return List(session, form, false, reply);
-        case kAround: return List(session, form, true, reply);
-        case kSubmit: return Submit(session, form, reply);
-        case kOwnRank: return OwnRank(session, form, reply);
+    if (path == kUnknown) {
+        Refuse(reply, 404, "no such path");
+    } else if (request.method != "POST") {
+        Refuse(reply, 405, "only POST is served");
+    } else if (!request.contentType.empty() && !IsFormType(request.contentType)) {
+        Refuse(reply, 415, "the body must be application/x-www-form-urlencoded");
+    } else if (!FormBody::Parse(request.body, form)) {
+        Refuse(reply, 400, "malformed form body");
+    } else {
+        switch (path) {
+            case kRegister: Register(session, form, reply); break;
+            case kLogin: Login(session, form, reply); break;
+            case kTop: List(session, form, false, reply); break;
+            case kAround: List(session, form, true, reply); break;
+            case kSubmit: return Submit(session, form, answer);
+            case kOwnRank: OwnRank(session, form, reply); break;
+        }
     }
+    answer(reply);
 }
 
 void RankingService::Register(StoreSession& session, const FormBody& form, _tReply& reply) const {
@@ -143,28 +149,41 @@ bool RankingService::ReadBoard(StoreSession& session, const FormBody& form, _tBo
     return true;
 }
 
-void RankingService::Submit(StoreSession& session, const FormBody& form, _tReply& reply) const {
+void RankingService::Submit(StoreSession& session, const FormBody& form, const Answer& answer) const {
+    _tReply reply;
     _tBoardRequest request;
-    if (!ReadBoard(session, form, request, reply)) return;
+    if (!ReadBoard(session, form, request, reply)) return answer(reply);
     int64_t score = 0;
     if (!FieldRules::ParseCount(form.Get("score"), RankCounts::MaxScore(request.mode), score)) {
-        return Refuse(reply, 400, "score missing or outside the mode's range");
+        Refuse(reply, 400, "score missing or outside the mode's range");
+        return answer(reply);
     }
     const std::string& point = form.Get("point");
-    if (!FieldRules::IsKey(point)) return Refuse(reply, 400, "point missing or malformed");
+    if (!FieldRules::IsKey(point)) {
+        Refuse(reply, 400, "point missing or malformed");
+        return answer(reply);
+    }
     std::string expected;
     if (!SubmitKey::Make(kResultFormat[request.mode], static_cast<int>(score), request.account.uuid,
                          request.account.password, expected, m_keyOffset)) {
-        return Refuse(reply, 400, "no key can be made for this account");
+        Refuse(reply, 400, "no key can be made for this account");
+        return answer(reply);
     }
-    if (!PasswordVault::Equal(expected, point)) return Refuse(reply, 403, "submit key does not match");
-    StoreSession::_tStanding best;
-    if (session.Submit(request.account.player.id, request.board, static_cast<int>(score), best) !=
-        StoreSession::kOk) {
-        return StorageFailed(reply);
+    if (!PasswordVault::Equal(expected, point)) {
+        Refuse(reply, 403, "submit key does not match");
+        return answer(reply);
     }
-    reply.body = XmlAnswer::Standing(best.rank, best.score);
-    reply.note = best.score == score ? "result kept" : "result below the best";
+    session.Submit(request.account.player.id, request.board, static_cast<int>(score),
+                   [answer, score](StoreSession::Status status, const StoreSession::_tStanding& best) {
+                       _tReply done;
+                       if (status != StoreSession::kOk) {
+                           StorageFailed(done);
+                       } else {
+                           done.body = XmlAnswer::Standing(best.rank, best.score);
+                           done.note = best.score == score ? "result kept" : "result below the best";
+                       }
+                       answer(done);
+                   });
 }
 
 void RankingService::OwnRank(StoreSession& session, const FormBody& form, _tReply& reply) const {

@@ -4,7 +4,12 @@
 // bytes.
 //
 //   RankingService(vault, keyOffset)           keyOffset: the integer the game adds to a result before making its submit key
-//   service.Handle(session, request, reply)     answer one request on the calling worker's session
+//   service.Handle(session, request, answer)    answer one request on the calling worker's session: answer(reply) once
+//
+// answer is called exactly once: before Handle returns for every request but a
+// submission that must be written, whose answer comes from the store's writer
+// thread once the write has committed (Handle has returned by then, and the
+// request's texts are no longer read).
 //
 // Paths, all POST with form fields:
 //   "/kestrin/register.php"          uuid, name                          -> <register><power>new password</power></register>
@@ -18,6 +23,7 @@
 // 415 a body that is not form data, 500/503 storage failures.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,12 +44,13 @@ public:
         std::string body;  // XML for 200, a short text otherwise
         std::string note;  // for the request log: never holds a password
     };
+    using Answer = std::function<void(_tReply& reply)>;
 
     // The store name every ranking request must carry in "kvs".
     static constexpr std::string_view kStoreName = "YsjgtyuT";
 
     RankingService(const PasswordVault& vault, int32_t keyOffset) : m_vault(vault), m_keyOffset(keyOffset) {}
-    void Handle(StoreSession& session, const _tRequest& request, _tReply& reply) const;
+    void Handle(StoreSession& session, const _tRequest& request, const Answer& answer) const;
 
 private:
     struct _tAccount {
@@ -60,7 +67,8 @@ private:
 
     void Register(StoreSession& session, const FormBody& form, _tReply& reply) const;
     void Login(StoreSession& session, const FormBody& form, _tReply& reply) const;
-    void Submit(StoreSession& session, const FormBody& form, _tReply& reply) const;
+    // Answers itself (see Handle); reply is only used for a refusal made before the write.
+    void Submit(StoreSession& session, const FormBody& form, const Answer& answer) const;
     void OwnRank(StoreSession& session, const FormBody& form, _tReply& reply) const;
     void List(StoreSession& session, const FormBody& form, bool aroundPlayer, _tReply& reply) const;
 

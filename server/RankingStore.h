@@ -7,24 +7,28 @@
 //   store.Path()               the database file
 //   store.Counts()             players per result and board (see RankCounts)
 //   store.WriteLock()          held for every write transaction
-//   store.Readers()            passed by every session around its reads (see ReadGate)
 //   store.Writes()             the group commit of result writes
 //   store.Writer()             the session that commits the batches (only the WriteQueue's writer thread uses it)
 //   store.TakeSequence()       the next achievement number (caller holds WriteLock)
 //   store.WalGrew(pages)       called after a commit: wakes the checkpointer when the log is long
 //
-// Checkpoints (copying the write-ahead log back into the database, with its
-// fsync) run on a thread of the store's own, without holding anyone up; only
-// when the log has grown long (kRestartPages) are readers and writers held off
-// while the rest is copied and the log made to start over. When writes come in
-// faster than the disk takes the copies, that moment can last a hundred
-// milliseconds or more.
+// Checkpoints (copying the write-ahead log back into the database) run on a
+// thread of the store's own, in small steps: every kStepPages of log, one pass
+// copies what no reader still needs, without holding anyone up, and writes the
+// copies out to disk (fsync) while writers go on. Once the log holds
+// kRestartPages, further such passes shrink the part not yet copied, and then
+// writers (never readers) are held off for one short moment while the last
+// kTailPages or fewer are copied, so that the next write starts the log from
+// the top: that moment costs copying a few hundred pages and two small fsyncs.
+// Only when writes outpace the copying does the log grow further, up to
+// kLogLimitPages, where the moment is taken whatever is left.
 //
 // Tables: players (uuid, name, sealed password), results (best result per player
 // and board, with a sort key and an achievement number that orders ties: who got
 // there first ranks first in the lists), result_counts (the counts kept with the
 // results in the same transactions). Each worker thread opens a StoreSession.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -34,28 +38,32 @@
 #include <thread>
 
 #include "RankCounts.h"
-#include "ReadGate.h"
 #include "WriteQueue.h"
 
 class StoreSession;
+struct sqlite3;
 
 class RankingStore {
 public:
-    // Pages of write-ahead log after which a checkpoint is started.
-    static constexpr int kCheckpointPages = 1000;
-    // Pages of log after which the checkpointer makes the log start over, after
-    // a checkpoint pass shorter than kQuickCheckpoint or, at the latest, at
-    // kLogLimitPages (with the 1 KiB pages of a new database: 8 MiB and 64 MiB
-    // of log; 32 MiB and 256 MiB with 4 KiB pages).
-    static constexpr int kRestartPages = 8192;
-    static constexpr int kLogLimitPages = 8 * kRestartPages;
-    static constexpr std::chrono::milliseconds kQuickCheckpoint{20};
+    // Pages of write-ahead log (1 KiB each in a new database; 16 MiB of log at
+    // kRestartPages) between two checkpoint passes.
+    static constexpr int kStepPages = 1000;
+    // Pages of log at which the log is made to start over, and the most left
+    // to copy while readers and writers wait.
+    static constexpr int kRestartPages = 16384;
+    static constexpr int kTailPages = 512;
+    // Unheld passes tried in a row before the moment, and the log length that
+    // takes the moment however much is left.
+    static constexpr int kTailPasses = 4;
+    static constexpr int kLogLimitPages = 65536;
+    // After a moment spent waiting in vain (a reader outside this process, a
+    // backup say, keeps the log in use), no new one is tried for this long.
+    static constexpr std::chrono::milliseconds kRestartBackoff{1000};
     // Once the log has started over, its file is cut back to this size. Not
-    // below what the log may reach (kLogLimitPages and the writes of one
-    // checkpoint pass): cutting a file back frees its blocks, which takes the
-    // committing writer a hundred milliseconds and more, and the next writes
-    // would only have to allocate them again. The file is reused from the top
-    // instead; it is removed when the service stops.
+    // below what the log may reach: cutting a file back frees its blocks,
+    // which takes the committing writer a hundred milliseconds and more, and
+    // the next writes would only have to allocate them again. The file is
+    // reused from the top instead; it is removed when the service stops.
     // (Counted for pages of up to 4 KiB.)
     static constexpr long long kLogFileBytes = 4096LL * (kLogLimitPages + kRestartPages);
 
@@ -69,7 +77,6 @@ public:
     const std::string& Path() const { return m_path; }
     RankCounts& Counts() { return m_counts; }
     std::mutex& WriteLock() { return m_writeLock; }
-    ReadGate& Readers() { return m_readers; }
     WriteQueue& Writes() { return m_writes; }
     StoreSession& Writer() { return *m_writer; }
     int64_t TakeSequence() { return m_nextSequence++; }
@@ -77,12 +84,13 @@ public:
 
 private:
     void CheckpointLoop();
+    // One checkpoint round: passes, and the held moment when the log is long.
+    void CheckpointRound(sqlite3* db);
 
     std::string m_path;
     RankCounts m_counts;
     std::mutex m_writeLock;
     WriteQueue m_writes;
-    ReadGate m_readers;
     // One connection for all batches keeps its page cache: a cache is dropped
     // whenever another connection has committed.
     std::unique_ptr<StoreSession> m_writer;
@@ -93,4 +101,10 @@ private:
     std::condition_variable m_checkpointWake;
     bool m_checkpointWanted = false;
     bool m_stopping = false;
+    // Log length (pages) that wakes the checkpointer for its next pass.
+    std::atomic<int> m_nextPassPages{kStepPages};
+    // The checkpointer's own: the log length at its last held moment (0 once the
+    // log has started over), and when it may hold everyone again.
+    int m_heldLog = 0;
+    std::chrono::steady_clock::time_point m_restartAllowed{};
 };

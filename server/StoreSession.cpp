@@ -21,14 +21,6 @@ bool StoreSession::Open(RankingStore& store, std::string& error, int cacheMiB) {
         return false;
     }
     sqlite3_busy_timeout(m_db, 2000);
-    // Checkpoints are the store's job (its own thread); this only tells it the log length.
-    sqlite3_wal_hook(
-        m_db,
-        [](void* store, sqlite3*, const char*, int pages) {
-            static_cast<RankingStore*>(store)->WalGrew(pages);
-            return SQLITE_OK;
-        },
-        &store);
     std::string cache = "PRAGMA cache_size=" + std::to_string(-1024 * cacheMiB) +
                         "; PRAGMA journal_size_limit=" + std::to_string(RankingStore::kLogFileBytes) + ";";
     // No memory-mapped reads: SQLite maps the whole file again in every
@@ -38,12 +30,22 @@ bool StoreSession::Open(RankingStore& store, std::string& error, int cacheMiB) {
     if (sqlite3_exec(m_db, cache.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(m_db,
                      "PRAGMA synchronous=NORMAL; PRAGMA mmap_size=0;"
-                     "PRAGMA temp_store=MEMORY; PRAGMA wal_autocheckpoint=0;",
+                     "PRAGMA temp_store=MEMORY;",
                      nullptr, nullptr, &message) != SQLITE_OK) {
         error = message ? message : "pragma failed";
         sqlite3_free(message);
         return false;
     }
+    // Checkpoints are the store's job (its own thread); this only tells it the
+    // log length. The hook takes the place of SQLite's own checkpoints after
+    // commits (which "PRAGMA wal_autocheckpoint" would set up again, removing it).
+    sqlite3_wal_hook(
+        m_db,
+        [](void* store, sqlite3*, const char*, int pages) {
+            static_cast<RankingStore*>(store)->WalGrew(pages);
+            return SQLITE_OK;
+        },
+        &store);
     std::string list = kListColumns;
     bool ok =
         m_begin.Prepare(m_db, "BEGIN") && m_beginWrite.Prepare(m_db, "BEGIN IMMEDIATE") &&
@@ -91,7 +93,6 @@ StoreSession::Status StoreSession::Fail() {
 }
 
 StoreSession::Status StoreSession::FindPlayer(const std::string& uuid, _tPlayer& player) {
-    ReadGate::Pass pass(m_store->Readers());
     m_findPlayer.Bind(1, uuid);
     int rc = m_findPlayer.Step();
     Status status = rc == SQLITE_ROW ? kOk : rc == SQLITE_DONE ? kNotFound : kFailed;
@@ -112,7 +113,6 @@ StoreSession::Status StoreSession::SavePlayer(const std::string& uuid, const std
 }
 
 StoreSession::Status StoreSession::Own(int64_t player, int board, _tStanding& best) {
-    ReadGate::Pass pass(m_store->Readers());
     m_findResult.Bind(1, board).Bind(2, player);
     int rc = m_findResult.Step();
     Status status = rc == SQLITE_ROW ? kOk : rc == SQLITE_DONE ? kNotFound : kFailed;
@@ -124,12 +124,13 @@ StoreSession::Status StoreSession::Own(int64_t player, int board, _tStanding& be
     return status;
 }
 
-StoreSession::Status StoreSession::Submit(int64_t player, int board, int score, _tStanding& best) {
+void StoreSession::Submit(int64_t player, int board, int score, SubmitDone done) {
     // Most submissions repeat or trail the stored best: answer those without
     // taking the write lock.
+    _tStanding best;
     Status own = Own(player, board, best);
-    if (own == kFailed) return kFailed;
-    if (own == kOk && !RankCounts::Better(board, score, best.score)) return kOk;
+    if (own == kFailed) return done(kFailed, best);
+    if (own == kOk && !RankCounts::Better(board, score, best.score)) return done(kOk, best);
 
     WriteQueue::_tWrite write;
     write.player = player;
@@ -137,14 +138,18 @@ StoreSession::Status StoreSession::Submit(int64_t player, int board, int score, 
     write.score = score;
     write.seen = own == kOk;
     write.seenScore = best.score;
-    m_store->Writes().Run(write);
-    if (!write.ok) return kFailed;
-    best.score = write.keptScore;
-    best.rank = m_store->Counts().Rank(board, static_cast<int>(best.score));
-    return kOk;
+    RankCounts& counts = m_store->Counts();
+    write.done = [&counts, done = std::move(done)](const WriteQueue::_tWrite& w) {
+        _tStanding kept;
+        if (!w.ok) return done(kFailed, kept);
+        kept.score = w.keptScore;
+        kept.rank = counts.Rank(w.board, static_cast<int>(kept.score));
+        done(kOk, kept);
+    };
+    m_store->Writes().Add(std::move(write));
 }
 
-void StoreSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
+void StoreSession::CommitBatch(std::vector<WriteQueue::_tWrite>& batch) {
     // The batch's count changes, written once per result value, and applied to
     // memory only once the transaction has committed.
     int64_t delta[RankCounts::kBoards][RankCounts::kMaxScore + 1] = {};
@@ -155,8 +160,9 @@ void StoreSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
     };
     std::lock_guard lock(m_store->WriteLock());
     bool ok = Exec(m_beginWrite);
-    for (WriteQueue::_tWrite* w : batch) {
+    for (WriteQueue::_tWrite& write : batch) {
         if (!ok) break;
+        WriteQueue::_tWrite* w = &write;
         const int64_t order = RankCounts::Order(w->board, w->score);
         const int64_t now = static_cast<int64_t>(std::time(nullptr));
         if (w->seen) {
@@ -214,11 +220,11 @@ void StoreSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
     ok = ok && Exec(m_commit);
     if (!ok) {
         Fail();
-        for (WriteQueue::_tWrite* w : batch) w->ok = false;
+        for (WriteQueue::_tWrite& w : batch) w.ok = false;
         return;
     }
     for (const auto& [board, score] : touched) m_store->Counts().Add(board, score, delta[board][score]);
-    for (WriteQueue::_tWrite* w : batch) w->ok = true;
+    for (WriteQueue::_tWrite& w : batch) w.ok = true;
 }
 
 bool StoreSession::ReadRows(SqlStatement& stmt, std::vector<_tRow>& rows) {
@@ -236,7 +242,6 @@ void StoreSession::AddEntry(int board, const _tRow& row, std::vector<XmlAnswer::
 }
 
 StoreSession::Status StoreSession::Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) {
-    ReadGate::Pass pass(m_store->Readers());
     list.clear();
     me = -1;
     std::vector<_tRow> rows;
@@ -252,7 +257,6 @@ StoreSession::Status StoreSession::Top(int board, int64_t player, std::vector<Xm
 
 StoreSession::Status StoreSession::Around(int board, int64_t player, const std::string& name,
                                           std::vector<XmlAnswer::_tEntry>& list, int& me) {
-    ReadGate::Pass pass(m_store->Readers());
     list.clear();
     me = -1;
     // One read transaction, so that the three range reads see one snapshot.

@@ -6,13 +6,16 @@
 //   session.FindPlayer(uuid, player)               kOk with id, name and sealed password, or kNotFound
 //   session.SavePlayer(uuid, name, sealed)         register the uuid, or replace its name and password
 //   session.Own(player, board, best)               the stored result and its rank, or kNotFound
-//   session.Submit(player, board, score, best)     keep the better of score and the stored result; best := the kept one and its rank
+//   session.Submit(player, board, score, done)     keep the better of score and the stored result; done(status, the kept one and its rank)
 //   session.Top(board, player, list, me)           the first kListSize entries; me := index of the player's entry or -1
 //   session.Around(board, player, name, list, me)  up to kListSize entries centred on the player (listed as name), or kNotFound
 //   session.CommitBatch(batch)                     the writes of one group commit, in one transaction
 //
-// Reads pass the store's ReadGate; writes hold the store's write lock, and
-// Submit hands its write to the store's WriteQueue.
+// Writes hold the store's write lock, and
+// Submit hands its write to the store's WriteQueue and returns: its done is
+// called exactly once, at once on the calling thread when nothing needs writing
+// (the stored result is as good) or the read fails, otherwise on the store's
+// writer thread once the write has committed.
 //
 // Ranks are world ranks: 1 + the number of players with a strictly better
 // result, so equal results share a rank. Lists are ordered best first; among
@@ -21,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,8 @@ public:
         int64_t rank = 0;
         int64_t score = 0;
     };
+    // The outcome of a submission: kOk with the player's best after it, or kFailed.
+    using SubmitDone = std::function<void(Status status, const _tStanding& best)>;
 
     StoreSession() = default;
     StoreSession(const StoreSession&) = delete;
@@ -55,7 +61,7 @@ public:
     bool Open(RankingStore& store, std::string& error, int cacheMiB = kReaderCacheMiB);
     Status FindPlayer(const std::string& uuid, _tPlayer& player);
     Status SavePlayer(const std::string& uuid, const std::string& name, const std::string& sealed);
-    Status Submit(int64_t player, int board, int score, _tStanding& best);
+    void Submit(int64_t player, int board, int score, SubmitDone done);
     Status Own(int64_t player, int board, _tStanding& best);
     Status Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me);
     Status Around(int board, int64_t player, const std::string& name, std::vector<XmlAnswer::_tEntry>& list,
@@ -63,7 +69,7 @@ public:
 
     // Commits the writes of one batch in one transaction (the WriteQueue's
     // writer thread does this, on the store's writer session).
-    void CommitBatch(std::vector<WriteQueue::_tWrite*>& batch);
+    void CommitBatch(std::vector<WriteQueue::_tWrite>& batch);
 
 private:
     struct _tRow {

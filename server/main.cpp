@@ -153,13 +153,15 @@ int main(int argc, char** argv) {
     {
         HttpServer server;
         auto handler = [&service, &sessions](int worker, const HttpServer::_tRequest& in,
-                                             HttpServer::_tResponse& out) {
+                                             const HttpServer::Respond& respond) {
             RankingService::_tRequest request{in.method, in.target, in.contentType, in.body};
-            RankingService::_tReply reply;
-            service.Handle(*sessions[static_cast<size_t>(worker)], request, reply);
-            out.status = reply.status;
-            out.body = std::move(reply.body);
-            out.note = std::move(reply.note);
+            service.Handle(*sessions[static_cast<size_t>(worker)], request, [respond](RankingService::_tReply& reply) {
+                HttpServer::_tResponse out;
+                out.status = reply.status;
+                out.body = std::move(reply.body);
+                out.note = std::move(reply.note);
+                respond(out);
+            });
         };
         if (!server.Start(options.http, handler, error)) {
             std::fprintf(stderr, "treeline-ranking: %s\n", error.c_str());
@@ -170,6 +172,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "treeline-ranking: listening on %s (%d threads)\n", server.Address().c_str(),
                      options.http.threads);
         server.Run();
+        // Answer the submissions still being written while the server can send.
+        store.Writes().Stop();
     }
     std::fprintf(stderr, "treeline-ranking: stopped\n");
     return 0;
