@@ -153,9 +153,11 @@ void StoreSession::CommitBatch(std::vector<WriteQueue::_tWrite>& batch) {
     // The batch's count changes, written once per result value, and applied to
     // memory only once the transaction has committed.
     int64_t delta[RankCounts::kBoards][RankCounts::kMaxScore + 1] = {};
-    std::vector<std::pair<int, int>> touched;  // (board, score) with a delta
+    bool listed[RankCounts::kBoards][RankCounts::kMaxScore + 1] = {};
+    std::vector<std::pair<int, int>> touched;  // (board, score) once each, with a delta that may come back to 0
     auto count = [&](int board, int score, int64_t change) {
-        if (delta[board][score] == 0) touched.emplace_back(board, score);
+        if (!listed[board][score]) touched.emplace_back(board, score);
+        listed[board][score] = true;
         delta[board][score] += change;
     };
     std::lock_guard lock(m_store->WriteLock());
