@@ -7,15 +7,28 @@
 //   server.Port()                            the port listened on (the chosen one for port 0)
 //   server.Address()                         "ADDR:PORT" as printed in the log
 //   server.Run()                             serve until SIGINT or SIGTERM, then return
+//   HttpServer::AddressKey(address)          the text a client address is counted under (see below)
+//
+// Deadlines: a request's line and headers must arrive within headTimeout, and
+// the whole request within readTimeout, both counted from the moment its read
+// starts (a new connection's acceptance, or the first bytes of the next request
+// on a kept-alive one); a kept-alive connection may stay idle for readTimeout
+// between requests; an answer must be taken by the client within writeTimeout.
+//
+// Limits: at most maxConnections connections at once, and at most
+// maxConnectionsPerAddress from one client address (an IPv4 address, or the /64
+// network of an IPv6 one: what one host is given). A connection beyond the
+// first is answered "503 Service Unavailable", beyond the second "429 Too Many
+// Requests", and closed. Such refusals are logged once per address until the
+// address is served again (and once while the server is full), with their count
+// when that happens.
+//
+// Each request writes one log line to standard error: time, peer, method, path,
+// status, body bytes, microseconds from the start of its read to its answer
+// having been sent, and the handler's note (unless the handler asks for none).
 //
 // Every respond handed out must have been called before the server is destroyed
 // (the worker threads run until then, so a respond called late is still sent).
-//
-// Every request must arrive whole (headers and body) within readTimeout, and an
-// idle kept-alive connection is closed after readTimeout too; an answer must be
-// taken by the client within writeTimeout. Each request writes one log line to
-// standard error: time, peer, method, path, status, body bytes, microseconds
-// and the handler's note.
 
 #include <chrono>
 #include <cstddef>
@@ -31,10 +44,12 @@ public:
         std::string address = "127.0.0.1";
         uint16_t port = 0;
         int threads = 4;
+        std::chrono::milliseconds headTimeout{5000};
         std::chrono::milliseconds readTimeout{10000};
         std::chrono::milliseconds writeTimeout{10000};
         int maxRequestsPerConnection = 1000;
         int maxConnections = 4096;
+        int maxConnectionsPerAddress = 64;
         size_t headerLimit = 8192;
         size_t bodyLimit = 4096;
     };
@@ -43,12 +58,15 @@ public:
         std::string_view target;
         std::string_view contentType;
         std::string_view body;
+        std::string_view address;  // the client's AddressKey
     };
     struct _tResponse {
         int status = 200;
         std::string contentType = "application/xml; charset=UTF-8";
         std::string body;
         std::string note;
+        int retryAfterSeconds = 0;  // > 0: sent as Retry-After
+        bool logged = true;         // false: no log line for this request
     };
     // Completes one request: to be called exactly once, on any thread. The
     // request's texts stay readable until it is called.
@@ -64,6 +82,11 @@ public:
     uint16_t Port() const;
     std::string Address() const;
     void Run();
+
+    // address: an IPv4 or IPv6 address in text form. An IPv4 address stays as it
+    // is (also when written as an IPv4-mapped IPv6 address); an IPv6 address
+    // becomes its /64 network, "2001:db8:1:2::/64".
+    static std::string AddressKey(const std::string& address);
 
     class Impl;
 

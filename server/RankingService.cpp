@@ -55,7 +55,7 @@ void RankingService::Handle(StoreSession& session, const _tRequest& request, con
         Refuse(reply, 400, "malformed form body");
     } else {
         switch (path) {
-            case kRegister: Register(session, form, reply); break;
+            case kRegister: Register(session, form, request.address, reply); break;
             case kLogin: Login(session, form, reply); break;
             case kTop: List(session, form, false, reply); break;
             case kAround: List(session, form, true, reply); break;
@@ -66,11 +66,24 @@ void RankingService::Handle(StoreSession& session, const _tRequest& request, con
     answer(reply);
 }
 
-void RankingService::Register(StoreSession& session, const FormBody& form, _tReply& reply) const {
+void RankingService::Register(StoreSession& session, const FormBody& form, std::string_view address,
+                              _tReply& reply) const {
     const std::string& uuid = form.Get("uuid");
     const std::string& name = form.Get("name");
     if (!FieldRules::IsUuid(uuid)) return Refuse(reply, 400, "uuid missing or malformed");
     if (!FieldRules::IsName(name)) return Refuse(reply, 400, "name must be 1 to 8 characters of UTF-8 text");
+    int retryAfter = 0;
+    AddressRate::Verdict verdict = m_registrations.Take(address, AddressRate::Clock::now(), retryAfter);
+    if (verdict != AddressRate::kAllowed) {
+        Refuse(reply, 429, "too many registrations from this address; try again later");
+        reply.retryAfterSeconds = retryAfter;
+        if (verdict == AddressRate::kRefused) {
+            reply.note += " (further refusals of this address are not logged until it may register again)";
+        } else {
+            reply.logged = false;
+        }
+        return;
+    }
     std::string password;
     std::string sealed;
     if (!PasswordVault::NewPassword(password) || !m_vault.Seal(password, uuid, sealed)) {

@@ -3,7 +3,9 @@
 // status and XML document out. Transport-free, so that the HTTP layer only moves
 // bytes.
 //
-//   RankingService(vault, keyOffset)           keyOffset: the integer the game adds to a result before making its submit key
+//   RankingService(vault, keyOffset, registrationsPerMinute)
+//                                              keyOffset: the integer the game adds to a result before making its submit key;
+//                                              registrationsPerMinute: accepted from one client address (0: no limit)
 //   service.Handle(session, request, answer)    answer one request on the calling worker's session: answer(reply) once
 //
 // answer is called exactly once: before Handle returns for every request but a
@@ -20,13 +22,16 @@
 //   "/kestrin/kvs_onlyrank_2_2.php"  kvs, uuid, password, mode, reverse  -> <standing>, 400 without a result
 // Statuses: 400 malformed input, 401 unknown account or wrong password, 403 a
 // submit key that does not match, 404 unknown path or store, 405 not POST,
-// 415 a body that is not form data, 500/503 storage failures.
+// 415 a body that is not form data, 429 registrations from one address beyond
+// their rate (the first refusal of an address is logged, the others are not),
+// 500/503 storage failures.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "AddressRate.h"
 #include "FormBody.h"
 #include "PasswordVault.h"
 #include "StoreSession.h"
@@ -38,18 +43,22 @@ public:
         std::string_view path;
         std::string_view contentType;  // "" when the request had none
         std::string_view body;
+        std::string_view address;  // the client's, as rates count it (HttpServer::AddressKey)
     };
     struct _tReply {
         int status = 200;
         std::string body;  // XML for 200, a short text otherwise
         std::string note;  // for the request log: never holds a password
+        int retryAfterSeconds = 0;  // > 0: when to ask again
+        bool logged = true;         // false: not worth a log line (a refusal already logged)
     };
     using Answer = std::function<void(_tReply& reply)>;
 
     // The store name every ranking request must carry in "kvs".
     static constexpr std::string_view kStoreName = "YsjgtyuT";
 
-    RankingService(const PasswordVault& vault, int32_t keyOffset) : m_vault(vault), m_keyOffset(keyOffset) {}
+    RankingService(const PasswordVault& vault, int32_t keyOffset, int registrationsPerMinute)
+        : m_vault(vault), m_keyOffset(keyOffset), m_registrations(registrationsPerMinute) {}
     void Handle(StoreSession& session, const _tRequest& request, const Answer& answer) const;
 
 private:
@@ -65,7 +74,7 @@ private:
         int board = 0;
     };
 
-    void Register(StoreSession& session, const FormBody& form, _tReply& reply) const;
+    void Register(StoreSession& session, const FormBody& form, std::string_view address, _tReply& reply) const;
     void Login(StoreSession& session, const FormBody& form, _tReply& reply) const;
     // Answers itself (see Handle); reply is only used for a refusal made before the write.
     void Submit(StoreSession& session, const FormBody& form, const Answer& answer) const;
@@ -80,4 +89,5 @@ private:
 
     const PasswordVault& m_vault;
     int32_t m_keyOffset;
+    mutable AddressRate m_registrations;
 };

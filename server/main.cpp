@@ -1,7 +1,8 @@
 // treeline-ranking: the ranking service the game's world ranking talks to.
 //
 //   treeline-ranking --port P --db FILE [--listen ADDR] [--key-offset N] [--secret-file FILE]
-//                    [--threads N] [--read-timeout S] [--write-timeout S] [--max-connections N]
+//                    [--threads N] [--head-timeout S] [--read-timeout S] [--write-timeout S]
+//                    [--max-connections N] [--connections-per-address N] [--registrations-per-minute N]
 //
 // Listens on 127.0.0.1 unless --listen names another address; --port 0 picks a
 // free port. Prints "listening on ADDR:PORT" on standard output and standard
@@ -33,6 +34,7 @@ struct _tOptions {
     std::string database;
     std::string secretFile;
     int32_t keyOffset = SubmitKey::Offset();
+    int registrationsPerMinute = 20;
     bool help = false;
 };
 
@@ -45,9 +47,15 @@ constexpr const char* kUsage =
     "  --secret-file FILE    32-byte secret that enciphers the stored passwords\n"
     "                        (default FILE.secret beside the database; made on first run)\n"
     "  --threads N           worker threads (default: one per processor, at most 16)\n"
+    "  --head-timeout S      seconds for a request's line and headers to arrive (default 5)\n"
     "  --read-timeout S      seconds for a whole request to arrive, and for an idle connection (default 10)\n"
     "  --write-timeout S     seconds for a client to take an answer (default 10)\n"
-    "  --max-connections N   connections served at once (default 4096)\n";
+    "  --max-connections N   connections served at once (default 4096); more are answered 503\n"
+    "  --connections-per-address N\n"
+    "                        connections served at once from one address (default 64); more are answered 429\n"
+    "  --registrations-per-minute N\n"
+    "                        registrations accepted from one address, N at once then N a minute\n"
+    "                        (default 20, 0 for no limit); more are answered 429\n";
 
 bool ParseInteger(const char* text, long long min, long long max, long long& value) {
     errno = 0;
@@ -90,6 +98,9 @@ bool ParseOptions(int argc, char** argv, _tOptions& options, std::string& error)
         } else if (name == "--threads") {
             if (!ParseInteger(value, 1, 256, number)) return error = "bad --threads", false;
             options.http.threads = static_cast<int>(number);
+        } else if (name == "--head-timeout") {
+            if (!ParseInteger(value, 1, 3600, number)) return error = "bad --head-timeout", false;
+            options.http.headTimeout = std::chrono::seconds(number);
         } else if (name == "--read-timeout") {
             if (!ParseInteger(value, 1, 3600, number)) return error = "bad --read-timeout", false;
             options.http.readTimeout = std::chrono::seconds(number);
@@ -99,6 +110,12 @@ bool ParseOptions(int argc, char** argv, _tOptions& options, std::string& error)
         } else if (name == "--max-connections") {
             if (!ParseInteger(value, 1, 1000000, number)) return error = "bad --max-connections", false;
             options.http.maxConnections = static_cast<int>(number);
+        } else if (name == "--connections-per-address") {
+            if (!ParseInteger(value, 1, 1000000, number)) return error = "bad --connections-per-address", false;
+            options.http.maxConnectionsPerAddress = static_cast<int>(number);
+        } else if (name == "--registrations-per-minute") {
+            if (!ParseInteger(value, 0, 1000000, number)) return error = "bad --registrations-per-minute", false;
+            options.registrationsPerMinute = static_cast<int>(number);
         } else {
             error = "unknown option " + name;
             return false;
@@ -149,17 +166,19 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    RankingService service(vault, options.keyOffset);
+    RankingService service(vault, options.keyOffset, options.registrationsPerMinute);
     {
         HttpServer server;
         auto handler = [&service, &sessions](int worker, const HttpServer::_tRequest& in,
                                              const HttpServer::Respond& respond) {
-            RankingService::_tRequest request{in.method, in.target, in.contentType, in.body};
+            RankingService::_tRequest request{in.method, in.target, in.contentType, in.body, in.address};
             service.Handle(*sessions[static_cast<size_t>(worker)], request, [respond](RankingService::_tReply& reply) {
                 HttpServer::_tResponse out;
                 out.status = reply.status;
                 out.body = std::move(reply.body);
                 out.note = std::move(reply.note);
+                out.retryAfterSeconds = reply.retryAfterSeconds;
+                out.logged = reply.logged;
                 respond(out);
             });
         };

@@ -30,7 +30,9 @@ RankingServiceProcess::RankingServiceProcess(const std::string& binary) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::vector<std::string> args = {binary, "--port", "0", "--db", db, "--threads", "2"};
+    // The suite registers far more accounts from this one address than a player's would.
+    std::vector<std::string> args = {binary, "--port", "0", "--db", db, "--threads", "2",
+                                     "--registrations-per-minute", "0"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -2,7 +2,7 @@
 // The real treeline-ranking binary, started by a test on a free loopback port
 // with a database in a temporary folder of its own.
 //
-//   server.Start(args)          start with --port 0, --db <dir>/ranking.db and args; waits until it listens
+//   server.Start(args)          start with --port 0, --db <dir>/ranking.db, no limits per address, and args; waits until it listens
 //   server.Port()               the port it listens on
 //   server.Stop()               SIGTERM, then wait for the exit; true when it exited with status 0
 //   server.Kill()               SIGKILL (no clean shutdown, as in a crash), then wait for the exit
