@@ -65,7 +65,26 @@ int TrindleNetHelper::Register(const std::string& name) {
     info.password.clear();
     info.uuid.clear();
     DB_Login::getInstance()->GetUUID(info.uuid);
-    info.callback = [&info](bool ok) {
+    info.callback = [&info, fresh = false](bool ok) mutable {
+        if (!ok && info.result == 3) {
+            // The uuid already has an account, which this installation cannot
+            // sign in to (its password was lost with the save files, or the
+            // answer that carried it never arrived): the service never hands
+            // out a known uuid's account again. Register a new account under a
+            // fresh uuid instead, once; it is saved with the password.
+            info.result = 2;
+            if (!fresh) {
+                fresh = true;
+                engine::log("WEB API : REGISTER : UUID IN USE, REGISTERING A NEW ONE");
+                info.uuid = DB_Login::NewUUID();
+                DB_Login::getInstance()->SetUUID(info.uuid);
+                info.password.clear();
+                info.succeed = false;
+                info.result = 0;
+                if (TrindleNetDispatcher::getInstance()->Register(info)) return;  // this call-back runs again
+                info.result = 2;
+            }
+        }
         if (ok) {
             engine::log("WEB API : REGISTER : SUCCESS");
             DB_Login* login = DB_Login::getInstance();

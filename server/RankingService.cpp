@@ -89,7 +89,13 @@ void RankingService::Register(StoreSession& session, const FormBody& form, std::
     if (!PasswordVault::NewPassword(password) || !m_vault.Seal(password, uuid, sealed)) {
         return Refuse(reply, 500, "cannot make a password");
     }
-    if (session.SavePlayer(uuid, name, sealed) != StoreSession::kOk) return StorageFailed(reply);
+    // A uuid is registered once: whoever learnt it must not take its account
+    // (its password, name and results) from the player who holds it.
+    StoreSession::Status added = session.AddPlayer(uuid, name, sealed);
+    if (added == StoreSession::kExists) {
+        return Refuse(reply, 409, "this uuid already has an account; register a new uuid");
+    }
+    if (added != StoreSession::kOk) return StorageFailed(reply);
     reply.body = XmlAnswer::Register(password);
     reply.note = "registered";
 }

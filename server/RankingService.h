@@ -14,14 +14,15 @@
 // request's texts are no longer read).
 //
 // Paths, all POST with form fields:
-//   "/kestrin/register.php"          uuid, name                          -> <register><power>new password</power></register>
+//   "/kestrin/register.php"          uuid, name                          -> <register><power>new password</power></register>, 409 for a uuid that has an account
 //   "/kestrin/login.php"             uuid, password                      -> <login><name>name</name></login>, 401 when refused
 //   "/kestrin/kvs_top100_2_2.php"    kvs, uuid, password, mode, reverse  -> <ranking> with up to 100 <item>
 //   "/kestrin/kvs_my_top100_2_2.php" kvs, uuid, password, mode, reverse  -> <ranking> around the player, 400 without a result
 //   "/kestrin/kvs_score_2_2.php"     kvs, uuid, password, score, mode, point, reverse -> <standing><rank/><score/></standing>
 //   "/kestrin/kvs_onlyrank_2_2.php"  kvs, uuid, password, mode, reverse  -> <standing>, 400 without a result
 // Statuses: 400 malformed input, 401 unknown account or wrong password, 403 a
-// submit key that does not match, 404 unknown path or store, 405 not POST,
+// submit key that does not match, 404 unknown path or store, 405 not POST, 409
+// registration of a uuid that already has an account (nothing changes),
 // 415 a body that is not form data, 429 registrations from one address beyond
 // their rate (the first refusal of an address is logged, the others are not),
 // 500/503 storage failures.

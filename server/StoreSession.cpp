@@ -51,9 +51,9 @@ bool StoreSession::Open(RankingStore& store, std::string& error, int cacheMiB) {
         m_begin.Prepare(m_db, "BEGIN") && m_beginWrite.Prepare(m_db, "BEGIN IMMEDIATE") &&
         m_commit.Prepare(m_db, "COMMIT") && m_rollback.Prepare(m_db, "ROLLBACK") &&
         m_findPlayer.Prepare(m_db, "SELECT id, name, sealed FROM players WHERE uuid = ?1") &&
-        m_savePlayer.Prepare(m_db,
-                             "INSERT INTO players(uuid, name, sealed, registered) VALUES(?1, ?2, ?3, ?4) "
-                             "ON CONFLICT(uuid) DO UPDATE SET name = excluded.name, sealed = excluded.sealed") &&
+        m_addPlayer.Prepare(m_db,
+                            "INSERT INTO players(uuid, name, sealed, registered) VALUES(?1, ?2, ?3, ?4) "
+                            "ON CONFLICT(uuid) DO NOTHING") &&
         m_findResult.Prepare(m_db, "SELECT score, seq FROM results WHERE board = ?1 AND player = ?2") &&
         m_saveResult.Prepare(m_db,
                              "INSERT INTO results(board, player, score, ord, seq, achieved) "
@@ -105,11 +105,12 @@ StoreSession::Status StoreSession::FindPlayer(const std::string& uuid, _tPlayer&
     return status;
 }
 
-StoreSession::Status StoreSession::SavePlayer(const std::string& uuid, const std::string& name,
-                                              const std::string& sealed) {
+StoreSession::Status StoreSession::AddPlayer(const std::string& uuid, const std::string& name,
+                                             const std::string& sealed) {
     std::lock_guard lock(m_store->WriteLock());
-    m_savePlayer.Bind(1, uuid).Bind(2, name).BindBlob(3, sealed).Bind(4, static_cast<int64_t>(std::time(nullptr)));
-    return Exec(m_savePlayer) ? kOk : kFailed;
+    m_addPlayer.Bind(1, uuid).Bind(2, name).BindBlob(3, sealed).Bind(4, static_cast<int64_t>(std::time(nullptr)));
+    if (!Exec(m_addPlayer)) return kFailed;
+    return sqlite3_changes(m_db) == 1 ? kOk : kExists;
 }
 
 StoreSession::Status StoreSession::Own(int64_t player, int board, _tStanding& best) {

@@ -4,7 +4,7 @@
 //
 //   session.Open(store, error, cacheMiB)           connect to the store's file
 //   session.FindPlayer(uuid, player)               kOk with id, name and sealed password, or kNotFound
-//   session.SavePlayer(uuid, name, sealed)         register the uuid, or replace its name and password
+//   session.AddPlayer(uuid, name, sealed)          register the uuid; kExists (nothing changed) when it has an account
 //   session.Own(player, board, best)               the stored result and its rank, or kNotFound
 //   session.Submit(player, board, score, done)     keep the better of score and the stored result; done(status, the kept one and its rank)
 //   session.Top(board, player, list, me)           the first kListSize entries; me := index of the player's entry or -1
@@ -34,7 +34,7 @@
 
 class StoreSession {
 public:
-    enum Status { kOk, kNotFound, kFailed };
+    enum Status { kOk, kNotFound, kExists, kFailed };
     static constexpr int kListSize = 100;
     static constexpr int kReaderCacheMiB = 16;
     static constexpr int kWriterCacheMiB = 256;
@@ -60,7 +60,7 @@ public:
     // dropped whenever another connection commits; the writer's is kept).
     bool Open(RankingStore& store, std::string& error, int cacheMiB = kReaderCacheMiB);
     Status FindPlayer(const std::string& uuid, _tPlayer& player);
-    Status SavePlayer(const std::string& uuid, const std::string& name, const std::string& sealed);
+    Status AddPlayer(const std::string& uuid, const std::string& name, const std::string& sealed);
     void Submit(int64_t player, int board, int score, SubmitDone done);
     Status Own(int64_t player, int board, _tStanding& best);
     Status Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me);
@@ -88,7 +88,7 @@ private:
     RankingStore* m_store = nullptr;
     sqlite3* m_db = nullptr;
     SqlStatement m_begin, m_beginWrite, m_commit, m_rollback;
-    SqlStatement m_findPlayer, m_savePlayer;
+    SqlStatement m_findPlayer, m_addPlayer;
     SqlStatement m_findResult, m_saveResult, m_raiseResult, m_countAdd;
     SqlStatement m_top, m_before, m_after;
 };
