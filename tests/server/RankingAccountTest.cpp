@@ -96,6 +96,7 @@ TEST_F(RankingAccountTest, NamesArriveAsTypedUpToEightCharacters) {
         "\"it's\"",
         "50% + 1",
         "\xf0\x9f\x8c\xb2 tree",  // a 4-byte character counts as one
+        " A ",          // spaces around a visible character stay
     };
     int n = 0;
     for (const std::string& name : names) {
@@ -125,6 +126,10 @@ TEST_F(RankingAccountTest, RegistrationRefusesBadNamesAndUuids) {
         {"nine kana", "bad-name", std::string("\xe3\x81\x82") + "\xe3\x81\x82\xe3\x81\x82\xe3\x81\x82\xe3\x81\x82"
                                   "\xe3\x81\x82\xe3\x81\x82\xe3\x81\x82\xe3\x81\x82"},
         {"empty name", "bad-name", ""},
+        {"one space", "bad-name", " "},
+        {"spaces only", "bad-name", "        "},
+        {"ideographic spaces only", "bad-name", "\xe3\x80\x80\xe3\x80\x80"},
+        {"no-break and thin spaces", "bad-name", "\xc2\xa0\xe2\x80\x89 "},
         {"control character", "bad-name", "ab\x01"},
         {"line break", "bad-name", "a\nb"},
         {"C1 control", "bad-name", "a\xc2\x85"},
