@@ -11,6 +11,9 @@ namespace {
 // The result format of each ranking, as the game makes its keys: whole numbers.
 constexpr int kResultFormat[RankCounts::kModes] = {0, 0, 0, 0};
 
+// The player id of an anonymous request: no account has it (ids start at 1).
+constexpr int64_t kNobody = 0;
+
 bool IsFormType(std::string_view type) {
     constexpr std::string_view kForm = "application/x-www-form-urlencoded";
     size_t end = type.find(';');
@@ -141,7 +144,7 @@ void RankingService::Login(StoreSession& session, const FormBody& form, _tReply&
 }
 
 bool RankingService::ReadBoard(StoreSession& session, const FormBody& form, _tBoardRequest& request,
-                               _tReply& reply) const {
+                               _tReply& reply, bool anonymousAllowed) const {
     if (!form.Has("kvs")) {
         Refuse(reply, 400, "kvs missing");
         return false;
@@ -162,10 +165,15 @@ bool RankingService::ReadBoard(StoreSession& session, const FormBody& form, _tBo
         Refuse(reply, 400, "reverse must be 0 or 1");
         return false;
     }
-    if (!Authenticate(session, form, request.account, reply)) return false;
     request.mode = static_cast<int>(mode);
     request.board = RankCounts::Board(request.mode, reverse == 1);
-    return true;
+    // Without an account (neither uuid nor password: the client sends both or
+    // neither) a request that allows it is answered for nobody in particular.
+    if (anonymousAllowed && form.Get("uuid").empty() && form.Get("password").empty()) {
+        request.account.player.id = kNobody;
+        return true;
+    }
+    return Authenticate(session, form, request.account, reply);
 }
 
 void RankingService::Submit(StoreSession& session, const FormBody& form, const Answer& answer) const {
@@ -218,7 +226,8 @@ void RankingService::OwnRank(StoreSession& session, const FormBody& form, _tRepl
 
 void RankingService::List(StoreSession& session, const FormBody& form, bool aroundPlayer, _tReply& reply) const {
     _tBoardRequest request;
-    if (!ReadBoard(session, form, request, reply)) return;
+    // The top list may be asked without an account; the list around the player needs one.
+    if (!ReadBoard(session, form, request, reply, !aroundPlayer)) return;
     std::vector<XmlAnswer::_tEntry> entries;
     int me = -1;
     StoreSession::Status status =

@@ -16,7 +16,8 @@
 // Paths, all POST with form fields:
 //   "/kestrin/register.php"          uuid, name                          -> <register><power>new password</power></register>, 409 for a uuid that has an account
 //   "/kestrin/login.php"             uuid, password                      -> <login><name>name</name></login>, 401 when refused
-//   "/kestrin/kvs_top100_2_2.php"    kvs, uuid, password, mode, reverse  -> <ranking> with up to 100 <item>
+//   "/kestrin/kvs_top100_2_2.php"    kvs, uuid, password, mode, reverse  -> <ranking> with up to 100 <item>;
+//                                    without uuid and password: the same list, no item marked as the player's
 //   "/kestrin/kvs_my_top100_2_2.php" kvs, uuid, password, mode, reverse  -> <ranking> around the player, 400 without a result
 //   "/kestrin/kvs_score_2_2.php"     kvs, uuid, password, score, mode, point, reverse -> <standing><rank/><score/></standing>
 //   "/kestrin/kvs_onlyrank_2_2.php"  kvs, uuid, password, mode, reverse  -> <standing>, 400 without a result
@@ -84,7 +85,9 @@ private:
 
     // Each fills reply with the refusal and returns false when the request does not pass.
     bool Authenticate(StoreSession& session, const FormBody& form, _tAccount& account, _tReply& reply) const;
-    bool ReadBoard(StoreSession& session, const FormBody& form, _tBoardRequest& request, _tReply& reply) const;
+    // anonymousAllowed: a request without uuid and password passes, for nobody (no account).
+    bool ReadBoard(StoreSession& session, const FormBody& form, _tBoardRequest& request, _tReply& reply,
+                   bool anonymousAllowed = false) const;
     static void Refuse(_tReply& reply, int status, std::string_view text);
     static void StorageFailed(_tReply& reply);
 

@@ -364,6 +364,29 @@ TEST_F(ClientAgainstService, ListsCarryTheWorldRanksAndThePlayersRow) {
     EXPECT_FALSE(m_env.Logged("Request URL"));
 }
 
+TEST_F(ClientAgainstService, TheTopListAskedWithoutAnAccountMarksNoRowAsOwn) {
+    Register("listed");
+    Submit(kHard, 21);
+    // The request as this client builds it without an account: no uuid, no password.
+    TrindleNetInterface::_rankingInfo info;
+    info.kind = kHard;
+    info.reverse = true;
+    bool outcome = false;
+    info.callback = [&outcome](bool ok) { outcome = ok; };
+    ASSERT_TRUE(TrindleNetDispatcher::getInstance()->Ranking(info));
+    Drain();
+    EXPECT_TRUE(outcome);
+    EXPECT_EQ(info.result, 1);
+    EXPECT_TRUE(m_env.Logged("kvs_top100_2_2.php field: kvs=YsjgtyuT&mode=1&reverse=1)"));
+    DB_Ranking* list = DB_Ranking::getInstance();
+    ASSERT_GE(list->GetRankingNr(kHard), 1);
+    DB_Ranking::_tDB_Ranking entry;
+    ASSERT_TRUE(list->GetRanking(0, entry, kHard));
+    EXPECT_EQ(entry.name, "listed");
+    int me = -1;
+    EXPECT_FALSE(list->GetMyIndex(me, kHard));
+}
+
 TEST_F(ClientAgainstService, TopListIsDownloadedAgainOnlyAfter1800SecondsUnlessStaleOrForced) {
     Register("clock");
     Submit(kNormal, 5);
