@@ -1,6 +1,8 @@
 #include "RankingStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -136,6 +138,10 @@ bool RankingStore::Open(const std::string& path, std::string& error) {
     m_writer = std::make_unique<StoreSession>();
     if (!m_writer->Open(*this, error, StoreSession::kWriterCacheMiB)) return false;
     m_writes.Start([this](std::vector<WriteQueue::_tWrite>& batch) { m_writer->CommitBatch(batch); });
+    // The checkpointer's own handle of the database file, to start writing its
+    // copies out early. Closed only after every connection of this process is:
+    // closing any handle of a file drops this process's locks on it.
+    m_databaseFile = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     m_checkpointer = std::thread([this] { CheckpointLoop(); });
     return true;
 }
@@ -158,9 +164,11 @@ RankingStore::~RankingStore() {
     }
     m_checkpointWake.notify_one();
     if (m_checkpointer.joinable()) m_checkpointer.join();
+    if (m_databaseFile >= 0) close(m_databaseFile);
 }
 
 void RankingStore::WalGrew(int pages) {
+    m_logPages.store(pages, std::memory_order_relaxed);
     if (pages < m_nextPassPages.load(std::memory_order_relaxed)) return;
     {
         std::lock_guard lock(m_checkpointLock);
@@ -185,15 +193,14 @@ void SyncFile(sqlite3* db, bool log) {
 }  // namespace
 
 void RankingStore::CheckpointRound(sqlite3* db) {
-    // An unheld pass copies what no reader still needs; its copies are then
-    // written to disk here, so that the held moment has little left to sync.
-    // (SQLite syncs the database itself only after a pass that copied the
-    // whole log, which unheld passes under steady writes never do.)
+    // An unheld pass copies what no reader still needs (SQLite writes the log
+    // out first), then starts the disk writing the copies without waiting for
+    // it, so that little of them is left to wait for at the held moment.
     int logPages = 0;
     int copied = 0;
     auto pass = [&] {
         int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-        SyncFile(db, false);
+        if (m_databaseFile >= 0) sync_file_range(m_databaseFile, 0, 0, SYNC_FILE_RANGE_WRITE);
         return rc == SQLITE_OK;
     };
     if (!pass()) return;
@@ -212,18 +219,23 @@ void RankingStore::CheckpointRound(sqlite3* db) {
         m_restartAllowed = now + kRestartBackoff;
     }
     if (now < m_restartAllowed && logPages < kLogLimitPages) return;
-    for (int i = 1; i < kTailPasses && logPages - copied > kTailPages; ++i) {
+    // Bring the database file up to date on disk, then copy what came in
+    // meanwhile, until at most kTailPages are left; or leave it to a later
+    // round while the log is below its limit.
+    auto left = [&] { return m_logPages.load(std::memory_order_relaxed) - copied; };
+    for (int i = 0; i < kTailPasses && (i == 0 || left() > kTailPages); ++i) {
+        SyncFile(db, false);
         if (!pass()) return;
     }
-    if (logPages - copied > kTailPages && logPages < kLogLimitPages) return;  // next round
+    if (left() > kTailPages && logPages < kLogLimitPages) return;
     // The log that came in since the last pass goes to disk before the moment too.
     SyncFile(db, true);
     // The log only starts over once all of it has been copied, and a writer
     // that commits without pause never leaves it so: make that moment. With
-    // writers held off, copy what came in since the pass above and wait for the
-    // readers still on the log (a read is short; readers that start now read
-    // the database alone), so that the next write starts the log from the top.
-    // Readers are never held.
+    // writers held off, copy what came in since the pass above (with the two
+    // fsyncs that go with it) and wait for the readers still on the log (a read
+    // is short; readers that start now read the database alone), so that the
+    // next write starts the log from the top. Readers are never held.
     int rc;
     {
         std::lock_guard writers(m_writeLock);

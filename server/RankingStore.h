@@ -14,14 +14,15 @@
 //
 // Checkpoints (copying the write-ahead log back into the database) run on a
 // thread of the store's own, in small steps: every kStepPages of log, one pass
-// copies what no reader still needs, without holding anyone up, and writes the
-// copies out to disk (fsync) while writers go on. Once the log holds
-// kRestartPages, further such passes shrink the part not yet copied, and then
-// writers (never readers) are held off for one short moment while the last
-// kTailPages or fewer are copied, so that the next write starts the log from
-// the top: that moment costs copying a few hundred pages and two small fsyncs.
-// Only when writes outpace the copying does the log grow further, up to
-// kLogLimitPages, where the moment is taken whatever is left.
+// copies what no reader still needs, without holding anyone up, and has the
+// disk start writing the copies out. Once the log holds kRestartPages, the
+// checkpointer waits for the database file to be on disk, copies what came in
+// meanwhile, and once at most kTailPages are left, holds writers (never
+// readers) off for one short moment while it copies those and makes the next
+// write start the log from the top; that moment costs the writer two fsyncs of
+// little data. When writes come in faster than the disk takes the copies, the
+// moment waits for a later round, and at kLogLimitPages it is taken whatever
+// is left (then it lasts as long as the disk needs for the rest).
 //
 // Tables: players (uuid, name, sealed password), results (best result per player
 // and board, with a sort key and an achievement number that orders ties: who got
@@ -45,15 +46,15 @@ struct sqlite3;
 
 class RankingStore {
 public:
-    // Pages of write-ahead log (1 KiB each in a new database; 16 MiB of log at
-    // kRestartPages) between two checkpoint passes.
+    // Pages of write-ahead log (1 KiB each in a new database) between two
+    // checkpoint passes.
     static constexpr int kStepPages = 1000;
-    // Pages of log at which the log is made to start over, and the most left
-    // to copy while readers and writers wait.
+    // Pages of log from which the log is made to start over (16 MiB with 1 KiB
+    // pages), and the most left to copy while writers wait.
     static constexpr int kRestartPages = 16384;
-    static constexpr int kTailPages = 512;
-    // Unheld passes tried in a row before the moment, and the log length that
-    // takes the moment however much is left.
+    static constexpr int kTailPages = 256;
+    // Passes tried in a row to get there, and the log length (64 MiB with 1 KiB
+    // pages) that takes the moment however much is left.
     static constexpr int kTailPasses = 4;
     static constexpr int kLogLimitPages = 65536;
     // After a moment spent waiting in vain (a reader outside this process, a
@@ -101,10 +102,15 @@ private:
     std::condition_variable m_checkpointWake;
     bool m_checkpointWanted = false;
     bool m_stopping = false;
-    // Log length (pages) that wakes the checkpointer for its next pass.
+    // Log length (pages) that wakes the checkpointer for its next pass, and the
+    // length after the last commit.
     std::atomic<int> m_nextPassPages{kStepPages};
+    std::atomic<int> m_logPages{0};
     // The checkpointer's own: the log length at its last held moment (0 once the
     // log has started over), and when it may hold everyone again.
     int m_heldLog = 0;
+    // The checkpointer's own read-only handle of the database file, to have the
+    // disk start writing copies early (see Open).
+    int m_databaseFile = -1;
     std::chrono::steady_clock::time_point m_restartAllowed{};
 };

@@ -36,7 +36,10 @@ class StoreSession {
 public:
     enum Status { kOk, kNotFound, kExists, kFailed };
     static constexpr int kListSize = 100;
-    static constexpr int kReaderCacheMiB = 16;
+    // A reader's cache is small: it is dropped after every commit of the writer,
+    // and dropping it walks its whole table, which for a large cache cost more
+    // than the reads it saved (most of an own-rank query's time under writes).
+    static constexpr int kReaderCacheMiB = 1;
     static constexpr int kWriterCacheMiB = 256;
 
     struct _tPlayer {

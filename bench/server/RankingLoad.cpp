@@ -13,7 +13,7 @@
 // own-rank queries of random players; score submissions with valid keys, of
 // random players (about half of them beat the stored result and are written);
 // and both at once (C connections each), which shows what submissions cost the
-// readers. Prints, per phase and kind, requests per second, latency percentiles
+// readers. Each connection comes from a loopback address of its own. Prints, per phase and kind, requests per second, latency percentiles
 // (p50, p99, p99.9) and the maximum, each measured by the client from sending a
 // request to having its whole answer, and the largest size the service's
 // write-ahead log file reached. Every loop is bounded by time and by count; the
@@ -365,6 +365,13 @@ private:
     std::thread m_thread;
 };
 
+// The loopback address connection c comes from: each its own (127.0.1.1,
+// 127.0.1.2, ...), as players each have their own, so that the service's limits
+// per address see many hosts.
+std::string ClientAddress(int c) {
+    return "127.0." + std::to_string(1 + c / 250) + "." + std::to_string(1 + c % 250);
+}
+
 // One closed-loop phase: ownRank connections asking own ranks and submit
 // connections submitting results, all at once for options.seconds.
 void RunPhase(const _tOptions& options, int port, int ownRank, int submit, _tPhaseResult& ownResult,
@@ -384,6 +391,7 @@ void RunPhase(const _tOptions& options, int port, int ownRank, int submit, _tPha
             std::uniform_int_distribution<int> anyScore(0, 50);
             int fd = -1;
             std::string buffer;
+            const std::string from = ClientAddress(c);
             auto& mine = latencies[static_cast<size_t>(c)];
             mine.reserve(200000);
             for (long k = 0; k < kMaxRequestsPerConnection && Clock::now() < until; ++k) {
@@ -402,7 +410,7 @@ void RunPhase(const _tOptions& options, int port, int ownRank, int submit, _tPha
                     request = Request("/kestrin/kvs_onlyrank_2_2.php", body + "&mode=0&reverse=1");
                 }
                 auto sent = Clock::now();
-                int status = Exchange(port, fd, request, buffer);
+                int status = Exchange(port, fd, request, buffer, from.c_str());
                 mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
                 if (status != 200) ++failures[static_cast<size_t>(c)];
             }
