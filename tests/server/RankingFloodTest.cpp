@@ -176,7 +176,7 @@ TEST(RankingFloodTest, ARequestIsTimedFromTheStartOfItsRead) {
     const std::string request = LoginRequest("close");
     const size_t half = request.find("\r\n") + 2;
     ASSERT_TRUE(SendText(fd, request.substr(0, half)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_TRUE(SendText(fd, request.substr(half)));
     std::string answer;
     ASSERT_TRUE(ReadAnswer(fd, answer));
@@ -186,7 +186,9 @@ TEST(RankingFloodTest, ARequestIsTimedFromTheStartOfItsRead) {
     std::smatch match;
     const std::string log = server.Log();
     ASSERT_TRUE(std::regex_search(log, match, std::regex("/kestrin/login.php 401 [0-9]+B ([0-9]+)us"))) << log;
-    EXPECT_GE(std::stoll(match[1].str()), 1200000) << "the time the request took to arrive counts";
+    // Most of the pause counts (not all: the service may take up the new
+    // connection a moment after its first bytes came); before, none of it did.
+    EXPECT_GE(std::stoll(match[1].str()), 1000000) << "the time the request took to arrive counts";
 }
 
 TEST(RankingFloodTest, RegistrationsOfOneAddressAreLimitedInRate) {
