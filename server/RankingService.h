@@ -78,7 +78,7 @@ private:
 
     void Register(StoreSession& session, const FormBody& form, std::string_view address, _tReply& reply) const;
     void Login(StoreSession& session, const FormBody& form, _tReply& reply) const;
-    // Answers itself (see Handle); reply is only used for a refusal made before the write.
+    // Calls answer itself: at once for a refusal or a result that needs no write, else from the writer.
     void Submit(StoreSession& session, const FormBody& form, const Answer& answer) const;
     void OwnRank(StoreSession& session, const FormBody& form, _tReply& reply) const;
     void List(StoreSession& session, const FormBody& form, bool aroundPlayer, _tReply& reply) const;
