@@ -49,9 +49,9 @@ public:
     // Pages of write-ahead log (1 KiB each in a new database) between two
     // checkpoint passes.
     static constexpr int kStepPages = 1000;
-    // Pages of log from which the log is made to start over (16 MiB with 1 KiB
+    // Pages of log from which the log is made to start over (32 MiB with 1 KiB
     // pages), and the most left to copy while writers wait.
-    static constexpr int kRestartPages = 16384;
+    static constexpr int kRestartPages = 32768;
     static constexpr int kTailPages = 256;
     // Passes tried in a row to get there, and the log length (64 MiB with 1 KiB
     // pages) that takes the moment however much is left.
