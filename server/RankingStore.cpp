@@ -221,9 +221,11 @@ void RankingStore::CheckpointRound(sqlite3* db) {
     if (now < m_restartAllowed && logPages < kLogLimitPages) return;
     // Bring the database file up to date on disk, then copy what came in
     // meanwhile, until at most kTailPages are left; or leave it to a later
-    // round while the log is below its limit.
+    // round while the log is below its limit (at the limit, once is enough:
+    // trying longer only lets the log grow further).
     auto left = [&] { return m_logPages.load(std::memory_order_relaxed) - copied; };
-    for (int i = 0; i < kTailPasses && (i == 0 || left() > kTailPages); ++i) {
+    const int tries = logPages >= kLogLimitPages ? 1 : kTailPasses;
+    for (int i = 0; i < tries && (i == 0 || left() > kTailPages); ++i) {
         SyncFile(db, false);
         if (!pass()) return;
     }
