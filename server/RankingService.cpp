@@ -74,7 +74,9 @@ void RankingService::Register(StoreSession& session, const FormBody& form, std::
     const std::string& uuid = form.Get("uuid");
     const std::string& name = form.Get("name");
     if (!FieldRules::IsUuid(uuid)) return Refuse(reply, 400, "uuid missing or malformed");
-    if (!FieldRules::IsName(name)) return Refuse(reply, 400, "name must be 1 to 8 characters of UTF-8 text, not all white space");
+    if (!FieldRules::IsName(name)) {
+        return Refuse(reply, 400, "name must be 1 to 8 characters of UTF-8 text, not all white space");
+    }
     int retryAfter = 0;
     AddressRate::Verdict verdict = m_registrations.Take(address, AddressRate::Clock::now(), retryAfter);
     if (verdict != AddressRate::kAllowed) {

@@ -13,10 +13,11 @@
 // own-rank queries of random players; score submissions with valid keys, of
 // random players (about half of them beat the stored result and are written);
 // and both at once (C connections each), which shows what submissions cost the
-// readers. Each connection comes from a loopback address of its own. Prints, per phase and kind, requests per second, latency percentiles
-// (p50, p99, p99.9) and the maximum, each measured by the client from sending a
-// request to having its whole answer, and the largest size the service's
-// write-ahead log file reached. Every loop is bounded by time and by count; the
+// readers. Each connection comes from a loopback address of its own
+// (127.0.1.1, 127.0.1.2, ...). Prints, per phase and kind, requests per second,
+// latency percentiles (p50, p99, p99.9) and the maximum, each measured by the
+// client from sending a request to having its whole answer, and the largest
+// size the service's write-ahead log file reached. Every loop is bounded by time and by count; the
 // service is stopped at the end. The seeded database is kept in DIR (default
 // /tmp/treeline-ranking-bench) and reused when it holds N players and has the
 // page size the service gives a new database; each run works on a fresh copy of
@@ -25,9 +26,10 @@
 // With --slow N a fourth phase shows whether one host can starve the others:
 // host 127.0.0.2 keeps N connections open, sending their requests one header
 // line a second (opening them again when closed), and host 127.0.0.3 registers
-// new accounts in a loop, while C connections of 127.0.0.1 ask own ranks. It
-// prints the share of their requests that failed, how many slow connections
-// the service still held at the end, and how many registrations it accepted.
+// new accounts in a loop, while C connections (each from its own address) ask
+// own ranks. It prints the share of their requests that failed, how many slow
+// connections the service still held at the end, and how many registrations it
+// accepted.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
