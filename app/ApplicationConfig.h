@@ -12,7 +12,7 @@
 //                                               320 x 640 (its width is used for tall screens), 320 x 658
 
 #include "Singleton.h"
-#include "engine/Size.h"
+#include "engine/base/Size.h"
 
 class ApplicationConfig : public Singleton<ApplicationConfig> {
 public:

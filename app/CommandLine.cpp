@@ -45,11 +45,18 @@ const char* CommandLine::Usage() {
            "  --privacy-url URL   privacy policy page (env TREELINE_PRIVACY_URL)\n"
            "  --name NAME         your ranking name, when none is saved yet (env TREELINE_PLAYER_NAME)\n"
            "  --no-ads            no rewarded videos or interstitials\n"
-           "  --mode N            game mode opened at start: 0 normal, 1 hard, 2 danger\n"
+           "  --mode N            shortcut: open the game of mode N at once (0 normal, 1 hard,\n"
+           "                      2 danger, 3 Lv99, 13 challenge: its announcement) instead of the\n"
+           "                      logo, title and mode select\n"
+           "  --start-level N     with --mode 3: start at level 0 or at a checkpoint already reached\n"
            "  --screenshot FILE   write the last frame as a PNG, then quit (window mode)\n"
            "  --frames N          run N frames, then quit (headless default 60)\n"
+           "  --seed N            the courses' random seed (default: a new one each launch)\n"
            "  --help              print this text\n"
-           "  --autoplay ...      play one game with the autoplay player (its own options follow)\n"
+           "  --autoplay ...      play one game with the autoplay player (its own options follow):\n"
+           "                      through the logo, title and mode select to --play-mode N\n"
+           "                      (0 normal, 1 hard, 2 danger, 3 Lv99, 13 challenge), or with\n"
+           "                      --mode N straight into that game\n"
            "Back (Escape) asks whether to quit.\n";
 }
 
@@ -134,10 +141,27 @@ bool CommandLine::Parse(int argc, const char* const* argv, const Environment& en
         } else if (name == "--mode") {
             std::string mode;
             if (!takeValue(mode)) return false;
-            if (!parseInt(mode, line.m_mode) || line.m_mode < 0 || line.m_mode > 2) {
-                error = "--mode wants 0 (normal), 1 (hard) or 2 (danger)";
+            if (!parseInt(mode, line.m_mode) || !(line.m_mode == 13 || (line.m_mode >= 0 && line.m_mode <= 3))) {
+                error = "--mode wants 0 (normal), 1 (hard), 2 (danger), 3 (Lv99) or 13 (challenge)";
                 return false;
             }
+        } else if (name == "--start-level") {
+            if (!takeValue(line.m_startLevel)) return false;
+            if (line.m_startLevel.empty()) {
+                error = "--start-level needs a value";
+                return false;
+            }
+        } else if (name == "--seed") {
+            std::string seed;
+            if (!takeValue(seed)) return false;
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long v = std::strtoull(seed.c_str(), &end, 10);
+            if (seed.empty() || *end != '\0' || errno != 0 || v == 0 || v > 4294967295ull) {
+                error = "--seed wants a number from 1 to 4294967295";
+                return false;
+            }
+            line.m_seed = static_cast<uint32_t>(v);
         } else if (name == "--frames") {
             std::string count;
             if (!takeValue(count)) return false;
@@ -162,6 +186,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, const Environment& en
                 return false;
             }
         }
+    }
+    if (!line.m_startLevel.empty() && line.m_mode != 3) {
+        error = "--start-level goes with --mode 3 (Lv99)";
+        return false;
     }
     if (line.m_headless && !framesGiven) line.m_frames = 60;
     if (line.m_headless && !line.m_screenshot.empty()) {

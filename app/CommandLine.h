@@ -20,12 +20,17 @@
 //   --name NAME         the player's ranking name when the save files hold none (env TREELINE_PLAYER_NAME);
 //                       without one a new best cannot be sent until a name is registered
 //   --no-ads            no rewarded videos or interstitials (their defaults apply)
-//   --mode N            the game mode opened at start: 0 normal, 1 hard, 2 danger (default 0)
+//   --mode N            shortcut: open the game of mode N at once (0 normal, 1 hard, 2 danger, 3 Lv99,
+//                       13 challenge: the announcement of a match), not the menus
+//   --start-level N     Lv99 (with --mode 3): start at level N, 0 or a checkpoint already reached (kept as
+//                       text here; the program checks it against the save files)
 //   --screenshot FILE   write the last frame as a PNG, then quit (window mode)
 //   --frames N          run N frames, then quit (headless default 60)
+//   --seed N            the shared random generator's seed, 1 ... 4294967295 (the courses repeat)
 //   --help              print the usage and quit
 
 #include <functional>
+#include <cstdint>
 #include <string>
 
 class CommandLine {
@@ -52,7 +57,9 @@ public:
     std::string m_privacyUrl;
     std::string m_playerName;  // "" keeps the saved name
     bool m_ads = true;
-    int m_mode = 0;            // game mode opened at start (0 normal, 1 hard, 2 danger)
+    int m_mode = -1;           // -1: the logo and the menus; 0-3, 13: open that game at once
+    std::string m_startLevel;  // Lv99 start level as given; "" is level 0
     std::string m_screenshot;
     int m_frames = 0;          // 0: until quit (window), 60 (headless)
+    uint32_t m_seed = 0;       // 0: a new seed each launch (window), the fixed default (headless)
 };

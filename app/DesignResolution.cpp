@@ -12,7 +12,10 @@ DesignResolution DesignResolution::Choose(float width, float height, float inset
     // rather than dividing by zero into an infinite or empty design height.
     const bool measurable = c > 0.0f && d > 0.0f;
     choice.m_aspect = !measurable ? 0.0f : d > c ? d / c : c / d;
-    if (measurable && choice.m_aspect > 1.78f) {
+    // Only a portrait frame can be a tall phone: a landscape window, however wide,
+    // letter-boxes the ordinary 320 x 568 area instead of shrinking its height.
+    const bool portrait = d > c;
+    if (measurable && portrait && choice.m_aspect > 1.78f) {
         const float designWidth = ApplicationConfig::basic_designResolutionSize[1].width;
         choice.m_is_tall = 1;
         choice.m_size = engine::Size(designWidth, d / (c / designWidth));

@@ -5,14 +5,14 @@
 //
 //   DesignResolution::Choose(width, height, insetTop, insetBottom, density)   the choice below
 //
-// A screen taller than 16:9 (aspect above 1.78, measured without the insets) keeps
-// the width 320 and takes the height that fills the window; any other keeps
-// 320 x 568. The top margin (pixels) is the top inset times the density on a tall
+// A portrait screen taller than 16:9 (aspect above 1.78, measured without the
+// insets) keeps the width 320 and takes the height that fills the window; any
+// other, a landscape window of any width included, keeps 320 x 568 (letter-boxed). The top margin (pixels) is the top inset times the density on a tall
 // screen whose top inset is greater than 1, else 0. A window with no usable
 // area (zero width, or zero height once the insets are taken off) keeps
 // 320 x 568 with aspect 0.
 
-#include "engine/Size.h"
+#include "engine/base/Size.h"
 
 class DesignResolution {
 public:

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "AndroidDispatcher.h"
+#include "AnnounceLocalScene.h"
 #include "ApplicationConfig.h"
 #include "BannerAdDispatcher.h"
 #include "CommonDispatcher.h"
@@ -16,9 +17,9 @@
 #include "LaunchScene.h"
 #include "MovieRewardDispatcher.h"
 #include "ShareDispatcher.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/services/Services.h"
 
 #if defined(__ANDROID__)
 #include "BannerAdInterface_Android.h"
@@ -62,7 +63,7 @@ constexpr float kContentScale = 2.0f;
 
 // The scene the game scene leaves for at the end of a game: the title, or the
 // launch placeholder until the title screen exists.
-engine::RefPtr<engine::Scene> titleScene() {
+engine::IntrusivePtr<engine::Scene> titleScene() {
 #ifdef TREELINE_HAVE_TITLE_SCENE
     return TitleScene::scene();
 #else
@@ -77,10 +78,10 @@ GameApplication::GameApplication() : GameApplication(_tSettings()) {}
 GameApplication::GameApplication(_tSettings settings) : m_settings(std::move(settings)) {}
 
 GameApplication::~GameApplication() {
-    if (engine::AudioEngine* audio = engine::services().audio) audio->end();
+    if (engine::AudioService* audio = engine::services().audio) audio->end();
 }
 
-void GameApplication::initGLContextAttrs(_tGLContextAttrs& attrs) {
+void GameApplication::chooseSurface(_tSurfaceAttributes& attrs) {
     attrs.redBits = 8;
     attrs.greenBits = 8;
     attrs.blueBits = 8;
@@ -99,7 +100,7 @@ bool GameApplication::getSafeAreaInsets(int insets[4]) {
     return false;
 }
 
-engine::RefPtr<engine::Scene> GameApplication::FirstScene() {
+engine::IntrusivePtr<engine::Scene> GameApplication::FirstScene() {
 #ifdef TREELINE_HAVE_LOGO_SCENE
     return LogoScene::scene();
 #else
@@ -151,10 +152,10 @@ void GameApplication::configureScreen() {
     srandom(seed);
     for (int i = 0; i < 20; ++i) (void)std::rand();
 
-    engine::Director& director = engine::Director::shared();
-    director.setAnimationInterval(kFrameInterval);
+    engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
+    sceneRunner.setFrameInterval(kFrameInterval);
 
-    engine::View& view = director.view();
+    engine::View& view = sceneRunner.view();
     const engine::Size frame = view.getFrameSize();
     config->m_frame_width = frame.width;
     config->m_frame_height = frame.height;
@@ -171,7 +172,7 @@ void GameApplication::configureScreen() {
                                  engine::View::ResolutionPolicy::ShowAll, choice.m_top_margin);
     engine::log("designResolution w = %f h = %f", choice.m_size.width, choice.m_size.height);
 
-    const engine::Size win = director.getWinSize();
+    const engine::Size win = sceneRunner.getDesignSize();
     const float x = config->m_frame_width / config->m_density / win.width;
     const float y = config->m_frame_height / config->m_density / win.height;
     const float scale = x < y ? x : y;
@@ -180,7 +181,7 @@ void GameApplication::configureScreen() {
     config->SetDpiScale(scale, x, y);
     engine::log("glview scale_x = %f scale_y = %f", view.getScaleX(), view.getScaleY());
 
-    director.setContentScaleFactor(kContentScale);
+    sceneRunner.setContentScaleFactor(kContentScale);
 }
 
 void GameApplication::registerLateServices() {
@@ -214,22 +215,34 @@ void GameApplication::registerLateServices() {
 #endif
 }
 
-bool GameApplication::applicationDidFinishLaunching() {
+bool GameApplication::onLaunched() {
     registerAdServices();
     configureScreen();
-    if (engine::AudioEngine* audio = engine::services().audio) audio->stopMusic(false);
+    if (engine::AudioService* audio = engine::services().audio) audio->stopMusic(false);
     CommonGlobal::getInstance();
     registerLateServices();
-    GameScene::SetLeaveScenes(&titleScene, GameScene::SceneFactory());
-    LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode));
-    engine::Director::shared().runWithScene(FirstScene());
+    // The end of a challenge match leads to the next announcement when the player asked for it.
+    GameScene::SetLeaveScenes(&titleScene, &AnnounceLocalScene::sceneForNextMatch);
+    AnnounceLocalLayer::SetTitleScene(&titleScene);
+    if (m_settings.startMode >= 0) {
+        // The shortcut into one mode: the save data and the volume as the logo scene
+        // would have prepared them, then the game at once.
+#ifdef TREELINE_HAVE_LOGO_SCENE
+        LogoScene::UpgradeSaveData();
+        LogoScene::ApplySavedVolume();
+#endif
+        LaunchScene::SetGameMode(static_cast<GameScene::GameSceneMode>(m_settings.startMode), m_settings.startLevel);
+        engine::SceneRunner::shared().runFirstScene(LaunchScene::scene());
+    } else {
+        engine::SceneRunner::shared().runFirstScene(FirstScene());
+    }
     return true;
 }
 
-void GameApplication::applicationDidEnterBackground() {
-    engine::Director::shared().stopAnimation();
+void GameApplication::onEnterBackground() {
+    engine::SceneRunner::shared().stopFrames();
     m_music_suspended = false;
-    if (engine::AudioEngine* audio = engine::services().audio) {
+    if (engine::AudioService* audio = engine::services().audio) {
         if (audio->isMusicPlaying()) {
             audio->pauseMusic();
             m_music_suspended = true;
@@ -238,9 +251,9 @@ void GameApplication::applicationDidEnterBackground() {
     }
 }
 
-void GameApplication::applicationWillEnterForeground() {
-    engine::Director::shared().startAnimation();
-    engine::AudioEngine* audio = engine::services().audio;
+void GameApplication::onEnterForeground() {
+    engine::SceneRunner::shared().startFrames();
+    engine::AudioService* audio = engine::services().audio;
     if (m_music_suspended) {
         m_music_suspended = false;
         if (audio != nullptr) audio->resumeMusic();

@@ -3,11 +3,11 @@
 // anything else and calls it on the main thread at four moments.
 //
 //   GameApplication(settings)          nothing beyond the base; the destructor ends the audio engine
-//   initGLContextAttrs(attrs)          RGBA 8-8-8-8, 24-bit depth, 8-bit stencil, no multisampling
-//   applicationDidFinishLaunching()    the start-up sequence (platform services, screen
+//   chooseSurface(attrs)          RGBA 8-8-8-8, 24-bit depth, 8-bit stencil, no multisampling
+//   onLaunched()    the start-up sequence (platform services, screen
 //                                      configuration, shared record, first scene); true
-//   applicationDidEnterBackground()    stop the frame loop; pause music (remembered) and effects
-//   applicationWillEnterForeground()   restart the frame loop; resume music paused on the way out, and effects
+//   onEnterBackground()    stop the frame loop; pause music (remembered) and effects
+//   onEnterForeground()   restart the frame loop; resume music paused on the way out, and effects
 //   isMusicSuspended()                 music was playing when the app went to the background
 //   hasDisplayCutout() / getSafeAreaInsets(out)   the platform's cutout queries (the desktop has no cutout)
 //   FirstScene()                       the first scene start-up runs (the logo scene)
@@ -20,17 +20,18 @@
 #include <functional>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
+#include "engine/base/RefCounted.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/scene/Scene.h"
 
-class GameApplication : public engine::Application {
+class GameApplication : public engine::AppLifecycle {
 public:
     struct _tSettings {
         bool ads = true;                                      // false: no rewarded video or interstitial is registered
         std::string rankingUrl;                               // "" keeps the build setting
         std::string playerName;                               // ranking name stored at start-up when none is saved
-        int startMode = 0;                                    // game mode the first game opens in (0, 1 or 2)
+        int startMode = -1;                                   // -1: the logo and the menus; 0 ... 3: that game at once
+        int startLevel = 0;                                   // Lv99: the start level (0 or a checkpoint reached)
         std::function<void()> quit;                           // ends the game cleanly (the frame loop's exit)
     };
 
@@ -38,10 +39,10 @@ public:
     explicit GameApplication(_tSettings settings);
     ~GameApplication() override;
 
-    void initGLContextAttrs(_tGLContextAttrs& attrs) override;
-    bool applicationDidFinishLaunching() override;
-    void applicationDidEnterBackground() override;
-    void applicationWillEnterForeground() override;
+    void chooseSurface(_tSurfaceAttributes& attrs) override;
+    bool onLaunched() override;
+    void onEnterBackground() override;
+    void onEnterForeground() override;
 
     bool isMusicSuspended() const { return m_music_suspended; }
 
@@ -50,7 +51,7 @@ public:
     virtual bool hasDisplayCutout();
     virtual bool getSafeAreaInsets(int insets[4]);
 
-    static engine::RefPtr<engine::Scene> FirstScene();
+    static engine::IntrusivePtr<engine::Scene> FirstScene();
 
 private:
     void registerAdServices();

@@ -1,38 +1,42 @@
 #include "LaunchScene.h"
 
+#include "AnnounceLocalScene.h"
 #include "ExitAdDispatcher.h"
 #include "GameScene.h"
-#include "engine/Director.h"
-#include "engine/EventListenerKeyboard.h"
-#include "engine/TransitionFade.h"
+#include "engine/input/InputListener.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/scene/SceneTransition.h"
 
 namespace {
 
-// The start argument of the 50-tree games: any non-null pointer, not read.
-int s_normalArg = 0;
+// The start argument: the Lv99 start level; the 50-tree games do not read it.
+int s_startArg = 0;
 
 GameScene::GameSceneMode s_mode = GameScene::GAME_SCENE_MODE_NORMAL;
 
 }  // namespace
 
-void LaunchScene::SetGameMode(GameScene::GameSceneMode mode) { s_mode = mode; }
+void LaunchScene::SetGameMode(GameScene::GameSceneMode mode, int startLevel) {
+    s_mode = mode;
+    s_startArg = startLevel;
+}
 
-engine::RefPtr<engine::Scene> LaunchScene::scene() {
-    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+engine::IntrusivePtr<engine::Scene> LaunchScene::scene() {
+    engine::IntrusivePtr<engine::Scene> scene = engine::Scene::create();
     if (!scene) return scene;
-    engine::RefPtr<LaunchScene> layer = engine::create<LaunchScene>();
+    engine::IntrusivePtr<LaunchScene> layer = engine::create<LaunchScene>();
     if (layer) scene->addChild(layer);
     return scene;
 }
 
 bool LaunchScene::init() {
-    if (!engine::LayerColor::init(engine::Color4B(118, 190, 226, 255))) return false;
-    engine::RefPtr<engine::EventListenerKeyboard> keys = engine::EventListenerKeyboard::create();
+    if (!engine::ColorLayer::init(engine::Color(118, 190, 226, 255))) return false;
+    engine::IntrusivePtr<engine::KeyListener> keys = engine::KeyListener::create();
     if (!keys) return false;
-    keys->onKeyPressed = [](engine::KeyCode key, engine::Event*) {
+    keys->onKeyPressed = [](engine::KeyCode key, engine::InputEvent*) {
         if (key == engine::KeyCode::Back) ExitAdDispatcher::getInstance()->Display();
     };
-    engine::Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    engine::SceneRunner::shared().inputRouter().attach(keys, this);
     schedule([this](float dt) { updateGame(dt); }, "LaunchScene::updateGame");
     m_state = 0;
     return true;
@@ -40,9 +44,13 @@ bool LaunchScene::init() {
 
 void LaunchScene::updateGame(float dt) {
     (void)dt;
-    if (m_state != 0 || GameScene::m_g_GameSceneInstance != nullptr) return;
-    engine::RefPtr<engine::Scene> game = GameScene::scene(s_mode, &s_normalArg);
+    if (m_state != 0 || GameScene::m_g_GameSceneInstance != nullptr ||
+        AnnounceLocalScene::m_g_AnnounceSceneInstance != nullptr)
+        return;
+    engine::IntrusivePtr<engine::Scene> game = s_mode == GameScene::GAME_SCENE_MODE_CHALLANGE
+                                                   ? AnnounceLocalScene::sceneForNextMatch()
+                                                   : GameScene::scene(s_mode, &s_startArg);
     if (!game) return;
     m_state = 1;
-    engine::Director::shared().replaceScene(engine::TransitionFade::create(0.6f, game, engine::Color3B(0, 0, 0)));
+    engine::SceneRunner::shared().replaceScene(engine::SceneTransition::fade(0.6f, game, engine::Color(0, 0, 0)));
 }

@@ -1,22 +1,25 @@
 #pragma once
-// LaunchScene: the first screen until the logo screen exists. It shows a plain
-// backdrop and, as soon as no game scene is alive any more (a game scene that
-// is fading out must be gone first), opens a normal game through a 0.6 s fade.
+// LaunchScene: the first screen of the one-mode shortcut (--mode), and of a build
+// without the logo screen. It shows a plain backdrop and, as soon as no game scene
+// (nor challenge announcement) is alive any more (one that is fading out must be
+// gone first), opens a game of the chosen mode through a 0.6 s fade; for the
+// challenge (mode 13) the announcement of a match.
 // The back key shows the exit ad, as on every screen.
 //
 //   LaunchScene::scene()     the screen factory
-//   SetGameMode(mode)        the mode of the games it opens (normal until set)
+//   SetGameMode(mode[, startLevel])   the mode of the games it opens (normal until set), and the
+//                            Lv99 start level (0 until set)
 //   updateGame(dt)           the per-frame step (state 0: wait, 1: leaving)
 
 #include "GameScene.h"
-#include "engine/LayerColor.h"
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
+#include "engine/base/RefCounted.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Scene.h"
 
-class LaunchScene : public engine::LayerColor {
+class LaunchScene : public engine::ColorLayer {
 public:
-    static engine::RefPtr<engine::Scene> scene();
-    static void SetGameMode(GameScene::GameSceneMode mode);
+    static engine::IntrusivePtr<engine::Scene> scene();
+    static void SetGameMode(GameScene::GameSceneMode mode, int startLevel = 0);
 
     bool init() override;
     void updateGame(float dt);

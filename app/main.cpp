@@ -11,14 +11,16 @@
 #include "CommandLine.h"
 #include "CommonGlobal.h"
 #include "GameApplication.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "Lv99Checkpoint.h"
+#include "Lv99StartLevel.h"
+#include "engine/base/Log.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/scene/SceneRunner.h"
 #include "engine/sdl/BrowserOpener.h"
-#include "engine/sdl/DesktopFileUtils.h"
+#include "engine/sdl/DesktopFileService.h"
 #include "engine/sdl/Runner.h"
+#include "engine/services/FileService.h"
+#include "engine/services/Services.h"
 
 #ifdef TREELINE_HAVE_AUTOPLAY
 #include "RunAutoplay.h"
@@ -26,20 +28,32 @@
 
 namespace {
 
-GameApplication::_tSettings settingsFrom(const CommandLine& line) {
+std::string assetRoot(const CommandLine& line) {
+    return line.m_assets.empty() ? std::string(TREELINE_ASSET_DIR) : line.m_assets;
+}
+
+// The Lv99 start level: 0 or a checkpoint the save files have reached. False (with the
+// message) for anything else; the save files are only read.
+bool startLevelFrom(const CommandLine& line, const std::string& assets, int& level, std::string& error) {
+    level = 0;
+    if (line.m_mode != 3 || line.m_startLevel.empty()) return true;
+    const std::string dir =
+        line.m_dataDir.empty() ? engine::sdl::DesktopFileService::defaultDataDir() : line.m_dataDir;
+    return Lv99StartLevel::Parse(line.m_startLevel, Lv99Checkpoint::ReadIn(dir, assets), level, error);
+}
+
+GameApplication::_tSettings settingsFrom(const CommandLine& line, int startLevel) {
     GameApplication::_tSettings settings;
     settings.ads = line.m_ads;
     settings.rankingUrl = line.m_rankingUrl;
     settings.playerName = line.m_playerName;
     settings.startMode = line.m_mode;
+    settings.startLevel = startLevel;
     return settings;
 }
 
-std::string assetRoot(const CommandLine& line) {
-    return line.m_assets.empty() ? std::string(TREELINE_ASSET_DIR) : line.m_assets;
-}
 
-int runWindow(const CommandLine& line) {
+int runWindow(const CommandLine& line, int startLevel) {
     engine::sdl::RunnerOptions options;
     options.windowWidth = line.m_width;
     options.windowHeight = line.m_height;
@@ -47,44 +61,43 @@ int runWindow(const CommandLine& line) {
     options.vsync = line.m_vsync;
     options.screenshotPath = line.m_screenshot;
     options.frames = line.m_frames;
+    options.seed = line.m_seed;
     options.dataDir = line.m_dataDir;
     options.assetRoot = assetRoot(line);
 
     engine::sdl::Runner runner(options);
-    GameApplication::_tSettings settings = settingsFrom(line);
+    GameApplication::_tSettings settings = settingsFrom(line, startLevel);
     settings.quit = [&runner] { runner.requestQuit(); };
     GameApplication app(settings);
     return runner.run(app);
 }
 
-int runHeadless(const CommandLine& line) {
+int runHeadless(const CommandLine& line, int startLevel) {
     engine::HeadlessRunner::_tSettings runnerSettings;
+    runnerSettings.seed = line.m_seed;
     runnerSettings.frameSize = engine::Size(static_cast<float>(line.m_width), static_cast<float>(line.m_height));
     runnerSettings.resourceRoot = assetRoot(line);
+    // The game's files go where asked, so the runner makes no temporary folder.
+    runnerSettings.writableRoot =
+        line.m_dataDir.empty() ? engine::sdl::DesktopFileService::defaultDataDir() : line.m_dataDir;
     engine::HeadlessRunner runner(runnerSettings);
-
-    // The game's files go where asked (the runner's own directory is temporary).
-    engine::StdFileUtils files(assetRoot(line), line.m_dataDir.empty()
-                                                    ? engine::sdl::DesktopFileUtils::defaultDataDir()
-                                                    : line.m_dataDir);
-    engine::services().files = &files;
     // As in a window: pages open in the user's browser; there is no clipboard without one.
     engine::sdl::BrowserOpener browser;
     engine::services().browser = &browser;
     engine::services().clipboard = nullptr;
 
     bool quit = false;
-    GameApplication::_tSettings settings = settingsFrom(line);
+    GameApplication::_tSettings settings = settingsFrom(line, startLevel);
     settings.quit = [&quit] { quit = true; };
     int code = 0;
     {
         GameApplication app(settings);
-        if (!app.applicationDidFinishLaunching()) {
+        if (!app.onLaunched()) {
             code = 1;
         } else {
             runner.runUntil([&quit] { return quit; }, line.m_frames);
         }
-        engine::Director::shared().reset();
+        engine::SceneRunner::shared().reset();
     }
     engine::services().files = &runner.files();
     engine::services().browser = &runner.browser();
@@ -111,7 +124,12 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    int startLevel = 0;
+    if (!startLevelFrom(line, assetRoot(line), startLevel, error)) {
+        std::fprintf(stderr, "treeline: %s\n", error.c_str());
+        return 2;
+    }
     CommonGlobal::SetBaseAddresses(line.m_houseAdUrl, line.m_makerUrl);
     CommonGlobal::SetPageAddresses(line.m_storeUrl, line.m_privacyUrl);
-    return line.m_headless ? runHeadless(line) : runWindow(line);
+    return line.m_headless ? runHeadless(line, startLevel) : runWindow(line, startLevel);
 }

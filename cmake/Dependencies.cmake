@@ -1,4 +1,8 @@
 # Libraries from Debian packages (installed by scripts/setup).
+if(EMSCRIPTEN)
+  include(WebDependencies)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 

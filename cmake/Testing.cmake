@@ -14,3 +14,15 @@ function(treeline_test)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# treeline_test_on_postgres(target)
+# The cases of a treeline_test once more, with the ranking service on
+# PostgreSQL (names prefixed "pg."), on the build tree's throw-away cluster:
+# the ctest fixture treeline_pg starts it (tests/CMakeLists.txt) and the tests
+# find its URL in the file treeline_test_pg was built with. (One variable only:
+# the discovered tests' properties are a flat list, which would split a list
+# of variables.)
+function(treeline_test_on_postgres target)
+  gtest_discover_tests(${target} TEST_PREFIX "pg." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TREELINE_TEST_STORE=postgresql" FIXTURES_REQUIRED treeline_pg)
+endfunction()

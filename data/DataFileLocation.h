@@ -5,6 +5,12 @@
 //   Legacy(name)               full path in the directory of earlier releases, "" when there is none
 //   LoadRecord(name, record)   load from the writable directory, else from the legacy one; true if one loaded
 //   SaveRecord(record, name)   store in the writable directory; the store's result
+//   SetAside(path)             move an unreadable save file out of the way (kept as "<path>.bad-<time>",
+//                              the newest kBadCopies of them), logged once
+//
+// Whatever is in the writable directory under a record's name and does not load
+// (a damaged file, a folder, a file above the store's size cap) is set aside
+// before the record falls back, so that the next save cannot overwrite it.
 
 #include <string>
 
@@ -14,6 +20,8 @@ class DataFileLocation {
 public:
     static std::string Writable(const std::string& name);
     static std::string Legacy(const std::string& name);
+    static constexpr int kBadCopies = 3;
+    static void SetAside(const std::string& path);
 
     // A failed first attempt may have converted some fields already (they are kept);
     // the second attempt reads over them.
@@ -21,7 +29,10 @@ public:
     static bool LoadRecord(const std::string& name, T& record) {
         MessagepackUtil<T> util;
         std::string path = Writable(name);
-        if (!path.empty() && util.Load(path.c_str(), record)) return true;
+        if (!path.empty()) {
+            if (util.Load(path.c_str(), record)) return true;
+            SetAside(path);
+        }
         std::string legacy = Legacy(name);
         return !legacy.empty() && util.Load(legacy.c_str(), record);
     }

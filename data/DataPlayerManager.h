@@ -9,6 +9,10 @@
 //   getPlayerKindFromRankingKind(kind)     Kind 0-3 -> same DataKind, any other -> DATA_KIND_NONE
 //   getRankingKindFromPlayerKind(kind)     DataKind 0-3 -> same Kind, any other -> KIND_CHALLENGE
 //   Reload()                               defaults again, then load every file (the constructor does this)
+//   IsDamaged(dataKind)                    a file of the record was there but none could be read
+//   SetAsideDamaged()                      each damaged record's files are kept aside as "<name>.bad-<time>"
+//                                          (a few copies, for a person to look at; the load has already moved
+//                                          the writable one) and the record starts fresh; the number of records
 
 #include "DataPlayer.h"
 #include "DataRankingManager.h"
@@ -37,9 +41,14 @@ public:
     static DataKind getPlayerKindFromRankingKind(DataRankingManager::Kind kind);
     static DataRankingManager::Kind getRankingKindFromPlayerKind(DataKind kind);
     void Reload();
+    bool IsDamaged(DataKind kind) const;
+    int SetAsideDamaged();
 
 private:
     bool save(DataKind kind);
 
+    void reset(int kind);
+
     DataPlayer m_data[kRecordCount];
+    bool m_damaged[kRecordCount] = {};
 };

@@ -1,6 +1,7 @@
 #include "FileInterfaceEngine.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +14,8 @@
 #include <vector>
 
 #include "CBlowFish.h"
-#include "engine/Services.h"
+#include "engine/base/Log.h"
+#include "engine/services/Services.h"
 
 #ifndef TREELINE_SAVE_KEY
 #error "TREELINE_SAVE_KEY must be set by the build"
@@ -63,10 +65,10 @@ const char* FileInterfaceEngine::Key() {
 
 char* FileInterfaceEngine::Load(const char* name, unsigned long& size) {
     if (name == nullptr) return nullptr;
-    engine::FileUtils* files = engine::services().files;
+    engine::FileService* files = engine::services().files;
     if (files == nullptr) return nullptr;
     std::vector<uint8_t> contents;
-    if (!files->readFile(name, contents)) return nullptr;
+    if (!files->readFile(name, contents, kMaxFileBytes)) return nullptr;
     if (contents.size() < kHeaderSize) return nullptr;
     size_t payload = contents.size() - kHeaderSize;
     if (payload % 8 != 0 || payload > std::numeric_limits<unsigned int>::max()) return nullptr;
@@ -83,6 +85,13 @@ char* FileInterfaceEngine::Load(const char* name, unsigned long& size) {
                   static_cast<unsigned int>(payload));
     size = static_cast<unsigned long>(stated);
     return buffer;
+}
+
+bool FileInterfaceEngine::Move(const char* from, const char* to) {
+    if (from == nullptr || to == nullptr) return false;
+    if (std::rename(from, to) != 0) return false;
+    SyncDirectoryOf(to);
+    return true;
 }
 
 bool FileInterfaceEngine::Save(const void* data, unsigned long size, const char* path) {
@@ -104,16 +113,32 @@ bool FileInterfaceEngine::Save(const void* data, unsigned long size, const char*
 
     std::string target(path);
     std::string temporary = target + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    // Only the owner may read a save file: the account file holds the ranking password.
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        report(target, "create", errno);
+        return false;
+    }
+    ::fchmod(fd, 0600);  // a temporary file left by an older release keeps its mode otherwise
+    const char* step = "write";
     bool ok = WriteAll(fd, file.get(), kHeaderSize + padded);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    int error = ok ? 0 : errno;
+    if (ok && ::fsync(fd) != 0) ok = false, error = errno, step = "flush";
+    if (::close(fd) != 0 && ok) ok = false, error = errno, step = "close";
+    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false, error = errno, step = "rename";
     if (!ok) {
+        report(target, step, error);
         ::unlink(temporary.c_str());
         return false;
     }
     SyncDirectoryOf(target);
+    if (engine::FileService* files = engine::services().files) files->fileWritten(target);
     return true;
+}
+
+void FileInterfaceEngine::report(const std::string& path, const char* step, int error) {
+    // Once per file and kind of failure: a full disk would otherwise log every save.
+    if (!m_reported.insert({path, error}).second) return;
+    engine::log("save file %s not written (%s: %s); the game goes on without it", path.c_str(), step,
+                std::strerror(error));
 }

@@ -5,6 +5,7 @@
 //
 //   Load(name, size)          decipher the file at full path name; new[] buffer owned by the caller, or null
 //   Save(data, size, path)    encipher and replace the file at full path path, all or nothing
+//   Move(from, to)            rename a file (replacing to), made durable; false when from cannot be moved
 //   Key()                     the save key text (setting TREELINE_SAVE_KEY)
 //
 // Load returns the padded payload (its length rounded up to 8; the first `size`
@@ -16,12 +17,23 @@
 // renames it over `path`, so an interrupted save leaves the earlier file as it
 // was. It fails (and removes the temporary file) on any write error.
 
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+
 #include "FileInterface.h"
 
 class FileInterfaceEngine : public FileInterface {
 public:
     char* Load(const char* name, unsigned long& size) override;
     bool Save(const void* data, unsigned long size, const char* path) override;
+    bool Move(const char* from, const char* to) override;
 
     static const char* Key();
+    static constexpr uint64_t kMaxFileBytes = 1u << 20;  // save records are a few KiB at most
+
+private:
+    void report(const std::string& path, const char* step, int error);
+    std::set<std::pair<std::string, int>> m_reported;
 };

@@ -38,7 +38,9 @@ bool ConvertLegacy() {
         DataPlayer& record = players->getData(dataKind);
         record.m_format = 1;
         if (!record.m_score.empty() && !record.m_submitKey.empty()) {
-            rankings->CreateSubmitKey(kind, record.m_score[0], record.m_submitKey[0]);
+            if (!rankings->CreateSubmitKey(kind, record.m_score[0], record.m_submitKey[0])) {
+                record.m_submitKey[0].clear();  // a key of the old rule would not match the score
+            }
         }
         players->Save(dataKind);
         DataRanking& ranking = rankings->getData(kind);
@@ -55,13 +57,18 @@ void MakeFirstLv99Key() {
     DataPlayer& lv99 = players->getData(DataPlayerManager::DATA_KIND_LV99);
     if (lv99.m_score.empty() || lv99.m_submitKey.empty()) return;
     if (lv99.m_score[0] != 0 || !lv99.m_submitKey[0].empty()) return;
-    DataRankingManager::getInstance()->CreateSubmitKey(DataRankingManager::KIND_LV99, 0, lv99.m_submitKey[0]);
+    if (!DataRankingManager::getInstance()->CreateSubmitKey(DataRankingManager::KIND_LV99, 0, lv99.m_submitKey[0])) {
+        lv99.m_submitKey[0].clear();
+    }
     players->Save(DataPlayerManager::DATA_KIND_LV99);
 }
 
 }  // namespace
 
 bool SaveDataUpgrade::Run() {
+    // A player record that cannot be read is never converted nor written over:
+    // its file is kept aside and the record starts fresh.
+    DataPlayerManager::getInstance()->SetAsideDamaged();
     bool converted = ConvertLegacy();
     MakeFirstLv99Key();
     return converted;

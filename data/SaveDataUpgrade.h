@@ -14,6 +14,10 @@
 // RankingData record of the same Kind. Every changed record is saved. The legacy
 // fields stay in the player records. The Lv99 record is not converted.
 //
+// First, a player record whose file exists but cannot be read (damaged) is not
+// converted from what little could be read, nor written over later: its file is
+// renamed "<name>.damaged" and the record starts fresh.
+//
 // Then, converted or not: when the Lv99 record's best result is 0 and its first
 // key is empty, a key is made for result 0 and the record is saved.
 

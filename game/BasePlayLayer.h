@@ -20,9 +20,9 @@
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
 #include "GameScene.h"
-#include "engine/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 
-class BasePlayLayer : public engine::LayerColor {
+class BasePlayLayer : public engine::ColorLayer {
 public:
     struct _tBasePlayLayerScore {
         int m_score = 0;

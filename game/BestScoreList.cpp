@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 int comp(const void* a, const void* b) {
     const auto* x = static_cast<const BestScoreList::_tBestScore*>(a);

@@ -2,10 +2,10 @@
 
 #include "BasePlayLayer.h"
 #include "PlayLayerUtil.h"
-#include "engine/Director.h"
-#include "engine/EventListenerTouchAllAtOnce.h"
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
+#include "engine/input/InputListener.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 
@@ -35,9 +35,9 @@ ClearLayer::~ClearLayer() {
 bool ClearLayer::init() {
     if (!Layer::init()) return false;
     schedule([this](float dt) { updateGame(dt); }, "updateGame");
-    RefPtr<EventListenerTouchAllAtOnce> listener = EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) { onTouchesBegan(touches); };
-    Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    IntrusivePtr<TouchListener> listener = TouchListener::create();
+    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, InputEvent*) { onTouchesBegan(touches); };
+    SceneRunner::shared().inputRouter().attach(listener, this);
     m_leaveRequested = false;
     m_timeShown = 0.0f;
     return true;
@@ -51,12 +51,12 @@ void ClearLayer::Load(GameScene::GameSceneMode mode) {
     m_atlas = AtlasFor(mode);
     PlayLayerUtil::AddAtlas(m_atlas);
     const bool lv99 = mode == GameScene::GAME_SCENE_MODE_LV99;
-    if (RefPtr<LayerColor> shade = LayerColor::create(Color4B(0, 0, 0, 200))) addChild(shade, TAG_SHADE, TAG_SHADE);
-    if (RefPtr<Sprite> picture = Sprite::createWithSpriteFrameName(PictureFor(mode))) {
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200))) addChild(shade, TAG_SHADE, TAG_SHADE);
+    if (IntrusivePtr<Sprite> picture = Sprite::fromFrameName(PictureFor(mode))) {
         picture->setPosition(160.0f, PlayLayerUtil::LayoutY(lv99 ? 327.0f : 348.0f));
         addChild(picture, TAG_PICTURE, TAG_PICTURE);
     }
-    if (RefPtr<Sprite> button = Sprite::createWithSpriteFrameName("btn_result.png")) {
+    if (IntrusivePtr<Sprite> button = Sprite::fromFrameName("btn_result.png")) {
         button->setPosition(160.0f, PlayLayerUtil::LayoutY(lv99 ? 96.0f : 126.0f));
         addChild(button, TAG_RESULT_BUTTON, TAG_RESULT_BUTTON);
     }

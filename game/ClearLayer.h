@@ -11,8 +11,8 @@
 //   ClearLayer::AtlasFor(mode) / PictureFor(mode)   the clear atlas and picture of a mode
 
 #include "GameScene.h"
-#include "engine/Layer.h"
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Layer.h"
 
 class ClearLayer : public engine::Layer {
 public:

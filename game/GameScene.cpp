@@ -6,9 +6,9 @@
 #include "BasePlayLayer.h"
 #include "CommonGlobal.h"
 #include "ExitAdDispatcher.h"
-#include "engine/Director.h"
-#include "engine/EventListenerKeyboard.h"
-#include "engine/TransitionFade.h"
+#include "engine/input/InputListener.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/scene/SceneTransition.h"
 
 // The play layers this build has (definitions set by the build from the target's sources).
 #ifdef TREELINE_HAVE_PLAY_LAYER
@@ -36,16 +36,16 @@ constexpr int kPlayLayerTag = 0;
 
 // A play layer whose initialisation takes nothing (modes 0 to 2).
 template <class T>
-engine::RefPtr<BasePlayLayer> makePlain(void*) {
-    engine::RefPtr<T> layer(new (std::nothrow) T());
+engine::IntrusivePtr<BasePlayLayer> makePlain(void*) {
+    engine::IntrusivePtr<T> layer(new (std::nothrow) T());
     if (layer && !layer->init()) layer.reset();
     return layer;
 }
 
 // A play layer initialised with the start argument (modes 3 and 13).
 template <class T>
-engine::RefPtr<BasePlayLayer> makeWithArg(void* arg) {
-    engine::RefPtr<T> layer(new (std::nothrow) T());
+engine::IntrusivePtr<BasePlayLayer> makeWithArg(void* arg) {
+    engine::IntrusivePtr<T> layer(new (std::nothrow) T());
     if (layer && !layer->init(arg)) layer.reset();
     return layer;
 }
@@ -94,10 +94,10 @@ GameScene::PlayLayerFactory builtInFactory(GameScene::GameSceneMode mode) {
 
 }  // namespace
 
-engine::RefPtr<engine::Scene> GameScene::scene(GameSceneMode mode, void* arg) {
-    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+engine::IntrusivePtr<engine::Scene> GameScene::scene(GameSceneMode mode, void* arg) {
+    engine::IntrusivePtr<engine::Scene> scene = engine::Scene::create();
     if (!scene) return scene;
-    engine::RefPtr<GameScene> layer = engine::create<GameScene>();
+    engine::IntrusivePtr<GameScene> layer = engine::create<GameScene>();
     if (layer) {
         layer->initWithMode(mode, arg);
         scene->addChild(layer);
@@ -120,12 +120,12 @@ void GameScene::SetLeaveScenes(SceneFactory title, SceneFactory nextMatch) {
 
 bool GameScene::init() {
     if (!engine::Layer::init()) return false;
-    engine::RefPtr<engine::EventListenerKeyboard> keys = engine::EventListenerKeyboard::create();
+    engine::IntrusivePtr<engine::KeyListener> keys = engine::KeyListener::create();
     if (!keys) return false;
-    keys->onKeyPressed = [](engine::KeyCode key, engine::Event*) {
+    keys->onKeyPressed = [](engine::KeyCode key, engine::InputEvent*) {
         if (key == engine::KeyCode::Back) ExitAdDispatcher::getInstance()->Display();
     };
-    engine::Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    engine::SceneRunner::shared().inputRouter().attach(keys, this);
     m_is_entry_finished = false;
     return true;
 }
@@ -135,7 +135,7 @@ bool GameScene::initWithMode(GameSceneMode mode, void* arg) {
 
     auto found = overrides().find(mode);
     PlayLayerFactory factory = found != overrides().end() ? found->second : builtInFactory(mode);
-    engine::RefPtr<BasePlayLayer> playLayer = factory ? factory(arg) : engine::RefPtr<BasePlayLayer>();
+    engine::IntrusivePtr<BasePlayLayer> playLayer = factory ? factory(arg) : engine::IntrusivePtr<BasePlayLayer>();
 
     scheduleUpdate();
     m_g_GameSceneInstance = this;
@@ -148,8 +148,8 @@ BasePlayLayer* GameScene::getPlayLayer() const {
     return dynamic_cast<BasePlayLayer*>(getChildByTag(kPlayLayerTag));
 }
 
-void GameScene::onEnterTransitionDidFinish() {
-    engine::Layer::onEnterTransitionDidFinish();
+void GameScene::onEntryFinished() {
+    engine::Layer::onEntryFinished();
     m_is_entry_finished = true;
 }
 
@@ -159,7 +159,7 @@ void GameScene::update(float dt) {
     if (playLayer == nullptr || m_is_leaving || !playLayer->IsFinishGame()) return;
 
     CommonGlobal* global = CommonGlobal::getInstance();
-    engine::RefPtr<engine::Scene> next;
+    engine::IntrusivePtr<engine::Scene> next;
     if (global->m_next_match != 0 && nextMatchScene()) {
         global->m_next_match = 0;
         next = nextMatchScene()();
@@ -170,8 +170,8 @@ void GameScene::update(float dt) {
         if (titleScene()) next = titleScene()();
     }
     if (next) {
-        engine::Director::shared().replaceScene(
-            engine::TransitionFade::create(kLeaveFadeSeconds, next, engine::Color3B(0, 0, 0)));
+        engine::SceneRunner::shared().replaceScene(
+            engine::SceneTransition::fade(kLeaveFadeSeconds, next, engine::Color(0, 0, 0)));
     }
     m_is_leaving = true;
 }

@@ -19,9 +19,9 @@
 
 #include <functional>
 
-#include "engine/Layer.h"
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
+#include "engine/base/RefCounted.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 class BasePlayLayer;
 
@@ -37,13 +37,13 @@ public:
 
     // Makes and initialises the play layer of a mode from the start argument;
     // null when it cannot be created or initialised.
-    using PlayLayerFactory = std::function<engine::RefPtr<BasePlayLayer>(void* arg)>;
+    using PlayLayerFactory = std::function<engine::IntrusivePtr<BasePlayLayer>(void* arg)>;
     // Makes the scene to leave for; null when there is none.
-    using SceneFactory = std::function<engine::RefPtr<engine::Scene>()>;
+    using SceneFactory = std::function<engine::IntrusivePtr<engine::Scene>()>;
 
     static GameScene* m_g_GameSceneInstance;
 
-    static engine::RefPtr<engine::Scene> scene(GameSceneMode mode, void* arg);
+    static engine::IntrusivePtr<engine::Scene> scene(GameSceneMode mode, void* arg);
     static void SetPlayLayerFactory(GameSceneMode mode, PlayLayerFactory factory);
     static void SetLeaveScenes(SceneFactory title, SceneFactory nextMatch);
 
@@ -53,7 +53,7 @@ public:
     bool isEntryFinished() const { return m_is_entry_finished; }
     bool isLeaving() const { return m_is_leaving; }
 
-    void onEnterTransitionDidFinish() override;
+    void onEntryFinished() override;
     void update(float dt) override;
 
     GameScene() = default;

@@ -5,10 +5,10 @@
 #include "GameScene.h"
 #include "IconAd.h"
 #include "PlayLayerUtil.h"
-#include "engine/Director.h"
-#include "engine/EventListenerTouchAllAtOnce.h"
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
+#include "engine/input/InputListener.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 
@@ -24,9 +24,9 @@ BasePlayLayer* RunningPlayLayer() {
 bool PauseLayer::init() {
     if (!Layer::init()) return false;
     schedule([this](float dt) { updateGame(dt); }, "updateGame");
-    RefPtr<EventListenerTouchAllAtOnce> listener = EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) { onTouchesBegan(touches); };
-    Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    IntrusivePtr<TouchListener> listener = TouchListener::create();
+    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, InputEvent*) { onTouchesBegan(touches); };
+    SceneRunner::shared().inputRouter().attach(listener, this);
     m_state = 0;
     IconAd::Load(CommonGlobal::getInstance()->m_icon_url.c_str());
     return true;
@@ -34,7 +34,7 @@ bool PauseLayer::init() {
 
 void PauseLayer::build() {
     const float H = PlayLayerUtil::WinSize().height;
-    if (RefPtr<LayerColor> shade = LayerColor::create(Color4B(0, 0, 0, 200))) addChild(shade, TAG_SHADE, TAG_SHADE);
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200))) addChild(shade, TAG_SHADE, TAG_SHADE);
     const struct {
         int tag;
         const char* frame;
@@ -48,7 +48,7 @@ void PauseLayer::build() {
         {TAG_ICON_STRIP, "bg_housead_2.png", 1.0f, 80.0f, false},
     };
     for (const auto& n : nodes) {
-        RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(n.frame);
+        IntrusivePtr<Sprite> sprite = Sprite::fromFrameName(n.frame);
         if (!sprite) continue;
         sprite->setScale(n.scale);
         sprite->setPosition(160.0f, PlayLayerUtil::LayoutY(n.y));

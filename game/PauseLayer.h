@@ -11,8 +11,8 @@
 //
 // Tags (tag doubles as z-order): 0 shade, 1 panel, 4 continue, 3 retry, 5 title, 6 icon strip.
 
-#include "engine/Layer.h"
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Layer.h"
 
 class PauseLayer : public engine::Layer {
 public:

@@ -1,6 +1,6 @@
 #include "PlayCourse.h"
 
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 void PlayCourse::clear() { m_entries.fill(_tPlayCourseData{}); }
 

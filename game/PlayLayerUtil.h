@@ -20,10 +20,10 @@
 
 #include <string>
 
-#include "engine/Action.h"
-#include "engine/Node.h"
-#include "engine/Size.h"
-#include "engine/Touch.h"
+#include "engine/animation/Action.h"
+#include "engine/base/Size.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Node.h"
 
 namespace PlayLayerUtil {
 
@@ -41,9 +41,9 @@ void PreloadEffect(const std::string& file);
 void StopMusic();
 void ShowMessage(const std::string& title, const std::string& text);
 
-engine::RefPtr<engine::Action> FrameAnimation(const std::string& pattern, int count, float delay,
+engine::IntrusivePtr<engine::Action> FrameAnimation(const std::string& pattern, int count, float delay,
                                               bool reverse = false);
-engine::RefPtr<engine::Action> Forever(const std::string& pattern, int count, float delay,
+engine::IntrusivePtr<engine::Action> Forever(const std::string& pattern, int count, float delay,
                                        bool reverse = false);
 
 void AddAtlas(const std::string& plist);

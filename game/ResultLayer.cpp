@@ -12,20 +12,14 @@
 #include "InterstitialDispatcher.h"
 #include "InterstitialPacing.h"
 #include "PlayLayerUtil.h"
-#include "engine/CallFunc.h"
-#include "engine/DelayTime.h"
-#include "engine/Director.h"
-#include "engine/EventListenerTouchAllAtOnce.h"
-#include "engine/FadeIn.h"
-#include "engine/FadeOut.h"
-#include "engine/LabelBMFont.h"
-#include "engine/LayerColor.h"
-#include "engine/MoveTo.h"
-#include "engine/RemoveSelf.h"
-#include "engine/RepeatForever.h"
-#include "engine/Sequence.h"
-#include "engine/Show.h"
-#include "engine/Sprite.h"
+#include "engine/animation/Appearance.h"
+#include "engine/animation/Motion.h"
+#include "engine/animation/Timing.h"
+#include "engine/input/InputListener.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/BitmapText.h"
 
 using namespace engine;
 using PlayLayerUtil::TopY;
@@ -47,7 +41,7 @@ BasePlayLayer* RunningPlayLayer() {
 
 // A sprite of a frame at a top-down layout position, added with tag and z.
 Sprite* AddSprite(Node* parent, const char* frame, int tag, float x, float y, float scale = 1.0f) {
-    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(frame);
+    IntrusivePtr<Sprite> sprite = Sprite::fromFrameName(frame);
     if (!sprite) return nullptr;
     sprite->setPosition(x, TopY(y));
     sprite->setScale(scale);
@@ -63,10 +57,10 @@ Sprite* AddAnimated(Node* parent, const char* frame, const char* pattern, int co
     return sprite;
 }
 
-LabelBMFont* AddLabel(Node* parent, const std::string& text, int tag, float x, float y, float scale) {
-    RefPtr<LabelBMFont> label = LabelBMFont::create(text, kScoreFont);
+BitmapText* AddLabel(Node* parent, const std::string& text, int tag, float x, float y, float scale) {
+    IntrusivePtr<BitmapText> label = BitmapText::create(text, kScoreFont);
     if (!label) return nullptr;
-    label->setColor(Color3B(0, 0, 0));
+    label->setColor(Color(0, 0, 0));
     label->setPosition(x, TopY(y));
     label->setScale(scale);
     parent->addChild(label, tag, tag);
@@ -82,7 +76,7 @@ void HideAtOnce(Node* node) {
 void ShowFadingIn(Node* node, float seconds) {
     if (!node) return;
     node->setVisible(true);
-    node->runAction(FadeIn::create(seconds));
+    node->runAction(Fade::toOpaque(seconds));
 }
 
 }  // namespace
@@ -97,9 +91,9 @@ ResultLayer::~ResultLayer() {
 bool ResultLayer::init() {
     if (!Layer::init()) return false;
     schedule([this](float dt) { updateGame(dt); }, "updateGame", 0.016f);
-    RefPtr<EventListenerTouchAllAtOnce> listener = EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) { onTouchesBegan(touches); };
-    Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    IntrusivePtr<TouchListener> listener = TouchListener::create();
+    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, InputEvent*) { onTouchesBegan(touches); };
+    SceneRunner::shared().inputRouter().attach(listener, this);
 
     InterstitialDispatcher::getInstance()->Load();
     PlayLayerUtil::AddAtlas(kResultAtlas1);
@@ -107,7 +101,7 @@ bool ResultLayer::init() {
     m_timer = 0.0f;
     setTouchEnabled(false);
     m_leaveRequested = false;
-    if (RefPtr<LayerColor> dim = LayerColor::create(Color4B(0, 0, 0, 200))) addChild(dim, TAG_DIM, TAG_DIM);
+    if (IntrusivePtr<ColorLayer> dim = ColorLayer::create(Color(0, 0, 0, 200))) addChild(dim, TAG_DIM, TAG_DIM);
     for (const char* sound : {"Sound/update_score_2.mp3", "Sound/update_score.mp3", "Sound/clear.mp3"})
         PlayLayerUtil::PreloadEffect(sound);
     m_state = 0;
@@ -141,7 +135,7 @@ void ResultLayer::SetResultInfo(int score, int best, bool newRecord, GameScene::
 void ResultLayer::createUpdateScoreLayer() {
     const bool lv99 = m_mode == GameScene::GAME_SCENE_MODE_LV99;
 
-    RefPtr<Layer> banner = Layer::create();
+    IntrusivePtr<Layer> banner = Layer::create();
     if (banner) {
         addChild(banner, TAG_NEWRECORD_GROUP, TAG_NEWRECORD_GROUP);
         AddSprite(banner.get(), "bg_newrecord.png", 2, 160.0f, 242.0f);
@@ -160,7 +154,7 @@ void ResultLayer::createUpdateScoreLayer() {
     HideAtOnce(AddSprite(this, "btn_road_retry.png", TAG_RETRY_LOADING, 80.0f, 524.0f));
     HideAtOnce(AddSprite(this, "btn_next.png", TAG_ERROR_NEXT, 240.0f, 524.0f));
 
-    RefPtr<Layer> rankUp = Layer::create();
+    IntrusivePtr<Layer> rankUp = Layer::create();
     if (rankUp) {
         rankUp->setPosition(320.0f, 0.0f);
         rankUp->setVisible(false);
@@ -189,7 +183,7 @@ void ResultLayer::createUpdateScoreLayer() {
 
 void ResultLayer::createResultLayer() {
     const bool lv99 = m_mode == GameScene::GAME_SCENE_MODE_LV99;
-    RefPtr<Layer> group = Layer::create();
+    IntrusivePtr<Layer> group = Layer::create();
     if (!group) return;
     group->setCascadeOpacityEnabled(true);
     if (m_newRecord) {
@@ -218,9 +212,9 @@ void ResultLayer::showIconAd(float delay) {
     Node* group = getChildByTag(TAG_RESULT_GROUP);
     Node* strip = group ? group->getChildByTag(TAG_ICON_STRIP) : nullptr;
     if (!strip) return;
-    strip->runAction(Sequence::create({DelayTime::create(delay), Show::create(),
-                                       MoveTo::create(0.1f, Vec2(160.0f, TopY(558.5f))),
-                                       CallFunc::create([] { IconAd::SetVisible(true); })}));
+    strip->runAction(Sequence::create({Wait::create(delay), Visibility::show(),
+                                       Move::toPoint(0.1f, Vec2(160.0f, TopY(558.5f))),
+                                       Call::create([] { IconAd::SetVisible(true); })}));
 }
 
 void ResultLayer::replaceScene() {
@@ -233,21 +227,21 @@ void ResultLayer::startParade() {
         Sprite* squirrel = AddSprite(this, "game_risu_0.png", TAG_SQUIRREL_FIRST + i, x, 680.5f);
         if (!squirrel) continue;
         const Vec2 landed(x, TopY(610.5f));
-        RefPtr<Action> parade = Sequence::create({
-            MoveTo::create(0.1f, landed),
-            DelayTime::create(i % 2 == 1 ? 0.1f : 0.0f),
-            CallFunc::create([squirrel, landed] {
-                RefPtr<Action> hop = RepeatForever::create(Sequence::create(
-                    {MoveTo::create(0.1f, Vec2(landed.x, landed.y + 3.0f)), MoveTo::create(0.1f, landed)}));
+        IntrusivePtr<Action> parade = Sequence::create({
+            Move::toPoint(0.1f, landed),
+            Wait::create(i % 2 == 1 ? 0.1f : 0.0f),
+            Call::create([squirrel, landed] {
+                IntrusivePtr<Action> hop = Loop::create(Sequence::create(
+                    {Move::toPoint(0.1f, Vec2(landed.x, landed.y + 3.0f)), Move::toPoint(0.1f, landed)}));
                 hop->setTag(kHopActionTag);
                 squirrel->runAction(hop);
                 squirrel->runAction(PlayLayerUtil::Forever("game_risu_%d.png", 4, 0.04f));
             }),
-            CallFunc::create([this, i] {
+            Call::create([this, i] {
                 if (i == 0) m_state = 11;
             }),
-            DelayTime::create(3.5f),
-            CallFunc::create([this, i] {
+            Wait::create(3.5f),
+            Call::create([this, i] {
                 if (i == 0) m_state = 13;
             }),
         });
@@ -262,19 +256,19 @@ void ResultLayer::startRetreat() {
         if (!squirrel) continue;
         const float x = 23.0f + 39.0f * static_cast<float>(i);
         squirrel->runAction(Sequence::create({
-            CallFunc::create([squirrel] { squirrel->stopActionByTag(kHopActionTag); }),
-            CallFunc::create([this, i] {
+            Call::create([squirrel] { squirrel->stopActionByTag(kHopActionTag); }),
+            Call::create([this, i] {
                 if (i != 0) return;
                 if (Node* next = getChildByTag(TAG_RANKUP_NEXT)) {
                     next->setVisible(true);
-                    next->runAction(Sequence::create({FadeIn::create(0.3f), CallFunc::create([this] { m_state = 15; })}));
+                    next->runAction(Sequence::create({Fade::toOpaque(0.3f), Call::create([this] { m_state = 15; })}));
                 } else {
                     m_state = 15;
                 }
             }),
-            MoveTo::create(0.1f, Vec2(x, TopY(680.5f))),
-            DelayTime::create(0.2f),
-            RemoveSelf::create(),
+            Move::toPoint(0.1f, Vec2(x, TopY(680.5f))),
+            Wait::create(0.2f),
+            RemoveFromParent::create(),
         }));
     }
 }
@@ -308,7 +302,7 @@ void ResultLayer::updateGame(float dt) {
                     long rank = 0, score = 0;
                     if (DB_Player::getInstance()->GetPlayerRanking(rank, score, rankingKind())) {
                         Node* group = getChildByTag(TAG_RANKUP_GROUP);
-                        if (auto* label = group ? static_cast<LabelBMFont*>(group->getChildByTag(TAG_NEW_RANK)) : nullptr) {
+                        if (auto* label = group ? static_cast<BitmapText*>(group->getChildByTag(TAG_NEW_RANK)) : nullptr) {
                             char text[32];
                             std::snprintf(text, sizeof text, "%ld", rank);
                             label->setString(text);
@@ -324,11 +318,11 @@ void ResultLayer::updateGame(float dt) {
             case 3: {
                 m_state = 4;
                 PlayLayerUtil::PlayEffect("Sound/update_score.mp3");
-                if (Node* loading = getChildByTag(TAG_LOADING)) loading->runAction(FadeOut::create(0.1f));
+                if (Node* loading = getChildByTag(TAG_LOADING)) loading->runAction(Fade::toTransparent(0.1f));
                 if (Node* group = getChildByTag(TAG_RANKUP_GROUP)) {
                     group->setVisible(true);
-                    group->runAction(Sequence::create({MoveTo::create(0.2f, Vec2(0.0f, 0.0f)), DelayTime::create(0.1f),
-                                                       CallFunc::create([this] { m_state = 9; })}));
+                    group->runAction(Sequence::create({Move::toPoint(0.2f, Vec2(0.0f, 0.0f)), Wait::create(0.1f),
+                                                       Call::create([this] { m_state = 9; })}));
                 } else {
                     m_state = 9;
                 }
@@ -337,7 +331,7 @@ void ResultLayer::updateGame(float dt) {
             case 5:
                 m_timer = 0.0f;
                 m_state = 6;
-                if (Node* loading = getChildByTag(TAG_LOADING)) loading->runAction(FadeOut::create(0.1f));
+                if (Node* loading = getChildByTag(TAG_LOADING)) loading->runAction(Fade::toTransparent(0.1f));
                 ShowFadingIn(getChildByTag(TAG_LOAD_ERROR), 0.1f);
                 goOn = true;
                 break;
@@ -376,7 +370,7 @@ void ResultLayer::updateGame(float dt) {
                 m_state = 18;
                 if (Node* group = getChildByTag(TAG_RESULT_GROUP)) {
                     group->setVisible(true);
-                    group->runAction(Sequence::create({FadeIn::create(0.18f), CallFunc::create([this] {
+                    group->runAction(Sequence::create({Fade::toOpaque(0.18f), Call::create([this] {
                                                            m_state = 19;
                                                            showIconAd(0.0f);
                                                        })}));

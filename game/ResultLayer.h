@@ -27,8 +27,8 @@
 
 #include "GameScene.h"
 #include "SubmitScoreWebAPI.h"
-#include "engine/Layer.h"
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Layer.h"
 
 class ResultLayer : public engine::Layer {
 public:

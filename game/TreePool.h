@@ -11,9 +11,29 @@
 //   getTargetTagIndex(tag)       tag - 5 for a pool tag, else -1
 //   isInUse(tag)                 true when the tag's entry is taken
 //   tagOf(kind, n)               the tag of the n-th sprite of a kind
+//   TreePool::TreeKind           the kinds: 0 ... 14 draw "tree01.png" ... "tree15.png", 15 "tree_end.png"
 
 class TreePool {
 public:
+    enum TreeKind {
+        TREE_KIND_01 = 0,
+        TREE_KIND_02,
+        TREE_KIND_03,
+        TREE_KIND_04,
+        TREE_KIND_05,
+        TREE_KIND_06,
+        TREE_KIND_07,
+        TREE_KIND_08,
+        TREE_KIND_09,
+        TREE_KIND_10,
+        TREE_KIND_11,
+        TREE_KIND_12,
+        TREE_KIND_13,
+        TREE_KIND_14,
+        TREE_KIND_15,
+        TREE_KIND_END = 15,
+    };
+
     static constexpr int kKinds = 16;
     static constexpr int kPerKind = 10;
     static constexpr int kEntries = kKinds * kPerKind;

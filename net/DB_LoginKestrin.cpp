@@ -1,7 +1,7 @@
 // DB_Login's side that reads and writes the Kestrin record.
 #include "DB_Login.h"
 #include "DataKestrinManager.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 bool DB_Login::LoadPassword() {
     m_password = DataKestrinManager::getInstance()->getData().m_password;

@@ -1,7 +1,7 @@
 #include "LoginWebAPI.h"
 
 #include "TrindleNetHelper.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 LoginWebAPI::LoginWebAPI() {
     engine::log("constructor LoginWebAPI");

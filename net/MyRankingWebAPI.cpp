@@ -2,7 +2,7 @@
 
 #include "DB_MyRanking.h"
 #include "TrindleNetHelper.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 MyRankingWebAPI::MyRankingWebAPI(DataRankingManager::Kind kind, bool force) : m_kind(kind), m_force(force) {
     engine::log("constructor MyRankingWebAPI%d force = %d", static_cast<int>(kind), force ? 1 : 0);

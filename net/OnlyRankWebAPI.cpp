@@ -2,7 +2,7 @@
 
 #include "DB_Player.h"
 #include "TrindleNetHelper.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 OnlyRankWebAPI::OnlyRankWebAPI(DataRankingManager::Kind kind, bool force) : m_kind(kind), m_force(force) {
     engine::log("constructor OnlyRankWebAPI%d", static_cast<int>(kind));

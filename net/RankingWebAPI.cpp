@@ -3,7 +3,7 @@
 #include "DB_Ranking.h"
 #include "TrindleNetHelper.h"
 #include "WallClock.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 RankingWebAPI::RankingWebAPI(DataRankingManager::Kind kind, bool force) : m_kind(kind), m_force(force) {
     engine::log("constructor RankingWebAPI%d force = %d", static_cast<int>(kind), force ? 1 : 0);

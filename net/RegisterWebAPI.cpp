@@ -3,7 +3,7 @@
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
 #include "TrindleNetHelper.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 RegisterWebAPI::RegisterWebAPI(std::string name) : m_name(std::move(name)) {
     engine::log("constructor RegisterWebAPI");
@@ -41,7 +41,9 @@ bool RegisterWebAPI::Update(float dt) {
                         auto kind = static_cast<DataRankingManager::Kind>(k);
                         DataPlayer& record = players->getData(kind);
                         if (record.m_score.empty() || record.m_submitKey.empty()) continue;
-                        rankings->CreateSubmitKey(kind, record.m_score[0], record.m_submitKey[0]);
+                        if (!rankings->CreateSubmitKey(kind, record.m_score[0], record.m_submitKey[0])) {
+                            record.m_submitKey[0].clear();  // a key of the old password is no key
+                        }
                         players->Save(kind);
                     }
                 }

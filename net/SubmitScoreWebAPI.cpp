@@ -5,7 +5,7 @@
 #include "DB_MyRanking.h"
 #include "DB_Ranking.h"
 #include "TrindleNetHelper.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 SubmitScoreWebAPI::SubmitScoreWebAPI(DataRankingManager::Kind kind, bool force)
     : m_kind(kind), m_force(force) {

@@ -5,7 +5,7 @@
 #include "DB_Login.h"
 #include "DB_Player.h"
 #include "TrindleNetDispatcher.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "DB_MyRanking.h"
 #include "DB_Player.h"
 #include "DataRankingManager.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "engine/base/Log.h"
+#include "engine/services/Services.h"
 
 #ifndef TREELINE_RANKING_URL
 #error "TREELINE_RANKING_URL must be set by the build"

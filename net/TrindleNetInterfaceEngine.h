@@ -34,7 +34,7 @@
 
 #include "DB_Ranking.h"
 #include "TrindleNetInterface.h"
-#include "engine/HttpClient.h"
+#include "engine/services/HttpClient.h"
 
 class TrindleNetInterfaceEngine : public TrindleNetInterface {
 public:

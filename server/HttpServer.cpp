@@ -56,16 +56,37 @@ std::string LogText(std::string_view text, size_t limit) {
     return out;
 }
 
+// A value of a log line: bare when it is one plain word, else quoted with " and \ escaped.
+std::string LogValue(std::string_view text) {
+    bool plain = !text.empty();
+    for (char c : text) plain = plain && c != ' ' && c != '"' && c != '=' && c != '\\';
+    if (plain) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// One request, as key=value fields in a fixed order: time (UTC, milliseconds),
+// peer, method, path, status, body bytes of the answer, microseconds from the
+// request's arrival to the answer's delivery, and the outcome.
 void LogLine(const std::string& peer, std::string_view method, std::string_view target, int status, size_t bytes,
              long long micros, std::string_view note) {
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    long millis = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     std::tm tm{};
-    gmtime_r(&now, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    std::string line = std::string(stamp) + " " + peer + " " + LogText(method, 16) + " " + LogText(target, 96) +
-                       " " + std::to_string(status) + " " + std::to_string(bytes) + "B " +
-                       std::to_string(micros) + "us " + std::string(note) + "\n";
+    gmtime_r(&seconds, &tm);
+    char stamp[40];
+    size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &tm);
+    std::snprintf(stamp + length, sizeof stamp - length, ".%03ldZ", millis);
+    std::string line = "time=" + std::string(stamp) + " peer=" + LogValue(peer) +
+                       " method=" + LogValue(LogText(method, 16)) + " path=" + LogValue(LogText(target, 96)) +
+                       " status=" + std::to_string(status) + " bytes=" + std::to_string(bytes) +
+                       " us=" + std::to_string(micros) + " outcome=" + LogValue(note) + "\n";
     // One write per line, so that lines from different threads never interleave.
     ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
     (void)ignored;
@@ -288,7 +309,7 @@ private:
         m_response.set(http::field::content_type,
                        response.status == 200 ? response.contentType : "text/plain; charset=UTF-8");
         m_response.set(http::field::cache_control, "no-store");
-        if (response.status == 405) m_response.set(http::field::allow, "POST");
+        if (response.status == 405) m_response.set(http::field::allow, m_logTarget == "/health" ? "GET" : "POST");
         if (response.retryAfterSeconds > 0) {
             m_response.set(http::field::retry_after, std::to_string(response.retryAfterSeconds));
         }

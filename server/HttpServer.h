@@ -23,9 +23,11 @@
 // address is served again (and once while the server is full), with their count
 // when that happens.
 //
-// Each request writes one log line to standard error: time, peer, method, path,
-// status, body bytes, microseconds from the start of its read to its answer
-// having been sent, and the handler's note (unless the handler asks for none).
+// Each request writes one log line to standard error (unless the handler asks
+// for none), as key=value fields: time, peer, method, path, status, bytes (of
+// the answer's body), us (microseconds from the start of the request's read to
+// its answer having been sent) and outcome (the handler's note), for example
+//   time=2025-01-01T12:00:00.123Z peer=127.0.0.1:40000 method=POST path=/kestrin/login.php status=200 bytes=61 us=142 outcome="signed in"
 //
 // Every respond handed out must have been called before the server is destroyed
 // (the worker threads run until then, so a respond called late is still sent).

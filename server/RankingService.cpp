@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "FieldRules.h"
+#include "RankCounts.h"
 #include "SubmitKey.h"
 #include "XmlAnswer.h"
 
@@ -42,11 +43,15 @@ void RankingService::Handle(StoreSession& session, const _tRequest& request, con
         "/kestrin/register.php",       "/kestrin/login.php",          "/kestrin/kvs_top100_2_2.php",
         "/kestrin/kvs_my_top100_2_2.php", "/kestrin/kvs_score_2_2.php", "/kestrin/kvs_onlyrank_2_2.php",
     };
+    _tReply reply;
+    if (request.path == kHealthPath) {
+        Health(session, request, reply);
+        return answer(reply);
+    }
     int path = kUnknown;
     for (int i = 0; i < kUnknown; ++i) {
         if (request.path == kPaths[i]) path = i;
     }
-    _tReply reply;
     FormBody form;
     if (path == kUnknown) {
         Refuse(reply, 404, "no such path");
@@ -67,6 +72,15 @@ void RankingService::Handle(StoreSession& session, const _tRequest& request, con
         }
     }
     answer(reply);
+}
+
+// For load balancers and service managers: answers only when the store does.
+void RankingService::Health(StoreSession& session, const _tRequest& request, _tReply& reply) const {
+    if (request.method != "GET") return Refuse(reply, 405, "only GET is served");
+    if (session.Check() != StoreSession::kOk) return StorageFailed(reply);
+    reply.body = "ok\n";
+    reply.note = "healthy";
+    reply.contentType = "text/plain; charset=UTF-8";
 }
 
 void RankingService::Register(StoreSession& session, const FormBody& form, std::string_view address,

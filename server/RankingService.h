@@ -13,7 +13,7 @@
 // thread once the write has committed (Handle has returned by then, and the
 // request's texts are no longer read).
 //
-// Paths, all POST with form fields:
+// Paths, all POST with form fields but the health check:
 //   "/kestrin/register.php"          uuid, name                          -> <register><power>new password</power></register>, 409 for a uuid that has an account
 //   "/kestrin/login.php"             uuid, password                      -> <login><name>name</name></login>, 401 when refused
 //   "/kestrin/kvs_top100_2_2.php"    kvs, uuid, password, mode, reverse  -> <ranking> with up to 100 <item>;
@@ -21,8 +21,10 @@
 //   "/kestrin/kvs_my_top100_2_2.php" kvs, uuid, password, mode, reverse  -> <ranking> around the player, 400 without a result
 //   "/kestrin/kvs_score_2_2.php"     kvs, uuid, password, score, mode, point, reverse -> <standing><rank/><score/></standing>
 //   "/kestrin/kvs_onlyrank_2_2.php"  kvs, uuid, password, mode, reverse  -> <standing>, 400 without a result
+//   "/health" (GET)                  -> 200 "ok" when the store answers a query now, else 503 (text/plain)
 // Statuses: 400 malformed input, 401 unknown account or wrong password, 403 a
-// submit key that does not match, 404 unknown path or store, 405 not POST, 409
+// submit key that does not match, 404 unknown path or store, 405 a method the
+// path does not serve (POST; GET for "/health"), 409
 // registration of a uuid that already has an account (nothing changes),
 // 415 a body that is not form data, 429 registrations from one address beyond
 // their rate (the first refusal of an address is logged, the others are not),
@@ -51,10 +53,13 @@ public:
         int status = 200;
         std::string body;  // XML for 200, a short text otherwise
         std::string note;  // for the request log: never holds a password
+        std::string contentType;    // "" for the XML of a 200 answer
         int retryAfterSeconds = 0;  // > 0: when to ask again
         bool logged = true;         // false: not worth a log line (a refusal already logged)
     };
     using Answer = std::function<void(_tReply& reply)>;
+    // The health check's path (GET): 200 "ok" when the store answers, else 503.
+    static constexpr std::string_view kHealthPath = "/health";
 
     // The store name every ranking request must carry in "kvs".
     static constexpr std::string_view kStoreName = "YsjgtyuT";
@@ -76,6 +81,7 @@ private:
         int board = 0;
     };
 
+    void Health(StoreSession& session, const _tRequest& request, _tReply& reply) const;
     void Register(StoreSession& session, const FormBody& form, std::string_view address, _tReply& reply) const;
     void Login(StoreSession& session, const FormBody& form, _tReply& reply) const;
     // Calls answer itself: at once for a refusal or a result that needs no write, else from the writer.

@@ -1,32 +1,45 @@
-// A whole 50-tree normal game played by the autoplay player, headless and
-// offline (no network waits): how many frames the game steps per second of
-// computer time, and what one frame of play costs.
+// Whole games played by the autoplay player, headless and offline (no network
+// waits): the 50-tree normal game, the 100-level Lv99 game and a 50-tree
+// challenge match (from its announcement), how many frames each steps per second
+// of computer time, and what one frame of play costs in each mode, heap
+// allocations included (allocs_per_frame, and frames_allocating, the share of
+// frames that allocate at all; a steady frame allocates nothing). Instructions
+// per frame:
+//   bench/game/instructions-per-frame BUILD_DIR
+// (callgrind, counting inside SteadyFrame only).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "AllocationCounter.h"
 #include "AutoplaySession.h"
+#include "GameScene.h"
+#include "engine/scene/SceneRunner.h"
 
 namespace {
 
-AutoplayOptions Offline() {
+AutoplayOptions Offline(int mode = 0) {
     AutoplayOptions options;
     options.headless = true;
     options.offline = true;
+    options.mode = mode;
     return options;
 }
 
-// One iteration is a whole game, from the start countdown to the result panel.
-void BM_WholeNormalGame(benchmark::State& state) {
+// One iteration is a whole game of a mode, from the start countdown to the result
+// panel after the clear (score: trees or levels crossed).
+void WholeGame(benchmark::State& state, int mode, int clearScore) {
     double frames = 0.0;
     for (auto _ : state) {
-        AutoplaySession session(Offline());
+        AutoplaySession session(Offline(mode));
         int n = 0;
-        while (!session.player().isFinished() && n < 60 * 900) {
+        while (!session.isFinished() && n < 60 * 1800) {
             session.frame();
             ++n;
         }
-        if (!session.player().isFinished() || session.player().result().score != 50) {
+        const int score = mode == GameScene::GAME_SCENE_MODE_CHALLANGE ? session.challengePlayer().result().score
+                                                                       : session.player().result().score;
+        if (!session.isFinished() || score != clearScore) {
             state.SkipWithError("the game did not clear the course");
             break;
         }
@@ -36,23 +49,57 @@ void BM_WholeNormalGame(benchmark::State& state) {
     state.counters["frames_per_game"] = benchmark::Counter(frames / static_cast<double>(state.iterations()));
     state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
+
+void BM_WholeNormalGame(benchmark::State& state) { WholeGame(state, 0, 50); }
 BENCHMARK(BM_WholeNormalGame)->Unit(benchmark::kMillisecond);
 
-// One iteration is one frame in the middle of play; a finished game is replaced
-// by a new one outside the timing.
+void BM_WholeLv99Game(benchmark::State& state) { WholeGame(state, 3, 100); }
+BENCHMARK(BM_WholeLv99Game)->Unit(benchmark::kMillisecond);
+
+void BM_WholeChallengeMatch(benchmark::State& state) { WholeGame(state, 13, 50); }
+BENCHMARK(BM_WholeChallengeMatch)->Unit(benchmark::kMillisecond);
+
+// The frame the instruction count looks at (kept a call of its own).
+[[gnu::noinline]] void SteadyFrame(AutoplaySession& session) { session.frame(); }
+
+std::unique_ptr<AutoplaySession> PastTheStart(int mode) {
+    auto session = std::make_unique<AutoplaySession>(Offline(mode));
+    // Past the start: the course is built and the first walks have run.
+    for (int i = 0; i < 600; ++i) session->frame();
+    return session;
+}
+
+// One iteration is one frame in the middle of play of the mode given as the
+// argument (0 normal, 3 Lv99, 13 challenge); a finished game is replaced by a new
+// one outside the timing.
 void BM_OneFrameOfPlay(benchmark::State& state) {
-    auto session = std::make_unique<AutoplaySession>(Offline());
+    const int mode = static_cast<int>(state.range(0));
+    auto session = PastTheStart(mode);
+    uint64_t allocations = 0, allocating = 0, quads = 0;
     for (auto _ : state) {
-        session->frame();
-        if (session->player().isFinished()) {
+        const uint64_t before = AllocationCounter::count();
+        SteadyFrame(*session);
+        const uint64_t made = AllocationCounter::count() - before;
+        allocations += made;
+        allocating += made > 0 ? 1 : 0;
+        quads += engine::SceneRunner::shared().drawList().vertices.size() / 4;
+        if (session->isFinished()) {
             state.PauseTiming();
             session.reset();
-            session = std::make_unique<AutoplaySession>(Offline());
+            session = PastTheStart(mode);
             state.ResumeTiming();
         }
     }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    // Frames that allocate at all: those where something happens (a touch, a tree
+    // reached, a sound started, a new screen); a frame of plain growing or walking allocates nothing.
+    state.counters["quads_per_frame"] =
+        benchmark::Counter(static_cast<double>(quads) / static_cast<double>(state.iterations()));
+    state.counters["frames_allocating"] =
+        benchmark::Counter(static_cast<double>(allocating) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_OneFrameOfPlay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneFrameOfPlay)->Arg(0)->Arg(3)->Arg(13)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

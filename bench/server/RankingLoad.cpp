@@ -56,7 +56,7 @@
 #include <vector>
 
 #include "PasswordVault.h"
-#include "RankingStore.h"
+#include "SqliteStore.h"
 #include "SubmitKey.h"
 
 namespace {
@@ -131,7 +131,7 @@ long NewPageSize(const std::string& folder) {
     const std::string probe = folder + "/page-probe.db";
     long size = 0;
     {
-        RankingStore store;
+        SqliteStore store;
         std::string error;
         if (store.Open(probe, error)) size = PageSize(probe);
     }
@@ -147,7 +147,7 @@ bool Seed(const _tOptions& options, const std::string& database, const std::stri
     unlink((database + "-shm").c_str());
     std::string error;
     PasswordVault vault;
-    RankingStore store;
+    SqliteStore store;
     if (!PasswordVault::Load(secretFile, vault, error) || !store.Open(database, error)) {
         std::fprintf(stderr, "ranking_load: %s\n", error.c_str());
         return false;

@@ -1,16 +1,20 @@
 #include "AutoPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "ChallangePlayLayer.h"
 #include "ClearLayer.h"
 #include "DesktopPanel.h"
 #include "GameScene.h"
 #include "HousePromotion.h"
 #include "PauseLayer.h"
+#include "Lv99Course.h"
+#include "Lv99PlayLayer.h"
 #include "PlayLayer.h"
 #include "ResultLayer.h"
 #include "StickRule.h"
-#include "engine/Director.h"
+#include "engine/scene/SceneRunner.h"
 
 using namespace engine;
 
@@ -40,13 +44,13 @@ AutoPlayer::~AutoPlayer() { detach(); }
 void AutoPlayer::attach() {
     if (m_attached) return;
     m_attached = true;
-    Director::shared().scheduler().schedule([this](float dt) { step(dt); }, kStepKey);
+    SceneRunner::shared().scheduler().schedule([this](float dt) { step(dt); }, kStepKey);
 }
 
 void AutoPlayer::detach() {
     if (!m_attached) return;
     m_attached = false;
-    Director::shared().scheduler().unschedule(kStepKey);
+    SceneRunner::shared().scheduler().unschedule(kStepKey);
 }
 
 std::string AutoPlayer::resultLine() const {
@@ -69,8 +73,8 @@ float AutoPlayer::AimLength(float treeX, float width, float longest, bool miss) 
 }
 
 void AutoPlayer::touch(Touch::Phase phase, const Vec2& world) {
-    const Vec2 px = Director::shared().view().designToPixel(world);
-    Director::shared().queueTouches(phase, {{kTouchId, px.x, px.y}});
+    const Vec2 px = SceneRunner::shared().view().designToPixel(world);
+    SceneRunner::shared().queueTouches(phase, {{kTouchId, px.x, px.y}});
 }
 
 bool AutoPlayer::tapNode(const Node* node) {
@@ -90,11 +94,14 @@ void AutoPlayer::step(float dt) {
         return;
     }
     GameScene* scene = GameScene::m_g_GameSceneInstance;
-    PlayLayer* play = scene ? dynamic_cast<PlayLayer*>(scene->getPlayLayer()) : nullptr;
-    if (!play) return;
+    BasePlayLayer* layer = scene ? scene->getPlayLayer() : nullptr;
+    auto* host = dynamic_cast<PlayMachine::Host*>(layer);
+    // A challenge match is the ChallengeAutoPlayer's to play.
+    if (!host || dynamic_cast<ChallangePlayLayer*>(layer)) return;
+    _tGame play{layer, host, &host->machine()};
 
-    if (play->getState() != m_lastState) {
-        m_lastState = play->getState();
+    if (play.machine->state() != m_lastState) {
+        m_lastState = play.machine->state();
         m_stateTime = 0.0f;
     } else {
         m_stateTime += dt;
@@ -103,27 +110,44 @@ void AutoPlayer::step(float dt) {
     stepPlay(play, dt);
 }
 
-void AutoPlayer::stepPlay(PlayLayer* play, float dt) {
-    const int state = play->getState();
+void AutoPlayer::stepPlay(const _tGame& play, float dt) {
+    const int state = play.machine->state();
+    const PlayMachine::_tTags& tags = play.machine->tags();
     if (m_holding) {
-        if (state == 11) m_held += dt;
-        // Released once grown long enough (the release reaches the game before the next growth);
-        // a press that did not start the growth is lifted again.
-        if ((state == 11 && m_held + dt * 0.5f >= m_holdTarget) || state == 9 || state > 11) {
+        if (state == 11) {
+            m_held += dt;
+            m_aimX = Lv99Course::Slide(m_aimX, m_aimWidth, m_aimVelocity * dt, m_aimMoving);
+        }
+        // The stick grows by `step` in each further frame; released at the frame that comes
+        // closest to the aim (the release reaches the game before the next growth), or once it is
+        // longest; a press that did not start the growth is lifted again.
+        const float step = m_rate * dt;
+        const float length = std::min(m_rate * m_held, play.machine->longestStick());
+        const bool aimed = StickRule::tip(length) + step * 0.5f >= m_aimX + m_aimOffset;
+        if ((state == 11 && (aimed || length >= play.machine->longestStick())) || state == 9 || state > 11) {
             touch(Touch::Phase::Ended, m_holdPoint);
             m_holding = false;
         }
         return;
     }
     if (state == 9) {
-        const int tree = play->getScore();
-        if (tree > PlayCourse::kTreeCount - 1) return;
-        const PlayCourse::_tPlayCourseData& next = play->getCourseEntry(tree);
-        const bool miss = tree == m_options.missAt && !m_missDone;
-        const float length = AimLength(next.x, PlayLayer::getTreeWidth(next.kind), play->getLongestStick(), miss);
-        Node* button = play->getChildByTag(PlayLayer::TAG_GROW_BUTTON);
-        if (!Shown(button)) return;
-        m_holdTarget = length / StickRule::kGrowthRate;
+        const int tree = play.machine->score();
+        if (tree > play.host->courseLength() - 1) return;
+        engine::Node* target = play.host->targetTree();
+        Node* button = play.layer->getChildByTag(tags.growButton);
+        if (!target || !Shown(button)) return;
+        // The tree as it stands before the press (a hidden one is hidden only once the stick grows),
+        // and how it slides while the stick grows, as a player who has learnt the course knows.
+        const int shown = play.layer->GetMode() == GameScene::GAME_SCENE_MODE_LV99 ? tree + 1 : tree;
+        const bool miss = shown == m_options.missAt && !m_missDone;
+        m_aimX = target->getPositionX();
+        m_aimWidth = target->getContentSize().width;
+        m_aimVelocity = 0.0f;
+        if (auto* lv99 = dynamic_cast<Lv99PlayLayer*>(play.layer)) m_aimVelocity = lv99->getCourseEntry(tree).velocity;
+        m_aimMoving = true;
+        m_rate = StickRule::kGrowthRate * play.host->stickSpeed();
+        const float longest = play.machine->longestStick();
+        m_aimOffset = AimLength(m_aimX, m_aimWidth, longest, miss) + StickRule::kBaseX - m_aimX;
         m_held = 0.0f;
         m_holdPoint = WorldCentre(button);
         touch(Touch::Phase::Began, m_holdPoint);
@@ -131,15 +155,15 @@ void AutoPlayer::stepPlay(PlayLayer* play, float dt) {
         if (miss) m_missDone = true;  // once: after a continue the same tree is crossed
         return;
     }
-    if (state == 19 && play->getScore() == m_options.pauseAt && !m_pauseDone) {
-        if (tapNode(play->getChildByTag(PlayLayer::TAG_MENU_BUTTON))) m_pausedFor = 0.0f;
+    if (state == 19 && play.machine->score() == m_options.pauseAt && !m_pauseDone) {
+        if (tapNode(play.layer->getChildByTag(tags.menuButton))) m_pausedFor = 0.0f;
         return;
     }
     if (state == 29 && !m_offerAnswered && m_stateTime >= kOfferSettle) {
         m_counters.offers += 1;
         m_offerAnswered = true;
         if (m_options.acceptContinue) m_counters.continues += 1;
-        tapNode(play->getChildByTag(m_options.acceptContinue ? PlayLayer::TAG_CONTINUE_YES : PlayLayer::TAG_CONTINUE_NO));
+        tapNode(play.layer->getChildByTag(m_options.acceptContinue ? tags.continueYes : tags.continueNo));
         return;
     }
     if (state != 29) m_offerAnswered = false;
@@ -156,10 +180,11 @@ void AutoPlayer::stepPlay(PlayLayer* play, float dt) {
     }
 }
 
-bool AutoPlayer::stepOverlays(PlayLayer* play, float dt) {
-    const int state = play->getState();
-    if (play->IsPauseGame()) {
-        auto* pause = static_cast<PauseLayer*>(play->getChildByTag(PlayLayer::TAG_PAUSE_LAYER));
+bool AutoPlayer::stepOverlays(const _tGame& play, float dt) {
+    const int state = play.machine->state();
+    const PlayMachine::_tTags& tags = play.machine->tags();
+    if (play.machine->IsPauseGame()) {
+        auto* pause = static_cast<PauseLayer*>(play.layer->getChildByTag(tags.pauseLayer));
         m_pausedFor += dt;
         if (pause && m_pausedFor >= m_options.pauseSeconds) {
             m_pauseDone = true;
@@ -169,14 +194,14 @@ bool AutoPlayer::stepOverlays(PlayLayer* play, float dt) {
         return true;
     }
     if (state == 39) {
-        auto* clear = static_cast<ClearLayer*>(play->getChildByTag(PlayLayer::TAG_CLEAR_LAYER));
+        auto* clear = static_cast<ClearLayer*>(play.layer->getChildByTag(tags.clearLayer));
         if (clear && clear->getTimeShown() >= 0.5f && clear->getPosition() == Vec2(0.0f, 0.0f)) {
             m_counters.clears += 1;
             tapNode(clear->getChildByTag(ClearLayer::TAG_RESULT_BUTTON));
         }
         return true;
     }
-    auto* result = static_cast<ResultLayer*>(play->getChildByTag(PlayLayer::TAG_RESULT_LAYER));
+    auto* result = static_cast<ResultLayer*>(play.layer->getChildByTag(tags.resultLayer));
     if (!result) return false;
     if (result->getState() != m_lastResultState) {
         m_lastResultState = result->getState();
@@ -209,11 +234,11 @@ bool AutoPlayer::stepOverlays(PlayLayer* play, float dt) {
     return true;
 }
 
-void AutoPlayer::finish(PlayLayer* play) {
+void AutoPlayer::finish(const _tGame& play) {
     m_finished = true;
-    m_result.mode = static_cast<int>(play->GetMode());
-    m_result.score = play->getScore();
-    m_result.best = play->getBest();
-    m_result.newRecord = play->isNewRecord();
+    m_result.mode = static_cast<int>(play.layer->GetMode());
+    m_result.score = play.machine->score();
+    m_result.best = play.machine->best();
+    m_result.newRecord = play.machine->isNewRecord();
     if (onFinished) onFinished();
 }

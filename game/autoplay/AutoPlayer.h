@@ -1,16 +1,20 @@
 #pragma once
-// AutoPlayer: plays the normal, hard or danger game by itself through touches
-// only, like a person at the screen. Each frame it looks at the running game (the
-// play layer, its overlays and the result screen, read only) and queues the
-// touches of the next frame: it presses the grow button and holds it for the time
-// the stick needs to reach the middle of the next tree, then releases; it misses on
+// AutoPlayer: plays any game of the shared play machine (normal, hard, danger,
+// Lv99) by itself through touches only, like a person at the screen. Each frame
+// it looks at the running game (the play layer, its overlays and the result
+// screen, read only) and queues the touches of the next frame: it presses the grow
+// button and holds it for the time the stick needs to reach the middle of the next
+// tree, then releases. On the Lv99 course it plays as a player who has learnt it:
+// it takes the tree's place before pressing (a hidden tree is still shown then),
+// follows a sliding tree by the course's slide, and times an invisible stick by
+// the seconds held and the level's growth rate. It misses on
 // purpose once at a chosen tree, pauses and resumes during a chosen walk, accepts or
 // declines a continue offer (watching the rewarded promotion to its end), leaves
 // the clear screen, and on a failed score submission retries or goes on. It stops
 // once the result panel is shown. Works the same in the window and headless.
 //
 //   AutoPlayer(options)         nothing runs yet
-//   attach()                    run step() every frame as a step of the Director's scheduler
+//   attach()                    run step() every frame as a step of the SceneRunner's scheduler
 //   detach()                    stop (the destructor detaches too)
 //   step(dt)                    one look at the game; queues at most one touch event
 //   setRewardedVideo(p)         the rewarded promotion behind the continue offer, so that its close
@@ -26,11 +30,12 @@
 #include <string>
 
 #include "AutoplayOptions.h"
-#include "engine/Touch.h"
-#include "engine/Vec2.h"
+#include "PlayMachine.h"
+#include "engine/base/Vec2.h"
+#include "engine/input/Touch.h"
 
+class BasePlayLayer;
 class HousePromotion;
-class PlayLayer;
 namespace engine {
 class Node;
 }
@@ -74,11 +79,17 @@ public:
     static float AimLength(float treeX, float width, float longest, bool miss);
 
 private:
+    struct _tGame {
+        BasePlayLayer* layer;
+        PlayMachine::Host* host;
+        PlayMachine* machine;
+    };
+
     void touch(engine::Touch::Phase phase, const engine::Vec2& world);
     bool tapNode(const engine::Node* node);
-    void stepPlay(PlayLayer* play, float dt);
-    bool stepOverlays(PlayLayer* play, float dt);
-    void finish(PlayLayer* play);
+    void stepPlay(const _tGame& play, float dt);
+    bool stepOverlays(const _tGame& play, float dt);
+    void finish(const _tGame& play);
 
     AutoplayOptions m_options;
     HousePromotion* m_video = nullptr;
@@ -93,7 +104,12 @@ private:
     // The grow button while it is held.
     bool m_holding = false;
     float m_held = 0.0f;        // seconds the stick has grown
-    float m_holdTarget = 0.0f;  // seconds it must grow
+    float m_rate = 0.0f;         // units per second the stick grows
+    float m_aimX = 0.0f;         // where the tree's centre is (follows a sliding tree)
+    float m_aimWidth = 0.0f;
+    float m_aimVelocity = 0.0f;  // units per second while the stick grows
+    bool m_aimMoving = false;
+    float m_aimOffset = 0.0f;    // the tip's aim relative to the centre (0: the middle; a miss: off the tree)
     engine::Vec2 m_holdPoint;
 
     bool m_missDone = false;

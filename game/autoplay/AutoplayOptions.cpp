@@ -5,10 +5,10 @@
 
 namespace {
 
-bool ToInt(const char* text, long lo, long hi, long& out) {
+bool ToInt(const char* text, long long lo, long long hi, long long& out) {
     if (!text || !*text) return false;
     char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
+    long long v = std::strtoll(text, &end, 10);
     if (*end != '\0' || v < lo || v > hi) return false;
     out = v;
     return true;
@@ -32,10 +32,11 @@ bool AutoplayOptions::Wanted(int argc, char** argv) {
 }
 
 bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std::string& error) {
+    options.direct = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        long n = 0;
+        long long n = 0;
         auto bad = [&](const char* what) {
             error = arg + ": " + what;
             return false;
@@ -45,12 +46,21 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--mode") {
-            if (!ToInt(value, 0, 2, n)) return bad("expects 0, 1 or 2");
+            if (!ToInt(value, 0, 13, n) || (n > 3 && n != 13)) return bad("expects 0, 1, 2, 3 or 13");
             options.mode = static_cast<int>(n);
+            options.direct = true;
+            ++i;
+        } else if (arg == "--play-mode") {
+            if (!ToInt(value, 0, 13, n) || (n > 3 && n != 13)) return bad("expects 0, 1, 2, 3 or 13");
+            if (!options.direct) options.mode = static_cast<int>(n);
             ++i;
         } else if (arg == "--miss-at") {
-            if (!ToInt(value, 0, 49, n)) return bad("expects a tree number 0 to 49");
+            if (!ToInt(value, 0, 100, n)) return bad("expects a tree number 0 to 49 (a level 1 to 100 in mode 3)");
             options.missAt = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--start-level") {
+            if (!value) return bad("expects a level");
+            options.startLevel = value;
             ++i;
         } else if (arg == "--continue") {
             if (!value || (std::strcmp(value, "yes") != 0 && std::strcmp(value, "no") != 0))
@@ -82,15 +92,53 @@ bool AutoplayOptions::Parse(int argc, char** argv, AutoplayOptions& options, std
             if (!value || !*value) return bad("expects a name");
             options.name = value;
             ++i;
+        } else if (arg == "--browse-ranking") {
+            options.browseRanking = true;
         } else if (arg == "--seed") {
-            if (!ToInt(value, 0, 4294967295L, n)) return bad("expects a number");
+            if (!ToInt(value, 0, 4294967295LL, n)) return bad("expects a number");
             options.seed = static_cast<uint32_t>(n);
             ++i;
         } else if (arg == "--max-seconds") {
             if (!ToFloat(value, 1.0f, 86400.0f, options.maxSeconds)) return bad("expects seconds");
             ++i;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
         }
         // Anything else belongs to the app (window options and the like).
     }
+    if (options.mode == 3 && options.missAt == 0) {
+        error = "--miss-at: expects a level 1 to 100 in mode 3";
+        return false;
+    }
+    if (options.mode != 3 && options.missAt > 49) {
+        error = "--miss-at: expects a tree number 0 to 49";
+        return false;
+    }
+    if (options.mode != 3 && !options.startLevel.empty()) {
+        error = "--start-level: only the Lv99 mode (--mode 3) has start levels";
+        return false;
+    }
+    if (options.browseRanking && options.direct) {
+        error = "--browse-ranking goes through the menus: leave out --mode (use --play-mode)";
+        return false;
+    }
     return true;
+}
+
+const char* AutoplayOptions::Usage() {
+    return "usage: treeline --autoplay [options]\n"
+           "  --headless                 no window; frames as fast as they compute\n"
+           "  --mode N                   0 normal, 1 hard, 2 danger (default 0)\n"
+           "  --miss-at N                miss on purpose when tree N (the score at that moment) is next\n"
+           "  --continue yes|no          accept or decline a continue offer (default no)\n"
+           "  --pause-at N               open the pause menu during the walk to tree N, resume after --pause-seconds\n"
+           "  --pause-seconds S          how long the pause lasts (default 1.0)\n"
+           "  --submit-retries N         on a failed score submission, press the retry button up to N times (default 0)\n"
+           "  --data-dir DIR             where the save files live (default: a fresh temporary directory)\n"
+           "  --ranking-url URL          the ranking service (default: the build setting)\n"
+           "  --offline                  no network at all: every submission fails at once\n"
+           "  --name NAME                the player's ranking name when the save files hold none\n"
+           "  --seed N                   the shared random generator's seed (default 5489)\n"
+           "  --max-seconds S            give up after S seconds of game time (default 900)\n"
+           "  --help                     print these options and play nothing\n";
 }

@@ -17,7 +17,13 @@
 #include "MovieRewardInterface_Desktop.h"
 #include "TrindleNetDispatcher.h"
 #include "TrindleNetInterfaceEngine.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+
+namespace {
+HousePromotion* s_interstitial = nullptr;
+}
+
+HousePromotion* AutoplayServices::Interstitial() { return s_interstitial; }
 
 HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
     FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());
@@ -27,7 +33,9 @@ HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
     TrindleNetDispatcher::getInstance()->SetInterface(net);
     auto* video = new MovieRewardInterface_Desktop();
     MovieRewardDispatcher::getInstance()->SetInterface(video);
-    InterstitialDispatcher::getInstance()->SetInterface(new InterstitialInterface_Desktop());
+    auto* interstitial = new InterstitialInterface_Desktop();
+    InterstitialDispatcher::getInstance()->SetInterface(interstitial);
+    s_interstitial = &interstitial->Promotion();
 
     DataSystemManager::getInstance()->Reload();
     DataKestrinManager::getInstance()->Reload();
@@ -39,8 +47,9 @@ HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
     DB_Login::getInstance()->LoadUUID();
     DB_Player::getInstance()->SetPlayerName("");
     DB_Player::getInstance()->LoadPlayerName();
+    // Through the menus a fresh install registers on the registration screen.
     std::string name;
-    if (!options.name.empty() && !DB_Player::getInstance()->GetPlayerName(name)) {
+    if (options.direct && !options.name.empty() && !DB_Player::getInstance()->GetPlayerName(name)) {
         DB_Player::getInstance()->SetPlayerName(options.name);
         DB_Player::getInstance()->SavePlayerName();
     }
@@ -50,5 +59,6 @@ HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
 void AutoplayServices::Unregister() {
     MovieRewardDispatcher::getInstance()->SetInterface(nullptr);
     InterstitialDispatcher::getInstance()->SetInterface(nullptr);
+    s_interstitial = nullptr;
     TrindleNetDispatcher::getInstance()->SetInterface(nullptr);
 }

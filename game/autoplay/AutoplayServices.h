@@ -6,6 +6,7 @@
 //
 //   AutoplayServices::Register(options)   register and load; the rewarded promotion (owned by its dispatcher)
 //   AutoplayServices::Unregister()        drop the promotions and the ranking client again
+//   AutoplayServices::Interstitial()      the interstitial promotion while registered, else null
 
 class HousePromotion;
 struct AutoplayOptions;
@@ -14,4 +15,5 @@ class AutoplayServices {
 public:
     static HousePromotion* Register(const AutoplayOptions& options);
     static void Unregister();
+    static HousePromotion* Interstitial();
 };

@@ -1,18 +1,26 @@
 #include "AutoplaySession.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
+#include "AnnounceLocalScene.h"
 #include "AutoplayServices.h"
+#include "CommonGlobal.h"
 #include "GameScene.h"
+#include "LogoScene.h"
+#include "MenuPilot.h"
+#include "Lv99PlayLayer.h"
 #include "PlayLayer.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "RankingPilot.h"
+#include "TitleScene.h"
+#include "engine/base/Log.h"
 #include "engine/curl/CurlHttpClient.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/services/FileService.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -24,6 +32,7 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
     settings.resourceRoot = assetDir;
     settings.seed = options.seed;
     settings.http = m_http.get();
+    if (!options.dataDir.empty()) settings.writableRoot = options.dataDir;  // no temporary folder then
     m_runner = std::make_unique<HeadlessRunner>(settings);
 
     // The save files: the given directory, else the runner's fresh one.
@@ -33,25 +42,68 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
         std::filesystem::create_directories(options.dataDir, ignored);
         std::string dir = options.dataDir;
         if (dir.back() != '/') dir += '/';
-        m_files = std::make_unique<StdFileUtils>(assetDir.back() == '/' ? assetDir : assetDir + "/", dir);
+        m_files = std::make_unique<StdFileService>(assetDir.back() == '/' ? assetDir : assetDir + "/", dir);
         services().files = m_files.get();
     }
 
     HousePromotion* video = AutoplayServices::Register(options);
 
+    if (options.mode == GameScene::GAME_SCENE_MODE_LV99 && !options.startLevel.empty())
+        m_arg = std::atoi(options.startLevel.c_str());
     m_player = std::make_unique<AutoPlayer>(options);
     m_player->setRewardedVideo(video);
-    Director::shared().runWithScene(
-        GameScene::scene(static_cast<GameScene::GameSceneMode>(options.mode), &m_arg));
-    m_player->attach();
+    m_challenge = std::make_unique<ChallengeAutoPlayer>(options);
+    const bool challenge = options.mode == GameScene::GAME_SCENE_MODE_CHALLANGE;
+    if (options.direct) {
+        // No title here: a game that leaves for it just ends; a next match opens its announcement.
+        GameScene::SetLeaveScenes(GameScene::SceneFactory(), &AnnounceLocalScene::sceneForNextMatch);
+        if (challenge) {
+            SceneRunner::shared().runFirstScene(AnnounceLocalScene::sceneForNextMatch());
+        } else {
+            SceneRunner::shared().runFirstScene(
+                GameScene::scene(static_cast<GameScene::GameSceneMode>(options.mode), &m_arg));
+        }
+    } else {
+        // As a launch does: the logo first, and the title after every game.
+        CommonGlobal::getInstance();
+        GameScene::SetLeaveScenes(&TitleScene::scene, &AnnounceLocalScene::sceneForNextMatch);
+        TitleScene::ResetRun();
+        m_pilot = std::make_unique<MenuPilot>(options.mode);
+        // Typed as the keyboard types: through the backend's text input.
+        HeadlessRunner* runner = m_runner.get();
+        m_rankingPilot = std::make_unique<RankingPilot>(
+            options.registrationName(), [runner](const std::string& text) { runner->textInput().type(text); });
+        m_rankingPilot->setBrowsing(options.browseRanking, [this] { return m_player->isFinished(); });
+        SceneRunner::shared().runFirstScene(LogoScene::scene());
+        m_pilot->attach();
+        m_rankingPilot->attach();
+    }
+    // Through the menus a fresh install plays its first normal game whatever the mode asked for.
+    if (challenge) m_challenge->attach();
+    if (!challenge || !options.direct) m_player->attach();
+}
+
+bool AutoplaySession::isFinished() const {
+    return m_player->isFinished() || m_challenge->isFinished();
+}
+
+std::string AutoplaySession::resultLine() const {
+    return m_challenge->isFinished() ? m_challenge->resultLine() : m_player->resultLine();
 }
 
 AutoplaySession::~AutoplaySession() {
     m_player->detach();
-    Director::shared().reset();
+    if (m_pilot) m_pilot->detach();
+    m_challenge->detach();
+    if (m_rankingPilot) m_rankingPilot->detach();
+    SceneRunner::shared().reset();
+    GameScene::SetLeaveScenes(GameScene::SceneFactory(), GameScene::SceneFactory());
     AutoplayServices::Unregister();
     if (m_http) m_http->cancelAll();
     m_player.reset();
+    m_pilot.reset();
+    m_challenge.reset();
+    m_rankingPilot.reset();
     m_runner.reset();  // restores the services it replaced (the file utilities included)
     m_files.reset();
     m_http.reset();
@@ -60,6 +112,17 @@ AutoplaySession::~AutoplaySession() {
 PlayLayer* AutoplaySession::playLayer() const {
     GameScene* scene = GameScene::m_g_GameSceneInstance;
     return scene ? dynamic_cast<PlayLayer*>(scene->getPlayLayer()) : nullptr;
+}
+
+Lv99PlayLayer* AutoplaySession::lv99Layer() const {
+    GameScene* scene = GameScene::m_g_GameSceneInstance;
+    return scene ? dynamic_cast<Lv99PlayLayer*>(scene->getPlayLayer()) : nullptr;
+}
+
+PlayMachine* AutoplaySession::machine() const {
+    GameScene* scene = GameScene::m_g_GameSceneInstance;
+    auto* host = scene ? dynamic_cast<PlayMachine::Host*>(scene->getPlayLayer()) : nullptr;
+    return host ? &host->machine() : nullptr;
 }
 
 void AutoplaySession::frame() {
@@ -77,5 +140,5 @@ bool AutoplaySession::runUntil(const std::function<bool()>& pred, int maxFrames)
 
 bool AutoplaySession::run() {
     const int maxFrames = static_cast<int>(m_options.maxSeconds * 60.0f);
-    return runUntil([this] { return m_player->isFinished(); }, maxFrames);
+    return runUntil([this] { return isFinished() && (!m_rankingPilot || m_rankingPilot->done()); }, maxFrames);
 }

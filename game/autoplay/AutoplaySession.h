@@ -3,10 +3,14 @@
 // desktop game sets itself up, with no window: the headless backend with the
 // game's assets, the save files in a directory of their own, the ranking client
 // over HTTP (libcurl) to the given service, the desktop's rewarded and
-// interstitial promotions, and a game scene of the chosen mode. One at a time.
+// interstitial promotions. With --mode the game of that mode opens at once;
+// otherwise the logo comes first and the MenuPilot goes through the menus to the
+// game of the chosen mode (the title follows every game). One at a time.
 //
-//   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame
-//   run()                                  frames until the result panel shows or the time limit; true when it showed
+//   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame (the Lv99
+//                                          game at options' start level, which the caller has checked)
+//   run()                                  frames until the result panel shows (and, with --browse-ranking, the
+//                                          ranking screens have been browsed) or the time limit; true when it did
 //   runUntil(pred, maxFrames)              frames until pred() holds (checked before each frame and after the
 //                                          last); false when it never did
 //   frame()                                one frame
@@ -14,7 +18,14 @@
 // Frames run as fast as they compute, except while an HTTP request is waiting for
 // its answer: then each frame lasts its frame time of real time, so that the
 // network's answer arrives within the tasks' time-outs as it would on a phone.
-//   player() / runner() / playLayer()      the parts, for tests (playLayer is null between games)
+//   player() / pilot() / runner() / playLayer()   the parts, for tests (playLayer is null between games,
+//                                          pilot null with --mode)
+//   challengePlayer()                      the player of the challenge (mode 13), which starts on the
+//                                          announcement of a match; the end of a match asked to go on
+//                                          leads to the next announcement
+//   isFinished() / resultLine()            the player of the mode has finished / its result line
+//   lv99Layer() / machine()                the running Lv99 play layer / any mode's play machine, or null
+//   rankingPilot()                         the registration and ranking-screen hand (null with --mode)
 //   dataDir()                              where the save files are
 //   ~AutoplaySession()                     end the game and restore the services
 
@@ -24,13 +35,18 @@
 
 #include "AutoPlayer.h"
 #include "AutoplayOptions.h"
+#include "ChallengeAutoPlayer.h"
 
+class MenuPilot;
+class Lv99PlayLayer;
 class PlayLayer;
+class PlayMachine;
+class RankingPilot;
 class MovieRewardInterface_Desktop;
 namespace engine {
 class CurlHttpClient;
 class HeadlessRunner;
-class StdFileUtils;
+class StdFileService;
 }  // namespace engine
 
 class AutoplaySession {
@@ -44,8 +60,15 @@ public:
     bool runUntil(const std::function<bool()>& pred, int maxFrames);
     void frame();
     AutoPlayer& player() { return *m_player; }
+    RankingPilot* rankingPilot() { return m_rankingPilot.get(); }
+    MenuPilot* pilot() { return m_pilot.get(); }
+    ChallengeAutoPlayer& challengePlayer() { return *m_challenge; }
+    bool isFinished() const;
+    std::string resultLine() const;
     engine::HeadlessRunner& runner() { return *m_runner; }
     PlayLayer* playLayer() const;
+    Lv99PlayLayer* lv99Layer() const;
+    PlayMachine* machine() const;
     const std::string& dataDir() const { return m_dataDir; }
 
     static std::string DefaultAssetDir();
@@ -55,7 +78,10 @@ private:
     std::string m_dataDir;
     std::unique_ptr<engine::CurlHttpClient> m_http;
     std::unique_ptr<engine::HeadlessRunner> m_runner;
-    std::unique_ptr<engine::StdFileUtils> m_files;
+    std::unique_ptr<engine::StdFileService> m_files;
     std::unique_ptr<AutoPlayer> m_player;
-    int m_arg = 0;  // the start argument of modes 0 to 2 (not read)
+    std::unique_ptr<RankingPilot> m_rankingPilot;
+    std::unique_ptr<MenuPilot> m_pilot;
+    std::unique_ptr<ChallengeAutoPlayer> m_challenge;
+    int m_arg = 0;  // the start argument: the Lv99 start level (not read by modes 0 to 2)
 };

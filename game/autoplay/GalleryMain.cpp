@@ -9,17 +9,16 @@
 #include <string>
 
 #include "AutoPlayer.h"
+#include "GalleryShots.h"
 #include "AutoplayServices.h"
 #include "CommonGlobal.h"
 #include "GameScene.h"
 #include "PlayLayer.h"
 #include "ResultLayer.h"
-#include "engine/Director.h"
+#include "engine/scene/SceneRunner.h"
 #include "engine/sdl/Runner.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 PlayLayer* Play() {
     GameScene* scene = GameScene::m_g_GameSceneInstance;
@@ -35,34 +34,6 @@ ResultLayer* Result() {
 
 int ResultState() { return Result() ? Result()->getState() : -1; }
 
-class Gallery {
-public:
-    Gallery(engine::sdl::Runner& runner, std::string dir) : m_runner(runner), m_dir(std::move(dir)) {}
-
-    // Frames until pred holds (at most `seconds` of game time), then `extra` more; false when it never held.
-    bool until(const std::function<bool()>& pred, float extra = 0.0f, float seconds = 300.0f) {
-        for (int i = 0; !pred(); ++i) {
-            if (i > seconds * 60.0f) return false;
-            m_runner.frame(kFrame);
-        }
-        for (float t = 0.0f; t < extra; t += kFrame) m_runner.frame(kFrame);
-        return true;
-    }
-    bool shot(const char* name) {
-        const std::string path = m_dir + "/" + name + ".png";
-        const bool ok = m_runner.screenshot(path);
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-        m_failed = m_failed || !ok;
-        return ok;
-    }
-    bool failed() const { return m_failed; }
-
-private:
-    engine::sdl::Runner& m_runner;
-    std::string m_dir;
-    bool m_failed = false;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,22 +44,9 @@ int main(int argc, char** argv) {
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
     const std::string data = (std::filesystem::temp_directory_path() / "treeline-gallery-data").string();
-    std::filesystem::remove_all(data);
-
-    engine::sdl::RunnerOptions options;
-    options.windowWidth = 640;
-    options.windowHeight = 1136;
-    options.vsync = false;
-    options.assetRoot = TREELINE_AUTOPLAY_ASSET_DIR;
-    options.dataDir = data;
-    engine::sdl::Runner runner(options);
-    if (!runner.open()) {
-        std::fprintf(stderr, "treeline-gallery: no window\n");
-        return 1;
-    }
-    engine::Director& director = engine::Director::shared();
-    director.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
-    director.setContentScaleFactor(2.0f);
+    engine::sdl::Runner runner(GalleryShots::Window(data));
+    if (!GalleryShots::Open(runner, "treeline-gallery")) return 1;
+    engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
 
     AutoplayOptions first;
     first.missAt = 3;
@@ -99,10 +57,10 @@ int main(int argc, char** argv) {
     AutoPlayer player(first);
     player.setRewardedVideo(video);
     int arg = 0;
-    director.runWithScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &arg));
+    sceneRunner.runFirstScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &arg));
     player.attach();
 
-    Gallery g(runner, out);
+    GalleryShots g(runner, out);
     if (g.until([] { return PlayState() == 9; }, 0.3f)) g.shot("play-waiting");
     if (g.until([] { return PlayState() == 11; }, 0.5f)) g.shot("play-growing");
     if (g.until([] { return PlayState() == 19; }, 0.4f)) g.shot("play-walking");
@@ -124,11 +82,11 @@ int main(int argc, char** argv) {
         engine::Node* group = result->getChildByTag(ResultLayer::TAG_RESULT_GROUP);
         engine::Node* retry = group ? group->getChildByTag(ResultLayer::TAG_RETRY_BUTTON) : nullptr;
         if (retry) {
-            const engine::Vec2 p = director.view().designToPixel(group->convertToWorldSpace(retry->getPosition()));
-            director.queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
-            runner.frame(kFrame);
-            director.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
-            runner.frame(kFrame);
+            const engine::Vec2 p = sceneRunner.view().designToPixel(group->convertToWorldSpace(retry->getPosition()));
+            sceneRunner.queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
+            runner.frame(GalleryShots::kFrame);
+            sceneRunner.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
+            runner.frame(GalleryShots::kFrame);
         }
     }
     g.until([] { return PlayState() == 0 || PlayState() == 1; }, 0.0f, 30.0f);
@@ -137,7 +95,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", again.resultLine().c_str());
     again.detach();
 
-    director.reset();
+    sceneRunner.reset();
     AutoplayServices::Unregister();
     std::filesystem::remove_all(data);
     return g.failed() ? 1 : 0;

@@ -9,7 +9,7 @@
 #include "NativeControllerJni.h"
 
 #include "JniHelper.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #include "CommonInterface_Desktop.h"
 
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "DesktopNotice.h"
+
+#include "engine/base/Log.h"
+#include "engine/services/Services.h"
 
 void CommonInterface_Desktop::UrlOpen(const char* url) {
     if (url == nullptr || !engine::Browser::isOpenableUrl(url)) {
@@ -11,7 +13,9 @@ void CommonInterface_Desktop::UrlOpen(const char* url) {
     engine::Browser* browser = engine::services().browser;
     if (!browser) {
         engine::log("UrlOpen : no browser for %s", url);
+        DesktopNotice::Show(kNoBrowserNotice);
         return;
     }
-    browser->open(url);
+    browser->onFailed = [](const std::string&) { DesktopNotice::Show(kNoBrowserNotice); };
+    if (!browser->open(url)) DesktopNotice::Show(kNoBrowserNotice);
 }

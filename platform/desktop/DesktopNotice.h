@@ -1,5 +1,5 @@
 #pragma once
-// DesktopNotice: a short notice the desktop platform shows in the Director's
+// DesktopNotice: a short notice the desktop platform shows in the SceneRunner's
 // overlay, near the bottom of the window: a dark strip with one line of text that
 // stays kDisplaySeconds, fades out over kFadeSeconds and removes itself. A new
 // notice replaces one still shown. It takes no input.
@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 class DesktopNotice {
 public:

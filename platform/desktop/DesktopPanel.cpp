@@ -1,8 +1,7 @@
 #include "DesktopPanel.h"
 
-#include "engine/Director.h"
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouchAllAtOnce.h"
+#include "engine/input/InputListener.h"
+#include "engine/scene/SceneRunner.h"
 
 namespace {
 
@@ -10,7 +9,7 @@ const char* const kFont = "Arial-BoldMT";
 
 }  // namespace
 
-engine::RefPtr<DesktopPanel> DesktopPanel::create(float width, float height) {
+engine::IntrusivePtr<DesktopPanel> DesktopPanel::create(float width, float height) {
     return engine::create<DesktopPanel>(width, height);
 }
 
@@ -18,9 +17,9 @@ bool DesktopPanel::init(float width, float height) {
     if (!engine::Layer::init()) return false;
     const engine::Size win = getContentSize();
 
-    engine::RefPtr<engine::LayerColor> dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 170));
-    engine::RefPtr<engine::LayerColor> panel =
-        engine::LayerColor::create(engine::Color4B(250, 248, 240, 255), width, height);
+    engine::IntrusivePtr<engine::ColorLayer> dim = engine::ColorLayer::create(engine::Color(0, 0, 0, 170));
+    engine::IntrusivePtr<engine::ColorLayer> panel =
+        engine::ColorLayer::create(engine::Color(250, 248, 240, 255), width, height);
     if (!dim || !panel) return false;
     dim->setContentSize(win);
     panel->setPosition((win.width - width) * 0.5f, (win.height - height) * 0.5f);
@@ -28,36 +27,39 @@ bool DesktopPanel::init(float width, float height) {
     addChild(dim, 0);
     addChild(panel, 1);
 
-    engine::RefPtr<engine::EventListenerTouchAllAtOnce> touches = engine::EventListenerTouchAllAtOnce::create();
-    engine::RefPtr<engine::EventListenerKeyboard> keys = engine::EventListenerKeyboard::create();
+    engine::IntrusivePtr<engine::TouchListener> touches = engine::TouchListener::create();
+    engine::IntrusivePtr<engine::KeyListener> keys = engine::KeyListener::create();
     if (!touches || !keys) return false;
-    touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& list, engine::Event* event) {
-        engine::RefPtr<DesktopPanel> keep(this);
+    touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& list, engine::InputEvent* event) {
+        engine::IntrusivePtr<DesktopPanel> keep(this);
         if (!list.empty()) tap(list.front()->getLocation());
         event->stopPropagation();
     };
-    auto swallow = [](const std::vector<engine::Touch*>&, engine::Event* event) { event->stopPropagation(); };
+    auto swallow = [](const std::vector<engine::Touch*>&, engine::InputEvent* event) { event->stopPropagation(); };
     touches->onTouchesMoved = swallow;
     touches->onTouchesEnded = swallow;
     touches->onTouchesCancelled = swallow;
-    keys->onKeyPressed = [this](engine::KeyCode key, engine::Event* event) {
-        engine::RefPtr<DesktopPanel> keep(this);
+    keys->onKeyPressed = [this](engine::KeyCode key, engine::InputEvent* event) {
+        engine::IntrusivePtr<DesktopPanel> keep(this);
         event->stopPropagation();
         if (key == engine::KeyCode::Back && onBack) {
             std::function<void()> back = onBack;
             back();
         }
     };
-    keys->onKeyReleased = [](engine::KeyCode, engine::Event* event) { event->stopPropagation(); };
-    engine::EventDispatcher& dispatcher = engine::Director::shared().eventDispatcher();
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
+    keys->onKeyReleased = [](engine::KeyCode, engine::InputEvent* event) { event->stopPropagation(); };
+    engine::InputRouter& dispatcher = engine::SceneRunner::shared().inputRouter();
+    dispatcher.attach(touches, this);
+    dispatcher.attach(keys, this);
+    // What was held down in the game when the panel opened ends there now, as a
+    // cancel (as a dialog does on the phone); the panel takes only its own touches.
+    dispatcher.cancelAllTouches();
     return true;
 }
 
-engine::LabelSystem* DesktopPanel::addText(const std::string& text, float size, float y,
-                                           const engine::Color3B& color) {
-    engine::RefPtr<engine::LabelSystem> label = engine::LabelSystem::create(text, kFont, size);
+engine::SystemText* DesktopPanel::addText(const std::string& text, float size, float y,
+                                           const engine::Color& color) {
+    engine::IntrusivePtr<engine::SystemText> label = engine::SystemText::create(text, kFont, size);
     if (!label) return nullptr;
     const engine::Size box = m_panel->getContentSize();
     label->setPosition(box.width * 0.5f, box.height * 0.5f + y);
@@ -68,8 +70,8 @@ engine::LabelSystem* DesktopPanel::addText(const std::string& text, float size, 
 
 engine::Node* DesktopPanel::addButton(const std::string& text, float x, float y, float w, float h,
                                       std::function<void()> onTap) {
-    engine::RefPtr<engine::LayerColor> button = engine::LayerColor::create(engine::Color4B(60, 120, 70, 255), w, h);
-    engine::RefPtr<engine::LabelSystem> label = engine::LabelSystem::create(text, kFont, 16.0f);
+    engine::IntrusivePtr<engine::ColorLayer> button = engine::ColorLayer::create(engine::Color(60, 120, 70, 255), w, h);
+    engine::IntrusivePtr<engine::SystemText> label = engine::SystemText::create(text, kFont, 16.0f);
     if (!button || !label) return nullptr;
     const engine::Size box = m_panel->getContentSize();
     button->setPosition(box.width * 0.5f + x - w * 0.5f, box.height * 0.5f + y - h * 0.5f);

@@ -1,8 +1,10 @@
 #pragma once
-// DesktopPanel: a modal panel the desktop platform draws in the Director's
+// DesktopPanel: a modal panel the desktop platform draws in the SceneRunner's
 // overlay, above every scene: a dimmed window, a light panel in its centre, text
-// lines and buttons. While it is shown it takes every touch and key, so the game
-// beneath hears none; the back key calls onBack.
+// lines and buttons. While it is shown it takes every key and every touch that
+// begins, so the game beneath hears none; a touch held in the game when the panel
+// opens is cancelled there at once (the game's release never comes from a click on
+// the panel). The back key calls onBack.
 //
 //   DesktopPanel::create(width, height)       panel size in design units, centred in the window
 //   addText(text, size, y[, color])           a centred line y design units above the panel's centre; the label
@@ -17,18 +19,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color3B.h"
-#include "engine/Layer.h"
-#include "engine/LabelSystem.h"
-#include "engine/LayerColor.h"
+#include "engine/base/Color.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Layer.h"
+#include "engine/text/SystemText.h"
 
 class DesktopPanel : public engine::Layer {
 public:
-    static engine::RefPtr<DesktopPanel> create(float width, float height);
+    static engine::IntrusivePtr<DesktopPanel> create(float width, float height);
     bool init(float width, float height);
 
-    engine::LabelSystem* addText(const std::string& text, float size, float y,
-                                 const engine::Color3B& color = engine::Color3B(40, 40, 40));
+    engine::SystemText* addText(const std::string& text, float size, float y,
+                                 const engine::Color& color = engine::Color(40, 40, 40));
     engine::Node* addButton(const std::string& text, float x, float y, float w, float h, std::function<void()> onTap);
     engine::Node* panel() const { return m_panel; }
     void tap(const engine::Vec2& location);
@@ -43,6 +45,6 @@ private:
         std::function<void()> onTap;
     };
 
-    engine::LayerColor* m_panel = nullptr;
+    engine::ColorLayer* m_panel = nullptr;
     std::vector<_tButton> m_buttons;
 };

@@ -1,11 +1,11 @@
 #include "ExitAdInterface_Desktop.h"
 
-#include "engine/Director.h"
+#include "engine/scene/SceneRunner.h"
 
 namespace {
 
 void closeQuestion() {
-    engine::Layer* overlay = engine::Director::shared().overlay();
+    engine::Layer* overlay = engine::SceneRunner::shared().overlay();
     if (overlay != nullptr) overlay->removeChildByTag(ExitAdInterface_Desktop::kOverlayTag);
 }
 
@@ -14,7 +14,7 @@ void closeQuestion() {
 ExitAdInterface_Desktop::ExitAdInterface_Desktop(std::function<void()> quit) : m_quit(std::move(quit)) {}
 
 DesktopPanel* ExitAdInterface_Desktop::Panel() {
-    engine::Layer* overlay = engine::Director::shared().overlay();
+    engine::Layer* overlay = engine::SceneRunner::shared().overlay();
     if (overlay == nullptr) return nullptr;
     return dynamic_cast<DesktopPanel*>(overlay->getChildByTag(kOverlayTag));
 }
@@ -24,9 +24,9 @@ bool ExitAdInterface_Desktop::IsShowing() {
 }
 
 void ExitAdInterface_Desktop::Display() {
-    engine::Layer* overlay = engine::Director::shared().overlay();
+    engine::Layer* overlay = engine::SceneRunner::shared().overlay();
     if (overlay == nullptr || IsShowing()) return;
-    engine::RefPtr<DesktopPanel> panel = DesktopPanel::create(260.0f, 150.0f);
+    engine::IntrusivePtr<DesktopPanel> panel = DesktopPanel::create(260.0f, 150.0f);
     if (!panel) return;
     panel->addText(kQuestion, 24.0f, 30.0f);
     std::function<void()> quit = m_quit;

@@ -1,6 +1,6 @@
 #pragma once
-// ExitAdInterface_Desktop: the back key's exit offer on the desktop, a "quit?"
-// confirmation drawn in the Director's overlay. Yes quits the game through the
+// ExitAdInterface_Desktop: the back key's exit offer on the desktop, a quit
+// question drawn in the SceneRunner's overlay. Yes quits the game through the
 // quit call-back; No, or the back key again, closes the question and the game
 // goes on untouched. A second Display while the question is shown does nothing.
 //
@@ -18,7 +18,7 @@
 class ExitAdInterface_Desktop : public ExitAdInterface {
 public:
     static constexpr int kOverlayTag = 0x7e52;
-    static constexpr const char* kQuestion = "quit?";
+    static constexpr const char* kQuestion = "ゲームを終了しますか？";
     static constexpr const char* kYes = "はい";
     static constexpr const char* kNo = "いいえ";
 

@@ -6,8 +6,8 @@
 #include "CommonDispatcher.h"
 #include "CommonGlobal.h"
 #include "DesktopPanel.h"
-#include "engine/Director.h"
-#include "engine/Services.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/services/Services.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr int kCountdownTag = 1;
 const char* const kStepKey = "HousePromotion.countdown";
 
 engine::Layer* overlay() {
-    return engine::Director::shared().overlay();
+    return engine::SceneRunner::shared().overlay();
 }
 
 }  // namespace
@@ -40,15 +40,15 @@ void HousePromotion::Load() {
     recoverLostPanel();
     if (m_state != State::Idle) return;
     m_state = State::Loading;
-    m_loadFrame = engine::Director::shared().getTotalFrames();
+    m_loadFrame = engine::SceneRunner::shared().getTotalFrames();
 }
 
 bool HousePromotion::IsLoading() const {
-    return m_state == State::Loading && engine::Director::shared().getTotalFrames() == m_loadFrame;
+    return m_state == State::Loading && engine::SceneRunner::shared().getTotalFrames() == m_loadFrame;
 }
 
 bool HousePromotion::IsLoaded() const {
-    return m_state == State::Loading && engine::Director::shared().getTotalFrames() != m_loadFrame;
+    return m_state == State::Loading && engine::SceneRunner::shared().getTotalFrames() != m_loadFrame;
 }
 
 DesktopPanel* HousePromotion::Panel() const {
@@ -62,14 +62,14 @@ bool HousePromotion::IsClose() const {
 }
 
 void HousePromotion::recoverLostPanel() {
-    // The overlay was cleared under a shown promotion (the Director was reset):
+    // The overlay was cleared under a shown promotion (the SceneRunner was reset):
     // it counts as closed.
     if (m_state == State::Shown && Panel() == nullptr) Close();
 }
 
 void HousePromotion::Display() {
     if (!IsLoaded() || overlay() == nullptr) return;
-    engine::RefPtr<DesktopPanel> panel = DesktopPanel::create(280.0f, 340.0f);
+    engine::IntrusivePtr<DesktopPanel> panel = DesktopPanel::create(280.0f, 340.0f);
     if (!panel) return;
 
     const bool rewarded = m_kind == Kind::Rewarded;
@@ -82,7 +82,7 @@ void HousePromotion::Display() {
     panel->addButton("閉じる", 0.0f, -130.0f, 120.0f, 36.0f, [this] { Close(); });
     panel->onBack = [this] { Close(); };
     if (rewarded) {
-        engine::LabelSystem* countdown = panel->addText("", 15.0f, -80.0f, engine::Color3B(170, 60, 40));
+        engine::SystemText* countdown = panel->addText("", 15.0f, -80.0f, engine::Color(170, 60, 40));
         if (countdown != nullptr) countdown->setTag(kCountdownTag);
         panel->schedule([this](float dt) { step(dt); }, kStepKey);
     }
@@ -93,7 +93,7 @@ void HousePromotion::Display() {
     m_remaining = rewarded ? m_rewardSeconds : 0.0f;
     showCountdown();
 
-    engine::AudioEngine* audio = engine::services().audio;
+    engine::AudioService* audio = engine::services().audio;
     m_musicPaused = audio != nullptr && audio->isMusicPlaying();
     if (audio != nullptr) {
         if (m_musicPaused) audio->pauseMusic();
@@ -110,7 +110,7 @@ void HousePromotion::Close() {
         panel->unschedule(kStepKey);
         panel->removeFromParent();
     }
-    engine::AudioEngine* audio = engine::services().audio;
+    engine::AudioService* audio = engine::services().audio;
     if (audio != nullptr) {
         if (m_musicPaused) audio->resumeMusic();
         audio->resumeAllEffects();
@@ -128,7 +128,7 @@ void HousePromotion::step(float dt) {
 void HousePromotion::showCountdown() {
     DesktopPanel* panel = Panel();
     if (panel == nullptr || m_kind != Kind::Rewarded) return;
-    auto* label = dynamic_cast<engine::LabelSystem*>(panel->panel()->getChildByTag(kCountdownTag));
+    auto* label = dynamic_cast<engine::SystemText*>(panel->panel()->getChildByTag(kCountdownTag));
     if (label == nullptr) return;
     if (m_remaining > 0.0f) {
         char text[64];

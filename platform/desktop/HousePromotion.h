@@ -1,6 +1,6 @@
 #pragma once
 // HousePromotion: the desktop's stand-in for an ad network, a promotion of the
-// maker's other games drawn by the platform over the game in the Director's
+// maker's other games drawn by the platform over the game in the SceneRunner's
 // overlay. It runs the same cycle the game polls on a phone:
 //
 //   idle --Load--> loading --next frame--> loaded --Display--> shown --close--> idle

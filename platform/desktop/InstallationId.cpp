@@ -1,6 +1,7 @@
 #include "InstallationId.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/services/Services.h"
 
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,8 @@ std::string InstallationId::Get(const std::string& dir) {
     std::string created = Create();
     if (!writeAtomically(path, created)) {
         engine::log("installation id: cannot write %s", path.c_str());
+    } else if (engine::FileService* files = engine::services().files) {
+        files->fileWritten(path);
     }
     return created;
 }

@@ -15,7 +15,7 @@
 #include "InterstitialDispatcher.h"
 #include "MovieRewardDispatcher.h"
 #include "ShareDispatcher.h"
-#include "engine/Services.h"
+#include "engine/services/Services.h"
 
 void NativeControllerJni::openURL(const char* url) {
     CommonDispatcher::getInstance()->UrlOpen(url);
@@ -30,7 +30,7 @@ std::string NativeControllerJni::kestrinUUID() {
     // when it could not be stored.
     static std::string s_dir;
     static std::string s_id;
-    engine::FileUtils* files = engine::services().files;
+    engine::FileService* files = engine::services().files;
     if (files == nullptr) return std::string();
     const std::string dir = files->writablePath();
     if (s_id.empty() || dir != s_dir) {

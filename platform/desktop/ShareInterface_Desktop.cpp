@@ -1,8 +1,8 @@
 #include "ShareInterface_Desktop.h"
 
 #include "DesktopNotice.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "engine/base/Log.h"
+#include "engine/services/Services.h"
 
 std::string ShareInterface_Desktop::Text(const char* a, const char* b, const char* c) {
     std::string text;

@@ -1,6 +1,6 @@
 #include "BasehtmlHelper.h"
 
-#include "engine/Services.h"
+#include "engine/services/Services.h"
 
 engine::WebViewService* BasehtmlHelper::owner(uint64_t serial) {
     engine::WebViewService* installed = engine::services().webViews;

@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/WebView.h"
-#include "engine/WebViewService.h"
+#include "engine/services/WebView.h"
+#include "engine/services/WebViewService.h"
 
 class BasehtmlHelper {
 public:

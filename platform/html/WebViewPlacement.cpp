@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ApplicationConfig.h"
-#include "engine/Director.h"
+#include "engine/scene/SceneRunner.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ _tSides sidesOf(const WebViewPlacement::_tScreen& screen) {
 
 WebViewPlacement::_tScreen WebViewPlacement::Screen() {
     const ApplicationConfig* config = ApplicationConfig::getInstance();
-    const engine::View& view = engine::Director::shared().view();
+    const engine::View& view = engine::SceneRunner::shared().view();
     _tScreen screen;
     screen.dpiScale = config->m_dpi_scale;
     screen.dpiScaleX = config->m_dpi_scale_x;

@@ -4,7 +4,7 @@
 // from the window's left, top, right and bottom edges.
 //
 //   WebViewPlacement::Screen()            the screen as launch configured it (ApplicationConfig
-//                                         and the Director's view); read at the moment of the call
+//                                         and the SceneRunner's view); read at the moment of the call
 //   WebViewPlacement::Production(screen)  the full-screen page: the fitted design area down to
 //                                         50 design units above its bottom edge, kept clear of the
 //                                         unsafe bands

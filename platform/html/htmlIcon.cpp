@@ -1,7 +1,7 @@
 #include "htmlIcon.h"
 
 #include "WebViewPlacement.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 bool htmlIcon::createView() {
     engine::WebView* view = openView();

@@ -1,7 +1,7 @@
 #include "htmlProduction.h"
 
 #include "WebViewPlacement.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 bool htmlProduction::createView() {
     engine::WebView* view = openView();

@@ -67,6 +67,14 @@ TEST(CommandLine, EveryOption) {
     EXPECT_TRUE(line.m_help);
     ASSERT_TRUE(parse({"--headless"}, line, error));
     EXPECT_EQ(line.m_frames, 60) << "headless runs a bounded number of frames";
+    // The Lv99 start level is kept as given: the program checks it against the save files.
+    ASSERT_TRUE(parse({"--mode", "3", "--start-level", "20"}, line, error)) << error;
+    EXPECT_EQ(line.m_mode, 3);
+    EXPECT_EQ(line.m_startLevel, "20");
+    ASSERT_TRUE(parse({"--mode", "13"}, line, error)) << error;
+    EXPECT_EQ(line.m_mode, 13) << "the challenge";
+    ASSERT_TRUE(parse({"--seed", "4294967295"}, line, error)) << error;
+    EXPECT_EQ(line.m_seed, 4294967295u) << "a fixed seed repeats the courses";
 }
 
 TEST(CommandLine, EnvironmentIsTheFallbackForAddresses) {
@@ -89,8 +97,11 @@ TEST(CommandLine, Refusals) {
         {"--frames", "0"},         {"--frames", "-3"},        {"--frames", "ten"},     {"--ranking-url"},
         {"--ranking-url="},        {"--bogus"},               {"--headless=yes"},      {"extra"},
         {"--headless", "--screenshot", "/tmp/x.png"},
-        {"--mode", "3"},           {"--mode", "-1"},          {"--mode", "hard"},      {"--mode"},
+        {"--mode", "4"},           {"--mode", "-1"},          {"--mode", "hard"},      {"--mode"},
+        {"--mode", "12"},          {"--seed", "0"},           {"--seed", "4294967296"}, {"--seed", "7x"},          {"--mode", "14"},
         {"--name"},                {"--name="},
+        {"--start-level", "10"},   {"--mode", "1", "--start-level", "10"},              {"--mode", "3", "--start-level"},
+        {"--mode", "3", "--start-level="},
     };
     for (const auto& args : bad) {
         CommandLine line;

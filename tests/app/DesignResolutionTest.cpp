@@ -31,6 +31,9 @@ TEST(DesignResolution, ScreensOfEveryShape) {
          1920.0f / 1080.0f},
         {"4:3 tablet", 1536, 2048, 0, 0, 1.0f, 320, 568, 0, 0, 2048.0f / 1536.0f},
         {"landscape window, long side over short", 1920, 1080, 0, 0, 1.0f, 320, 568, 0, 0, 1920.0f / 1080.0f},
+        // A wide window is not a tall phone turned over: it letter-boxes 320 x 568.
+        {"wide window 1400 x 600", 1400, 600, 0, 0, 1.0f, 320, 568, 0, 0, 1400.0f / 600.0f},
+        {"ultra-wide 2560 x 1080", 2560, 1080, 0, 0, 1.0f, 320, 568, 0, 0, 2560.0f / 1080.0f},
         // Windows with no area left keep the ordinary size instead of dividing by zero.
         {"a window of no width", 0, 1920, 0, 0, 1.0f, 320, 568, 0, 0, 0},
         {"a window of no height", 1080, 0, 0, 0, 1.0f, 320, 568, 0, 0, 0},

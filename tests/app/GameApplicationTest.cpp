@@ -13,29 +13,35 @@
 #include <string>
 #include <vector>
 
+#include "AnnounceLocalScene.h"
 #include "ApplicationConfig.h"
+#include "ChallangePlayLayer.h"
 #include "BannerAdDispatcher.h"
 #include "CommonDispatcher.h"
 #include "CommonGlobal.h"
+#include "DB_Player.h"
+#include "DangerPlayLayer.h"
+#include "DataKestrinManager.h"
+#include "DataPlayerManager.h"
+#include "DataSystemManager.h"
 #include "ExitAdDispatcher.h"
 #include "ExitAdInterface_Desktop.h"
 #include "FileDispatcher.h"
 #include "FileInterfaceEngine.h"
 #include "GDPRDispatcher.h"
-#include "DB_Player.h"
-#include "DangerPlayLayer.h"
-#include "DataKestrinManager.h"
 #include "GameApplication.h"
-#include "HardPlayLayer.h"
-#include "LaunchScene.h"
-#include "PlayLayer.h"
 #include "GameScene.h"
+#include "HardPlayLayer.h"
 #include "InterstitialDispatcher.h"
+#include "LaunchScene.h"
+#include "LogoScene.h"
+#include "Lv99PlayLayer.h"
 #include "MovieRewardDispatcher.h"
+#include "PlayLayer.h"
 #include "ShareDispatcher.h"
 #include "TrindleNetDispatcher.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace fs = std::filesystem;
 
@@ -82,7 +88,7 @@ protected:
     }
     void TearDown() override {
         engine::setLogSink(nullptr);
-        engine::Director::shared().reset();
+        engine::SceneRunner::shared().reset();
         clearDispatchers();
     }
     bool logged(const std::string& line) const {
@@ -133,10 +139,10 @@ TEST_F(GameApplicationTest, ScreenConfigurationOnEveryShape) {
         ApplicationConfig::getInstance()->Init();
         engine::HeadlessRunner runner(frame(c.width, c.height));
         PhoneApplication app(c.cutout, c.insets);
-        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        ASSERT_TRUE(app.onLaunched());
 
         const ApplicationConfig* config = ApplicationConfig::getInstance();
-        engine::Director& director = engine::Director::shared();
+        engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
         EXPECT_FLOAT_EQ(config->m_frame_width, c.width);
         EXPECT_FLOAT_EQ(config->m_frame_height, c.height);
         EXPECT_FLOAT_EQ(config->m_density, 1.0f);
@@ -144,10 +150,10 @@ TEST_F(GameApplicationTest, ScreenConfigurationOnEveryShape) {
         EXPECT_FLOAT_EQ(config->m_offset_y, 0.0f);
         EXPECT_FLOAT_EQ(config->m_design_size.width, 320.0f);
         EXPECT_FLOAT_EQ(config->m_design_size.height, c.designHeight);
-        EXPECT_FLOAT_EQ(director.getWinSize().height, c.designHeight);
-        EXPECT_FLOAT_EQ(director.view().getTopMargin(), c.topMargin);
+        EXPECT_FLOAT_EQ(sceneRunner.getDesignSize().height, c.designHeight);
+        EXPECT_FLOAT_EQ(sceneRunner.view().getTopMargin(), c.topMargin);
         // The fitted area's top edge: the margin below the frame's top, or centred without one.
-        const engine::Rect viewport = director.view().getViewportRect();
+        const engine::Rect viewport = sceneRunner.view().getViewportRect();
         const float centred = (c.height - viewport.size.height) * 0.5f;
         EXPECT_NEAR(viewport.origin.y, c.topMargin > 0.0f ? c.topMargin : centred, 0.01f);
         const float sx = c.width / 320.0f;
@@ -165,10 +171,10 @@ TEST_F(GameApplicationTest, ScreenConfigurationOnEveryShape) {
             EXPECT_FLOAT_EQ(config->m_safe_bottom, 0.0f);
         }
         EXPECT_EQ(app.asked(), c.cutout ? 1 : 0) << "the inset query is made only with a cutout";
-        EXPECT_FLOAT_EQ(director.getContentScaleFactor(), 2.0f);
-        EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 0.016666668);
+        EXPECT_FLOAT_EQ(sceneRunner.getContentScaleFactor(), 2.0f);
+        EXPECT_DOUBLE_EQ(sceneRunner.getFrameInterval(), 0.016666668);
         for (const std::string& line : c.lines) EXPECT_TRUE(logged(line)) << line;
-        engine::Director::shared().reset();
+        engine::SceneRunner::shared().reset();
     }
 }
 
@@ -191,41 +197,41 @@ TEST_F(GameApplicationTest, SurfaceWithoutAreaKeepsTheOrdinaryDesignSize) {
         m_log.clear();
         ApplicationConfig::getInstance()->Init();
         engine::HeadlessRunner runner;
-        engine::Director& director = engine::Director::shared();
-        director.view().setFrameSize(c.width, c.height);
+        engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
+        sceneRunner.view().setFrameSize(c.width, c.height);
         PhoneApplication app(!c.insets.empty(), c.insets);
-        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        ASSERT_TRUE(app.onLaunched());
 
         const ApplicationConfig* config = ApplicationConfig::getInstance();
         EXPECT_EQ(config->m_is_tall, 0);
         EXPECT_EQ(config->m_design_size, engine::Size(320, 568));
-        EXPECT_EQ(director.getWinSize(), engine::Size(320, 568));
-        EXPECT_FLOAT_EQ(director.view().getTopMargin(), 0.0f);
+        EXPECT_EQ(sceneRunner.getDesignSize(), engine::Size(320, 568));
+        EXPECT_FLOAT_EQ(sceneRunner.view().getTopMargin(), 0.0f);
         EXPECT_TRUE(std::isfinite(config->m_dpi_scale_x));
         EXPECT_TRUE(std::isfinite(config->m_dpi_scale_y));
         EXPECT_TRUE(std::isfinite(config->m_dpi_scale));
         EXPECT_TRUE(logged("designResolution w = 320.000000 h = 568.000000"));
-        director.reset();
+        sceneRunner.reset();
     }
 }
 
 TEST_F(GameApplicationTest, InsetQueryIsMadeOnce) {
     engine::HeadlessRunner runner(frame(1080, 2280));
     PhoneApplication app(true, {0, 0, 0, 80});
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
-    engine::Director::shared().reset();
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(app.onLaunched());
+    engine::SceneRunner::shared().reset();
+    ASSERT_TRUE(app.onLaunched());
     EXPECT_EQ(app.asked(), 1);
     EXPECT_FLOAT_EQ(ApplicationConfig::getInstance()->m_safe_top, 80.0f);
 }
 
 TEST_F(GameApplicationTest, GLContextAttributes) {
     GameApplication app;
-    engine::Application::_tGLContextAttrs attrs;
+    engine::AppLifecycle::_tSurfaceAttributes attrs;
     attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 0;
     attrs.depthBits = attrs.stencilBits = 0;
     attrs.multisamplingCount = 4;
-    app.initGLContextAttrs(attrs);
+    app.chooseSurface(attrs);
     EXPECT_EQ(attrs.redBits, 8);
     EXPECT_EQ(attrs.greenBits, 8);
     EXPECT_EQ(attrs.blueBits, 8);
@@ -243,11 +249,11 @@ TEST_F(GameApplicationTest, StartUpRegistersTheDesktopServicesAndRunsTheFirstSce
     settings.quit = [&quits] { ++quits; };
     runner.audio().playMusic("Sound/title.mp3", true);
     GameApplication app(settings);
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(app.onLaunched());
 
     EXPECT_FALSE(runner.audio().isMusicPlaying()) << "start-up stops any music";
     EXPECT_FALSE(runner.audio().musicReleased()) << "without releasing it";
-    EXPECT_NE(engine::Director::shared().getRunningScene(), nullptr);
+    EXPECT_NE(engine::SceneRunner::shared().getRunningScene(), nullptr);
 
     // Rewarded video and interstitial: house promotions that load in a frame.
     MovieRewardDispatcher::getInstance()->Load();
@@ -272,8 +278,11 @@ TEST_F(GameApplicationTest, StartUpRegistersTheDesktopServicesAndRunsTheFirstSce
     EXPECT_TRUE(FileDispatcher::getInstance()->Save(bytes, 3, saved.c_str()));
     EXPECT_TRUE(fs::exists(saved));
 
-    // The placeholder first scene opens a normal game.
-    EXPECT_TRUE(runner.runUntil([] { return GameScene::m_g_GameSceneInstance != nullptr; }, 120));
+    // Without a start mode the logo screen comes first.
+    engine::Scene* first = engine::SceneRunner::shared().getRunningScene();
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->getChildren().empty());
+    EXPECT_NE(dynamic_cast<LogoScene*>(first->getChildren().front().get()), nullptr);
 
     EXPECT_EQ(quits, 0);
 }
@@ -281,22 +290,92 @@ TEST_F(GameApplicationTest, StartUpRegistersTheDesktopServicesAndRunsTheFirstSce
 TEST_F(GameApplicationTest, TheStartModeChoosesThePlayLayerOfTheFirstGame) {
     struct Case {
         int mode;
-        bool hard, danger;
-    } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+        bool hard, danger, lv99;
+        int startLevel;
+    } cases[] = {{0, false, false, false, 0},
+                 {1, true, false, false, 0},
+                 {2, false, true, false, 0},
+                 {3, false, false, true, 0},
+                 {3, false, false, true, 20}};
     for (const Case& c : cases) {
         engine::HeadlessRunner runner;
         GameApplication::_tSettings settings;
         settings.startMode = c.mode;
+        settings.startLevel = c.startLevel;
         GameApplication app(settings);
-        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        ASSERT_TRUE(app.onLaunched());
         ASSERT_TRUE(runner.runUntil([] { return GameScene::m_g_GameSceneInstance != nullptr; }, 120)) << c.mode;
         BasePlayLayer* layer = GameScene::m_g_GameSceneInstance->getPlayLayer();
         ASSERT_NE(layer, nullptr) << c.mode;
-        EXPECT_NE(dynamic_cast<PlayLayer*>(layer), nullptr) << c.mode;
+        EXPECT_EQ(dynamic_cast<PlayLayer*>(layer) != nullptr, !c.lv99) << c.mode;
         EXPECT_EQ(dynamic_cast<HardPlayLayer*>(layer) != nullptr, c.hard) << c.mode;
         EXPECT_EQ(dynamic_cast<DangerPlayLayer*>(layer) != nullptr, c.danger) << c.mode;
+        auto* lv99 = dynamic_cast<Lv99PlayLayer*>(layer);
+        EXPECT_EQ(lv99 != nullptr, c.lv99) << c.mode;
+        if (lv99) {
+            EXPECT_EQ(lv99->getStartLevel(), c.startLevel);
+        }
         LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
     }
+}
+
+TEST_F(GameApplicationTest, TheOneModeShortcutAppliesTheSavedVolumeAndUpgradesTheSaveData) {
+    struct Case {
+        int startMode;
+        bool logoFirst;
+    } cases[] = {{-1, true}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startMode);
+        engine::HeadlessRunner runner;
+        FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());
+        DataSystemManager::getInstance()->Reload();
+        DataSystemManager::getInstance()->getData().m_volume = 0.4f;
+        ASSERT_TRUE(DataSystemManager::getInstance()->Save());
+        DataPlayerManager::getInstance()->Reload();
+        const std::string lv99 = runner.files().writablePath() + "PlayLayer_3";
+        ASSERT_FALSE(std::filesystem::exists(lv99));
+        GameApplication::_tSettings settings;
+        settings.startMode = c.startMode;
+        GameApplication app(settings);
+        ASSERT_TRUE(app.onLaunched());
+        engine::Scene* first = engine::SceneRunner::shared().getRunningScene();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(dynamic_cast<LogoScene*>(first->getChildren().front().get()) != nullptr, c.logoFirst);
+        if (!c.logoFirst) {
+            // Without the logo the shortcut does what the logo would have done first.
+            EXPECT_FLOAT_EQ(runner.audio().effectsVolume(), 0.4f);
+            EXPECT_FLOAT_EQ(runner.audio().musicVolume(), 0.4f);
+            EXPECT_TRUE(std::filesystem::exists(lv99)) << "the first Lv99 key is made";
+            ASSERT_TRUE(runner.runUntil([] { return GameScene::m_g_GameSceneInstance != nullptr; }, 120));
+            EXPECT_NE(dynamic_cast<HardPlayLayer*>(GameScene::m_g_GameSceneInstance->getPlayLayer()), nullptr);
+        }
+        engine::SceneRunner::shared().reset();
+        LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
+    }
+}
+
+TEST_F(GameApplicationTest, TheChallengeStartModeOpensTheAnnouncementAndItsStartTheMatch) {
+    engine::HeadlessRunner::_tSettings runnerSettings;
+    runnerSettings.resourceRoot = TREELINE_ASSET_DIR;
+    engine::HeadlessRunner runner(runnerSettings);
+    GameApplication::_tSettings settings;
+    settings.startMode = GameScene::GAME_SCENE_MODE_CHALLANGE;
+    GameApplication app(settings);
+    ASSERT_TRUE(app.onLaunched());
+    ASSERT_TRUE(runner.runUntil(
+        [] {
+            AnnounceLocalScene* scene = AnnounceLocalScene::m_g_AnnounceSceneInstance;
+            return scene && scene->getAnnounceLayer() && scene->getAnnounceLayer()->getState() == 8;
+        },
+        240));
+    EXPECT_EQ(GameScene::m_g_GameSceneInstance, nullptr);
+    AnnounceLocalLayer* layer = AnnounceLocalScene::m_g_AnnounceSceneInstance->getAnnounceLayer();
+    engine::Node* start = layer->getChildByTag(AnnounceLocalLayer::TAG_START_BUTTON);
+    ASSERT_NE(start, nullptr);
+    runner.tap(layer->convertToWorldSpace(start->getPosition()));
+    ASSERT_NE(GameScene::m_g_GameSceneInstance, nullptr);
+    EXPECT_NE(dynamic_cast<ChallangePlayLayer*>(GameScene::m_g_GameSceneInstance->getPlayLayer()), nullptr);
+    LaunchScene::SetGameMode(GameScene::GAME_SCENE_MODE_NORMAL);
 }
 
 TEST_F(GameApplicationTest, ANameGivenAtStartUpIsSavedOnlyWhenNoneIsSaved) {
@@ -320,14 +399,14 @@ TEST_F(GameApplicationTest, ANameGivenAtStartUpIsSavedOnlyWhenNoneIsSaved) {
         GameApplication::_tSettings settings;
         settings.playerName = c.given;
         GameApplication app(settings);
-        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        ASSERT_TRUE(app.onLaunched());
 
         std::string name;
         EXPECT_EQ(DB_Player::getInstance()->GetPlayerName(name), !c.expected.empty());
         EXPECT_EQ(name, c.expected);
         DataKestrinManager::getInstance()->Reload();
         EXPECT_EQ(DataKestrinManager::getInstance()->getData().m_name, c.expected) << "saved to the file";
-        engine::Director::shared().reset();
+        engine::SceneRunner::shared().reset();
         clearDispatchers();
     }
 }
@@ -337,7 +416,7 @@ TEST_F(GameApplicationTest, NoAdsLeavesTheAdServicesUnregistered) {
     GameApplication::_tSettings settings;
     settings.ads = false;
     GameApplication app(settings);
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(app.onLaunched());
     MovieRewardDispatcher::getInstance()->Load();
     InterstitialDispatcher::getInstance()->Load();
     runner.runFrames(2);
@@ -347,7 +426,7 @@ TEST_F(GameApplicationTest, NoAdsLeavesTheAdServicesUnregistered) {
     EXPECT_FALSE(InterstitialDispatcher::getInstance()->IsLoaded());
     EXPECT_TRUE(InterstitialDispatcher::getInstance()->IsClose());
     MovieRewardDispatcher::getInstance()->Display();
-    EXPECT_EQ(engine::Director::shared().overlay()->getChildrenCount(), 0u);
+    EXPECT_EQ(engine::SceneRunner::shared().overlay()->getChildrenCount(), 0u);
 }
 
 TEST_F(GameApplicationTest, BackgroundAndForegroundWithAndWithoutMusic) {
@@ -355,44 +434,44 @@ TEST_F(GameApplicationTest, BackgroundAndForegroundWithAndWithoutMusic) {
         SCOPED_TRACE(music ? "with music" : "without music");
         engine::HeadlessRunner runner;
         GameApplication app;
-        ASSERT_TRUE(app.applicationDidFinishLaunching());
-        engine::HeadlessAudioEngine& audio = runner.audio();
+        ASSERT_TRUE(app.onLaunched());
+        engine::HeadlessAudioService& audio = runner.audio();
         if (music) audio.playMusic("Sound/bgm.mp3", true);
         runner.runFrames(5);
-        const uint64_t framesBefore = engine::Director::shared().getTotalFrames();
+        const uint64_t framesBefore = engine::SceneRunner::shared().getTotalFrames();
 
-        app.applicationDidEnterBackground();
-        EXPECT_FALSE(engine::Director::shared().isAnimating());
+        app.onEnterBackground();
+        EXPECT_FALSE(engine::SceneRunner::shared().isRunningFrames());
         EXPECT_EQ(app.isMusicSuspended(), music);
         EXPECT_FALSE(audio.isMusicPlaying());
         EXPECT_TRUE(audio.effectsPaused());
         runner.runFrames(10);
-        EXPECT_EQ(engine::Director::shared().getTotalFrames(), framesBefore) << "no frame runs in the background";
+        EXPECT_EQ(engine::SceneRunner::shared().getTotalFrames(), framesBefore) << "no frame runs in the background";
 
-        app.applicationWillEnterForeground();
-        EXPECT_TRUE(engine::Director::shared().isAnimating());
+        app.onEnterForeground();
+        EXPECT_TRUE(engine::SceneRunner::shared().isRunningFrames());
         EXPECT_FALSE(app.isMusicSuspended());
         EXPECT_EQ(audio.isMusicPlaying(), music) << "music comes back only if it was playing";
         EXPECT_FALSE(audio.effectsPaused());
         runner.runFrames(1);
-        EXPECT_EQ(engine::Director::shared().getTotalFrames(), framesBefore + 1);
-        engine::Director::shared().reset();
+        EXPECT_EQ(engine::SceneRunner::shared().getTotalFrames(), framesBefore + 1);
+        engine::SceneRunner::shared().reset();
     }
 }
 
 TEST_F(GameApplicationTest, PausedMusicStaysSilentAfterTheBackground) {
     engine::HeadlessRunner runner;
     GameApplication app;
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(app.onLaunched());
     runner.audio().playMusic("Sound/bgm.mp3", true);
     runner.audio().pauseMusic();
-    app.applicationDidEnterBackground();
-    app.applicationWillEnterForeground();
+    app.onEnterBackground();
+    app.onEnterForeground();
     EXPECT_FALSE(runner.audio().isMusicPlaying());
     EXPECT_TRUE(runner.audio().musicPaused());
 }
 
-TEST_F(GameApplicationTest, DestructionEndsTheAudioEngine) {
+TEST_F(GameApplicationTest, DestructionEndsTheAudioService) {
     engine::HeadlessRunner runner;
     {
         GameApplication app;

@@ -1,11 +1,11 @@
 #include "AssetCheck.h"
 
 #include "SoundCheck.h"
-#include "engine/BMFontConfiguration.h"
-#include "engine/PropertyList.h"
-#include "engine/Services.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/resources/PropertyList.h"
+#include "engine/resources/SpriteFrameStore.h"
+#include "engine/resources/TextureStore.h"
+#include "engine/services/Services.h"
+#include "engine/text/BitmapFont.h"
 
 namespace treeline_assets {
 
@@ -14,7 +14,7 @@ namespace {
 using engine::services;
 
 void checkAtlases(const AssetManifest::_tScreen& screen, std::vector<std::string>& problems) {
-    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
+    engine::SpriteFrameStore& cache = engine::SpriteFrameStore::shared();
     for (const std::string& atlas : screen.atlases) {
         engine::PropertyList plist;
         std::string error;
@@ -25,21 +25,21 @@ void checkAtlases(const AssetManifest::_tScreen& screen, std::vector<std::string
         const engine::PropertyList* frames = plist.get("frames");
         if (frames) {
             for (const std::string& name : frames->keys()) {
-                if (cache.hasSpriteFrame(name)) problems.push_back("frame " + name + " of " + atlas + " is also in an earlier atlas");
+                if (cache.contains(name)) problems.push_back("frame " + name + " of " + atlas + " is also in an earlier atlas");
             }
         }
-        if (!cache.addSpriteFramesWithFile(atlas)) problems.push_back("atlas " + atlas + ": " + cache.lastError());
+        if (!cache.addAtlas(atlas)) problems.push_back("atlas " + atlas + ": " + cache.lastError());
     }
     for (const std::string& name : screen.frames) {
-        engine::SpriteFrame* frame = cache.getSpriteFrameByName(name);
+        engine::SpriteFrame* frame = cache.find(name);
         if (!frame) {
             problems.push_back("no frame " + name);
             continue;
         }
         const engine::Rect& r = frame->getRectInPixels();
-        engine::Texture2D* tex = frame->getTexture();
-        if (!tex || r.getMinX() < 0 || r.getMinY() < 0 || r.getMaxX() > static_cast<float>(tex->getPixelsWide()) ||
-            r.getMaxY() > static_cast<float>(tex->getPixelsHigh())) {
+        engine::Texture* tex = frame->getTexture();
+        if (!tex || r.getMinX() < 0 || r.getMinY() < 0 || r.getMaxX() > static_cast<float>(tex->getPixelWidth()) ||
+            r.getMaxY() > static_cast<float>(tex->getPixelHeight())) {
             problems.push_back("frame " + name + " lies outside its texture");
         }
     }
@@ -48,20 +48,20 @@ void checkAtlases(const AssetManifest::_tScreen& screen, std::vector<std::string
 void checkFonts(const AssetManifest::_tScreen& screen, std::vector<std::string>& problems) {
     for (const AssetManifest::_tFont& font : screen.fonts) {
         std::string error;
-        engine::RefPtr<engine::BMFontConfiguration> config = engine::BMFontConfiguration::load(font.file, error);
+        engine::IntrusivePtr<engine::BitmapFont> config = engine::BitmapFont::load(font.file, error);
         if (!config) {
             problems.push_back("font " + font.file + ": " + error);
             continue;
         }
         for (char c : font.chars) {
-            const engine::BMFontConfiguration::_tGlyph* g = config->getGlyph(static_cast<unsigned char>(c));
+            const engine::BitmapFont::_tGlyph* g = config->getGlyph(static_cast<unsigned char>(c));
             if (!g) {
                 problems.push_back("font " + font.file + " has no '" + std::string(1, c) + "'");
                 continue;
             }
-            engine::Texture2D* page = config->getPageTexture(static_cast<size_t>(g->page));
-            if (!page || g->x < 0 || g->y < 0 || g->x + g->width > page->getPixelsWide() ||
-                g->y + g->height > page->getPixelsHigh()) {
+            engine::Texture* page = config->getPageTexture(static_cast<size_t>(g->page));
+            if (!page || g->x < 0 || g->y < 0 || g->x + g->width > page->getPixelWidth() ||
+                g->y + g->height > page->getPixelHeight()) {
                 problems.push_back("font " + font.file + ": '" + std::string(1, c) + "' lies outside its page");
             }
         }
@@ -99,7 +99,7 @@ std::vector<std::string> checkScreen(const AssetManifest::_tScreen& screen) {
     std::vector<std::string> problems;
     checkAtlases(screen, problems);
     for (const std::string& image : screen.images) {
-        if (!engine::TextureCache::shared().addImage(image)) problems.push_back("no image " + image);
+        if (!engine::TextureStore::shared().load(image)) problems.push_back("no image " + image);
     }
     checkFonts(screen, problems);
     checkSounds(screen, problems);

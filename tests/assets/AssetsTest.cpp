@@ -14,11 +14,11 @@
 #include "AssetCheck.h"
 #include "AssetManifest.h"
 #include "PngHeaderLoader.h"
-#include "engine/BMFontConfiguration.h"
-#include "engine/FileUtils.h"
-#include "engine/Services.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/resources/SpriteFrameStore.h"
+#include "engine/resources/TextureStore.h"
+#include "engine/services/FileService.h"
+#include "engine/services/Services.h"
+#include "engine/text/BitmapFont.h"
 
 namespace treeline_assets {
 
@@ -50,7 +50,7 @@ class AssetsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         m_saved = engine::services();
-        m_files = std::make_unique<engine::StdFileUtils>(kAssetDir, ::testing::TempDir() + "treeline-assets/");
+        m_files = std::make_unique<engine::StdFileService>(kAssetDir, ::testing::TempDir() + "treeline-assets/");
         engine::services().files = m_files.get();
         engine::services().textures = &m_loader;
         clearCaches();
@@ -60,14 +60,14 @@ protected:
         engine::services() = m_saved;
     }
     static void clearCaches() {
-        engine::SpriteFrameCache::shared().removeSpriteFrames();
-        engine::BMFontConfiguration::purgeCache();
-        engine::TextureCache::shared().removeAllTextures();
+        engine::SpriteFrameStore::shared().clear();
+        engine::BitmapFont::unloadAll();
+        engine::TextureStore::shared().clear();
     }
 
 private:
     engine::Services m_saved;
-    std::unique_ptr<engine::StdFileUtils> m_files;
+    std::unique_ptr<engine::StdFileService> m_files;
     PngHeaderLoader m_loader;
 };
 
@@ -205,13 +205,13 @@ protected:
     void SetUp() override {
         AssetsFixture::SetUp();
         for (const char* atlas : {"Image/game/game1@2x.plist", "Image/game/game2@2x.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(atlas));
+            ASSERT_TRUE(engine::SpriteFrameStore::shared().addAtlas(atlas));
     }
 };
 
 TEST_P(GeometryTest, FitsThePlayScreen) {
     const GeometryCase& c = GetParam();
-    engine::SpriteFrame* f = engine::SpriteFrameCache::shared().getSpriteFrameByName(c.frame);
+    engine::SpriteFrame* f = engine::SpriteFrameStore::shared().find(c.frame);
     ASSERT_NE(f, nullptr) << c.frame;
     const engine::Size source = f->getOriginalSizeInPixels();
     const engine::Rect& rect = f->getRectInPixels();
@@ -244,8 +244,8 @@ TEST(TreeTableTest, WidensWithTheKindUpToTheGoal) {
 class PlayPictureTest : public AssetsFixture {};
 
 TEST_F(PlayPictureTest, StickReachesTheFarthestTree) {
-    ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile("Image/game/game1@2x.plist"));
-    engine::SpriteFrame* f = engine::SpriteFrameCache::shared().getSpriteFrameByName("stick.png");
+    ASSERT_TRUE(engine::SpriteFrameStore::shared().addAtlas("Image/game/game1@2x.plist"));
+    engine::SpriteFrame* f = engine::SpriteFrameStore::shared().find("stick.png");
     ASSERT_NE(f, nullptr);
     const engine::Rect& r = f->getRectInPixels();
     // the stick shows the top part of its rectangle, so the frame must be untrimmed
@@ -257,9 +257,9 @@ TEST_F(PlayPictureTest, StickReachesTheFarthestTree) {
 
 TEST_F(PlayPictureTest, BackgroundsCoverTheScreenWidthAtScale125) {
     for (const char* atlas : {"Image/bg_game/bg_game1@2x.plist", "Image/bg_game/bg_game2@2x.plist"})
-        ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(atlas));
+        ASSERT_TRUE(engine::SpriteFrameStore::shared().addAtlas(atlas));
     for (const char* name : {"bg_game_0.png", "bg_game_1.png", "bg_game_night_0.png", "bg_game_night_1.png"}) {
-        engine::SpriteFrame* f = engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
+        engine::SpriteFrame* f = engine::SpriteFrameStore::shared().find(name);
         ASSERT_NE(f, nullptr) << name;
         EXPECT_GE(f->getOriginalSizeInPixels().width / kContentScale * 1.25f, 319.0f) << name;
     }

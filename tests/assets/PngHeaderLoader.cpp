@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/Services.h"
+#include "engine/services/Services.h"
 
 namespace treeline_assets {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/TextureLoader.h"
+#include "engine/platform/TextureLoader.h"
 
 namespace treeline_assets {
 

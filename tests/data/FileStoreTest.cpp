@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "FileDispatcher.h"
 #include "FileInterfaceEngine.h"
 #include "TempSaveDir.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -236,6 +238,48 @@ TEST(FileStore, SaveCutShortAtAnyByteLeavesTheOldFile) {
     LoadResult r = LoadFile(path);
     ASSERT_TRUE(r.found);
     EXPECT_EQ(Bytes(r.data.begin(), r.data.begin() + static_cast<long>(r.size)), newData);
+}
+
+// A save that fails is logged, once per file and kind of failure, and nothing else happens.
+TEST(FileStore, FailedSavesAreLoggedOncePerFileAndKindOfFailure) {
+    TempSaveDir dir;
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    FileInterfaceEngine store;
+    const char data[] = "payload";
+    std::filesystem::create_directories(dir.Writable("Taken"));
+    const std::string nowhere = dir.WritableDir() + "nowhere/File";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(store.Save(data, sizeof data, dir.Writable("Taken").c_str()));
+        EXPECT_FALSE(store.Save(data, sizeof data, nowhere.c_str()));
+    }
+    // A full disk: the same file fails another way.
+    std::filesystem::remove(dir.Writable("Taken"));
+    for (int i = 0; i < 3; ++i) {
+        FileSizeLimit full(2);
+        EXPECT_FALSE(store.Save(data, sizeof data, dir.Writable("Taken").c_str()));
+    }
+    EXPECT_TRUE(store.Save(data, sizeof data, dir.Writable("Taken").c_str()));
+    engine::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find(dir.Writable("Taken")), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("rename"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(nowhere), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("write"), std::string::npos) << lines[2];
+}
+
+TEST(FileStore, SaveFilesAreReadableByTheirOwnerOnly) {
+    TempSaveDir dir;
+    FileInterfaceEngine store;
+    const char secret[] = "uuid and password";
+    const std::string path = dir.Writable("Kestrin");
+    // A temporary file left behind with the old mode does not pass it on.
+    TempSaveDir::WriteBytes(path + ".tmp", Bytes{1});
+    ::chmod((path + ".tmp").c_str(), 0644);
+    ASSERT_TRUE(store.Save(secret, sizeof secret, path.c_str()));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 // A process killed while saving (wherever it stops) leaves one of the two records.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "DB_Login.h"
 #include "DB_Player.h"
+#include "DataFileLocation.h"
 #include "DataKestrinManager.h"
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
@@ -19,6 +21,7 @@
 #include "SaveDataUpgrade.h"
 #include "SubmitKey.h"
 #include "TempSaveDir.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -243,6 +246,7 @@ TEST(SaveRecords, AShortArrayCountsAsLoadedAndListsArePadded) {
 
 TEST(SaveRecords, UnreadableFilesFallBackToTheLegacyDirectory) {
     TempSaveDir dir(true);
+    ReloadRecords();  // the managers exist before the files do: the reload below is their only read
     // Volume stored as an integer: the read fails after two fields.
     StorePayload(dir.Writable("System"), Bytes{0x94, 0x07, 0x00, 0x01, 0x01});
     StorePayload(dir.Legacy("System"), Bytes{0x91, 0x03});
@@ -370,6 +374,71 @@ TEST(SaveRecords, DataKindNoneReadsRecordZeroAndSavesNothing) {
     Players().Save(DataRankingManager::KIND_HARD);
     Players().Save(DataPlayerManager::DATA_KIND_CHALLENGE);
     EXPECT_EQ(FilesIn(dir.WritableDir()), (std::set<std::string>{"PlayLayer_1", "PlayLayer_13"}));
+}
+
+std::vector<std::string> SetAsideCopies(const std::string& dir, const std::string& name) {
+    std::vector<std::string> copies;
+    for (const std::string& f : FilesIn(dir)) {
+        if (f.rfind(name + ".bad-", 0) == 0) copies.push_back(dir + f);
+    }
+    return copies;
+}
+
+// A file that does not load is kept aside before the next save can overwrite it.
+TEST(SaveRecords, AFileThatDoesNotLoadIsKeptAsideAndTheGameStartsFromDefaults) {
+    TempSaveDir dir;
+    ReloadRecords();
+    Players().getData(DataPlayerManager::DATA_KIND_NORMAL).m_score[0] = 50;
+    Players().Save(DataPlayerManager::DATA_KIND_NORMAL);
+    const std::string path = dir.Writable("PlayLayer_0");
+    Bytes damaged = TempSaveDir::ReadBytes(path);
+    damaged[3] = 0x7f;  // a stated length beyond the data; the enciphered data is intact
+    TempSaveDir::WriteBytes(path, damaged);
+
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    ReloadRecords();
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(Players().getData(DataPlayerManager::DATA_KIND_NORMAL).m_score[0], 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    std::vector<std::string> copies = SetAsideCopies(dir.WritableDir(), "PlayLayer_0");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(TempSaveDir::ReadBytes(copies[0]), damaged);
+    Players().Save(DataPlayerManager::DATA_KIND_NORMAL);
+    EXPECT_EQ(TempSaveDir::ReadBytes(copies[0]), damaged) << "the save left the copy alone";
+    // With the header repaired, the copy gives the best of 50 back.
+    Bytes repaired = damaged;
+    repaired[3] = 0;
+    TempSaveDir::WriteBytes(path, repaired);
+    EXPECT_EQ(Stored<DataPlayer>(path).m_score[0], 50);
+
+    // Damaged again and again: only the newest few copies stay.
+    for (int i = 0; i < 2 * DataFileLocation::kBadCopies; ++i) {
+        TempSaveDir::WriteBytes(path, damaged);
+        ReloadRecords();
+    }
+    EXPECT_EQ(SetAsideCopies(dir.WritableDir(), "PlayLayer_0").size(),
+              static_cast<size_t>(DataFileLocation::kBadCopies));
+}
+
+// A folder or a huge file where a save file belongs: refused unread, set aside, saves work again.
+TEST(SaveRecords, AFolderOrAHugeFileInPlaceOfASaveFile) {
+    TempSaveDir dir;
+    std::filesystem::create_directories(dir.Writable("System") + "/inside");
+    {
+        std::ofstream(dir.Writable("Kestrin"), std::ios::binary);
+    }
+    std::filesystem::resize_file(dir.Writable("Kestrin"), 1ull << 30);
+    ReloadRecords();
+    ReloadAccount();
+    EXPECT_EQ(System().getData().m_firstRun, DataSystem().m_firstRun);
+    EXPECT_EQ(Kestrin().getData().m_name, "");
+    EXPECT_EQ(SetAsideCopies(dir.WritableDir(), "System").size(), 1u);
+    EXPECT_EQ(SetAsideCopies(dir.WritableDir(), "Kestrin").size(), 1u);
+    EXPECT_TRUE(System().Save());
+    EXPECT_TRUE(Kestrin().Save());
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Writable("System")));
 }
 
 TEST(SaveRecords, FailedWritesAreReportedWhereTheManagersReturnAResult) {

@@ -20,8 +20,8 @@
 
 #include "FileDispatcher.h"
 #include "FileInterfaceEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/Services.h"
+#include "engine/services/FileService.h"
+#include "engine/services/Services.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -37,7 +37,7 @@ public:
             m_legacy = m_root + "/legacy/";
             std::filesystem::create_directories(m_legacy);
         }
-        m_files = std::make_unique<engine::StdFileUtils>(m_root, m_writable, m_legacy);
+        m_files = std::make_unique<engine::StdFileService>(m_root, m_writable, m_legacy);
         m_previous = engine::services().files;
         engine::services().files = m_files.get();
         m_files->writablePath();
@@ -66,6 +66,6 @@ public:
 
 private:
     std::string m_root, m_writable, m_legacy;
-    std::unique_ptr<engine::StdFileUtils> m_files;
-    engine::FileUtils* m_previous = nullptr;
+    std::unique_ptr<engine::StdFileService> m_files;
+    engine::FileService* m_previous = nullptr;
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BestScoreList.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "PlayCourse.h"
 #include "PlayModeInfo.h"
 #include "TreePool.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 namespace {
 

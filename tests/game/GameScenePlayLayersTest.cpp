@@ -8,7 +8,7 @@
 #include "ExitAdDispatcher.h"
 #include "ExitAdInterface_Desktop.h"
 #include "GameScene.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(GameScenePlayLayers, EachBuiltModeAnswersItsKinds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         int arg = 0;
-        engine::RefPtr<engine::Scene> scene = GameScene::scene(c.mode, &arg);
+        engine::IntrusivePtr<engine::Scene> scene = GameScene::scene(c.mode, &arg);
         ASSERT_NE(GameScene::m_g_GameSceneInstance, nullptr);
         BasePlayLayer* play = GameScene::m_g_GameSceneInstance->getPlayLayer();
         if (play == nullptr) continue;  // this mode's play layer is not part of the build yet
@@ -54,27 +54,27 @@ TEST(GameScenePlayLayers, BackKeyDuringARealGameOnlyShowsTheExitAd) {
     engine::HeadlessRunner runner(withAssets());
     ExitAdDispatcher::getInstance()->SetInterface(new ExitAdInterface_Desktop([] {}));
     int arg = 0;
-    engine::Director::shared().runWithScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &arg));
+    engine::SceneRunner::shared().runFirstScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &arg));
     runner.runFrames(90);
     GameScene* game = GameScene::m_g_GameSceneInstance;
     ASSERT_NE(game, nullptr);
     BasePlayLayer* play = game->getPlayLayer();
     if (play == nullptr) GTEST_SKIP() << "the normal play layer is not part of the build yet";
-    engine::Scene* running = engine::Director::shared().getRunningScene();
+    engine::Scene* running = engine::SceneRunner::shared().getRunningScene();
 
     runner.pressKey(engine::KeyCode::Back);
     runner.runFrames(1);
     EXPECT_TRUE(ExitAdInterface_Desktop::IsShowing());
     EXPECT_FALSE(play->IsPauseGame());
     EXPECT_FALSE(play->isPaused());
-    EXPECT_FALSE(engine::Director::shared().isPaused());
-    EXPECT_EQ(engine::Director::shared().getRunningScene(), running);
+    EXPECT_FALSE(engine::SceneRunner::shared().isPaused());
+    EXPECT_EQ(engine::SceneRunner::shared().getRunningScene(), running);
     EXPECT_FALSE(game->isLeaving());
     runner.runFrames(30);
     EXPECT_FALSE(play->IsPauseGame());
     EXPECT_FALSE(play->IsFinishGame());
     ExitAdDispatcher::getInstance()->SetInterface(nullptr);
-    engine::Director::shared().reset();
+    engine::SceneRunner::shared().reset();
 }
 
 }  // namespace

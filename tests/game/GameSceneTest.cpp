@@ -10,9 +10,9 @@
 #include "GameScene.h"
 #include "PlayLayer.h"
 #include "TestPlayLayer.h"
-#include "engine/Director.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/TransitionFade.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/scene/SceneTransition.h"
 
 namespace {
 
@@ -24,13 +24,13 @@ const GameScene::GameSceneMode kModes[] = {
     GameScene::GAME_SCENE_MODE_NORMAL, GameScene::GAME_SCENE_MODE_HARD, GameScene::GAME_SCENE_MODE_DANGER,
     GameScene::GAME_SCENE_MODE_LV99, GameScene::GAME_SCENE_MODE_CHALLANGE};
 
-engine::Director& director() {
-    return engine::Director::shared();
+engine::SceneRunner& sceneRunner() {
+    return engine::SceneRunner::shared();
 }
 
 // A scene that stands for a screen the game scene leaves for, marked by a tag.
-engine::RefPtr<engine::Scene> markedScene(int tag) {
-    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+engine::IntrusivePtr<engine::Scene> markedScene(int tag) {
+    engine::IntrusivePtr<engine::Scene> scene = engine::Scene::create();
     scene->setTag(tag);
     return scene;
 }
@@ -43,7 +43,7 @@ GameScene* gameSceneOf(engine::Scene* scene) {
 class GameSceneTest : public testing::Test {
 protected:
     void SetUp() override {
-        director().reset();
+        sceneRunner().reset();
         CommonGlobal::getInstance()->m_next_match = 0;
         for (GameScene::GameSceneMode mode : kModes) GameScene::SetPlayLayerFactory(mode, TestPlayLayer::Make(mode));
         GameScene::SetLeaveScenes(
@@ -57,7 +57,7 @@ protected:
             });
     }
     void TearDown() override {
-        director().reset();
+        sceneRunner().reset();
         for (GameScene::GameSceneMode mode : kModes) GameScene::SetPlayLayerFactory(mode, nullptr);
         GameScene::SetLeaveScenes(nullptr, nullptr);
         ExitAdDispatcher::getInstance()->SetInterface(nullptr);
@@ -65,14 +65,14 @@ protected:
     }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) director().mainLoop(kFrame);
+        for (int i = 0; i < n; ++i) sceneRunner().runFrame(kFrame);
     }
 
     // Runs a normal game scene as the running scene; its play layer.
     TestPlayLayer* runGame() {
-        director().runWithScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg));
+        sceneRunner().runFirstScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg));
         frames(1);
-        GameScene* game = gameSceneOf(director().getRunningScene());
+        GameScene* game = gameSceneOf(sceneRunner().getRunningScene());
         EXPECT_NE(game, nullptr);
         return game ? dynamic_cast<TestPlayLayer*>(game->getPlayLayer()) : nullptr;
     }
@@ -86,7 +86,7 @@ TEST_F(GameSceneTest, EveryModeGetsItsPlayLayerWithTheStartArgument) {
     for (GameScene::GameSceneMode mode : kModes) {
         SCOPED_TRACE(static_cast<int>(mode));
         int startLevel = 41;
-        engine::RefPtr<engine::Scene> scene = GameScene::scene(mode, &startLevel);
+        engine::IntrusivePtr<engine::Scene> scene = GameScene::scene(mode, &startLevel);
         GameScene* game = gameSceneOf(scene.get());
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(GameScene::m_g_GameSceneInstance, game);
@@ -119,7 +119,7 @@ TEST_F(GameSceneTest, RefusedStartsLeaveAnEmptyGameScene) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int arg = 0;
-        engine::RefPtr<engine::Scene> scene =
+        engine::IntrusivePtr<engine::Scene> scene =
             GameScene::scene(static_cast<GameScene::GameSceneMode>(c.mode), c.nullArg ? nullptr : &arg);
         GameScene* game = gameSceneOf(scene.get());
         ASSERT_NE(game, nullptr) << "the scene still holds a game scene";
@@ -131,11 +131,11 @@ TEST_F(GameSceneTest, RefusedStartsLeaveAnEmptyGameScene) {
 }
 
 TEST_F(GameSceneTest, SecondGameSceneWhileOneLivesFails) {
-    engine::RefPtr<engine::Scene> first = GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg);
+    engine::IntrusivePtr<engine::Scene> first = GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg);
     GameScene* live = GameScene::m_g_GameSceneInstance;
     ASSERT_EQ(live, gameSceneOf(first.get()));
 
-    engine::RefPtr<engine::Scene> second = GameScene::scene(GameScene::GAME_SCENE_MODE_HARD, &m_arg);
+    engine::IntrusivePtr<engine::Scene> second = GameScene::scene(GameScene::GAME_SCENE_MODE_HARD, &m_arg);
     GameScene* refused = gameSceneOf(second.get());
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(refused->getPlayLayer(), nullptr);
@@ -145,15 +145,15 @@ TEST_F(GameSceneTest, SecondGameSceneWhileOneLivesFails) {
     EXPECT_EQ(GameScene::m_g_GameSceneInstance, live) << "an empty game scene going away leaves the live one";
     first.reset();
     EXPECT_EQ(GameScene::m_g_GameSceneInstance, nullptr);
-    engine::RefPtr<engine::Scene> third = GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg);
+    engine::IntrusivePtr<engine::Scene> third = GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg);
     EXPECT_NE(gameSceneOf(third.get())->getPlayLayer(), nullptr) << "once it is gone a new one starts";
 }
 
 TEST_F(GameSceneTest, FailedPlayLayerIsNotAdded) {
     GameScene::SetPlayLayerFactory(GameScene::GAME_SCENE_MODE_NORMAL, [](void*) { return nullptr; });
-    director().runWithScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg));
+    sceneRunner().runFirstScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg));
     frames(120);
-    GameScene* game = gameSceneOf(director().getRunningScene());
+    GameScene* game = gameSceneOf(sceneRunner().getRunningScene());
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getPlayLayer(), nullptr);
     EXPECT_EQ(GameScene::m_g_GameSceneInstance, game);
@@ -175,18 +175,18 @@ TEST_F(GameSceneTest, LeavesForTheTitleExactlyOnce) {
     // The fade takes 0.6 s; the game scene's handler keeps running through it.
     bool sawFade = false;
     for (int i = 0; i < 60; ++i) {
-        if (auto* fade = dynamic_cast<engine::TransitionFade*>(director().getRunningScene())) {
+        if (auto* fade = dynamic_cast<engine::SceneTransition*>(sceneRunner().getRunningScene())) {
             sawFade = true;
             EXPECT_FLOAT_EQ(fade->getDuration(), 0.6f);
-            EXPECT_EQ(fade->getFadeColor(), engine::Color3B(0, 0, 0));
+            EXPECT_EQ(fade->getFadeColor(), engine::Color(0, 0, 0));
         }
         frames(1);
     }
     EXPECT_TRUE(sawFade);
     EXPECT_EQ(m_titles, 1);
     EXPECT_EQ(m_announcements, 0);
-    ASSERT_NE(director().getRunningScene(), nullptr);
-    EXPECT_EQ(director().getRunningScene()->getTag(), kTitleTag);
+    ASSERT_NE(sceneRunner().getRunningScene(), nullptr);
+    EXPECT_EQ(sceneRunner().getRunningScene()->getTag(), kTitleTag);
     EXPECT_EQ(GameScene::m_g_GameSceneInstance, nullptr);
 }
 
@@ -201,8 +201,8 @@ TEST_F(GameSceneTest, NextMatchRequestLeadsToTheAnnouncementAndIsCleared) {
     EXPECT_EQ(m_announcements, 1);
     EXPECT_EQ(m_titles, 0);
     EXPECT_EQ(CommonGlobal::getInstance()->m_next_match, 0);
-    ASSERT_NE(director().getRunningScene(), nullptr);
-    EXPECT_EQ(director().getRunningScene()->getTag(), kAnnounceTag);
+    ASSERT_NE(sceneRunner().getRunningScene(), nullptr);
+    EXPECT_EQ(sceneRunner().getRunningScene()->getTag(), kAnnounceTag);
 }
 
 TEST_F(GameSceneTest, NextMatchRequestWithoutAnnouncementGoesToTheTitle) {
@@ -222,10 +222,10 @@ TEST_F(GameSceneTest, NextMatchRequestWithoutAnnouncementGoesToTheTitle) {
 }
 
 TEST_F(GameSceneTest, EntryFinishedFollowsTheEntryTransition) {
-    director().runWithScene(markedScene(kTitleTag));
+    sceneRunner().runFirstScene(markedScene(kTitleTag));
     frames(1);
-    director().replaceScene(
-        engine::TransitionFade::create(0.6f, GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg)));
+    sceneRunner().replaceScene(
+        engine::SceneTransition::fade(0.6f, GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg)));
     frames(2);
     GameScene* game = GameScene::m_g_GameSceneInstance;
     ASSERT_NE(game, nullptr);
@@ -239,29 +239,29 @@ TEST_F(GameSceneTest, BackKeyDuringPlayOnlyShowsTheExitAd) {
     ExitAdDispatcher::getInstance()->SetInterface(new ExitAdInterface_Desktop([&quits] { ++quits; }));
     TestPlayLayer* play = runGame();
     ASSERT_NE(play, nullptr);
-    engine::Scene* running = director().getRunningScene();
+    engine::Scene* running = sceneRunner().getRunningScene();
     frames(5);
     const int stepsBefore = play->steps();
 
-    director().queueKey(engine::KeyCode::Back, true);
-    director().queueKey(engine::KeyCode::Back, false);
+    sceneRunner().queueKey(engine::KeyCode::Back, true);
+    sceneRunner().queueKey(engine::KeyCode::Back, false);
     frames(1);
     EXPECT_TRUE(ExitAdInterface_Desktop::IsShowing());
     frames(5);
     EXPECT_EQ(play->steps(), stepsBefore + 6) << "the game is not paused";
     EXPECT_TRUE(play->calls().empty()) << "nothing is asked of the play layer";
     EXPECT_FALSE(play->IsPauseGame());
-    EXPECT_FALSE(director().isPaused());
-    EXPECT_EQ(director().getRunningScene(), running) << "no scene change";
+    EXPECT_FALSE(sceneRunner().isPaused());
+    EXPECT_EQ(sceneRunner().getRunningScene(), running) << "no scene change";
     EXPECT_FALSE(GameScene::m_g_GameSceneInstance->isLeaving());
     EXPECT_EQ(quits, 0);
 
     // Keys other than back change nothing at all.
-    director().queueKey(engine::KeyCode::Back, true);  // closes the question again
+    sceneRunner().queueKey(engine::KeyCode::Back, true);  // closes the question again
     frames(1);
     EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing());
     for (engine::KeyCode key : {engine::KeyCode::Menu, engine::KeyCode::Enter, engine::KeyCode::Space}) {
-        director().queueKey(key, true);
+        sceneRunner().queueKey(key, true);
         frames(1);
         EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing());
     }
@@ -276,7 +276,7 @@ TEST_F(GameSceneTest, BackKeyWhilePausedOnlyShowsTheExitAd) {
     engine::HeadlessRunner runner(settings);
     GameScene::SetPlayLayerFactory(GameScene::GAME_SCENE_MODE_NORMAL, nullptr);   // the built-in play layer
     ExitAdDispatcher::getInstance()->SetInterface(new ExitAdInterface_Desktop([] {}));
-    director().runWithScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg));
+    sceneRunner().runFirstScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &m_arg));
     runner.runFrames(90);
     GameScene* game = GameScene::m_g_GameSceneInstance;
     ASSERT_NE(game, nullptr);
@@ -286,7 +286,7 @@ TEST_F(GameSceneTest, BackKeyWhilePausedOnlyShowsTheExitAd) {
     runner.runFrames(1);
     ASSERT_TRUE(play->IsPauseGame());
     const int pausedState = play->getState();
-    engine::Scene* running = director().getRunningScene();
+    engine::Scene* running = sceneRunner().getRunningScene();
 
     runner.pressKey(engine::KeyCode::Back);
     runner.runFrames(1);
@@ -296,8 +296,8 @@ TEST_F(GameSceneTest, BackKeyWhilePausedOnlyShowsTheExitAd) {
     EXPECT_EQ(play->getState(), pausedState);
     EXPECT_TRUE(play->isPaused());
     EXPECT_FALSE(game->isLeaving());
-    EXPECT_EQ(director().getRunningScene(), running);
-    director().reset();
+    EXPECT_EQ(sceneRunner().getRunningScene(), running);
+    sceneRunner().reset();
 }
 
 }  // namespace

@@ -23,11 +23,11 @@
 #include "PlayLayer.h"
 #include "RankingServiceProcess.h"
 #include "ResultLayer.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/LabelBMFont.h"
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/resources/SpriteFrameStore.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/BitmapText.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ float Top(float y) { return 640.0f - y; }  // a y written downward from the top 
 
 bool Shows(const engine::Node* node, const char* frame) {
     auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-    return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::shared().getSpriteFrameByName(frame));
+    return sprite && sprite->isFrameDisplayed(engine::SpriteFrameStore::shared().find(frame));
 }
 
 class OverlayReview : public testing::Test {
@@ -102,11 +102,11 @@ TEST_F(OverlayReview, ThePauseMenuStandsAroundTheMiddleOfTheWindow) {
     ASSERT_NE(pause, nullptr);
     EXPECT_FALSE(pause->isVisible());
     EXPECT_EQ(pause->getState(), 2);
-    const float H = engine::Director::shared().getWinSize().height;
-    auto* shade = dynamic_cast<engine::LayerColor*>(pause->getChildByTag(PauseLayer::TAG_SHADE));
+    const float H = engine::SceneRunner::shared().getDesignSize().height;
+    auto* shade = dynamic_cast<engine::ColorLayer*>(pause->getChildByTag(PauseLayer::TAG_SHADE));
     ASSERT_NE(shade, nullptr);
     EXPECT_EQ(shade->getOpacity(), 200);
-    EXPECT_EQ(shade->getColor(), engine::Color3B(0, 0, 0));
+    EXPECT_EQ(shade->getColor(), engine::Color(0, 0, 0));
     struct Row {
         int tag;
         const char* frame;
@@ -156,11 +156,11 @@ TEST_F(OverlayReview, TheClearScreenShowsThePictureOfItsMode) {
         {GameScene::GAME_SCENE_MODE_CHALLANGE, "bg_congratulations.png", 348, 126},
     };
     for (const Case& c : cases) {
-        engine::RefPtr<ClearLayer> clear = engine::create<ClearLayer>();
+        engine::IntrusivePtr<ClearLayer> clear = engine::create<ClearLayer>();
         ASSERT_NE(clear, nullptr);
         play()->getParent()->addChild(clear, 77, 77);
         clear->Load(c.mode);
-        auto* shade = dynamic_cast<engine::LayerColor*>(clear->getChildByTag(ClearLayer::TAG_SHADE));
+        auto* shade = dynamic_cast<engine::ColorLayer*>(clear->getChildByTag(ClearLayer::TAG_SHADE));
         ASSERT_NE(shade, nullptr) << c.mode;
         EXPECT_EQ(shade->getOpacity(), 200);
         engine::Node* picture = clear->getChildByTag(ClearLayer::TAG_PICTURE);
@@ -203,12 +203,12 @@ void ExpectSprites(engine::Node* parent, const std::vector<SpriteRow>& rows, con
 
 void ExpectLabels(engine::Node* parent, const std::vector<LabelRow>& rows, const char* where) {
     for (const LabelRow& r : rows) {
-        auto* label = dynamic_cast<engine::LabelBMFont*>(parent->getChildByTag(r.tag));
+        auto* label = dynamic_cast<engine::BitmapText*>(parent->getChildByTag(r.tag));
         ASSERT_NE(label, nullptr) << where << " " << r.tag;
         EXPECT_EQ(label->getString(), r.text) << where << " " << r.tag;
         EXPECT_EQ(label->getPosition(), engine::Vec2(r.x, Top(r.y))) << where << " " << r.tag;
         EXPECT_FLOAT_EQ(label->getScale(), r.scale) << where << " " << r.tag;
-        EXPECT_EQ(label->getColor(), engine::Color3B(0, 0, 0)) << where << " " << r.tag;
+        EXPECT_EQ(label->getColor(), engine::Color(0, 0, 0)) << where << " " << r.tag;
     }
 }
 
@@ -225,14 +225,14 @@ TEST_F(OverlayReview, TheResultScreenPlacesEveryPieceOfItsTables) {
 
     for (bool lv99 : {false, true}) {
         const char* where = lv99 ? "lv99" : "normal";
-        engine::RefPtr<ResultLayer> layer = engine::create<ResultLayer>();
+        engine::IntrusivePtr<ResultLayer> layer = engine::create<ResultLayer>();
         ASSERT_NE(layer, nullptr);
         play()->getParent()->addChild(layer, 77, 77);
         layer->SetResultInfo(12, 34, true,
                              lv99 ? GameScene::GAME_SCENE_MODE_LV99 : GameScene::GAME_SCENE_MODE_NORMAL);
         EXPECT_EQ(layer->getState(), 1);
 
-        auto* dim = dynamic_cast<engine::LayerColor*>(layer->getChildByTag(ResultLayer::TAG_DIM));
+        auto* dim = dynamic_cast<engine::ColorLayer*>(layer->getChildByTag(ResultLayer::TAG_DIM));
         ASSERT_NE(dim, nullptr);
         EXPECT_EQ(dim->getOpacity(), 200);
 
@@ -300,7 +300,7 @@ TEST_F(OverlayReview, TheResultScreenPlacesEveryPieceOfItsTables) {
 
     // No old rank anywhere: no old-rank label.
     DataRankingManager::getInstance()->getData(DataRankingManager::KIND_NORMAL).m_rank = -1;
-    engine::RefPtr<ResultLayer> layer = engine::create<ResultLayer>();
+    engine::IntrusivePtr<ResultLayer> layer = engine::create<ResultLayer>();
     play()->getParent()->addChild(layer, 77, 77);
     layer->SetResultInfo(5, 5, true, GameScene::GAME_SCENE_MODE_NORMAL);
     EXPECT_EQ(layer->getChildByTag(ResultLayer::TAG_RANKUP_GROUP)->getChildByTag(ResultLayer::TAG_OLD_RANK), nullptr);
@@ -391,14 +391,14 @@ TEST_F(OverlayReview, AnAcceptedSubmissionCelebratesAndStoresTheAnnouncedRank) {
         engine::Node* rankUp = r->getChildByTag(ResultLayer::TAG_RANKUP_GROUP);
         EXPECT_TRUE(rankUp->isVisible());
         EXPECT_EQ(rankUp->getPosition(), engine::Vec2(0, 0));
-        auto* newRank = dynamic_cast<engine::LabelBMFont*>(rankUp->getChildByTag(ResultLayer::TAG_NEW_RANK));
+        auto* newRank = dynamic_cast<engine::BitmapText*>(rankUp->getChildByTag(ResultLayer::TAG_NEW_RANK));
         ASSERT_NE(newRank, nullptr);
         long rank = 0, score = 0;
         ASSERT_TRUE(DB_Player::getInstance()->GetPlayerRanking(rank, score, DataRankingManager::KIND_NORMAL));
         EXPECT_EQ(newRank->getString(), std::to_string(rank));
         EXPECT_EQ(score, 2 + round);
         // The second new best shows the rank the first one announced as the old rank.
-        auto* oldRank = dynamic_cast<engine::LabelBMFont*>(rankUp->getChildByTag(ResultLayer::TAG_OLD_RANK));
+        auto* oldRank = dynamic_cast<engine::BitmapText*>(rankUp->getChildByTag(ResultLayer::TAG_OLD_RANK));
         if (round == 1) {
             ASSERT_NE(oldRank, nullptr);
             EXPECT_EQ(oldRank->getString(), "1");

@@ -20,7 +20,7 @@
 #include "RankingServiceProcess.h"
 #include "RankingWebAPI.h"
 #include "ResultLayer.h"
-#include "engine/LabelBMFont.h"
+#include "engine/text/BitmapText.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST_F(PlayEndToEnd, AClearedCourseSubmitsTheNewBestAndTheServiceListsIt) {
             if (r->getState() == 16) {
                 rankUpShown = true;
                 if (auto* group = r->getChildByTag(ResultLayer::TAG_RANKUP_GROUP))
-                    if (auto* label = dynamic_cast<engine::LabelBMFont*>(group->getChildByTag(ResultLayer::TAG_NEW_RANK)))
+                    if (auto* label = dynamic_cast<engine::BitmapText*>(group->getChildByTag(ResultLayer::TAG_NEW_RANK)))
                         newRank = label->getString();
             }
             errorShown = errorShown || r->getState() == 8;

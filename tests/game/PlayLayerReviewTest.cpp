@@ -12,12 +12,12 @@
 #include "AutoplaySession.h"
 #include "PlayLayer.h"
 #include "StickRule.h"
-#include "engine/Director.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/LabelBMFont.h"
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/resources/SpriteFrameStore.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/BitmapText.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr float kOffset = 12.0f;  // the vertical layout offset used here
 
 bool Shows(const engine::Node* node, const char* frame) {
     auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-    return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::shared().getSpriteFrameByName(frame));
+    return sprite && sprite->isFrameDisplayed(engine::SpriteFrameStore::shared().find(frame));
 }
 
 class PlayLayerReview : public testing::Test {
@@ -91,7 +91,7 @@ TEST_F(PlayLayerReview, TheGameScreenNodeByNodeInEveryMode) {
         start(m.mode);
         ASSERT_TRUE(until([&] { return play() != nullptr; }));
         ASSERT_EQ(state(), 0);  // nothing has moved yet
-        const engine::Size win = engine::Director::shared().getWinSize();
+        const engine::Size win = engine::SceneRunner::shared().getDesignSize();
         const float H = win.height, W = win.width, V = kOffset;
         struct Node {
             int tag;
@@ -131,11 +131,11 @@ TEST_F(PlayLayerReview, TheGameScreenNodeByNodeInEveryMode) {
         for (int tag : {PlayLayer::TAG_STICK, PlayLayer::TAG_LAST_STICK})
             EXPECT_EQ(node(tag)->getAnchorPoint(), engine::Vec2(0.5f, 0.0f)) << tag;
 
-        auto* label = dynamic_cast<engine::LabelBMFont*>(node(PlayLayer::TAG_SCORE_LABEL));
+        auto* label = dynamic_cast<engine::BitmapText*>(node(PlayLayer::TAG_SCORE_LABEL));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), "0");
         EXPECT_EQ(label->getScale(), 0.53333336f);
-        EXPECT_EQ(label->getColor(), engine::Color3B(0, 0, 0));
+        EXPECT_EQ(label->getColor(), engine::Color(0, 0, 0));
         EXPECT_FLOAT_EQ(label->getPositionY(), H + 72 - 170.5f + V);
         EXPECT_EQ(label->getPositionX(), 147.0f);
         EXPECT_EQ(label->getLocalZOrder(), PlayLayer::TAG_SCORE_LABEL);
@@ -207,7 +207,7 @@ TEST_F(PlayLayerReview, ALaterTreeIsBroughtOnBeyondTheRightEdgeAndSlidesToItsPla
     EXPECT_EQ(stick->getPosition(), engine::Vec2(21.0f, 171.0f + kOffset));
     EXPECT_EQ(stick->getRotation(), 0.0f);
     EXPECT_EQ(node(PlayLayer::TAG_PLAYER)->getPosition(), engine::Vec2(10.0f, 188.0f + kOffset));
-    auto* label = static_cast<engine::LabelBMFont*>(node(PlayLayer::TAG_SCORE_LABEL));
+    auto* label = static_cast<engine::BitmapText*>(node(PlayLayer::TAG_SCORE_LABEL));
     EXPECT_EQ(label->getString(), "1");
 }
 
@@ -264,10 +264,10 @@ TEST_F(PlayLayerReview, TheFallAndTheContinueOfferInPlace) {
     ASSERT_TRUE(until([&] { return state() == 29; }, 2.0f));
     EXPECT_EQ(play()->getContinueCountdown(), 1);
     runner().runFrames(kFramesPerSecond / 5);  // the offer's 0.1 s opening has ended
-    auto* shade = dynamic_cast<engine::LayerColor*>(node(PlayLayer::TAG_CONTINUE_SHADE));
+    auto* shade = dynamic_cast<engine::ColorLayer*>(node(PlayLayer::TAG_CONTINUE_SHADE));
     ASSERT_NE(shade, nullptr);
     EXPECT_EQ(shade->getOpacity(), 200);
-    EXPECT_EQ(shade->getContentSize(), engine::Director::shared().getWinSize());
+    EXPECT_EQ(shade->getContentSize(), engine::SceneRunner::shared().getDesignSize());
     struct Part {
         int tag;
         const char* frame;

@@ -1,7 +1,9 @@
-# Tests of the normal, hard and danger games.
+# Tests of the normal, hard, danger and Lv99 games.
 treeline_test(NAME game_rules_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ChallengeTablesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CourseTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Lv99CourseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayRulesTest.cpp
   LIBS treeline_game_rules)
 
@@ -14,10 +16,12 @@ endif()
 if(TARGET treeline_autoplay)
   treeline_test(NAME game_play_scene_tests
     SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/ChallengeScreensTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlaySceneTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayTouchTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayOptionsTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayLayerReviewTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/Lv99RulesTest.cpp
     LIBS treeline_autoplay)
   if(TARGET treeline_platform_html)
     target_compile_definitions(game_play_scene_tests PRIVATE TREELINE_HAVE_HTML_ICON=1)
@@ -28,13 +32,20 @@ endif()
 if(TARGET treeline_autoplay AND TARGET treeline-ranking)
   treeline_test(NAME game_play_e2e_tests
     SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/ChallengeEndToEndTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlayEndToEndTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/OverlayReviewTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/Lv99EndToEndTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../net/RankingServiceProcess.cpp
-    LIBS treeline_autoplay)
+    LIBS treeline_autoplay treeline_test_pg)
   target_include_directories(game_play_e2e_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../net)
   target_compile_definitions(game_play_e2e_tests PRIVATE
     TREELINE_RANKING_SERVER="$<TARGET_FILE:treeline-ranking>"
     TREELINE_AUTOPLAY_PROGRAM="$<TARGET_FILE:treeline-autoplay>")
   add_dependencies(game_play_e2e_tests treeline-ranking treeline-autoplay)
+  # The desktop game itself, for the start levels it accepts.
+  if(TARGET treeline)
+    target_compile_definitions(game_play_e2e_tests PRIVATE TREELINE_GAME_PROGRAM="$<TARGET_FILE:treeline>")
+    add_dependencies(game_play_e2e_tests treeline)
+  endif()
 endif()

@@ -10,7 +10,7 @@
 #include "GameScene.h"
 #include "PlayLayer.h"
 #include "StickRule.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
         OptionPlayLayer::s_hiddenTarget = hiddenTarget;
         OptionPlayLayer::s_invisibleStick = invisibleStick;
         GameScene::SetPlayLayerFactory(GameScene::GAME_SCENE_MODE_NORMAL, [](void*) {
-            engine::RefPtr<BasePlayLayer> layer = engine::create<OptionPlayLayer>();
+            engine::IntrusivePtr<BasePlayLayer> layer = engine::create<OptionPlayLayer>();
             return layer;
         });
         AutoplayOptions options;

@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "AutoplaySession.h"
+#include "DB_Login.h"
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
 #include "PauseLayer.h"
 #include "PlayLayer.h"
 #include "ResultLayer.h"
-#include "engine/Director.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/scene/SceneRunner.h"
 
 namespace {
 
@@ -82,6 +83,40 @@ TEST_F(PlayScene, ClearingAllFiftyTreesShowsTheClearScreenThenSavesAndShowsTheRe
                   1);
         m_session.reset();
     }
+}
+
+TEST_F(PlayScene, AResultWithoutAnAccountKeepsNoOtherScoresKey) {
+    // A full list of 20 keyed results; the next result, made with no account, pushes
+    // out the last one and must not inherit its key.
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("treeline-nokey-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    AutoplayOptions options;
+    options.dataDir = dir;
+    options.missAt = 3;
+    {
+        start(options);
+        DataPlayer& record = DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_NORMAL);
+        record.m_score.assign(20, 0);
+        record.m_submitKey.assign(20, "");
+        for (int i = 0; i < 20; ++i) {
+            record.m_score[i] = 40 - i;
+            record.m_submitKey[i] = "key-of-" + std::to_string(40 - i);
+        }
+        DataPlayerManager::getInstance()->Save(DataPlayerManager::DATA_KIND_NORMAL);
+        m_session.reset();
+    }
+    AutoplaySession& s = start(options);
+    DB_Login::getInstance()->SetUUID("");
+    ASSERT_TRUE(s.run());
+    EXPECT_EQ(s.player().result().score, 3);
+    DataPlayer& saved = savedPlayer(DataPlayerManager::DATA_KIND_NORMAL);
+    ASSERT_EQ(saved.m_score.size(), 20u);
+    EXPECT_EQ(saved.m_score[19], 3);
+    EXPECT_EQ(saved.m_submitKey[19], "");
+    EXPECT_EQ(saved.m_submitKey[18], "key-of-22");
+    m_session.reset();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PlayScene, TheContinueOfferDependsOnTheTreesCrossed) {

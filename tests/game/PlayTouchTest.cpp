@@ -13,13 +13,13 @@
 #include "PlayLayer.h"
 #include "ResultLayer.h"
 #include "StickRule.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 #ifdef TREELINE_HAVE_HTML_ICON
-#include "engine/HeadlessWebView.h"
+#include "engine/headless/HeadlessWebView.h"
 #include "htmlIcon.h"
 #endif
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/resources/SpriteFrameStore.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 
@@ -258,7 +258,7 @@ TEST_F(PlayTouch, TheNightModesKeepTheirOwnBackground) {
         ASSERT_TRUE(until([&] { return state() == 9; }));
         auto* bg = dynamic_cast<engine::Sprite*>(play()->getChildByTag(PlayLayer::TAG_BG_0));
         ASSERT_NE(bg, nullptr);
-        EXPECT_TRUE(bg->isFrameDisplayed(engine::SpriteFrameCache::shared().getSpriteFrameByName(c.frame))) << c.mode;
+        EXPECT_TRUE(bg->isFrameDisplayed(engine::SpriteFrameStore::shared().find(c.frame))) << c.mode;
         EXPECT_EQ(bg->getScale(), 1.25f);
         EXPECT_EQ(play()->GetMode(), c.mode);
         EXPECT_EQ(play()->GetDataKind(), c.mode);

@@ -17,15 +17,15 @@
 class TestPlayLayer : public BasePlayLayer {
 public:
     static GameScene::PlayLayerFactory Make(GameScene::GameSceneMode mode) {
-        return [mode](void* arg) -> engine::RefPtr<BasePlayLayer> {
-            engine::RefPtr<TestPlayLayer> layer(new (std::nothrow) TestPlayLayer());
+        return [mode](void* arg) -> engine::IntrusivePtr<BasePlayLayer> {
+            engine::IntrusivePtr<TestPlayLayer> layer(new (std::nothrow) TestPlayLayer());
             if (!layer || !layer->init(mode, arg)) return nullptr;
             return layer;
         };
     }
 
     bool init(GameScene::GameSceneMode mode, void* arg) {
-        if (!engine::LayerColor::init(engine::Color4B(0, 0, 0, 0))) return false;
+        if (!engine::ColorLayer::init(engine::Color(0, 0, 0, 0))) return false;
         m_mode = mode;
         m_arg = arg;
         scheduleUpdate();

@@ -12,14 +12,14 @@
 #include "DataRankingManager.h"
 #include "FileDispatcher.h"
 #include "FileInterfaceEngine.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "engine/base/Log.h"
+#include "engine/services/Services.h"
 
 NetTestEnvironment::NetTestEnvironment() {
     std::string pattern = (std::filesystem::temp_directory_path() / "treeline-net-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
     m_dir = std::string(made != nullptr ? made : pattern.c_str()) + "/";
-    m_files = std::make_unique<engine::StdFileUtils>(TREELINE_ASSET_DIR "/", m_dir);
+    m_files = std::make_unique<engine::StdFileService>(TREELINE_ASSET_DIR "/", m_dir);
     m_previousFiles = engine::services().files;
     engine::services().files = m_files.get();
     FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileUtils.h"
+#include "engine/services/FileService.h"
 
 class NetTestEnvironment {
 public:
@@ -35,7 +35,7 @@ public:
 
 private:
     std::string m_dir;
-    std::unique_ptr<engine::StdFileUtils> m_files;
-    engine::FileUtils* m_previousFiles = nullptr;
+    std::unique_ptr<engine::StdFileService> m_files;
+    engine::FileService* m_previousFiles = nullptr;
     std::vector<std::string> m_lines;
 };

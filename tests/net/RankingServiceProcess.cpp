@@ -21,7 +21,17 @@ RankingServiceProcess::RankingServiceProcess(const std::string& binary) {
     std::string pattern = (std::filesystem::temp_directory_path() / "treeline-ranking-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     m_dir = pattern;
-    const std::string db = m_dir + "/ranking.db";
+    std::string db = m_dir + "/ranking.db";
+    // The suite registers far more accounts from this one address than a player's would.
+    std::vector<std::string> args = {binary, "--port", "0", "--threads", "2", "--registrations-per-minute", "0"};
+    if (PgTestDatabase::OnPostgres()) {
+        std::string error;
+        m_pg = std::make_unique<PgTestDatabase>();
+        if (!m_pg->Create(error)) return;
+        db = m_pg->Url();
+        args.insert(args.end(), {"--secret-file", m_dir + "/ranking.db.secret"});
+    }
+    args.insert(args.end(), {"--db", db});
 
     int fds[2];
     if (::pipe(fds) != 0) return;
@@ -30,9 +40,6 @@ RankingServiceProcess::RankingServiceProcess(const std::string& binary) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
-    // The suite registers far more accounts from this one address than a player's would.
-    std::vector<std::string> args = {binary, "--port", "0", "--db", db, "--threads", "2",
-                                     "--registrations-per-minute", "0"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

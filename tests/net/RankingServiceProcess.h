@@ -1,6 +1,8 @@
 #pragma once
 // Our ranking service (treeline-ranking) run as a child process for the length of
-// a test suite: a temporary database, a free loopback port chosen by the service.
+// a test suite: a temporary database (a SQLite file, or a new PostgreSQL
+// database when the run is against PostgreSQL; see PgTestDatabase), a free
+// loopback port chosen by the service.
 //
 //   RankingServiceProcess(binary)   start it and wait until it accepts connections
 //   ~RankingServiceProcess()        stop it (SIGTERM), wait for it, remove the database
@@ -9,7 +11,10 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
+
+#include "PgTestDatabase.h"
 
 class RankingServiceProcess {
 public:
@@ -26,4 +31,5 @@ private:
     int m_stdout = -1;
     std::string m_dir;
     std::string m_baseUrl;
+    std::unique_ptr<PgTestDatabase> m_pg;
 };

@@ -7,7 +7,7 @@
 
 #include "NetTestEnvironment.h"
 #include "TrindleNetInterfaceEngine.h"
-#include "engine/Services.h"
+#include "engine/services/Services.h"
 
 namespace {
 

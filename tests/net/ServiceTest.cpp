@@ -34,8 +34,8 @@
 #include "TrindleNetHelper.h"
 #include "TrindleNetInterfaceEngine.h"
 #include "WallClock.h"
-#include "engine/Services.h"
 #include "engine/curl/CurlHttpClient.h"
+#include "engine/services/Services.h"
 
 namespace {
 

@@ -11,15 +11,19 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CommonDispatcher.h"
-#include "engine/HeadlessBrowser.h"
-#include "engine/Services.h"
+#include "DesktopNotice.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/text/SystemText.h"
+#include "engine/headless/HeadlessBrowser.h"
 #include "engine/sdl/BrowserOpener.h"
+#include "engine/services/Services.h"
 
 namespace fs = std::filesystem;
 
@@ -105,6 +109,45 @@ TEST(CommonInterfaceDesktop, WithoutABrowserNothingOpens) {
     CommonInterface_Desktop desktop;
     desktop.UrlOpen("https://example.invalid/");  // logged, nothing else
     SUCCEED();
+}
+
+// The text of the notice shown in the overlay, or "" when none is shown.
+std::string NoticeShown() {
+    engine::Node* notice = engine::SceneRunner::shared().overlay()->getChildByTag(DesktopNotice::kOverlayTag);
+    if (notice == nullptr || notice->getChildren().empty()) return "";
+    auto* label = dynamic_cast<engine::SystemText*>(notice->getChildren().front().get());
+    return label != nullptr ? label->getString() : "";
+}
+
+// With no browser to show a page, the player is told so, as sharing tells.
+TEST(CommonInterfaceDesktop, APageThatCannotBeShownSaysSo) {
+    engine::HeadlessRunner runner;
+    struct Case {
+        const char* name;
+        const char* program;  // nullptr: no browser service at all
+        bool notice;
+    };
+    const Case cases[] = {
+        {"no browser service", nullptr, true},
+        {"no opener program", "treeline-no-such-program-here", true},
+        {"the opener finds no browser", "false", true},
+        {"the page opens", "true", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneRunner::shared().overlay()->removeAllChildren();
+        std::unique_ptr<engine::sdl::BrowserOpener> opener;
+        if (c.program != nullptr) opener = std::make_unique<engine::sdl::BrowserOpener>(c.program);
+        BrowserInstalled installed(opener.get());
+        CommonInterface_Desktop desktop;
+        desktop.UrlOpen("https://example.invalid/");
+        // Wait for the program to end (a long safety limit, not a timing check).
+        for (int i = 0; opener && opener->running() > 0 && i < 6000; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            opener->reap();
+        }
+        EXPECT_EQ(NoticeShown(), c.notice ? CommonInterface_Desktop::kNoBrowserNotice : "");
+    }
 }
 
 TEST(CommonInterfaceDesktop, CommonDispatcherReachesTheDesktopBrowserWithOneUntouchedArgument) {

@@ -1,5 +1,5 @@
 // The desktop's answers to what a phone's Java side does: house promotions for
-// the rewarded video and the interstitial, the "quit?" question of the exit ad,
+// the rewarded video and the interstitial, the quit question of the exit ad,
 // sharing to the clipboard with a notice, the invisible banner and the consent
 // area. Driven frame by frame through the headless backend with scripted taps.
 
@@ -23,11 +23,10 @@
 #include "NativeControllerJni.h"
 #include "ShareDispatcher.h"
 #include "ShareInterface_Desktop.h"
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouchAllAtOnce.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/LabelSystem.h"
-#include "engine/Layer.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/input/InputListener.h"
+#include "engine/scene/Layer.h"
+#include "engine/text/SystemText.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ engine::Node* buttonOf(DesktopPanel* panel, const std::string& text) {
     if (panel == nullptr) return nullptr;
     for (const auto& child : panel->panel()->getChildren()) {
         for (const auto& grand : child->getChildren()) {
-            auto* label = dynamic_cast<engine::LabelSystem*>(grand.get());
+            auto* label = dynamic_cast<engine::SystemText*>(grand.get());
             if (label != nullptr && label->getString() == text) return child.get();
         }
     }
@@ -52,32 +51,56 @@ engine::Node* buttonOf(DesktopPanel* panel, const std::string& text) {
 bool panelHasText(DesktopPanel* panel, const std::string& text) {
     if (panel == nullptr) return false;
     for (const auto& child : panel->panel()->getChildren()) {
-        auto* label = dynamic_cast<engine::LabelSystem*>(child.get());
+        auto* label = dynamic_cast<engine::SystemText*>(child.get());
         if (label != nullptr && label->getString() == text) return true;
     }
     return false;
 }
+
+// A scene whose layer records every phase of the touches that reach the game.
+class GameTouchLog {
+public:
+    GameTouchLog() {
+        m_scene = engine::Scene::create();
+        engine::IntrusivePtr<engine::Layer> layer = engine::Layer::create();
+        engine::IntrusivePtr<engine::TouchListener> touches = engine::TouchListener::create();
+        auto note = [this](char phase) {
+            return [this, phase](const std::vector<engine::Touch*>&, engine::InputEvent*) { m_phases += phase; };
+        };
+        touches->onTouchesBegan = note('b');
+        touches->onTouchesEnded = note('e');
+        touches->onTouchesCancelled = note('c');
+        engine::SceneRunner::shared().inputRouter().attach(touches, layer.get());
+        m_scene->addChild(layer);
+        engine::SceneRunner::shared().runFirstScene(m_scene);
+    }
+    const std::string& phases() const { return m_phases; }
+
+private:
+    engine::IntrusivePtr<engine::Scene> m_scene;
+    std::string m_phases;  // b(egan), e(nded), c(ancelled), in order
+};
 
 // A scene whose layer counts the touches and keys that reach the game.
 class GameUnderneath {
 public:
     explicit GameUnderneath(engine::HeadlessRunner&) {
         m_scene = engine::Scene::create();
-        engine::RefPtr<engine::Layer> layer = engine::Layer::create();
-        engine::RefPtr<engine::EventListenerTouchAllAtOnce> touches = engine::EventListenerTouchAllAtOnce::create();
-        touches->onTouchesBegan = [this](const std::vector<engine::Touch*>&, engine::Event*) { ++m_touches; };
-        engine::RefPtr<engine::EventListenerKeyboard> keys = engine::EventListenerKeyboard::create();
-        keys->onKeyPressed = [this](engine::KeyCode, engine::Event*) { ++m_keys; };
-        engine::Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(touches, layer.get());
-        engine::Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(keys, layer.get());
+        engine::IntrusivePtr<engine::Layer> layer = engine::Layer::create();
+        engine::IntrusivePtr<engine::TouchListener> touches = engine::TouchListener::create();
+        touches->onTouchesBegan = [this](const std::vector<engine::Touch*>&, engine::InputEvent*) { ++m_touches; };
+        engine::IntrusivePtr<engine::KeyListener> keys = engine::KeyListener::create();
+        keys->onKeyPressed = [this](engine::KeyCode, engine::InputEvent*) { ++m_keys; };
+        engine::SceneRunner::shared().inputRouter().attach(touches, layer.get());
+        engine::SceneRunner::shared().inputRouter().attach(keys, layer.get());
         m_scene->addChild(layer);
-        engine::Director::shared().runWithScene(m_scene);
+        engine::SceneRunner::shared().runFirstScene(m_scene);
     }
     int touches() const { return m_touches; }
     int keys() const { return m_keys; }
 
 private:
-    engine::RefPtr<engine::Scene> m_scene;
+    engine::IntrusivePtr<engine::Scene> m_scene;
     int m_touches = 0;
     int m_keys = 0;
 };
@@ -212,7 +235,7 @@ TEST_F(DesktopServicesTest, QuitQuestionShowsAndQuitsOnlyWhenConfirmed) {
         ExitAdDispatcher::getInstance()->Display();
         ExitAdDispatcher::getInstance()->Display();
         ASSERT_TRUE(ExitAdInterface_Desktop::IsShowing());
-        EXPECT_EQ(engine::Director::shared().overlay()->getChildrenCount(), 1u) << "one question at a time";
+        EXPECT_EQ(engine::SceneRunner::shared().overlay()->getChildrenCount(), 1u) << "one question at a time";
         EXPECT_TRUE(panelHasText(ExitAdInterface_Desktop::Panel(), ExitAdInterface_Desktop::kQuestion));
         if (c.button != nullptr) {
             engine::Node* button = buttonOf(ExitAdInterface_Desktop::Panel(), c.button);
@@ -229,6 +252,40 @@ TEST_F(DesktopServicesTest, QuitQuestionShowsAndQuitsOnlyWhenConfirmed) {
     EXPECT_EQ(game.keys(), 0);
 }
 
+// Escape while the grow button is held: the game hears its touch cancelled when
+// the question opens, and neither the release nor the click on a button.
+TEST_F(DesktopServicesTest, ATouchHeldWhenThePanelOpensIsCancelledInTheGame) {
+    GameTouchLog game;
+    ExitAdDispatcher::getInstance()->SetInterface(new ExitAdInterface_Desktop([] {}));
+    const engine::Vec2 held(160, 60);
+    m_runner.touchBegan(held);
+    m_runner.runFrames(1);
+    EXPECT_EQ(game.phases(), "b");
+    ExitAdDispatcher::getInstance()->Display();
+    EXPECT_EQ(game.phases(), "bc") << "the held touch ends in the game as the question opens";
+    m_runner.runFrames(30);
+    m_runner.touchEnded(held);
+    m_runner.runFrames(1);
+    engine::Node* no = buttonOf(ExitAdInterface_Desktop::Panel(), ExitAdInterface_Desktop::kNo);
+    ASSERT_NE(no, nullptr);
+    m_runner.tap(centreOf(no));
+    EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing());
+    m_runner.runFrames(1);
+    EXPECT_EQ(game.phases(), "bc") << "the release and the click on the panel stay out of the game";
+    // The game hears touches again once the question is gone.
+    m_runner.tap(held);
+    EXPECT_EQ(game.phases(), "bcbe");
+}
+
+// The question is asked in the game's own language, like its other messages.
+TEST(ExitAdQuestion, AsksInJapanese) {
+    for (const char* text : {ExitAdInterface_Desktop::kQuestion, ExitAdInterface_Desktop::kYes,
+                             ExitAdInterface_Desktop::kNo}) {
+        const std::string s(text);
+        EXPECT_EQ(s.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz?"), std::string::npos) << s;
+    }
+}
+
 TEST_F(DesktopServicesTest, ShareCopiesTheTextAndSaysSo) {
     ShareDispatcher::getInstance()->SetInterface(new ShareInterface_Desktop());
     ShareDispatcher::getInstance()->Share(nullptr, "木を渡った #treeline https://example.invalid/", nullptr);
@@ -237,10 +294,10 @@ TEST_F(DesktopServicesTest, ShareCopiesTheTextAndSaysSo) {
     EXPECT_EQ(clipboard[0], "木を渡った #treeline https://example.invalid/");
     EXPECT_EQ(m_runner.clipboard().text(), clipboard[0]);
 
-    engine::Layer* overlay = engine::Director::shared().overlay();
+    engine::Layer* overlay = engine::SceneRunner::shared().overlay();
     engine::Node* notice = overlay->getChildByTag(DesktopNotice::kOverlayTag);
     ASSERT_NE(notice, nullptr);
-    auto* label = dynamic_cast<engine::LabelSystem*>(notice->getChildren().front().get());
+    auto* label = dynamic_cast<engine::SystemText*>(notice->getChildren().front().get());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), ShareInterface_Desktop::kCopiedNotice);
     m_runner.runFrames(static_cast<int>((DesktopNotice::kDisplaySeconds + DesktopNotice::kFadeSeconds) * 60.0f) + 3);
@@ -251,7 +308,7 @@ TEST_F(DesktopServicesTest, ShareCopiesTheTextAndSaysSo) {
     ShareDispatcher::getInstance()->Share("a", "b", nullptr);
     notice = overlay->getChildByTag(DesktopNotice::kOverlayTag);
     ASSERT_NE(notice, nullptr);
-    label = dynamic_cast<engine::LabelSystem*>(notice->getChildren().front().get());
+    label = dynamic_cast<engine::SystemText*>(notice->getChildren().front().get());
     EXPECT_EQ(label->getString(), ShareInterface_Desktop::kFailedNotice);
     EXPECT_EQ(m_runner.clipboard().copied().size(), 1u);
     m_runner.runFrames(static_cast<int>((DesktopNotice::kDisplaySeconds + DesktopNotice::kFadeSeconds) * 60.0f) + 3);
@@ -260,7 +317,7 @@ TEST_F(DesktopServicesTest, ShareCopiesTheTextAndSaysSo) {
     ShareDispatcher::getInstance()->Share("a", "b", nullptr);
     notice = overlay->getChildByTag(DesktopNotice::kOverlayTag);
     ASSERT_NE(notice, nullptr);
-    label = dynamic_cast<engine::LabelSystem*>(notice->getChildren().front().get());
+    label = dynamic_cast<engine::SystemText*>(notice->getChildren().front().get());
     EXPECT_EQ(label->getString(), ShareInterface_Desktop::kFailedNotice);
     engine::services().clipboard = &m_runner.clipboard();
 
@@ -281,7 +338,7 @@ TEST_F(DesktopServicesTest, BannerIsAcceptedAndInvisibleConsentIsNotNeeded) {
     BannerAdDispatcher::getInstance()->SetVisible(1);
     EXPECT_TRUE(banner->IsVisible());
     m_runner.runFrames(1);
-    EXPECT_EQ(engine::Director::shared().overlay()->getChildrenCount(), 0u) << "nothing is drawn for it";
+    EXPECT_EQ(engine::SceneRunner::shared().overlay()->getChildrenCount(), 0u) << "nothing is drawn for it";
     BannerAdDispatcher::getInstance()->SetVisible(0);
     EXPECT_FALSE(banner->IsVisible());
     BannerAdDispatcher::getInstance()->SetInterface(nullptr);
@@ -314,7 +371,7 @@ TEST_F(DesktopServicesTest, DesktopNativeCallsReachTheDesktopServices) {
     EXPECT_FALSE(NativeControllerJni::movieRewardIsClose());
 }
 
-// A promotion whose panel vanished with the overlay (the Director was reset)
+// A promotion whose panel vanished with the overlay (the SceneRunner was reset)
 // counts as closed and can load again.
 TEST_F(DesktopServicesTest, PromotionSurvivesAClearedOverlay) {
     auto* impl = new MovieRewardInterface_Desktop(1.0f);
@@ -325,7 +382,7 @@ TEST_F(DesktopServicesTest, PromotionSurvivesAClearedOverlay) {
     m_runner.runFrames(1);
     video->Display();
     ASSERT_FALSE(video->IsClose());
-    engine::Director::shared().reset();
+    engine::SceneRunner::shared().reset();
     EXPECT_TRUE(video->IsClose());
     EXPECT_FALSE(video->IsReward());
     video->Load();

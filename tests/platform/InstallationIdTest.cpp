@@ -10,8 +10,8 @@
 
 #include "InstallationId.h"
 #include "NativeControllerJni.h"
-#include "engine/FileUtils.h"
-#include "engine/Services.h"
+#include "engine/services/FileService.h"
+#include "engine/services/Services.h"
 
 namespace fs = std::filesystem;
 
@@ -100,7 +100,7 @@ TEST(InstallationId, UnwritableDirectoryStillAnswersOneIdentifierPerRun) {
 // writable directory, and the same on every call.
 TEST(InstallationId, DesktopKestrinUUIDUsesTheWritableDirectory) {
     TempDir dir;
-    engine::StdFileUtils files(dir.path(), dir.path() + "save");
+    engine::StdFileService files(dir.path(), dir.path() + "save");
     engine::Services saved = engine::services();
     engine::services().files = nullptr;
     EXPECT_EQ(NativeControllerJni::kestrinUUID(), "") << "no file service, no identifier";

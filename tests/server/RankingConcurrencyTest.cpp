@@ -13,6 +13,18 @@
 
 namespace {
 
+// The service's own lines of its log (not the request lines).
+std::string ServiceMessages(const std::string& log) {
+    std::string messages;
+    size_t at = 0;
+    while ((at = log.find("treeline-ranking: ", at)) != std::string::npos) {
+        size_t end = log.find('\n', at);
+        messages += log.substr(at, end - at) + "\n";
+        at = end;
+    }
+    return messages;
+}
+
 TEST(RankingConcurrencyTest, SimultaneousSubmissionsKeepRanksExact) {
     RankingServerProcess server;
     ASSERT_TRUE(server.Start({"--threads", "4"})) << server.Log();
@@ -41,7 +53,7 @@ TEST(RankingConcurrencyTest, SimultaneousSubmissionsKeepRanksExact) {
         }
     }
     for (auto& c : clients) c.join();
-    EXPECT_EQ(refused.load(), 0);
+    EXPECT_EQ(refused.load(), 0) << ServiceMessages(server.Log());
 
     std::vector<long> best(kPlayers, -1);
     for (int p = 0; p < kPlayers; ++p) {

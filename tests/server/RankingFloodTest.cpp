@@ -120,7 +120,7 @@ TEST(RankingFloodTest, ConnectionsOfOneAddressBeyondItsCapAreRefusedWhileOthersA
     ASSERT_TRUE(server.Stop()) << server.Log();
     const std::string log = server.Log();
     EXPECT_EQ(Count(log, "too many connections from this address"), 1u) << log;
-    EXPECT_EQ(Count(log, " 429 "), 2u) << log;
+    EXPECT_EQ(Count(log, " status=429 "), 2u) << log;
     EXPECT_NE(log.find("connections refused from this address: " + std::to_string(kExtra) + " in all"),
               std::string::npos)
         << log;
@@ -150,7 +150,7 @@ TEST(RankingFloodTest, ARequestHeadMustArriveInTimeButAKeptAliveConnectionMayWai
     trickle.join();
     close(silent);
     close(trickling);
-    EXPECT_NE(server.Log().find(" 408 "), std::string::npos);
+    EXPECT_NE(server.Log().find(" status=408 "), std::string::npos);
 
     // A kept-alive connection idle for longer than the head deadline still has
     // its next request answered.
@@ -185,7 +185,7 @@ TEST(RankingFloodTest, ARequestIsTimedFromTheStartOfItsRead) {
     ASSERT_TRUE(server.Stop()) << server.Log();
     std::smatch match;
     const std::string log = server.Log();
-    ASSERT_TRUE(std::regex_search(log, match, std::regex("/kestrin/login.php 401 [0-9]+B ([0-9]+)us"))) << log;
+    ASSERT_TRUE(std::regex_search(log, match, std::regex("path=/kestrin/login.php status=401 bytes=[0-9]+ us=([0-9]+)"))) << log;
     // Most of the pause counts (not all: the service may take up the new
     // connection a moment after its first bytes came); before, none of it did.
     EXPECT_GE(std::stoll(match[1].str()), 1000000) << "the time the request took to arrive counts";

@@ -89,6 +89,7 @@ TEST_F(RankingRestartTest, AnAcceptedResultSurvivesACrashRightAfterItsAnswer) {
 
 TEST(RankingPageSizeTest, ADatabaseMadeWithLargerPagesIsServedAsItIs) {
     RankingServerProcess server;
+    if (server.OnPostgres()) GTEST_SKIP() << "pages of a SQLite file";
     // A database made before new ones got small pages.
     ASSERT_TRUE(ExecSql(server.Database(), "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; CREATE TABLE t(x);"));
     ASSERT_TRUE(server.Start()) << server.Log();
@@ -119,7 +120,8 @@ TEST_F(RankingRestartTest, CountsEditedByHandAreRebuiltFromTheResults) {
     ASSERT_EQ(calls.Submit("count-a", a, 0, 10).status, 200);
     ASSERT_EQ(calls.Submit("count-b", b, 0, 20).status, 200);
     ASSERT_TRUE(m_server.Stop()) << m_server.Log();
-    ASSERT_TRUE(ExecSql(m_server.Database(), "UPDATE result_counts SET players = 1000 WHERE score = 20"));
+    ASSERT_TRUE(m_server.Exec(m_server.OnPostgres() ? "UPDATE result_counts SET players = 1000 WHERE ord = -20"
+                                                    : "UPDATE result_counts SET players = 1000 WHERE score = 20"));
     ASSERT_TRUE(m_server.Start()) << m_server.Log();
     HttpProbe::_tReply own = Calls().Board(RankingCalls::kOnlyRank, "count-a", a, 0);
     EXPECT_EQ(RankingCalls::Child(own.body, "rank"), "2");
@@ -131,8 +133,12 @@ TEST_F(RankingRestartTest, TheDatabaseAloneRevealsNoPassword) {
     ASSERT_TRUE(calls.Register("secret-keeper", "Sec", password));
     ASSERT_EQ(calls.Submit("secret-keeper", password, 0, 1).status, 200);
     ASSERT_TRUE(m_server.Stop()) << m_server.Log();
-    std::string bytes = FileBytes(m_server.Database()) + FileBytes(m_server.Database() + "-wal");
-    ASSERT_NE(bytes.find("secret-keeper"), std::string::npos);  // the file is the one written
+    // Every stored byte: the files, or what the tables hold (binary columns
+    // with their printable bytes as they are).
+    std::string bytes = m_server.OnPostgres()
+                            ? m_server.Rows("SELECT uuid, name, encode(sealed, 'escape'), registered FROM players")
+                            : FileBytes(m_server.Database()) + FileBytes(m_server.Database() + "-wal");
+    ASSERT_NE(bytes.find("secret-keeper"), std::string::npos);  // the store is the one written
     EXPECT_EQ(bytes.find(password), std::string::npos);
 
     // A copy served with another secret cannot check the password.

@@ -1,6 +1,7 @@
 #include "RankingServerProcess.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,27 @@ RankingServerProcess::RankingServerProcess() {
     char pattern[] = "/tmp/treeline-ranking-test-XXXXXX";
     const char* made = mkdtemp(pattern);
     m_folder = made ? made : "";
+    if (PgTestDatabase::OnPostgres()) {
+        m_pg = std::make_unique<PgTestDatabase>();
+        if (!m_pg->Create(m_setupError)) m_folder.clear();
+    }
+}
+
+RankingServerProcess::RankingServerProcess(const std::string& database, const std::string& secretFile)
+    : m_sharedDatabase(database), m_sharedSecret(secretFile) {
+    char pattern[] = "/tmp/treeline-ranking-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    m_folder = made ? made : "";
+}
+
+std::string RankingServerProcess::Database() const {
+    if (!m_sharedDatabase.empty()) return m_sharedDatabase;
+    return m_pg ? m_pg->Url() : m_folder + "/ranking.db";
+}
+
+std::string RankingServerProcess::SecretFile() const {
+    if (!m_sharedSecret.empty()) return m_sharedSecret;
+    return m_pg ? m_folder + "/ranking.db.secret" : Database() + ".secret";
 }
 
 RankingServerProcess::~RankingServerProcess() {
@@ -23,13 +45,19 @@ RankingServerProcess::~RankingServerProcess() {
 }
 
 bool RankingServerProcess::Start(const std::vector<std::string>& args) {
-    if (m_pid > 0 || m_folder.empty()) return false;
+    if (m_pid > 0 || m_folder.empty()) {
+        std::lock_guard lock(m_lock);
+        m_log = "cannot start: " + (m_setupError.empty() ? std::string("no temporary folder") : m_setupError);
+        return false;
+    }
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
     // Tests stand for many players at once from this one address, far more than
     // its limits let one host have; a test of the limits gives its own.
     std::vector<std::string> argv = {TREELINE_RANKING_BINARY, "--port", "0", "--db", Database(), "--threads", "2",
                                      "--registrations-per-minute", "0", "--connections-per-address", "100000"};
+    if (m_pg) argv.insert(argv.end(), {"--secret-file", m_folder + "/ranking.db.secret"});
+    if (!m_sharedSecret.empty()) argv.insert(argv.end(), {"--secret-file", m_sharedSecret});
     argv.insert(argv.end(), args.begin(), args.end());
     pid_t pid = fork();
     if (pid < 0) return false;
@@ -103,4 +131,40 @@ bool RankingServerProcess::Stop() {
 std::string RankingServerProcess::Log() const {
     std::lock_guard lock(m_lock);
     return m_log;
+}
+
+std::string RankingServerProcess::Rows(const std::string& sql) const {
+    if (m_pg) return m_pg->Rows(sql);
+    if (OnPostgres()) return "(cannot read: a shared database)";
+    sqlite3* db = nullptr;
+    std::string rows;
+    if (sqlite3_open_v2(Database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "(cannot read: no database)";
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        rows = std::string("(cannot read: ") + sqlite3_errmsg(db) + ")";
+    } else {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const unsigned char* text = sqlite3_column_text(stmt, c);
+                rows += std::string(text ? reinterpret_cast<const char*>(text) : "") + " ";
+            }
+            rows += "\n";
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+bool RankingServerProcess::Exec(const std::string& sql) const {
+    if (m_pg) return m_pg->Exec(sql);
+    if (OnPostgres()) return false;
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(Database().c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
 }

@@ -1,24 +1,36 @@
 #pragma once
 // The real treeline-ranking binary, started by a test on a free loopback port
-// with a database in a temporary folder of its own.
+// with a database of its own: a SQLite file in a temporary folder, or, when the
+// run is against PostgreSQL (see PgTestDatabase), a new database on the test
+// cluster, with the secret file in the folder.
 //
-//   server.Start(args)          start with --port 0, --db <dir>/ranking.db, no limits per address, and args; waits until it listens
+//   RankingServerProcess()                  a database of its own
+//   RankingServerProcess(database, secret)  another instance on the given database and secret file (not removed)
+//   server.Start(args)          start with --port 0, --db <database>, no limits per address, and args; waits until it listens
 //   server.Port()               the port it listens on
 //   server.Stop()               SIGTERM, then wait for the exit; true when it exited with status 0
 //   server.Kill()               SIGKILL (no clean shutdown, as in a crash), then wait for the exit
 //   server.Log()                everything it wrote to standard error so far
 //   server.Folder()             the temporary folder (kept across Stop and Start, removed by the destructor)
+//   server.Database()           what --db names: the SQLite file or the PostgreSQL URL
+//   server.OnPostgres()         the database is PostgreSQL
+//   server.Rows(sql)            every row of a query on the database, as text ("(cannot read...)" on an error)
+//   server.Exec(sql)            run statements on the database beside the service; false on an error
 
 #include <sys/types.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "PgTestDatabase.h"
+
 class RankingServerProcess {
 public:
     RankingServerProcess();
+    RankingServerProcess(const std::string& database, const std::string& secretFile);
     ~RankingServerProcess();
     bool Start(const std::vector<std::string>& args = {});
     bool Stop();
@@ -26,10 +38,19 @@ public:
     int Port() const { return m_port; }
     std::string Log() const;
     const std::string& Folder() const { return m_folder; }
-    std::string Database() const { return m_folder + "/ranking.db"; }
+    std::string Database() const;
+    std::string SecretFile() const;
+    bool OnPostgres() const { return m_pg != nullptr || RankingStoreIsUrl(m_sharedDatabase); }
+    std::string Rows(const std::string& sql) const;
+    bool Exec(const std::string& sql) const;
 
 private:
     std::string m_folder;
+    static bool RankingStoreIsUrl(const std::string& database) { return database.rfind("postgresql://", 0) == 0; }
+
+    std::unique_ptr<PgTestDatabase> m_pg;
+    std::string m_sharedDatabase, m_sharedSecret;
+    std::string m_setupError;
     pid_t m_pid = -1;
     int m_port = 0;
     std::thread m_reader;

@@ -77,7 +77,7 @@ TEST(RankingSlowClientTest, TricklingClientsDoNotHoldUpOthersAndAreCutOff) {
     }
     EXPECT_EQ(open, 0u) << "slow connections still open after " << line << " header lines";
     for (int fd : slow) close(fd);
-    EXPECT_NE(server.Log().find(" 408 "), std::string::npos);
+    EXPECT_NE(server.Log().find(" status=408 "), std::string::npos);
     EXPECT_TRUE(server.Stop()) << server.Log();
 }
 

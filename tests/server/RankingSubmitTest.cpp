@@ -1,8 +1,6 @@
 // Submissions and own ranks: keys, ranges, the kept best, the store name and
 // authentication on every ranking path.
 
-#include <sqlite3.h>
-
 #include <string>
 #include <vector>
 
@@ -11,29 +9,14 @@
 namespace {
 
 // Every stored result and count, as text, read beside the running service.
-std::string StoredRows(const std::string& database) {
-    sqlite3* db = nullptr;
-    std::string rows;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        for (const char* sql : {"SELECT board, player, score, ord, seq, achieved FROM results ORDER BY board, player",
-                                "SELECT board, score, players FROM result_counts ORDER BY board, score"}) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-                rows += "(cannot read)";
-                continue;
-            }
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                    rows += std::to_string(sqlite3_column_int64(stmt, c)) + " ";
-                }
-                rows += "\n";
-            }
-            sqlite3_finalize(stmt);
-            rows += "--\n";
-        }
+std::string StoredRows(const RankingServerProcess& server) {
+    if (server.OnPostgres()) {
+        return server.Rows("SELECT board, player, score, ord, seq, achieved FROM results ORDER BY board, player") +
+               "--\n" + server.Rows("SELECT board, ord, sum(players) FROM result_counts GROUP BY board, ord "
+                                    "HAVING sum(players) <> 0 ORDER BY board, ord");
     }
-    sqlite3_close(db);
-    return rows;
+    return server.Rows("SELECT board, player, score, ord, seq, achieved FROM results ORDER BY board, player") +
+           "--\n" + server.Rows("SELECT board, score, players FROM result_counts ORDER BY board, score");
 }
 
 using RankingSubmitTest = RankingServerTest;
@@ -142,7 +125,7 @@ TEST_F(RankingSubmitTest, ASubmissionThatDoesNotImproveAnswersTheBestAndChangesN
     ASSERT_EQ(calls.Submit("same-top", top, 0, 40).status, 200);
     ASSERT_EQ(calls.Submit("same-mid", mid, 0, 25).status, 200);
     ASSERT_EQ(calls.Submit("same-low", low, 0, 25).status, 200);
-    const std::string before = StoredRows(m_server.Database());
+    const std::string before = StoredRows(m_server);
     ASSERT_NE(before.find("25"), std::string::npos) << before;
     // An equal result and a worse one: the answer is the stored best and its rank.
     for (long score : {25L, 3L, 0L}) {
@@ -152,7 +135,7 @@ TEST_F(RankingSubmitTest, ASubmissionThatDoesNotImproveAnswersTheBestAndChangesN
         EXPECT_EQ(RankingCalls::Child(reply.body, "rank"), "2") << score;
     }
     // Nothing was rewritten: not the result, not its place among equals, not the counts.
-    EXPECT_EQ(StoredRows(m_server.Database()), before);
+    EXPECT_EQ(StoredRows(m_server), before);
     std::vector<RankingCalls::_tItem> items;
     ASSERT_TRUE(RankingCalls::Items(calls.Board(RankingCalls::kTop, "same-low", low, 0).body, items));
     ASSERT_EQ(items.size(), 3u);
@@ -164,7 +147,7 @@ TEST_F(RankingSubmitTest, ASubmissionThatDoesNotImproveAnswersTheBestAndChangesN
     EXPECT_EQ(RankingCalls::Child(raised.body, "rank"), "1");
     EXPECT_EQ(RankingCalls::Child(calls.Board(RankingCalls::kOnlyRank, "same-top", top, 0).body, "rank"), "2");
     EXPECT_EQ(RankingCalls::Child(calls.Board(RankingCalls::kOnlyRank, "same-mid", mid, 0).body, "rank"), "3");
-    EXPECT_NE(StoredRows(m_server.Database()), before);
+    EXPECT_NE(StoredRows(m_server), before);
 }
 
 TEST_F(RankingSubmitTest, ResultsOutsideTheModesRangeAreRefused) {

@@ -1,5 +1,6 @@
 """Pictures of the play screens: trees, the stick, the header, footer and
-buttons, the start sign, the new-record celebration and the level signs.
+buttons, the start sign and the new-record celebration (the Lv99 signs are
+in art_lv99.py, the challenge pictures in art_challenge.py).
 
 Every function returns an SVG document in design units.
 """
@@ -7,8 +8,8 @@ Every function returns an SVG document in design units.
 import json
 import os
 
-from palette import (BLUE, CREAM, INK, LEAF, LEAF_DARK, LEAF_LIGHT, ORANGE, ORANGE_DARK, PAPER, RED,
-                     RED_DARK, WHITE, WOOD, WOOD_DARK, WOOD_LIGHT, YELLOW)
+from palette import (CREAM, INK, LEAF, LEAF_DARK, LEAF_LIGHT, ORANGE, ORANGE_DARK, RED, RED_DARK, WHITE, WOOD,
+                     WOOD_DARK, WOOD_LIGHT, YELLOW)
 from svg import circle, document, ellipse, fmt, group, line, path, polygon, rect, sparkle, text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -143,16 +144,6 @@ def header_board():
     return document(w, h, body)
 
 
-def lv99_board():
-    """Level board (130 x 52): the level number sits right of "Lv."."""
-    w, h = 130, 52
-    body = [rect(1, 4, w - 2, h - 5, "#3e2a1c", rx=9), rect(1, 1, w - 2, h - 6, "#6a4428", rx=9),
-            rect(6, 6, w - 12, h - 16, "#4a3020", rx=6),
-            text(38, 44, "Lv.", 17, YELLOW, weight=0.6),
-            text(65, 14, "レベル", 7, "#e8c9a0")]
-    return document(w, h, body)
-
-
 def pill(w, h, face, lip, label, size, label_col=WHITE, outline=None, pressed=False, icon=""):
     """A rounded button with a darker lip; pressed moves the face down."""
     drop = 3.5 if not pressed else 1.0
@@ -225,54 +216,8 @@ def stare(i, w=100, h=56):
     return document(w, h, body)
 
 
-# --- Lv99 signs ----------------------------------------------------------------
-
-def lv99_sign(label, face, arrow=0):
-    """Rule sign: an 80 x 50 picture whose plate fills the upper half, so
-    that signs centred at y = 0, 25 and 50 stack from the bottom edge."""
-    w, h = 80, 50
-    body = [rect(1, 1.5, 78, 23, "#00000033", rx=7), rect(1, 0.5, 78, 22.5, face, rx=7),
-            rect(3, 2.5, 74, 6, WHITE, rx=3, opacity=0.25)]
-    tx = 40 + (6 if arrow < 0 else -6 if arrow > 0 else 0)
-    body.append(text(tx, 16, label, 10, WHITE, weight=0.5))
-    if arrow > 0:
-        body.append(polygon([(68, 6), (76, 12), (68, 18)], WHITE))
-    elif arrow < 0:
-        body.append(polygon([(12, 6), (4, 12), (12, 18)], WHITE))
-    return document(w, h, body)
-
-
-def danger_sign():
-    """Danger banner (170 x 40); slides down from under the canopy."""
-    w, h = 170, 40
-    body = [rect(2, 4, w - 4, h - 4, "#7a1f14", rx=9), rect(2, 2, w - 4, h - 5, RED, rx=9)]
-    for i in range(3):
-        body.append(polygon([(9 + i * 9, 5), (15 + i * 9, 5), (9 + i * 9, 33), (3 + i * 9, 33)], YELLOW))
-        body.append(polygon([(w - 15 - i * 9, 5), (w - 9 - i * 9, 5), (w - 3 - i * 9, 33), (w - 9 - i * 9, 33)],
-                            YELLOW))
-    body.append(rect(36, 5, w - 72, 28, "#c2301f", rx=6))
-    body.append(text(w / 2, 27, "キケン!", 18, YELLOW, outline="#7a1f14", outline_width=1.4, weight=0.8))
-    return document(w, h, body)
-
-
-def checkpoint_sign():
-    w, h = 72, 52
-    body = [rect(2, 4, 68, 46, LEAF_DARK, rx=9), rect(2, 2, 68, 45, YELLOW, rx=9),
-            line(12, 10, 12, 40, INK, 1.4), polygon([(12, 10), (26, 15), (12, 20)], RED),
-            text(44, 22, "チェック", 9, INK, weight=0.4), text(44, 36, "ポイント", 9, INK, weight=0.4)]
-    return document(w, h, body)
-
-
-def speed_plate():
-    """Speed plate (100 x 28): the multiplier is drawn at x = 57."""
-    w, h = 100, 28
-    body = [rect(1, 2, 98, 25, WOOD_DARK, rx=7), rect(1, 1, 98, 24, PAPER, rx=7),
-            text(21, 17.5, "はやさ", 9, WOOD_DARK, weight=0.4), text(88, 18, "倍", 10, WOOD_DARK, weight=0.4)]
-    return document(w, h, body)
-
-
 def game1_frames():
-    """Frames of Image/game/game1@2x: hero, squirrel, controls, signs."""
+    """Frames of Image/game/game1@2x shared by every mode: hero, squirrel, controls, signs."""
     from art_hero import hero_frames, squirrel_frames
 
     f = {}
@@ -289,13 +234,5 @@ def game1_frames():
     f["game_newrecord.png"] = newrecord_bubble()
     for i in range(4):
         f[f"game_stare_{i}.png"] = stare(i)
-    f["bg_lv99_lv.png"] = lv99_board()
-    f["save.png"] = checkpoint_sign()
-    f["danger.png"] = danger_sign()
-    f["lv99_feeling.png"] = lv99_sign("カンでのばせ", "#8e5bb5")
-    f["lv99_stealth.png"] = lv99_sign("木がきえる", BLUE)
-    f["lv99_left.png"] = lv99_sign("木がうごく", ORANGE, arrow=-1)
-    f["lv99_right.png"] = lv99_sign("木がうごく", ORANGE, arrow=1)
-    f["bg_speed.png"] = speed_plate()
     return f
 

@@ -19,6 +19,7 @@ FONTS = {
     "score": (60, None),
     "game_lv": (48, 40),
     "game": (40, None),
+    "game_lvfont": (44, 38),  # best Lv99 level and its world rank on the mode select screen
 }
 
 

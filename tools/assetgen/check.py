@@ -94,6 +94,9 @@ def seam_problems(plist, names):
 def main():
     problems = seam_problems("Image/bg_game/bg_game1@2x.plist", ["bg_game_0.png", "bg_game_1.png"])
     problems += seam_problems("Image/bg_game/bg_game2@2x.plist", ["bg_game_night_0.png", "bg_game_night_1.png"])
+    import check_play
+
+    problems += check_play.problems()
     for s in read_manifest(os.path.join(ASSETS, "manifest.txt")):
         have = {}
         for plist in s["atlas"]:

@@ -102,7 +102,7 @@ class Screen:
             fh.write("\n".join(self.ops) + "\n")
 
 
-def _play(pages, night, trees, lv99=False, stick_len=0):
+def _play(pages, night, trees, stick_len=0):
     s = Screen(pages, "game1@2x", "game2@2x", "bg_game2@2x" if night else "bg_game1@2x", "common1@2x")
     bg, sky = ("bg_game_night_1.png", "bg_game_night_0.png") if night else ("bg_game_1.png", "bg_game_0.png")
     by, sy = (640 - 561, 640 - 305.5) if night else (640 - 467, 640 - 216)
@@ -121,12 +121,8 @@ def _play(pages, night, trees, lv99=False, stick_len=0):
     s.put("player.png", 10, 188)
     s.put("footer.png", 160, 34)
     s.put("game_header.png", 160, H + 72 - 112.5)
-    if lv99:
-        s.put("bg_lv99_lv.png", 160, H + 72 - 162)
-        s.label("game_lv.fnt", 160, H + 72 - 173, 1, (255, 255, 255), "42", anchor_x=0)
-    else:
-        s.put("header_boaed.png", 160, H + 72 - 160.5)
-        s.label("score.fnt", 147, H + 72 - 170.5, 0.53333336, (0, 0, 0), "12")
+    s.put("header_boaed.png", 160, H + 72 - 160.5)
+    s.label("score.fnt", 147, H + 72 - 170.5, 0.53333336, (0, 0, 0), "12")
     s.put("btn_menu_game.png", 294, H + 72 - 174)
     s.put("btn_menu_game_rope.png", 295, H + 72 - 142.5)
     s.put("btn_nobasu.png", 167, 50.5)
@@ -144,16 +140,6 @@ def mock_screens(pages, out_dir):
     night = _play(pages, True, [(kinds[0], 230)])
     night.put("start.png", 160, 298)
     night.save(os.path.join(out_dir, "mock_play_night.png"))
-
-    lv = _play(pages, False, [(kinds[12], 120)], lv99=True)
-    lv.put("danger.png", 160, H + 72 - 147)
-    lv.put("lv99_feeling.png", 40, 0)
-    lv.put("lv99_stealth.png", 40, 25)
-    lv.put("lv99_right.png", 40, 50)
-    lv.put("bg_speed.png", 167, 95)
-    lv.label("game.fnt", 174, 96, 0.6333, (0, 0, 0), "1.5")
-    lv.put("save.png", 281, 72)
-    lv.save(os.path.join(out_dir, "mock_play_lv99.png"))
 
     for sheet, names in (("trees_narrow", kinds[:8]), ("trees_middle", kinds[8:12] + ["tree_end.png"]),
                          ("trees_wide", kinds[12:])):

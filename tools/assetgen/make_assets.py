@@ -45,11 +45,47 @@ def tree_frames():
     return out
 
 
+# Frames drawn with the play and result art that the information scene shows
+# too; it loads none of those atlases, so they live in the common atlas,
+# which every screen has loaded.
+SHARED_IN_COMMON = (["btn_next.png"] + [f"rankup_arrows{i}.png" for i in range(3)]
+                    + [f"newrecord_stare_{i}.png" for i in range(4)] + [f"game_risu_{i}.png" for i in range(4)])
+
+
+# Page widths other than 1024 pixels: the common atlas holds the menu
+# backdrops too, which would stack it above 2048 pixels.
+PAGE_WIDTH = {"common1@2x": 2048}
+
+
+def keep_shared_in_common(made):
+    """Moves the frames of SHARED_IN_COMMON from the atlas that draws them
+    into common1 (made: base -> (folder, frames)); a frame common1 already
+    draws itself is only dropped from the other atlas."""
+    common = made["common1@2x"][1]
+    have = {f.name for f in common}
+    for base, (_folder, frames) in made.items():
+        if base == "common1@2x":
+            continue
+        moved = [f for f in frames if f.name in SHARED_IN_COMMON]
+        frames[:] = [f for f in frames if f.name not in SHARED_IN_COMMON]
+        common += [f for f in moved if f.name not in have]
+        have |= {f.name for f in moved}
+    common.sort(key=lambda f: f.name)
+
+
 def atlases():
     """name -> (folder under assets/, function returning frames)."""
     import art_bg
+    import art_challenge
     import art_game
+    import art_lv99
     import art_menus
+    import art_seasons
+    import art_howto
+    import art_ranking
+    import art_screens
+    import art_select
+    import art_title
 
     def no_trim(frames, names):
         for f in frames:
@@ -57,8 +93,14 @@ def atlases():
                 f.trim = False
         return frames
 
-    game1 = lambda: no_trim(render_frames(art_game.game1_frames())  # noqa: E731
+    game1 = lambda: no_trim(render_frames({**art_game.game1_frames(), **art_lv99.game1_frames(),  # noqa: E731
+                                           **art_challenge.game1_frames()})
                             + [atlas.Frame("stick.png", svg.render(art_game.stick()), trim=False)], set())
+
+    def season(name):
+        return lambda: no_trim(render_frames(art_seasons.season_frames(name)),
+                               {f"bg_game_{name}_0.png", f"bg_game_{name}_1.png"})
+
     return {
         "game1@2x": ("Image/game", game1),
         "game2@2x": ("Image/game", tree_frames),
@@ -66,21 +108,42 @@ def atlases():
                                                         {"bg_game_0.png", "bg_game_1.png"})),
         "bg_game2@2x": ("Image/bg_game", lambda: no_trim(render_frames(art_bg.bg_game2_frames()),
                                                         {"bg_game_night_0.png", "bg_game_night_1.png"})),
-        "common1@2x": ("Image/common", lambda: render_frames(art_menus.common1_frames())),
+        "common1@2x": ("Image/common", lambda: render_frames({**art_menus.common1_frames(),
+                                                              **art_screens.menu_common_frames()})),
         "clear1@2x": ("Image/clear", lambda: render_frames(art_menus.clear_frames(0))),
         "clear2@2x": ("Image/clear", lambda: render_frames(art_menus.clear_frames(2))),
         "clear3@2x": ("Image/clear", lambda: render_frames(art_menus.clear_frames(1))),
         "clear4@2x": ("Image/clear", lambda: render_frames(art_menus.clear_frames(3))),
         "result1@2x": ("Image/result", lambda: render_frames(art_menus.result1_frames())),
         "result2@2x": ("Image/result", lambda: render_frames(art_menus.result2_frames())),
+        "result3@2x": ("Image/result", lambda: render_frames(art_challenge.result3_frames())),
+        "announce1@2x": ("Image/announce", lambda: render_frames(art_challenge.announce1_frames())),
+        "announce2@2x": ("Image/announce", lambda: render_frames(art_challenge.announce2_frames())),
+        **{art_seasons.atlas_base(s): ("Image/bg_game", season(s)) for s in art_seasons.SEASONS},
+        # menu screens
+        "title1@2x": ("Image/title", lambda: render_frames(art_title.title1_frames())),
+        "production1@2x": ("Image/production", lambda: render_frames(art_title.production1_frames())),
+        "develop1@2x": ("Image/develop", lambda: render_frames(art_title.develop1_frames())),
+        "select1@2x": ("Image/select", lambda: render_frames(art_select.select1_frames())),
+        "select2@2x": ("Image/select", lambda: render_frames(art_select.select2_frames())),
+        "info1@2x": ("Image/info", lambda: render_frames(art_select.info1_frames())),
+        "ranking1@2x": ("Image/ranking", lambda: render_frames(art_ranking.ranking1_frames())),
+        "ranking2@2x": ("Image/ranking", lambda: render_frames(art_ranking.ranking2_frames())),
+        "ranking3@2x": ("Image/ranking", lambda: render_frames(art_ranking.ranking3_frames())),
+        "change1@2x": ("Image/change", lambda: render_frames(art_ranking.change1_frames())),
+        "change2@2x": ("Image/change", lambda: render_frames(art_ranking.change2_frames())),
+        "kestrin1@2x": ("Image/kestrin", lambda: render_frames(art_howto.kestrin1_frames())),
+        "howto1@2x": ("Image/howto", lambda: render_frames(art_howto.howto1_frames())),
+        "sound1@2x": ("Image/sound", lambda: render_frames(art_howto.sound1_frames())),
     }
 
 
 def build_atlases(sheets):
+    made = {base: (folder, make()) for base, (folder, make) in atlases().items()}
+    keep_shared_in_common(made)
     pages = {}
-    for base, (folder, make) in atlases().items():
-        frames = make()
-        atlas.write(frames, os.path.join(ASSETS, folder), base)
+    for base, (folder, frames) in made.items():
+        atlas.write(frames, os.path.join(ASSETS, folder), base, PAGE_WIDTH.get(base, 1024))
         pages[base] = frames
         print(f"atlas {folder}/{base}: {len(frames)} frames")
     if sheets:
@@ -89,6 +152,11 @@ def build_atlases(sheets):
         gallery.PLISTS.update({base: f"{folder}/{base}.plist" for base, (folder, _m) in atlases().items()})
         gallery.contact_sheets(pages, os.path.join(ROOT, "docs", "assets"))
         gallery.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
+        import gallery_play
+
+        gallery_play.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
+        import gallery_menus
+        gallery_menus.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
 
 
 def build_logo():
@@ -108,6 +176,9 @@ def build_sounds():
     import sounds
 
     sounds.build_all(os.path.join(ASSETS, "Sound"))
+    import sounds_play
+
+    sounds_play.build_all(os.path.join(ASSETS, "Sound"))
 
 
 def main():

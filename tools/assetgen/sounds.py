@@ -128,10 +128,13 @@ def clear_short(r):
 
 
 def danger(r):
-    beeps = []
-    for _ in range(3):
-        beeps += [r.tone(0.12, "square", 880, 0.2, fade_out=0.02), r.tone(0.12, "square", 660, 0.2, fade_out=0.02)]
-    return r.seq(beeps)
+    # two siren wails in time with the two red flashes of the alert: 0 - 0.4 s
+    # and 0.6 - 1.0 s
+    def wail():
+        return r.seq([r.tone(0.2, "square", "660-990", 0.2, fade_in=0.01, fade_out=0.02),
+                      r.tone(0.2, "square", "990-660", 0.2, fade_in=0.005, fade_out=0.06)])
+
+    return r.seq([wail(), r.silence(0.2), wail()])
 
 
 def continue_(r):
@@ -166,13 +169,16 @@ MP3 = {"continue": continue_, "update_score": update_score, "update_score_2": up
 
 
 def build_all(out_dir):
+    import sounds_menus
+
+    mp3 = {**MP3, **sounds_menus.MP3}
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         for name, recipe in WAV.items():
             part = recipe(Recipe(tmp))
             sox([part] + OUT_FMT + [os.path.join(out_dir, f"{name}.wav")])
             print(f"sound Sound/{name}.wav")
-        for name, recipe in MP3.items():
+        for name, recipe in mp3.items():
             part = recipe(Recipe(tmp))
             subprocess.run(["lame", "--quiet", "--noreplaygain", "-t", "-m", "m", "--cbr", "-b", "96",
                             part, os.path.join(out_dir, f"{name}.mp3")], check=True)

@@ -26,9 +26,9 @@ using namespace engine;
 
 class LayoutLayer : public Layer {
 public:
-    static RefPtr<Scene> scene(const std::string& layoutFile) {
-        RefPtr<Scene> s = Scene::create();
-        RefPtr<LayoutLayer> layer = makeRef<LayoutLayer>();
+    static IntrusivePtr<Scene> scene(const std::string& layoutFile) {
+        IntrusivePtr<Scene> s = Scene::create();
+        IntrusivePtr<LayoutLayer> layer = makeIntrusive<LayoutLayer>();
         if (!layer || !layer->init() || !layer->build(layoutFile)) return s;
         s->addChild(layer);
         return s;
@@ -49,14 +49,14 @@ public:
             if (op == "atlas") {
                 std::string plist;
                 w >> plist;
-                if (!SpriteFrameCache::shared().addSpriteFramesWithFile(plist))
-                    std::fprintf(stderr, "treeline-asset-scene: %s\n", SpriteFrameCache::shared().lastError().c_str());
+                if (!SpriteFrameStore::shared().addAtlas(plist))
+                    std::fprintf(stderr, "treeline-asset-scene: %s\n", SpriteFrameStore::shared().lastError().c_str());
             } else if (op == "sprite") {
                 std::string name;
                 float x = 0, y = 0, scale = 1;
                 int flip = 0;
                 w >> name >> x >> y >> scale >> flip;
-                RefPtr<Sprite> s = Sprite::createWithSpriteFrameName(name);
+                IntrusivePtr<Sprite> s = Sprite::fromFrameName(name);
                 if (!s) continue;
                 s->setPosition(x, y);
                 s->setScale(scale);
@@ -65,7 +65,7 @@ public:
             } else if (op == "stick") {
                 float length = 0;
                 w >> length;
-                RefPtr<Sprite> s = Sprite::createWithSpriteFrameName("stick.png");
+                IntrusivePtr<Sprite> s = Sprite::fromFrameName("stick.png");
                 if (!s) continue;
                 Rect r = s->getSpriteFrame()->getRect();
                 s->setAnchorPoint(Vec2(0.5f, 0.0f));
@@ -76,18 +76,18 @@ public:
             } else if (op == "shade") {
                 int alpha = 0;
                 w >> alpha;
-                addChild(LayerColor::create(Color4B(0, 0, 0, static_cast<uint8_t>(alpha))), ++z);
+                addChild(ColorLayer::create(Color(0, 0, 0, static_cast<uint8_t>(alpha))), ++z);
             } else if (op == "label") {
                 std::string font, text;
                 float x = 0, y = 0, scale = 1, ax = 0.5f;
                 int r = 0, g = 0, b = 0;
                 w >> font >> x >> y >> scale >> r >> g >> b >> ax >> text;
-                RefPtr<LabelBMFont> l = LabelBMFont::create(text, font);
+                IntrusivePtr<BitmapText> l = BitmapText::create(text, font);
                 if (!l) continue;
                 l->setAnchorPoint(Vec2(ax, 0.5f));
                 l->setPosition(x, y);
                 l->setScale(scale);
-                l->setColor(Color3B(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)));
+                l->setColor(Color(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)));
                 addChild(l, ++z);
             }
         }
@@ -95,20 +95,20 @@ public:
     }
 };
 
-class SceneApplication : public Application {
+class SceneApplication : public AppLifecycle {
 public:
     explicit SceneApplication(std::string layout) : m_layout(std::move(layout)) {}
 
-    bool applicationDidFinishLaunching() override {
-        Director& director = Director::shared();
-        director.view().setDesignResolutionSize(320.0f, 568.0f, View::ResolutionPolicy::ShowAll);
-        director.setContentScaleFactor(2.0f);
-        director.setAnimationInterval(1.0 / 60.0);
-        director.runWithScene(LayoutLayer::scene(m_layout));
+    bool onLaunched() override {
+        SceneRunner& sceneRunner = SceneRunner::shared();
+        sceneRunner.view().setDesignResolutionSize(320.0f, 568.0f, View::ResolutionPolicy::ShowAll);
+        sceneRunner.setContentScaleFactor(2.0f);
+        sceneRunner.setFrameInterval(1.0 / 60.0);
+        sceneRunner.runFirstScene(LayoutLayer::scene(m_layout));
         return true;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
 
 private:
     std::string m_layout;

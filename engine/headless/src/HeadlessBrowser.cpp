@@ -1,4 +1,4 @@
-#include "engine/HeadlessBrowser.h"
+#include "engine/headless/HeadlessBrowser.h"
 
 namespace engine {
 

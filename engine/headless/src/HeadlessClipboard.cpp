@@ -1,4 +1,4 @@
-#include "engine/HeadlessClipboard.h"
+#include "engine/headless/HeadlessClipboard.h"
 
 namespace engine {
 

@@ -1,25 +1,56 @@
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <atomic>
 #include <fstream>
 #include <system_error>
 
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
 namespace {
+constexpr const char* kFolderPrefix = "treeline_headless_";
+
+// The pid a run folder is named after ("treeline_headless_<pid>" or, from older
+// runs, "treeline_headless_<pid>_<n>"), or 0 when the name is not such a folder.
+pid_t ownerOf(const std::string& name) {
+    const size_t prefix = std::strlen(kFolderPrefix);
+    if (name.compare(0, prefix, kFolderPrefix) != 0 || name.size() == prefix) return 0;
+    pid_t pid = 0;
+    size_t i = prefix;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) pid = pid * 10 + (name[i] - '0');
+    if (i == prefix || (i < name.size() && name[i] != '_')) return 0;
+    return pid;
+}
+
+// Folders of runs whose process has gone (killed before it could clean up) are removed.
+void removeFoldersOfEndedRuns(const fs::path& base) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(base, ec)) {
+        const pid_t pid = ownerOf(entry.path().filename().string());
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+        std::error_code ignored;
+        fs::remove_all(entry.path(), ignored);
+    }
+}
+
+// One folder per process, "treeline_headless_<pid>", with one numbered folder per runner.
 fs::path freshTempDir() {
     static std::atomic<int> s_count{0};
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     if (ec) base = "/tmp";
-    fs::path dir =
-        base / ("treeline_headless_" + std::to_string(::getpid()) + "_" + std::to_string(s_count++));
+    removeFoldersOfEndedRuns(base);
+    fs::path dir = base / (kFolderPrefix + std::to_string(::getpid())) / std::to_string(s_count++);
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
     return dir;
@@ -31,15 +62,15 @@ HeadlessRunner::HeadlessRunner() : HeadlessRunner(_tSettings()) {}
 
 HeadlessRunner::HeadlessRunner(const _tSettings& s) {
     m_saved = services();
-    m_tempDir = freshTempDir();
+    if (s.resourceRoot.empty() || s.writableRoot.empty()) m_tempDir = freshTempDir();
     m_resourceDir = s.resourceRoot.empty() ? (m_tempDir / "resources").string() : s.resourceRoot;
-    m_writableDir = (m_tempDir / "writable").string();
+    m_writableDir = s.writableRoot.empty() ? (m_tempDir / "writable").string() : s.writableRoot;
     std::error_code ec;
     fs::create_directories(m_resourceDir, ec);
-    m_files = std::make_unique<StdFileUtils>(m_resourceDir, m_writableDir);
+    m_files = std::make_unique<StdFileService>(m_resourceDir, m_writableDir);
     m_resourceDir = m_files->resourceRoot();
 
-    Director& d = Director::shared();
+    SceneRunner& d = SceneRunner::shared();
     d.reset();
 
     Services& sv = services();
@@ -60,15 +91,17 @@ HeadlessRunner::HeadlessRunner(const _tSettings& s) {
                                      s.topMargin);
     d.setContentScaleFactor(s.contentScale > 0.0f ? s.contentScale : 2.0f);
     if (s.frameTime > 0.0f) m_frameTime = s.frameTime;
-    d.setAnimationInterval(m_frameTime);
+    d.setFrameInterval(m_frameTime);
     Random::shared().seed(s.seed != 0 ? s.seed : 5489u);
 }
 
 HeadlessRunner::~HeadlessRunner() {
-    Director::shared().reset();
+    SceneRunner::shared().reset();
     services() = m_saved;
+    if (m_tempDir.empty()) return;
     std::error_code ec;
     fs::remove_all(m_tempDir, ec);
+    fs::remove(m_tempDir.parent_path(), ec);  // the process's folder, once its last runner is gone
 }
 
 void HeadlessRunner::setFrameTimes(std::vector<float> times) {
@@ -85,7 +118,7 @@ int HeadlessRunner::runFrames(int n) {
     int run = 0;
     for (; run < n; ++run) {
         float dt = nextFrameTime();
-        Director::shared().mainLoop(dt);
+        SceneRunner::shared().runFrame(dt);
         m_elapsed += dt;
         ++m_frames;
     }
@@ -101,13 +134,13 @@ bool HeadlessRunner::runUntil(const std::function<bool()>& pred, int maxFrames) 
 }
 
 void HeadlessRunner::touches(Touch::Phase phase, const std::vector<std::pair<int, Vec2>>& points) {
-    const View& view = Director::shared().view();
+    const View& view = SceneRunner::shared().view();
     std::vector<Touch::_tPoint> px;
     for (const auto& [id, p] : points) {
         Vec2 q = view.designToPixel(p);
         px.push_back({id, q.x, q.y});
     }
-    Director::shared().queueTouches(phase, std::move(px));
+    SceneRunner::shared().queueTouches(phase, std::move(px));
 }
 
 void HeadlessRunner::tap(const Vec2& p, int id) {
@@ -118,12 +151,12 @@ void HeadlessRunner::tap(const Vec2& p, int id) {
 }
 
 void HeadlessRunner::pressKey(KeyCode key) {
-    Director::shared().queueKey(key, true);
-    Director::shared().queueKey(key, false);
+    SceneRunner::shared().queueKey(key, true);
+    SceneRunner::shared().queueKey(key, false);
 }
 
 void HeadlessRunner::scroll(const Vec2& p, float dy) {
-    Director::shared().queueScroll(Director::shared().view().designToPixel(p), dy);
+    SceneRunner::shared().queueScroll(SceneRunner::shared().view().designToPixel(p), dy);
 }
 
 bool HeadlessRunner::writeResource(const std::string& name, const std::string& bytes) {

@@ -1,4 +1,4 @@
-#include "engine/HeadlessTextInput.h"
+#include "engine/headless/HeadlessTextInput.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/HeadlessTextureLoader.h"
+#include "engine/headless/HeadlessTextureLoader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

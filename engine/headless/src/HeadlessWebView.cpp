@@ -1,4 +1,4 @@
-#include "engine/HeadlessWebView.h"
+#include "engine/headless/HeadlessWebView.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/HeadlessWebViewService.h"
+#include "engine/headless/HeadlessWebViewService.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 extern char** environ;
 
@@ -31,7 +31,7 @@ bool BrowserOpener::open(const std::string& url) {
         log("browser: cannot start %s: %s", program.c_str(), std::strerror(rc));
         return false;
     }
-    m_children.push_back(pid);
+    m_children.push_back({pid, url});
     return true;
 }
 
@@ -40,12 +40,22 @@ void BrowserOpener::reap() {
         int status = 0;
         pid_t r = 0;
         do {
-            r = waitpid(m_children[i], &status, WNOHANG);
+            r = waitpid(m_children[i].pid, &status, WNOHANG);
         } while (r < 0 && errno == EINTR);
         if (r == 0) {
             ++i;
-        } else {
-            m_children.erase(m_children.begin() + static_cast<long>(i));
+            continue;
+        }
+        const std::string url = m_children[i].url;
+        m_children.erase(m_children.begin() + static_cast<long>(i));
+        const bool failed = r > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0);
+        if (failed) {
+            log("browser: %s could not open the page (status %d)", m_program.c_str(),
+                WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            if (onFailed) {
+                auto failure = onFailed;
+                failure(url);
+            }
         }
     }
 }

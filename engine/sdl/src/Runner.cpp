@@ -3,23 +3,26 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
+#include <random>
 #include <thread>
 
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/curl/CurlHttpClient.h"
+#include "engine/resources/SpriteFrameStore.h"
+#include "engine/resources/TextureStore.h"
+#include "engine/scene/SceneRunner.h"
 #include "engine/sdl/BrowserOpener.h"
-#include "engine/sdl/DesktopFileUtils.h"
-#include "engine/sdl/SdlAudioEngine.h"
+#include "engine/sdl/DesktopFileService.h"
+#include "engine/sdl/SdlAudioService.h"
 #include "engine/sdl/SdlClipboard.h"
 #include "engine/sdl/SdlMessageBox.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlTextInput.h"
 #include "engine/sdl/SdlTextureLoader.h"
 #include "engine/sdl/SdlWebViewService.h"
+#include "engine/services/Services.h"
 
 namespace engine::sdl {
 
@@ -33,9 +36,9 @@ Runner::Runner(RunnerOptions options) : m_options(std::move(options)) {}
 Runner::~Runner() {
     if (!m_open) return;
     // Whatever still holds textures, sounds or views lets go while their owners exist.
-    Director::shared().reset();
-    SpriteFrameCache::shared().removeSpriteFrames();
-    TextureCache::shared().removeAllTextures();
+    SceneRunner::shared().reset();
+    SpriteFrameStore::shared().clear();
+    TextureStore::shared().clear();
     Services& s = services();
     if (s.files == m_files.get()) s.files = nullptr;
     if (s.http == m_http.get()) s.http = nullptr;
@@ -60,6 +63,22 @@ Runner::~Runner() {
     m_fonts.clear();
 }
 
+void Runner::typeText(const std::string& text) {
+    // Each event holds less than 32 bytes: the text is cut between characters.
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.size(), at + sizeof(SDL_TextInputEvent::text) - 1);
+        while (end > at && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        if (end == at) break;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.timestamp = SDL_GetTicks();
+        std::memcpy(e.text.text, text.data() + at, end - at);
+        SDL_PushEvent(&e);
+        at = end;
+    }
+}
+
 bool Runner::open() {
     if (m_open) return true;
     SdlWindow::Settings ws;
@@ -71,10 +90,10 @@ bool Runner::open() {
     if (!m_window.open(ws)) return false;
     m_renderer = std::make_unique<SdlRenderer>(m_window.sdlRenderer());
     m_textures = std::make_unique<SdlTextureLoader>(*m_renderer, m_fonts);
-    m_files = std::make_unique<DesktopFileUtils>(m_options.assetRoot.empty() ? "./" : m_options.assetRoot,
+    m_files = std::make_unique<DesktopFileService>(m_options.assetRoot.empty() ? "./" : m_options.assetRoot,
                                                  m_options.dataDir);
     m_http = std::make_unique<CurlHttpClient>();
-    m_audio = std::make_unique<SdlAudioEngine>();
+    m_audio = std::make_unique<SdlAudioService>();
     m_messageBox = std::make_unique<SdlMessageBox>(m_window.sdlWindow());
     m_textInput = std::make_unique<SdlTextInput>(&m_window);
     m_webViews = std::make_unique<SdlWebViewService>();  // opens pages through services().browser
@@ -100,7 +119,7 @@ bool Runner::open() {
 void Runner::syncFrameSize() {
     int w = 0, h = 0;
     if (!m_window.pixelSize(w, h) || w <= 0 || h <= 0) return;
-    View& view = Director::shared().view();
+    View& view = SceneRunner::shared().view();
     if (view.getFrameSize().width != float(w) || view.getFrameSize().height != float(h)) {
         view.setFrameSize(float(w), float(h));
     }
@@ -109,17 +128,20 @@ void Runner::syncFrameSize() {
 void Runner::enterBackground() {
     if (m_background) return;
     m_background = true;
-    m_input.cancelAll(Director::shared());
-    if (m_app) m_app->applicationDidEnterBackground();
+    m_input.cancelAll(SceneRunner::shared());
+    if (m_app) m_app->onEnterBackground();
 }
 
 void Runner::enterForeground() {
     if (!m_background) return;
     m_background = false;
-    if (m_app) m_app->applicationWillEnterForeground();
+    if (m_app) m_app->onEnterForeground();
 }
 
 void Runner::handle(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+        m_redraw = true;  // uncovered, resized, moved: the window needs its pixels again
+    }
     switch (e.type) {
     case SDL_QUIT:
         m_quit = true;
@@ -197,26 +219,54 @@ void Runner::pumpEvents() {
         handle(e);
         if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);  // SDL hands it over
     }
-    m_input.flush(Director::shared());
+    m_input.flush(SceneRunner::shared());
+}
+
+void Runner::step(float dt) {
+    pumpEvents();
+    m_webViews->update();
+    m_browser->reap();
+    SceneRunner::shared().runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
+}
+
+void Runner::draw() {
+    const DrawList& list = SceneRunner::shared().drawList();
+    m_renderer->render(list);
+    int w = 0, h = 0;
+    if (m_window.pixelSize(w, h)) m_webViews->draw(m_window.sdlRenderer(), m_fonts, w, h);
+    m_shown = list;
+    m_redraw = false;
 }
 
 void Runner::frame(float dt) {
     if (!open()) return;
-    pumpEvents();
-    m_webViews->update();
-    m_browser->reap();
-    Director& director = Director::shared();
-    director.mainLoop(std::clamp(dt, 0.0f, kMaxFrameTime));
-    m_renderer->render(director.drawList());
-    int w = 0, h = 0;
-    if (m_window.pixelSize(w, h)) m_webViews->draw(m_window.sdlRenderer(), m_fonts, w, h);
+    step(dt);
+    draw();
 }
 
-void Runner::present() { m_window.present(); }
+bool Runner::screenChanged() const {
+    if (m_redraw || m_webViews->views() > 0) return true;  // web view panels change on their own
+    const DrawList& now = SceneRunner::shared().drawList();
+    auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    return !(now.frameWidth == m_shown.frameWidth && now.frameHeight == m_shown.frameHeight &&
+             now.clearR == m_shown.clearR && now.clearG == m_shown.clearG && now.clearB == m_shown.clearB &&
+             std::memcmp(&now.viewport, &m_shown.viewport, sizeof now.viewport) == 0 &&
+             same(now.vertices, m_shown.vertices) && same(now.indices, m_shown.indices) &&
+             same(now.commands, m_shown.commands));
+}
+
+void Runner::present() {
+    m_window.present();
+    ++m_presented;
+    // Alerts asked for during the frame come up over it, now that it is on screen.
+    if (m_messageBox && m_messageBox->pending() > 0) m_messageBox->showPending();
+}
 
 void Runner::redrawLastFrame() {
-    // The window needs its pixels again while the Director is stopped: show the last frame.
-    m_renderer->render(Director::shared().drawList());
+    // The window needs its pixels again while the SceneRunner is stopped: show the last frame.
+    m_renderer->render(SceneRunner::shared().drawList());
     int w = 0, h = 0;
     if (m_window.pixelSize(w, h)) m_webViews->draw(m_window.sdlRenderer(), m_fonts, w, h);
     present();
@@ -224,9 +274,9 @@ void Runner::redrawLastFrame() {
 
 bool Runner::screenshot(const std::string& path) const { return m_renderer && m_renderer->savePng(path); }
 
-int Runner::run(Application& app) {
-    Application::_tGLContextAttrs attrs;
-    app.initGLContextAttrs(attrs);
+int Runner::run(AppLifecycle& app) {
+    AppLifecycle::_tSurfaceAttributes attrs;
+    app.chooseSurface(attrs);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
@@ -238,20 +288,22 @@ int Runner::run(Application& app) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamplingCount);
     }
     if (!open()) return 1;
+    // Each launch plays new courses unless a fixed seed was asked for.
+    Random::shared().seed(m_options.seed != 0 ? m_options.seed : static_cast<uint32_t>(std::random_device{}()));
     m_app = &app;
-    if (!app.applicationDidFinishLaunching()) {
+    if (!app.onLaunched()) {
         log("runner: the application did not launch");
         m_app = nullptr;
         return 1;
     }
 
-    Director& director = Director::shared();
+    SceneRunner& sceneRunner = SceneRunner::shared();
     const bool counted = m_options.frames > 0;
     int framesDone = 0;
     int status = 0;
     auto last = Clock::now();
     while (!m_quit) {
-        if (!director.isAnimating()) {
+        if (!sceneRunner.isRunningFrames()) {
             // Stopped (in the background): wait for the window to come back, using no CPU.
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, 100)) {
@@ -260,6 +312,7 @@ int Runner::run(Application& app) {
                 if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
                 pumpEvents();
                 if (exposed) redrawLastFrame();
+                m_redraw = true;  // whatever changed while stopped shows on the first frame back
             }
             m_webViews->update();
             m_browser->reap();
@@ -267,11 +320,15 @@ int Runner::run(Application& app) {
             continue;
         }
         auto start = Clock::now();
-        double interval = std::max(0.001, director.getAnimationInterval());
+        double interval = std::max(0.001, sceneRunner.getFrameInterval());
         float dt = counted ? float(interval) : std::chrono::duration<float>(start - last).count();
         last = start;
-        frame(dt);
+        step(dt);
         ++framesDone;
+        // A frame that shows what is on screen already is neither drawn nor presented
+        // (counted runs draw every frame, for their screenshots).
+        const bool show = counted || screenChanged();
+        if (show) draw();
         if (counted && framesDone >= m_options.frames) {
             if (!m_options.screenshotPath.empty()) {
                 if (screenshot(m_options.screenshotPath)) {
@@ -283,18 +340,25 @@ int Runner::run(Application& app) {
             present();
             break;
         }
-        present();
-        // Vsync at about the animation rate paces by itself; otherwise sleep out the interval.
+        if (show) present();
+        // Vsync at about the animation rate paces by itself; otherwise wait out the interval,
+        // waking at once for an event (input is handled without waiting for the next tick).
         int hz = m_window.refreshRate();
-        bool displayPaces = m_window.vsyncActive() && hz > 0 && hz <= int(1.0 / interval + 1.5);
+        bool displayPaces = show && m_window.vsyncActive() && hz > 0 && hz <= int(1.0 / interval + 1.5);
         if (!counted && !displayPaces) {
             auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
-            if (Clock::now() < due) std::this_thread::sleep_until(due);
+            auto now = Clock::now();
+            if (now < due) {
+                const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count());
+                if (ms > 0 && SDL_WaitEventTimeout(nullptr, ms) == 0 && Clock::now() < due) {
+                    std::this_thread::sleep_until(due);
+                }
+            }
         }
     }
-    Director::shared().reset();
-    SpriteFrameCache::shared().removeSpriteFrames();
-    TextureCache::shared().removeAllTextures();
+    SceneRunner::shared().reset();
+    SpriteFrameStore::shared().clear();
+    TextureStore::shared().clear();
     m_http->cancelAll();
     m_audio->stopAllEffects();
     m_app = nullptr;

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/Director.h"
+#include "engine/scene/SceneRunner.h"
 #include "engine/sdl/SdlWindow.h"
 
 namespace engine::sdl {
@@ -165,23 +165,23 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
     }
 }
 
-void SdlInput::flush(Director& director) {
+void SdlInput::flush(SceneRunner& sceneRunner) {
     for (Pending_t& p : m_pending) {
-        if (p.isKey) director.queueKey(p.key, p.pressed);
-        else if (p.isScroll) director.queueScroll(Vec2(p.scrollX, p.scrollY), p.scrollDy);
-        else director.queueTouches(p.phase, std::move(p.points));
+        if (p.isKey) sceneRunner.queueKey(p.key, p.pressed);
+        else if (p.isScroll) sceneRunner.queueScroll(Vec2(p.scrollX, p.scrollY), p.scrollDy);
+        else sceneRunner.queueTouches(p.phase, std::move(p.points));
     }
     m_pending.clear();
 }
 
-void SdlInput::cancelAll(Director& director) {
-    flush(director);
+void SdlInput::cancelAll(SceneRunner& sceneRunner) {
+    flush(sceneRunner);
     std::vector<Touch::_tPoint> points;
     if (m_mouseDown) points.push_back(m_mouseAt);
     for (auto& [finger, p] : m_fingers) points.push_back(p);
     m_mouseDown = false;
     m_fingers.clear();
-    if (!points.empty()) director.queueTouches(Touch::Phase::Cancelled, std::move(points));
+    if (!points.empty()) sceneRunner.queueTouches(Touch::Phase::Cancelled, std::move(points));
 }
 
 }  // namespace engine::sdl

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/render/TexelBleed.h"
 
 namespace engine::sdl {
 
@@ -49,34 +50,10 @@ ClipRect intersect(const ClipRect& a, const ClipRect& b) {
 
 }  // namespace
 
-// Gives every fully transparent texel the colour of its visible neighbours (its alpha
-// stays 0). Drawn scaled, linear filtering mixes a picture's edge texels with the
-// transparent ones around it; with straight alpha their colour shows, and transparent
-// black would darken every edge into a seam or a dark rim.
 void SdlRenderer::bleedIntoTransparent(SDL_Surface* rgba) {
     if (!rgba || rgba->format->format != SDL_PIXELFORMAT_RGBA32) return;
     if (SDL_LockSurface(rgba) != 0) return;
-    auto* pixels = static_cast<uint8_t*>(rgba->pixels);
-    const int w = rgba->w, h = rgba->h, pitch = rgba->pitch;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = pixels + y * pitch + x * 4;
-            if (p[3] != 0) continue;
-            unsigned sum[3] = {0, 0, 0}, weight = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const uint8_t* q = pixels + ny * pitch + nx * 4;
-                    if (q[3] == 0) continue;
-                    for (int c = 0; c < 3; ++c) sum[c] += unsigned(q[c]) * q[3];
-                    weight += q[3];
-                }
-            }
-            if (weight == 0) continue;
-            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((sum[c] + weight / 2) / weight);
-        }
-    }
+    engine::bleedIntoTransparent(static_cast<uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
     SDL_UnlockSurface(rgba);
 }
 

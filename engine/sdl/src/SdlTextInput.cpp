@@ -24,15 +24,25 @@ void SdlTextInput::begin(TextInputClient* client, const _tRequest& request) {
     m_composing = false;
     m_held.clear();
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    placeCandidates(request.area);
+    SDL_StartTextInput();
+}
+
+void SdlTextInput::moveCaret(TextInputClient* client, const Rect& area) {
+    if (client && client == m_client) placeCandidates(area);
+}
+
+void SdlTextInput::placeCandidates(const Rect& area) {
+    // SDL wants window coordinates; the area is in drawing-surface pixels.
     float sx = 1.0f, sy = 1.0f;
     if (m_window) m_window->pointToPixel(sx, sy);
     SDL_Rect r;
-    r.x = static_cast<int>(std::lround(request.area.origin.x / sx));
-    r.y = static_cast<int>(std::lround(request.area.origin.y / sy));
-    r.w = static_cast<int>(std::lround(request.area.size.width / sx));
-    r.h = static_cast<int>(std::lround(request.area.size.height / sy));
+    r.x = static_cast<int>(std::lround(area.origin.x / sx));
+    r.y = static_cast<int>(std::lround(area.origin.y / sy));
+    r.w = static_cast<int>(std::lround(area.size.width / sx));
+    r.h = static_cast<int>(std::lround(area.size.height / sy));
     SDL_SetTextInputRect(&r);
-    SDL_StartTextInput();
 }
 
 void SdlTextInput::end(TextInputClient* client) {

@@ -7,19 +7,19 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SystemFonts.h"
+#include "engine/services/Services.h"
 
 namespace engine::sdl {
 
 namespace {
 
 bool readResource(const std::string& name, std::vector<uint8_t>& out) {
-    FileUtils* files = services().files;
+    FileService* files = services().files;
     if (!files) {
-        StdFileUtils plain("", "");
+        StdFileService plain("", "");
         return plain.readFile(name, out);
     }
     return files->readFile(files->fullPath(name), out);

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/SystemFonts.h"
+#include "engine/services/Services.h"
 
 namespace engine::sdl {
 

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine::sdl {
 
@@ -25,6 +26,22 @@ bool SdlWindow::offscreen() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool SdlWindow::hasGpu() {
+    // A GPU the GL drivers can use shows as a render node; without one they rasterise on
+    // the CPU, loading a compiler and keeping a copy of every texture of their own.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
+bool SdlWindow::offscreenAsked() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked || !*asked) asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && (std::strstr(asked, "offscreen") != nullptr || std::strstr(asked, "dummy") != nullptr);
 }
 
 void SdlWindow::fitToDisplay(int& width, int& height, int boundsWidth, int boundsHeight) {
@@ -46,7 +63,15 @@ bool SdlWindow::open(const Settings& settings) {
         return false;
     }
     m_video = true;
-    bool software = settings.software || offscreen();
+    // SDL falls back to its invisible offscreen driver when it finds no display; only
+    // a run that asked for that driver by name (tests, screenshot tools) may use it.
+    if (offscreen() && !offscreenAsked()) {
+        log("window: no display found (no X11 or Wayland session); run the game on a desktop, or use --headless");
+        return false;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool software = settings.software || offscreen() || ((!asked || !*asked) && !hasGpu());
+    if (software && !settings.software && !offscreen()) log("window: no GPU found; drawing with SDL's software renderer");
     // The software renderer writes straight into the window's own pixels; without this
     // SDL would put a GL texture between them, which offscreen runs have no use for.
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

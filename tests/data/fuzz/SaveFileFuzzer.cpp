@@ -23,15 +23,15 @@
 #include "FileInterfaceEngine.h"
 #include "MessagepackUtil.h"
 #include "MessagepackWriter.h"
-#include "engine/FileUtils.h"
-#include "engine/Services.h"
+#include "engine/services/FileService.h"
+#include "engine/services/Services.h"
 
 namespace {
 
 struct Setup {
     std::string dir;
     std::string path;
-    engine::StdFileUtils* files;
+    engine::StdFileService* files;
 
     Setup() {
         char pattern[] = "/tmp/treeline-fuzz-XXXXXX";
@@ -39,7 +39,7 @@ struct Setup {
         if (made == nullptr) std::abort();
         dir = made;
         path = dir + "/PlayLayer_0";
-        files = new engine::StdFileUtils(dir, dir);
+        files = new engine::StdFileService(dir, dir);
         engine::services().files = files;
         FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine);
     }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
         scene = Scene::create();
         node = Node::create();
         scene->addChild(node);
-        Director::shared().runWithScene(scene);
+        SceneRunner::shared().runFirstScene(scene);
     }
     void TearDown() override {
         node.reset();
@@ -29,14 +29,14 @@ protected:
     }
 
     // Runs frames one by one; records the frame number at which each named event fires.
-    RefPtr<CallFunc> mark(const std::string& name) {
-        return CallFunc::create(
+    IntrusivePtr<Call> mark(const std::string& name) {
+        return Call::create(
             [this, name] { events.push_back(name + "@" + std::to_string(runner->frames())); });
     }
 
     std::unique_ptr<HeadlessRunner> runner;
-    RefPtr<Scene> scene;
-    RefPtr<Node> node;
+    IntrusivePtr<Scene> scene;
+    IntrusivePtr<Node> node;
     std::vector<std::string> events;
 };
 
@@ -60,30 +60,30 @@ TEST(Easing, CurvesFromTable) {
 TEST_F(ActionTest, IntervalActionsReachTheirValuesOnTime) {
     struct Case {
         const char* name;
-        std::function<RefPtr<Action>()> make;
+        std::function<IntrusivePtr<Action>()> make;
         std::function<float(Node&)> read;
         float start, atHalf, atEnd;
     };
     const Case cases[] = {
-        {"MoveTo", [] { return MoveTo::create(1.0f, Vec2(100, 0)); },
+        {"Move to a point", [] { return Move::toPoint(1.0f, Vec2(100, 0)); },
          [](Node& n) { return n.getPositionX(); }, 0, 50, 100},
-        {"MoveBy", [] { return MoveBy::create(1.0f, Vec2(0, -40)); },
+        {"Move by an offset", [] { return Move::byOffset(1.0f, Vec2(0, -40)); },
          [](Node& n) { return n.getPositionY(); }, 0, -20, -40},
-        {"ScaleTo", [] { return ScaleTo::create(1.0f, 3.0f); }, [](Node& n) { return n.getScaleX(); }, 1, 2,
+        {"Scale to a factor", [] { return Scale::toFactor(1.0f, 3.0f); }, [](Node& n) { return n.getScaleX(); }, 1, 2,
          3},
-        {"ScaleBy", [] { return ScaleBy::create(1.0f, 10.0f); }, [](Node& n) { return n.getScaleY(); }, 1,
+        {"Scale by a factor", [] { return Scale::byFactor(1.0f, 10.0f); }, [](Node& n) { return n.getScaleY(); }, 1,
          5.5f, 10},
-        {"RotateTo", [] { return RotateTo::create(1.0f, 90.0f); }, [](Node& n) { return n.getRotation(); }, 0,
+        {"Rotate to an angle", [] { return Rotate::toAngle(1.0f, 90.0f); }, [](Node& n) { return n.getRotation(); }, 0,
          45, 90},
-        {"RotateBy", [] { return RotateBy::create(1.0f, 360.0f); }, [](Node& n) { return n.getRotation(); },
+        {"Rotate by an angle", [] { return Rotate::byAngle(1.0f, 360.0f); }, [](Node& n) { return n.getRotation(); },
          0, 180, 360},
-        {"FadeOut", [] { return FadeOut::create(1.0f); }, [](Node& n) { return float(n.getOpacity()); }, 255,
+        {"Fade to transparent", [] { return Fade::toTransparent(1.0f); }, [](Node& n) { return float(n.getOpacity()); }, 255,
          128, 0},
-        {"FadeTo", [] { return FadeTo::create(1.0f, 130); }, [](Node& n) { return float(n.getOpacity()); },
+        {"Fade to an opacity", [] { return Fade::toOpacity(1.0f, 130); }, [](Node& n) { return float(n.getOpacity()); },
          255, 193, 130},
-        {"TintTo", [] { return TintTo::create(1.0f, 255, 0, 0); },
+        {"Tint", [] { return Tint::toColor(1.0f, 255, 0, 0); },
          [](Node& n) { return float(n.getColor().g); }, 255, 128, 0},
-        {"EaseIn", [] { return EaseIn::create(MoveTo::create(1.0f, Vec2(100, 0)), 2.0f); },
+        {"Eased", [] { return Eased::in(Move::toPoint(1.0f, Vec2(100, 0)), 2.0f); },
          [](Node& n) { return n.getPositionX(); }, 0, 25, 100},
     };
     for (const auto& c : cases) {
@@ -91,20 +91,20 @@ TEST_F(ActionTest, IntervalActionsReachTheirValuesOnTime) {
         node->setScale(1);
         node->setRotation(0);
         node->setOpacity(255);
-        node->setColor(Color3B::WHITE);
+        node->setColor(Color::WHITE);
         node->runAction(c.make());
         EXPECT_NEAR(c.read(*node), c.start, 0.5f) << c.name;
         runner->runFrames(5);
         EXPECT_NEAR(c.read(*node), c.atHalf, 0.5f) << c.name;
         runner->runFrames(5);
         EXPECT_NEAR(c.read(*node), c.atEnd, 0.01f) << c.name;
-        EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << c.name << " is removed once done";
+        EXPECT_EQ(node->getRunningActionCount(), 0u) << c.name << " is removed once done";
     }
 }
 
 TEST_F(ActionTest, RotateToTakesTheShortWayRound) {
     node->setRotation(350.0f);
-    node->runAction(RotateTo::create(0.2f, 10.0f));
+    node->runAction(Rotate::toAngle(0.2f, 10.0f));
     runner->runFrames(1);
     EXPECT_NEAR(node->getRotation(), 360.0f, 1e-3f);
     runner->runFrames(1);
@@ -115,7 +115,7 @@ TEST_F(ActionTest, SequenceCarriesLeftoverTimeAndRunsCallBacksInTheRightFrame) {
     // Frames are 0.1 s; the move ends inside frame 3 (0.25 s), so the call-back
     // runs in frame 3 and the second move has already had 0.05 s of it.
     node->runAction(Sequence::create(
-        {MoveBy::create(0.25f, Vec2(10, 0)), mark("a"), MoveBy::create(0.5f, Vec2(0, 100)), mark("b")}));
+        {Move::byOffset(0.25f, Vec2(10, 0)), mark("a"), Move::byOffset(0.5f, Vec2(0, 100)), mark("b")}));
     runner->runFrames(3);
     EXPECT_EQ(events, (std::vector<std::string>{"a@2"}));  // frames() counts frames already run
     EXPECT_NEAR(node->getPositionX(), 10.0f, 1e-4f);
@@ -127,7 +127,7 @@ TEST_F(ActionTest, SequenceCarriesLeftoverTimeAndRunsCallBacksInTheRightFrame) {
 
 TEST_F(ActionTest, SpawnEndsWithItsLongestPart) {
     node->runAction(Sequence::create(
-        {Spawn::create({MoveTo::create(0.2f, Vec2(20, 0)), FadeOut::create(0.4f)}), mark("end")}));
+        {Parallel::create({Move::toPoint(0.2f, Vec2(20, 0)), Fade::toTransparent(0.4f)}), mark("end")}));
     runner->runFrames(2);
     EXPECT_FLOAT_EQ(node->getPositionX(), 20.0f);
     EXPECT_TRUE(events.empty());
@@ -139,7 +139,7 @@ TEST_F(ActionTest, SpawnEndsWithItsLongestPart) {
 TEST_F(ActionTest, RepeatRunsItsRoundsBackToBack) {
     int rounds = 0;
     node->runAction(
-        Repeat::create(Sequence::create({DelayTime::create(0.15f), CallFunc::create([&] { ++rounds; })}), 3));
+        Repeat::create(Sequence::create({Wait::create(0.15f), Call::create([&] { ++rounds; })}), 3));
     std::vector<int> perFrame;
     for (int i = 0; i < 6; ++i) {
         runner->runFrames(1);
@@ -149,22 +149,22 @@ TEST_F(ActionTest, RepeatRunsItsRoundsBackToBack) {
     EXPECT_EQ(perFrame, (std::vector<int>{0, 1, 2, 2, 3, 3}));
 }
 
-TEST_F(ActionTest, RepeatForeverDoesNotDriftAndRunsInstantRoundsOncePerFrame) {
+TEST_F(ActionTest, LoopDoesNotDriftAndRunsInstantRoundsOncePerFrame) {
     int ticks = 0;
-    node->runAction(RepeatForever::create(
-        Sequence::create({DelayTime::create(0.3f), CallFunc::create([&] { ++ticks; })})));
+    node->runAction(Loop::create(
+        Sequence::create({Wait::create(0.3f), Call::create([&] { ++ticks; })})));
     runner->runFrames(30);  // 3.0 s: exactly ten rounds
     EXPECT_EQ(ticks, 10);
     int instant = 0;
     auto other = Node::create();
     scene->addChild(other);
-    other->runAction(RepeatForever::create(CallFunc::create([&] { ++instant; })));
+    other->runAction(Loop::create(Call::create([&] { ++instant; })));
     runner->runFrames(4);
     EXPECT_EQ(instant, 4);
 }
 
 TEST_F(ActionTest, PauseStopsMidActionAndResumeContinuesWhereItWas) {
-    node->runAction(MoveTo::create(1.0f, Vec2(100, 0)));
+    node->runAction(Move::toPoint(1.0f, Vec2(100, 0)));
     int steps = 0;
     node->schedule([&](float) { ++steps; }, "count");
     runner->runFrames(3);
@@ -179,9 +179,9 @@ TEST_F(ActionTest, PauseStopsMidActionAndResumeContinuesWhereItWas) {
 }
 
 TEST_F(ActionTest, TagLookupStopsTheRightAction) {
-    Action* move = node->runAction(MoveBy::create(1.0f, Vec2(100, 0)));
+    Action* move = node->runAction(Move::byOffset(1.0f, Vec2(100, 0)));
     move->setTag(7);
-    Action* fade = node->runAction(FadeOut::create(1.0f));
+    Action* fade = node->runAction(Fade::toTransparent(1.0f));
     fade->setTag(8);
     EXPECT_EQ(node->getActionByTag(7), move);
     EXPECT_EQ(node->getActionByTag(9), nullptr);
@@ -195,8 +195,8 @@ TEST_F(ActionTest, TagLookupStopsTheRightAction) {
 }
 
 TEST_F(ActionTest, RetainedActionRestartsFromTheCurrentStateEachRun) {
-    RefPtr<Action> hop = Sequence::create(
-        {MoveBy::create(0.2f, Vec2(0, 10)), MoveBy::create(0.2f, Vec2(0, -10)), mark("hop")});
+    IntrusivePtr<Action> hop = Sequence::create(
+        {Move::byOffset(0.2f, Vec2(0, 10)), Move::byOffset(0.2f, Vec2(0, -10)), mark("hop")});
     node->runAction(hop);
     runner->runFrames(4);
     EXPECT_TRUE(hop->isDone());
@@ -207,7 +207,7 @@ TEST_F(ActionTest, RetainedActionRestartsFromTheCurrentStateEachRun) {
     EXPECT_NEAR(node->getPositionY(), 60.0f, 1e-3f);
     // Running it again while it runs restarts it instead of running it twice.
     node->runAction(hop);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(node->getRunningActionCount(), 1u);
     runner->runFrames(4);
     EXPECT_NEAR(node->getPositionY(), 60.0f, 1e-3f);
     EXPECT_EQ(events.size(), 2u);
@@ -218,7 +218,7 @@ TEST_F(ActionTest, RemoveSelfEndsTheSequenceAndCleansTheNode) {
     scene->addChild(child);
     bool after = false;
     child->runAction(Sequence::create(
-        {DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
+        {Wait::create(0.1f), RemoveFromParent::create(), Call::create([&] { after = true; })}));
     child->schedule([](float) {}, "step");
     runner->runFrames(2);
     EXPECT_EQ(child->getParent(), nullptr);
@@ -227,16 +227,16 @@ TEST_F(ActionTest, RemoveSelfEndsTheSequenceAndCleansTheNode) {
 }
 
 TEST_F(ActionTest, CallBackMayStopEveryActionOfItsNode) {
-    node->runAction(Sequence::create({CallFunc::create([this] { node->stopAllActions(); }), mark("never")}));
-    node->runAction(MoveBy::create(1.0f, Vec2(10, 0)));
+    node->runAction(Sequence::create({Call::create([this] { node->stopAllActions(); }), mark("never")}));
+    node->runAction(Move::byOffset(1.0f, Vec2(10, 0)));
     runner->runFrames(3);
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->getRunningActionCount(), 0u);
 }
 
 TEST_F(ActionTest, ActionsOnANodeOutsideTheRunningSceneWaitUntilItEnters) {
     auto loose = Node::create();
-    loose->runAction(MoveBy::create(0.2f, Vec2(10, 0)));
+    loose->runAction(Move::byOffset(0.2f, Vec2(10, 0)));
     runner->runFrames(5);
     EXPECT_FLOAT_EQ(loose->getPositionX(), 0.0f);
     scene->addChild(loose);
@@ -250,12 +250,12 @@ protected:
     void SetUp() override {
         ActionTest::SetUp();
         runner->writePng("anim.png", 64, 16);
-        tex = TextureCache::shared().addImage("anim.png");
+        tex = TextureStore::shared().load("anim.png");
         for (int i = 0; i < 4; ++i) {
-            SpriteFrameCache::shared().addSpriteFrame(SpriteFrame::create(tex, Rect(16.0f * i, 0, 16, 16)),
+            SpriteFrameStore::shared().add(SpriteFrame::create(tex, Rect(16.0f * i, 0, 16, 16)),
                                                       "walk" + std::to_string(i) + ".png");
         }
-        sprite = Sprite::createWithSpriteFrameName("walk0.png");
+        sprite = Sprite::fromFrameName("walk0.png");
         scene->addChild(sprite);
     }
     void TearDown() override {
@@ -268,15 +268,15 @@ protected:
         for (int i = 0; i < frames; ++i) {
             for (int k = 0; k < 4; ++k) {
                 if (sprite->isFrameDisplayed(
-                        SpriteFrameCache::shared().getSpriteFrameByName("walk" + std::to_string(k) + ".png")))
+                        SpriteFrameStore::shared().find("walk" + std::to_string(k) + ".png")))
                     out.push_back(k);
             }
             runner->runFrames(1);
         }
         return out;
     }
-    RefPtr<Texture2D> tex;
-    RefPtr<Sprite> sprite;
+    IntrusivePtr<Texture> tex;
+    IntrusivePtr<Sprite> sprite;
 };
 
 TEST_F(AnimationTest, PatternOrders) {
@@ -294,24 +294,24 @@ TEST_F(AnimationTest, PatternOrders) {
         {"reverse ping-pong", 4, true, true, {3, 2, 1, 0, 1, 2}},
     };
     for (const auto& c : cases) {
-        auto anim = Animation::createWithPattern("walk%d.png", 0.1f, c.count, c.reverse, c.pingPong);
+        auto anim = FrameAnimation::fromPattern("walk%d.png", 0.1f, c.count, c.reverse, c.pingPong);
         ASSERT_TRUE(anim) << c.name;
         std::vector<int> got;
         for (const auto& f : anim->getFrames()) {
             for (int k = 0; k < 4; ++k) {
                 if (f.get() ==
-                    SpriteFrameCache::shared().getSpriteFrameByName("walk" + std::to_string(k) + ".png"))
+                    SpriteFrameStore::shared().find("walk" + std::to_string(k) + ".png"))
                     got.push_back(k);
             }
         }
         EXPECT_EQ(got, c.frames) << c.name;
     }
-    EXPECT_FALSE(Animation::createWithPattern("none%d.png", 0.1f));
+    EXPECT_FALSE(FrameAnimation::fromPattern("none%d.png", 0.1f));
 }
 
 TEST_F(AnimationTest, AnimateShowsEachFrameForItsTimeAndRepeatsForever) {
     sprite->runAction(
-        RepeatForever::create(Animate::create(Animation::createWithPattern("walk%d.png", 0.2f, 3))));
+        Loop::create(PlayFrames::create(FrameAnimation::fromPattern("walk%d.png", 0.2f, 3))));
     // 0.1 s frames, 0.2 s per picture: each picture for two frames, then round again.
     EXPECT_EQ(shownFrames(8), (std::vector<int>{0, 0, 1, 1, 2, 2, 0, 0}));
 }

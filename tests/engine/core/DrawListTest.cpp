@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -15,15 +15,15 @@ protected:
         runner.writePng("a.png", 8, 8);
         runner.writePng("b.png", 8, 8);
         scene = Scene::create();
-        Director::shared().runWithScene(scene);
+        SceneRunner::shared().runFirstScene(scene);
     }
     void TearDown() override { scene.reset(); }
     const DrawList& frame() {
         runner.runFrames(1);
-        return Director::shared().drawList();
+        return SceneRunner::shared().drawList();
     }
     HeadlessRunner runner;
-    RefPtr<Scene> scene;
+    IntrusivePtr<Scene> scene;
 };
 
 TEST_F(DrawListTest, QuadsAreBatchedByTextureInDrawOrder) {
@@ -42,10 +42,10 @@ TEST_F(DrawListTest, QuadsAreBatchedByTextureInDrawOrder) {
 }
 
 TEST_F(DrawListTest, ColourLayersAreUntexturedQuadsInFramebufferPixels) {
-    auto shade = LayerColor::create(Color4B(0, 0, 0, 170), 100, 50);
+    auto shade = ColorLayer::create(Color(0, 0, 0, 170), 100, 50);
     shade->setPosition(10, 20);
     scene->addChild(shade);
-    auto hidden = LayerColor::create(Color4B(255, 0, 0, 255));
+    auto hidden = ColorLayer::create(Color(255, 0, 0, 255));
     hidden->setVisible(false);
     scene->addChild(hidden);
     const DrawList& dl = frame();
@@ -64,7 +64,7 @@ TEST_F(DrawListTest, APlainSpriteIsATintedUntexturedRectangleOfItsTextureRect) {
     auto flash = Sprite::create();
     flash->setTextureRect(Rect(0, 0, 320, 568));
     flash->setAnchorPoint(Vec2(0, 0));
-    flash->setColor(Color3B::RED);
+    flash->setColor(Color::RED);
     scene->addChild(flash);
     const DrawList& dl = frame();
     ASSERT_EQ(dl.commands.size(), 1u);
@@ -75,12 +75,12 @@ TEST_F(DrawListTest, APlainSpriteIsATintedUntexturedRectangleOfItsTextureRect) {
 }
 
 TEST_F(DrawListTest, TheOverlayDrawsAboveEveryScene) {
-    Director::shared().overlay()->addChild(LayerColor::create(Color4B(9, 9, 9, 255), 10, 10));
-    scene->addChild(LayerColor::create(Color4B(1, 1, 1, 255), 10, 10), 1000);
+    SceneRunner::shared().overlay()->addChild(ColorLayer::create(Color(9, 9, 9, 255), 10, 10));
+    scene->addChild(ColorLayer::create(Color(1, 1, 1, 255), 10, 10), 1000);
     EXPECT_EQ(frame().vertices[4].r, 9);
     auto next = Scene::create();
-    next->addChild(LayerColor::create(Color4B(2, 2, 2, 255), 10, 10));
-    Director::shared().replaceScene(next);
+    next->addChild(ColorLayer::create(Color(2, 2, 2, 255), 10, 10));
+    SceneRunner::shared().replaceScene(next);
     const DrawList& dl = frame();
     ASSERT_EQ(dl.vertices.size(), 8u);
     EXPECT_EQ(dl.vertices[0].r, 2);
@@ -88,9 +88,9 @@ TEST_F(DrawListTest, TheOverlayDrawsAboveEveryScene) {
 }
 
 TEST_F(DrawListTest, ChildrenBelowZeroDrawUnderTheirParent) {
-    auto parent = LayerColor::create(Color4B(1, 1, 1, 255), 10, 10);
-    parent->addChild(LayerColor::create(Color4B(2, 2, 2, 255), 10, 10), -1);
-    parent->addChild(LayerColor::create(Color4B(3, 3, 3, 255), 10, 10), 0);
+    auto parent = ColorLayer::create(Color(1, 1, 1, 255), 10, 10);
+    parent->addChild(ColorLayer::create(Color(2, 2, 2, 255), 10, 10), -1);
+    parent->addChild(ColorLayer::create(Color(3, 3, 3, 255), 10, 10), 0);
     scene->addChild(parent);
     const DrawList& dl = frame();
     ASSERT_EQ(dl.vertices.size(), 12u);
@@ -105,7 +105,7 @@ TEST_F(DrawListTest, CascadedOpacityReachesTheVertices) {
     panel->setOpacity(128);
     auto pic = Sprite::create("a.png");
     pic->setOpacity(128);
-    pic->setColor(Color3B(255, 0, 0));
+    pic->setColor(Color(255, 0, 0));
     panel->addChild(pic);
     scene->addChild(panel);
     const DrawList& dl = frame();
@@ -126,7 +126,7 @@ TEST(DrawListBuilder, NestedClipsIntersectAndAnEmptyClipDrawsNothing) {
     auto quad = [&b] {
         Vec2 c[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
         Vec2 uv[4];
-        b.addQuad(0, c, uv, Color4B());
+        b.addQuad(0, c, uv, Color());
     };
     b.pushClip(Rect(0, 0, 100, 100));
     quad();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -18,6 +18,8 @@ public:
     void editBoxTextChanged(EditBox*, const std::string& t) override { calls.push_back("changed " + t); }
     void editBoxReturn(EditBox*) override { calls.push_back("return"); }
     void editBoxEditingDidEnd(EditBox*) override { calls.push_back("ended"); }
+    void editBoxTextRefused(EditBox*, EditBoxRefusal why) override { refusals.push_back(why); }
+    std::vector<EditBoxRefusal> refusals;
     std::vector<std::string> calls;
 };
 
@@ -33,7 +35,7 @@ protected:
         box->setReturnType(EditBox::ReturnType::Done);
         box->setDelegate(&recorder);
         scene->addChild(box, 5, 5);
-        Director::shared().runWithScene(scene);
+        SceneRunner::shared().runFirstScene(scene);
     }
     void TearDown() override {
         box.reset();
@@ -41,8 +43,8 @@ protected:
     }
     Recorder recorder;
     HeadlessRunner runner;
-    RefPtr<Scene> scene;
-    RefPtr<EditBox> box;
+    IntrusivePtr<Scene> scene;
+    IntrusivePtr<EditBox> box;
 };
 
 TEST_F(EditBoxTest, ATapOpensTextEntry) {
@@ -89,7 +91,7 @@ TEST_F(EditBoxTest, CompositionShowsWithoutCommittingAndDelegateHearsEachStep) {
 }
 
 TEST_F(EditBoxTest, ShowsThePlaceholderUntilThereIsText) {
-    auto* label = dynamic_cast<LabelSystem*>(box->getChildren().back().get());
+    auto* label = dynamic_cast<SystemText*>(box->getChildren().back().get());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "タッチで入力");
     box->setText("abc");
@@ -122,8 +124,85 @@ TEST_F(EditBoxTest, ThePlatformMayEndEntry) {
     EXPECT_EQ(recorder.calls.back(), "ended");
 }
 
+TEST_F(EditBoxTest, TakesOnlyWellFormedTextAndSaysWhatItRefused) {
+    using R = EditBoxRefusal;
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string kept;
+        std::vector<R> refused;
+    };
+    const std::vector<Case> cases = {
+        {"kana, kanji and full-width letters", "ﾃｽﾄ太郎ＡＢ", "ﾃｽﾄ太郎ＡＢ", {}},
+        {"a character outside the basic plane counts once", "𠮷野家", "𠮷野家", {}},
+        {"a stray continuation byte", "a\x80" "b", "ab", {R::InvalidText}},
+        {"a lead byte cut short", "山\xe7\x94", "山", {R::InvalidText}},
+        {"an overlong slash", "\xc0\xaf", "", {R::InvalidText}},
+        {"a surrogate half", "x\xed\xa0\x80", "x", {R::InvalidText}},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", "", {R::InvalidText}},
+        {"tab and line break", "a\tb\nc", "abc", {R::ControlCharacter}},
+        {"delete character", "ab\x7f", "ab", {R::ControlCharacter}},
+        {"nine characters in one go", "あいうえおかきくけ", "あいうえおかきく", {R::TooLong}},
+        {"damaged and too long", "\xffあいうえおかきくけ", "あいうえおかきく", {R::InvalidText, R::TooLong}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box->setText("");
+        recorder.refusals.clear();
+        ASSERT_TRUE(box->isEditing() || box->openKeyboard());
+        runner.textInput().type(c.typed);
+        runner.runFrames(1);
+        EXPECT_EQ(box->getText(), c.kept);
+        EXPECT_EQ(recorder.refusals, c.refused);
+    }
+    // Text set from code is cleaned the same way, silently.
+    recorder.refusals.clear();
+    box->setText("a\xff" "b\tc");
+    EXPECT_EQ(box->getText(), "abc");
+    EXPECT_TRUE(recorder.refusals.empty());
+}
+
+TEST_F(EditBoxTest, BackspaceRemovesOneWholeCharacter) {
+    box->setMaxLength(0);
+    box->openKeyboard();
+    runner.textInput().type("A𠮷ﾃ太");
+    const std::vector<std::string> after = {"A𠮷ﾃ", "A𠮷", "A", "", ""};
+    for (const std::string& expected : after) {
+        runner.textInput().backspace();
+        runner.runFrames(1);
+        EXPECT_EQ(box->getText(), expected);
+    }
+}
+
+TEST_F(EditBoxTest, EndingEntryKeepsTheTextAndDropsTheComposition) {
+    box->openKeyboard();
+    runner.textInput().type("山中");
+    runner.textInput().compose("か");
+    runner.textInput().dismiss();  // Escape on the desktop
+    runner.runFrames(1);
+    EXPECT_EQ(box->getText(), "山中");
+    EXPECT_EQ(box->getCompositionText(), "");
+    EXPECT_FALSE(box->isEditing());
+}
+
+TEST_F(EditBoxTest, TheCandidateWindowFollowsTheCaret) {
+    box->openKeyboard();
+    runner.runFrames(1);
+    // The box's bottom left is (26, 268.5) in design units; two pixels a unit, y down.
+    Rect start = runner.textInput().caretArea();
+    EXPECT_FLOAT_EQ(start.getMinX(), (26.0f + 5.0f) * 2.0f);
+    EXPECT_FLOAT_EQ(start.getMinY(), 1136.0f - (268.5f + 63.0f) * 2.0f);
+    EXPECT_FLOAT_EQ(start.size.height, 63.0f * 2.0f);
+    runner.textInput().type("ab");
+    runner.textInput().compose("やま");
+    runner.runFrames(1);
+    // After "ab" (2 x 10) and the composition (2 x 20) at size 20.
+    EXPECT_FLOAT_EQ(runner.textInput().caretArea().getMinX(), (26.0f + 5.0f + 60.0f) * 2.0f);
+}
+
 // The untextured quads of the last frame (the box has no background, so only the
-// caret draws without a texture), each as its pixel bounds: left, top, right, bottom.
+// caret and the composition's underline draw without a texture), each as its pixel
+// bounds: left, top, right, bottom; the caret first.
 std::vector<std::vector<float>> untexturedQuads(const DrawList& dl) {
     std::vector<std::vector<float>> out;
     for (const DrawCommand& c : dl.commands) {
@@ -188,14 +267,15 @@ TEST_F(EditBoxTest, TheCaretSitsAfterTheTextAndTheComposition) {
         const char* what;
         std::function<void()> act;
         float caretX;  // node space
+        float underlineX = -1.0f;  // where the composition's underline starts; -1: none
     };
     HeadlessTextInput& ti = runner.textInput();
     const std::vector<Step> steps = {
         {"empty, placeholder shown", [] {}, 5.0f},
         {"type ab", [&] { ti.type("ab"); }, 25.0f},
         {"type 山田", [&] { ti.type("山田"); }, 65.0f},
-        {"compose や", [&] { ti.compose("や"); }, 85.0f},
-        {"compose やま", [&] { ti.compose("やま"); }, 105.0f},
+        {"compose や", [&] { ti.compose("や"); }, 85.0f, 65.0f},
+        {"compose やま", [&] { ti.compose("やま"); }, 105.0f, 65.0f},
         {"composition cleared", [&] { ti.compose(""); }, 65.0f},
         {"delete 田", [&] { ti.backspace(); }, 45.0f},
         {"delete all",
@@ -205,7 +285,7 @@ TEST_F(EditBoxTest, TheCaretSitsAfterTheTextAndTheComposition) {
              ti.backspace();
          },
          5.0f},
-        {"compose on an empty box", [&] { ti.compose("か"); }, 25.0f},
+        {"compose on an empty box", [&] { ti.compose("か"); }, 25.0f, 5.0f},
         {"commit it", [&] { ti.type("か"); }, 25.0f},
     };
     for (const Step& step : steps) {
@@ -218,7 +298,13 @@ TEST_F(EditBoxTest, TheCaretSitsAfterTheTextAndTheComposition) {
         EXPECT_GT(r.size.height, 0.0f);
         // Drawn there: the box's bottom left is (26, 268.5); two pixels a design unit, y down.
         auto quads = untexturedQuads(runner.drawList());
-        ASSERT_EQ(quads.size(), 1u);
+        ASSERT_EQ(quads.size(), step.underlineX < 0.0f ? 1u : 2u);
+        if (step.underlineX >= 0.0f) {
+            // Under the composition: from its start to the caret, below the text.
+            EXPECT_FLOAT_EQ(quads[1][0], (26.0f + step.underlineX) * 2.0f);
+            EXPECT_FLOAT_EQ(quads[1][2], (26.0f + r.getMinX()) * 2.0f);
+            EXPECT_GE(quads[1][1], 1136.0f - (268.5f + r.getMinY()) * 2.0f);
+        }
         EXPECT_FLOAT_EQ(quads[0][0], (26.0f + r.getMinX()) * 2.0f);
         EXPECT_FLOAT_EQ(quads[0][2], (26.0f + r.getMaxX()) * 2.0f);
         EXPECT_FLOAT_EQ(quads[0][1], 1136.0f - (268.5f + r.getMaxY()) * 2.0f);

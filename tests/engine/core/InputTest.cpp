@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -15,16 +15,16 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scene = Scene::create();
-        Director::shared().runWithScene(scene);
+        SceneRunner::shared().runFirstScene(scene);
     }
     void TearDown() override { scene.reset(); }
 
     // A node with a touch listener that logs "<name> <phase> <n touches>" and may stop the event.
-    RefPtr<Node> listening(const std::string& name, Node* parent, int z, bool stop = false) {
+    IntrusivePtr<Node> listening(const std::string& name, Node* parent, int z, bool stop = false) {
         auto n = Node::create();
-        auto l = EventListenerTouchAllAtOnce::create();
+        auto l = TouchListener::create();
         auto note = [this, name, stop](const char* phase) {
-            return [this, name, stop, phase](const std::vector<Touch*>& t, Event* e) {
+            return [this, name, stop, phase](const std::vector<Touch*>& t, InputEvent* e) {
                 log.push_back(name + " " + phase + " " + std::to_string(t.size()));
                 if (stop) e->stopPropagation();
             };
@@ -33,21 +33,21 @@ protected:
         l->onTouchesMoved = note("moved");
         l->onTouchesEnded = note("ended");
         l->onTouchesCancelled = note("cancelled");
-        Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(l, n.get());
+        SceneRunner::shared().inputRouter().attach(l, n.get());
         parent->addChild(n, z);
         return n;
     }
 
     std::vector<std::string> log;
     HeadlessRunner runner;
-    RefPtr<Scene> scene;
+    IntrusivePtr<Scene> scene;
 };
 
 TEST_F(InputTest, TopmostListenersHearFirstAndTheOverlayBeforeAnyScene) {
     auto low = listening("low", scene.get(), 1);
     auto high = listening("high", scene.get(), 2);
     auto child = listening("child-of-low", low.get(), 0);
-    auto over = listening("overlay", Director::shared().overlay(), 0);
+    auto over = listening("overlay", SceneRunner::shared().overlay(), 0);
     runner.touchBegan(Vec2(10, 10));
     runner.runFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"overlay began 1", "high began 1", "child-of-low began 1",
@@ -80,15 +80,15 @@ TEST_F(InputTest, OnlyRunningUnpausedTouchEnabledNodesHear) {
 TEST_F(InputTest, SeveralTouchesTravelTogetherAndKeepTheirHistory) {
     std::vector<Vec2> starts, previous, now;
     auto n = Node::create();
-    auto l = EventListenerTouchAllAtOnce::create();
-    l->onTouchesMoved = [&](const std::vector<Touch*>& touches, Event*) {
+    auto l = TouchListener::create();
+    l->onTouchesMoved = [&](const std::vector<Touch*>& touches, InputEvent*) {
         for (Touch* t : touches) {
             starts.push_back(t->getStartLocation());
             previous.push_back(t->getPreviousLocation());
             now.push_back(t->getLocation());
         }
     };
-    Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(l, n.get());
+    SceneRunner::shared().inputRouter().attach(l, n.get());
     scene->addChild(n);
     runner.touches(Touch::Phase::Began, {{1, Vec2(10, 20)}, {2, Vec2(100, 200)}});
     runner.touches(Touch::Phase::Moved, {{1, Vec2(12, 25)}, {2, Vec2(90, 210)}});
@@ -99,20 +99,20 @@ TEST_F(InputTest, SeveralTouchesTravelTogetherAndKeepTheirHistory) {
     EXPECT_EQ(previous[0], Vec2(10, 20));
     EXPECT_EQ(starts[2], Vec2(100, 200));
     EXPECT_EQ(previous[2], Vec2(90, 210));
-    EXPECT_EQ(Director::shared().eventDispatcher().liveTouchCount(), 2u);
+    EXPECT_EQ(SceneRunner::shared().inputRouter().liveTouchCount(), 2u);
     runner.touches(Touch::Phase::Ended, {{1, Vec2(12, 25)}, {2, Vec2(80, 220)}});
     runner.runFrames(1);
-    EXPECT_EQ(Director::shared().eventDispatcher().liveTouchCount(), 0u);
+    EXPECT_EQ(SceneRunner::shared().inputRouter().liveTouchCount(), 0u);
 }
 
 TEST_F(InputTest, TouchesInFramebufferPixelsArriveInDesignUnits) {
     Vec2 got;
     auto n = Node::create();
-    auto l = EventListenerTouchAllAtOnce::create();
-    l->onTouchesBegan = [&](const std::vector<Touch*>& t, Event*) { got = t[0]->getLocation(); };
-    Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(l, n.get());
+    auto l = TouchListener::create();
+    l->onTouchesBegan = [&](const std::vector<Touch*>& t, InputEvent*) { got = t[0]->getLocation(); };
+    SceneRunner::shared().inputRouter().attach(l, n.get());
     scene->addChild(n);
-    Director::shared().queueTouches(Touch::Phase::Began, {{0, 100.0f, 136.0f}});  // 640 x 1136 px, scale 2
+    SceneRunner::shared().queueTouches(Touch::Phase::Began, {{0, 100.0f, 136.0f}});  // 640 x 1136 px, scale 2
     runner.runFrames(1);
     EXPECT_EQ(got, Vec2(50, 500));
 }
@@ -120,13 +120,13 @@ TEST_F(InputTest, TouchesInFramebufferPixelsArriveInDesignUnits) {
 TEST_F(InputTest, BackKeyReachesKeyListenersAndTouchesWaitForTheEndOfATransition) {
     std::vector<std::string> keys;
     auto layer = Layer::create();
-    auto kl = EventListenerKeyboard::create();
-    kl->onKeyPressed = [&](KeyCode k, Event*) { keys.push_back(k == KeyCode::Back ? "back" : "other"); };
-    Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(kl, layer.get());
+    auto kl = KeyListener::create();
+    kl->onKeyPressed = [&](KeyCode k, InputEvent*) { keys.push_back(k == KeyCode::Back ? "back" : "other"); };
+    SceneRunner::shared().inputRouter().attach(kl, layer.get());
     auto next = Scene::create();
     next->addChild(layer);
     auto touched = listening("next", next.get(), 0);
-    Director::shared().replaceScene(TransitionFade::create(0.5f, next));
+    SceneRunner::shared().replaceScene(SceneTransition::fade(0.5f, next));
     runner.runFrames(1);
     runner.pressKey(KeyCode::Back);
     runner.pressKey(KeyCode::Enter);
@@ -160,12 +160,12 @@ TEST_F(InputTest, ScrollsArriveInDesignUnitsTopFirstInOrderWithTouches) {
     std::vector<Heard> heard;
     auto wheel = [&](const std::string& name, Node* parent, int z, bool stop) {
         auto n = Node::create();
-        auto l = EventListenerScroll::create();
-        l->onScroll = [&heard, name, stop](const Vec2& at, float dy, Event* e) {
+        auto l = ScrollListener::create();
+        l->onScroll = [&heard, name, stop](const Vec2& at, float dy, InputEvent* e) {
             heard.push_back({name, at, dy});
             if (stop) e->stopPropagation();
         };
-        Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(l, n.get());
+        SceneRunner::shared().inputRouter().attach(l, n.get());
         parent->addChild(n, z);
         return n;
     };
@@ -174,7 +174,7 @@ TEST_F(InputTest, ScrollsArriveInDesignUnitsTopFirstInOrderWithTouches) {
     auto touched = listening("touch", scene.get(), 0);
     // Pixels of a 640 x 1136 frame at scale 2; queued between two touches.
     runner.touchBegan(Vec2(10, 10));
-    Director::shared().queueScroll(Vec2(100.0f, 136.0f), -1.5f);
+    SceneRunner::shared().queueScroll(Vec2(100.0f, 136.0f), -1.5f);
     runner.touchEnded(Vec2(10, 10));
     runner.runFrames(1);
     ASSERT_EQ(heard.size(), 2u);
@@ -214,7 +214,7 @@ TEST_F(InputTest, ScrollsArriveInDesignUnitsTopFirstInOrderWithTouches) {
     low->resume();
     auto next = Scene::create();
     auto incoming = wheel("incoming", next.get(), 0, false);
-    Director::shared().replaceScene(TransitionFade::create(0.5f, next));
+    SceneRunner::shared().replaceScene(SceneTransition::fade(0.5f, next));
     runner.runFrames(1);
     heard.clear();
     runner.scroll(Vec2(10, 10), 1.0f);

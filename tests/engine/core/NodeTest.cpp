@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
 using namespace engine;
 
-RefPtr<Node> box(float w, float h) {
+IntrusivePtr<Node> box(float w, float h) {
     auto n = Node::create();
     n->setContentSize(Size(w, h));
     return n;
@@ -58,18 +58,18 @@ TEST(Node, RemovalWithCleanupStopsActionsAndStepsOfTheSubtree) {
     auto child = Node::create();
     parent->addChild(child);
     scene->addChild(parent);
-    Director::shared().runWithScene(scene);
-    child->runAction(MoveBy::create(1.0f, Vec2(10, 0)));
+    SceneRunner::shared().runFirstScene(scene);
+    child->runAction(Move::byOffset(1.0f, Vec2(10, 0)));
     child->schedule([](float) {}, "step");
     auto kept = Node::create();
     scene->addChild(kept);
-    kept->runAction(MoveBy::create(1.0f, Vec2(10, 0)));
+    kept->runAction(Move::byOffset(1.0f, Vec2(10, 0)));
     scene->removeChild(parent.get(), true);
     scene->removeChild(kept.get(), false);
     EXPECT_FALSE(child->isRunning());
-    EXPECT_EQ(child->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(child->getRunningActionCount(), 0u);
     EXPECT_FALSE(child->isScheduled("step"));
-    EXPECT_EQ(kept->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(kept->getRunningActionCount(), 1u);
     scene->addChild(kept);
     runner.runFrames(30);
     EXPECT_NEAR(kept->getPositionX(), 5.0f, 1e-3f);
@@ -82,12 +82,12 @@ TEST(Node, LifecycleCallsReachChildrenAddedLater) {
             Node::onEnter();
             log->push_back("enter");
         }
-        void onEnterTransitionDidFinish() override {
-            Node::onEnterTransitionDidFinish();
+        void onEntryFinished() override {
+            Node::onEntryFinished();
             log->push_back("finish");
         }
-        void onExitTransitionDidStart() override {
-            Node::onExitTransitionDidStart();
+        void onExitStarted() override {
+            Node::onExitStarted();
             log->push_back("leave");
         }
         void onExit() override {
@@ -98,8 +98,8 @@ TEST(Node, LifecycleCallsReachChildrenAddedLater) {
     HeadlessRunner runner;
     std::vector<std::string> log;
     auto scene = Scene::create();
-    Director::shared().runWithScene(scene);
-    RefPtr<Probe> p = makeRef<Probe>();
+    SceneRunner::shared().runFirstScene(scene);
+    IntrusivePtr<Probe> p = makeIntrusive<Probe>();
     p->log = &log;
     scene->addChild(p);
     EXPECT_EQ(log, (std::vector<std::string>{"enter", "finish"}));
@@ -189,10 +189,10 @@ TEST(Node, OpacityAndColourCascadeOnlyWhenEnabled) {
     EXPECT_EQ(grandchild->getDisplayedOpacity(), 255);  // the child does not pass it on
     child->setCascadeOpacityEnabled(true);
     EXPECT_EQ(grandchild->getDisplayedOpacity(), 64);
-    parent->setColor(Color3B(255, 0, 128));
+    parent->setColor(Color(255, 0, 128));
     parent->setCascadeColorEnabled(true);
-    EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 0, 128));
-    EXPECT_EQ(grandchild->getDisplayedColor(), Color3B::WHITE);
+    EXPECT_EQ(child->getDisplayedColor(), Color(255, 0, 128));
+    EXPECT_EQ(grandchild->getDisplayedColor(), Color::WHITE);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/PropertyList.h"
+#include "engine/resources/PropertyList.h"
 
 namespace {
 

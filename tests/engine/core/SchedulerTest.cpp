@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -15,11 +15,11 @@ protected:
         scene = Scene::create();
         node = Node::create();
         scene->addChild(node);
-        Director::shared().runWithScene(scene);
+        SceneRunner::shared().runFirstScene(scene);
     }
     HeadlessRunner runner;
-    RefPtr<Scene> scene;
-    RefPtr<Node> node;
+    IntrusivePtr<Scene> scene;
+    IntrusivePtr<Node> node;
 };
 
 TEST_F(SchedulerTest, IntervalsFireAtMostOncePerFrameWithTheTimeSinceTheLastCall) {
@@ -56,7 +56,7 @@ TEST_F(SchedulerTest, ScheduledStepsRunInDrawOrderAfterTheActions) {
     top->schedule([&](float) { order.push_back("top"); }, "s");
     below->schedule([&](float) { order.push_back("below"); }, "s");
     node->schedule([&](float) { order.push_back("node"); }, "s");
-    node->runAction(CallFunc::create([&] { order.push_back("action"); }));
+    node->runAction(Call::create([&] { order.push_back("action"); }));
     runner.runFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"action", "below", "node", "top"}));
 }
@@ -80,7 +80,7 @@ TEST_F(SchedulerTest, UpdateCallsTheVirtualStep) {
         float total = 0;
         void update(float dt) override { total += dt; }
     };
-    RefPtr<Stepper> s = makeRef<Stepper>();
+    IntrusivePtr<Stepper> s = makeIntrusive<Stepper>();
     scene->addChild(s);
     s->scheduleUpdate();
     runner.runFrames(6);
@@ -90,21 +90,21 @@ TEST_F(SchedulerTest, UpdateCallsTheVirtualStep) {
     EXPECT_NEAR(s->total, 0.1f, 1e-5f);
 }
 
-TEST_F(SchedulerTest, NodeLessStepsAndDirectorPause) {
+TEST_F(SchedulerTest, NodeLessStepsAndSceneRunnerPause) {
     int global = 0, local = 0;
-    Director::shared().scheduler().schedule([&](float) { ++global; }, "g");
+    SceneRunner::shared().scheduler().schedule([&](float) { ++global; }, "g");
     node->schedule([&](float) { ++local; }, "l");
     runner.runFrames(3);
-    Director::shared().pause();
+    SceneRunner::shared().pause();
     runner.runFrames(3);
-    Director::shared().resume();
+    SceneRunner::shared().resume();
     runner.runFrames(1);
     EXPECT_EQ(global, 4);
     EXPECT_EQ(local, 4);
-    Director::shared().stopAnimation();
+    SceneRunner::shared().stopFrames();
     runner.runFrames(3);
     EXPECT_EQ(local, 4);
-    EXPECT_EQ(Director::shared().getTotalFrames(), 7u);
+    EXPECT_EQ(SceneRunner::shared().getTotalFrames(), 7u);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -17,18 +17,18 @@ protected:
     void SetUp() override {
         scene = Scene::create();
         auto screen = Layer::create();
-        auto l = EventListenerTouchAllAtOnce::create();
-        l->onTouchesEnded = [this](const std::vector<Touch*>&, Event*) { ++taps; };
-        Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(l, screen.get());
-        auto wheel = EventListenerScroll::create();
-        wheel->onScroll = [this](const Vec2&, float, Event*) { ++screenScrolls; };
-        Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(wheel, screen.get());
+        auto l = TouchListener::create();
+        l->onTouchesEnded = [this](const std::vector<Touch*>&, InputEvent*) { ++taps; };
+        SceneRunner::shared().inputRouter().attach(l, screen.get());
+        auto wheel = ScrollListener::create();
+        wheel->onScroll = [this](const Vec2&, float, InputEvent*) { ++screenScrolls; };
+        SceneRunner::shared().inputRouter().attach(wheel, screen.get());
         scene->addChild(screen);
         view = ScrollView::create(Size(300, 200));
         view->setPosition(10, 100);
         view->setContainerSize(Size(300, 1000));
         screen->addChild(view);
-        Director::shared().runWithScene(scene);
+        SceneRunner::shared().runFirstScene(scene);
     }
     void TearDown() override {
         view.reset();
@@ -47,8 +47,8 @@ protected:
     }
 
     HeadlessRunner runner;
-    RefPtr<Scene> scene;
-    RefPtr<ScrollView> view;
+    IntrusivePtr<Scene> scene;
+    IntrusivePtr<ScrollView> view;
     int taps = 0;
     int screenScrolls = 0;
 };
@@ -111,10 +111,10 @@ TEST_F(ScrollViewTest, PulledPastTheEndItSpringsBackOrStopsWithoutBounce) {
 }
 
 TEST_F(ScrollViewTest, ClipsTheContainerToTheView) {
-    auto row = LayerColor::create(Color4B(255, 255, 255, 255), 300, 1000);
+    auto row = ColorLayer::create(Color(255, 255, 255, 255), 300, 1000);
     view->getContainer()->addChild(row);
     runner.runFrames(1);
-    const DrawList& dl = Director::shared().drawList();
+    const DrawList& dl = SceneRunner::shared().drawList();
     ASSERT_EQ(dl.commands.size(), 1u);
     const ClipRect& c = dl.commands[0].clip;
     // (10, 100)-(310, 300) in design units is x 20..620, y 1136-600..1136-200 in pixels.
@@ -240,6 +240,32 @@ TEST_F(ScrollViewTest, TheWheelLeavesADragAlone) {
     runner.runFrames(1);
     EXPECT_FLOAT_EQ(view->getContentOffset(), gliding - ScrollView::WHEEL_STEP);
     EXPECT_FALSE(view->isMoving());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScrollViewTest, WithScrollingOffNothingMovesItAndTouchesAreTaps) {
+    drag(150, 250, 2);  // a flick, then scrolling turned off mid-glide
+    ASSERT_TRUE(view->isMoving());
+    view->setScrollEnabled(false);
+    EXPECT_FALSE(view->isMoving());
+    float stopped = view->getContentOffset();
+    EXPECT_GE(stopped, view->getMinOffset());
+    EXPECT_LE(stopped, view->getMaxOffset());
+    runner.runFrames(10);
+    EXPECT_FLOAT_EQ(view->getContentOffset(), stopped);
+    int tapsBefore = taps;
+    drag(150, 250, 5);  // a drag is only a touch now: it reaches the screen
+    runner.scroll(Vec2(150, 150), -3.0f);
+    runner.runFrames(10);
+    EXPECT_FLOAT_EQ(view->getContentOffset(), stopped);
+    EXPECT_EQ(taps, tapsBefore + 1);
+    EXPECT_EQ(screenScrolls, 1) << "the wheel passes on";
+    view->setScrollEnabled(true);
+    drag(150, 250, 5);
+    EXPECT_NE(view->getContentOffset(), stopped);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/services/FileService.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ TEST(Log, FormatsOneLinePerMessageIntoTheSink) {
     EXPECT_EQ(lines[1].size(), 5000u);
 }
 
-TEST(StdFileUtils, CreatesTheWritableDirectoryAndReadsWholeFiles) {
+TEST(StdFileService, CreatesTheWritableDirectoryAndReadsWholeFiles) {
     auto dir = std::filesystem::temp_directory_path() / ("tl_fu_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    engine::StdFileUtils fu("/res", (dir / "save").string());
+    engine::StdFileService fu("/res", (dir / "save").string());
     EXPECT_EQ(fu.fullPath("Image/a.png"), "/res/Image/a.png");
     EXPECT_EQ(fu.fullPath("/abs/b"), "/abs/b");
     std::string w = fu.writablePath();
@@ -56,6 +56,59 @@ TEST(StdFileUtils, CreatesTheWritableDirectoryAndReadsWholeFiles) {
     EXPECT_FALSE(fu.readFile(w + "missing", bytes));
     EXPECT_FALSE(fu.exists(w + "missing"));
     std::filesystem::remove_all(dir);
+}
+
+TEST(StdFileService, ReadsOnlyRegularFilesWithinTheirCap) {
+    auto dir = std::filesystem::temp_directory_path() / ("tl_fu_cap_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    engine::StdFileService fu("/res", dir.string());
+    const std::string w = fu.writablePath();
+    std::filesystem::create_directories(w + "folder");
+    std::ofstream(w + "four", std::ios::binary) << "1234";
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(fu.readFile(w + "folder", bytes)) << "a folder is no file";
+    EXPECT_FALSE(fu.exists(w + "folder"));
+    EXPECT_TRUE(fu.present(w + "folder"));
+    EXPECT_TRUE(fu.readFile(w + "four", bytes, 4));
+    EXPECT_FALSE(fu.readFile(w + "four", bytes, 3)) << "above the cap";
+    // A sparse file of 1 GiB is refused by its size, before anything is read.
+    {
+        std::ofstream(w + "huge", std::ios::binary);
+    }
+    std::filesystem::resize_file(w + "huge", 1ull << 30);
+    EXPECT_FALSE(fu.readFile(w + "huge", bytes, 1u << 20));
+    EXPECT_LT(bytes.capacity(), 1u << 20);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(StdFileService, SetsAsideWhatIsInTheWayKeepingTheNewestCopies) {
+    namespace fs = std::filesystem;
+    auto dir = fs::temp_directory_path() / ("tl_fu_aside_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    engine::StdFileService fu("/res", dir.string());
+    const std::string w = fu.writablePath();
+    EXPECT_EQ(fu.setAside(w + "Nothing", 3), "") << "nothing there, nothing moved";
+    std::vector<std::string> kept;
+    for (int i = 0; i < 5; ++i) {
+        std::ofstream(w + "Record", std::ios::binary) << "copy " << i;
+        kept.push_back(fu.setAside(w + "Record", 3));
+        ASSERT_FALSE(kept.back().empty());
+        EXPECT_EQ(kept.back().rfind(w + "Record.bad-", 0), 0u) << kept.back();
+        EXPECT_FALSE(fu.present(w + "Record"));
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(w)) names.push_back(e.path().string());
+    EXPECT_EQ(names.size(), 3u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(fs::exists(kept[static_cast<size_t>(i)]), i >= 2) << i;
+    std::ifstream newest(kept[4]);
+    std::string text;
+    std::getline(newest, text);
+    EXPECT_EQ(text, "copy 4");
+    // A folder is moved aside whole.
+    fs::create_directories(w + "Folder/inner");
+    EXPECT_FALSE(fu.setAside(w + "Folder", 3).empty());
+    EXPECT_FALSE(fu.present(w + "Folder"));
+    fs::remove_all(dir);
 }
 
 }  // namespace

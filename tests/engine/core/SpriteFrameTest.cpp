@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -39,39 +39,39 @@ protected:
         runner.writePng("Image/atlas.png", 256, 256);
         runner.writeResource("Image/atlas.plist", plist(kFormat2Frames, kFormat2Meta));
         scene = Scene::create();
-        Director::shared().runWithScene(scene);
+        SceneRunner::shared().runFirstScene(scene);
     }
     void TearDown() override { scene.reset(); }
 
     // Corners (bl, br, tl, tr) of quad q of the last frame, back in design units.
     std::vector<Vec2> quad(size_t q) const {
-        const DrawList& dl = Director::shared().drawList();
+        const DrawList& dl = SceneRunner::shared().drawList();
         std::vector<Vec2> out;
         for (size_t i = 0; i < 4; ++i) {
             const DrawVertex& v = dl.vertices.at(q * 4 + i);
-            out.push_back(Director::shared().view().pixelToDesign(Vec2(v.x, v.y)));
+            out.push_back(SceneRunner::shared().view().pixelToDesign(Vec2(v.x, v.y)));
         }
         return out;
     }
 
     HeadlessRunner runner;
-    RefPtr<Scene> scene;
+    IntrusivePtr<Scene> scene;
 };
 
 TEST_F(SpriteFrameTest, LoadsAnAtlasAndRemovesItAsAWhole) {
-    auto& cache = SpriteFrameCache::shared();
-    ASSERT_TRUE(cache.addSpriteFramesWithFile("Image/atlas.plist")) << cache.lastError();
-    SpriteFrame* f = cache.getSpriteFrameByName("trim.png");
+    auto& cache = SpriteFrameStore::shared();
+    ASSERT_TRUE(cache.addAtlas("Image/atlas.plist")) << cache.lastError();
+    SpriteFrame* f = cache.find("trim.png");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->getRectInPixels(), Rect(0, 0, 30, 40));
     EXPECT_EQ(f->getOffsetInPixels(), Vec2(-25, 10));
     EXPECT_EQ(f->getOriginalSize(), Size(50, 50));  // design units at content scale 2
-    EXPECT_TRUE(cache.getSpriteFrameByName("turned.png")->isRotated());
-    EXPECT_EQ(f->getTexture(), TextureCache::shared().getTextureForKey("Image/atlas.png"));
-    cache.addSpriteFrame(SpriteFrame::create(f->getTexture(), Rect(0, 0, 1, 1)), "loose.png");
-    cache.removeSpriteFramesFromFile("Image/atlas.plist");
-    EXPECT_FALSE(cache.hasSpriteFrame("trim.png"));
-    EXPECT_TRUE(cache.hasSpriteFrame("loose.png"));
+    EXPECT_TRUE(cache.find("turned.png")->isRotated());
+    EXPECT_EQ(f->getTexture(), TextureStore::shared().find("Image/atlas.png"));
+    cache.add(SpriteFrame::create(f->getTexture(), Rect(0, 0, 1, 1)), "loose.png");
+    cache.removeAtlas("Image/atlas.plist");
+    EXPECT_FALSE(cache.contains("trim.png"));
+    EXPECT_TRUE(cache.contains("loose.png"));
 }
 
 TEST_F(SpriteFrameTest, OlderFrameFormatsReadTheSameGeometry) {
@@ -104,8 +104,8 @@ TEST_F(SpriteFrameTest, OlderFrameFormatsReadTheSameGeometry) {
                              plist("<key>t.png</key><dict>" + c.frame + "</dict>",
                                    "<key>format</key><integer>" + std::to_string(c.format) +
                                        "</integer><key>textureFileName</key><string>atlas.png</string>"));
-        ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile(name)) << c.name;
-        SpriteFrame* f = SpriteFrameCache::shared().getSpriteFrameByName("t.png");
+        ASSERT_TRUE(SpriteFrameStore::shared().addAtlas(name)) << c.name;
+        SpriteFrame* f = SpriteFrameStore::shared().find("t.png");
         EXPECT_EQ(f->getRectInPixels(), Rect(0, 0, 30, 40)) << c.name;
         EXPECT_EQ(f->getOffsetInPixels(), Vec2(-25, 10)) << c.name;
         EXPECT_EQ(f->getOriginalSizeInPixels(), Size(100, 100)) << c.name;
@@ -137,17 +137,17 @@ TEST_F(SpriteFrameTest, DamagedAtlasesFailWithAClearErrorAndAddNothing) {
     for (const auto& c : cases) {
         std::string name = std::string("Image/bad_") + std::to_string(&c - cases) + ".plist";
         if (!c.text.empty()) runner.writeResource(name, c.text);
-        size_t before = SpriteFrameCache::shared().count();
-        EXPECT_FALSE(SpriteFrameCache::shared().addSpriteFramesWithFile(name)) << c.name;
-        EXPECT_NE(SpriteFrameCache::shared().lastError().find(c.error), std::string::npos)
-            << c.name << ": " << SpriteFrameCache::shared().lastError();
-        EXPECT_EQ(SpriteFrameCache::shared().count(), before) << c.name;
+        size_t before = SpriteFrameStore::shared().count();
+        EXPECT_FALSE(SpriteFrameStore::shared().addAtlas(name)) << c.name;
+        EXPECT_NE(SpriteFrameStore::shared().lastError().find(c.error), std::string::npos)
+            << c.name << ": " << SpriteFrameStore::shared().lastError();
+        EXPECT_EQ(SpriteFrameStore::shared().count(), before) << c.name;
     }
 }
 
 // A trimmed frame must cover exactly the part of the untrimmed picture it was cut from.
 TEST_F(SpriteFrameTest, TrimmedFramesLandWhereTheUntrimmedPictureWould) {
-    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("Image/atlas.plist"));
+    ASSERT_TRUE(SpriteFrameStore::shared().addAtlas("Image/atlas.plist"));
     struct Case {
         const char* name;
         Vec2 anchor;
@@ -161,8 +161,8 @@ TEST_F(SpriteFrameTest, TrimmedFramesLandWhereTheUntrimmedPictureWould) {
     };
     for (const auto& c : cases) {
         scene->removeAllChildren();
-        auto trimmed = Sprite::createWithSpriteFrameName("trim.png");
-        auto whole = Sprite::createWithSpriteFrameName("whole.png");
+        auto trimmed = Sprite::fromFrameName("trim.png");
+        auto whole = Sprite::fromFrameName("whole.png");
         for (Sprite* s : {trimmed.get(), whole.get()}) {
             s->setAnchorPoint(c.anchor);
             s->setPosition(160, 200);
@@ -186,12 +186,12 @@ TEST_F(SpriteFrameTest, TrimmedFramesLandWhereTheUntrimmedPictureWould) {
 }
 
 TEST_F(SpriteFrameTest, RotatedFramesSampleTheTurnedRegion) {
-    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("Image/atlas.plist"));
-    auto s = Sprite::createWithSpriteFrameName("turned.png");
+    ASSERT_TRUE(SpriteFrameStore::shared().addAtlas("Image/atlas.plist"));
+    auto s = Sprite::fromFrameName("turned.png");
     EXPECT_EQ(s->getContentSize(), Size(15, 20));
     scene->addChild(s);
     runner.runFrames(1);
-    const DrawList& dl = Director::shared().drawList();
+    const DrawList& dl = SceneRunner::shared().drawList();
     ASSERT_EQ(dl.vertices.size(), 4u);
     // The 30 x 40 picture is stored as 40 x 30 at (100, 0), turned clockwise: its
     // bottom left is the region's top left, its top right the region's bottom right.
@@ -204,8 +204,8 @@ TEST_F(SpriteFrameTest, RotatedFramesSampleTheTurnedRegion) {
 }
 
 TEST_F(SpriteFrameTest, TextureRectResizesTheSprite) {
-    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("Image/atlas.plist"));
-    auto stick = Sprite::createWithSpriteFrameName("whole.png");
+    ASSERT_TRUE(SpriteFrameStore::shared().addAtlas("Image/atlas.plist"));
+    auto stick = Sprite::fromFrameName("whole.png");
     stick->setAnchorPoint(Vec2(0.5f, 0.0f));
     stick->setPosition(21, 171);
     Rect full = stick->getTextureRect();
@@ -215,7 +215,7 @@ TEST_F(SpriteFrameTest, TextureRectResizesTheSprite) {
     EXPECT_EQ(stick->getBoundingBox(), Rect(-4, 171, 50, 12.5f));  // grows upward from its base
     scene->addChild(stick);
     runner.runFrames(1);
-    const DrawList& dl = Director::shared().drawList();
+    const DrawList& dl = SceneRunner::shared().drawList();
     EXPECT_FLOAT_EQ(dl.vertices[2].v, 100 / 256.0f);  // top edge: the rect's top
     EXPECT_FLOAT_EQ(dl.vertices[0].v, 125 / 256.0f);  // bottom edge: 25 px further down
 }
@@ -223,21 +223,21 @@ TEST_F(SpriteFrameTest, TextureRectResizesTheSprite) {
 TEST_F(SpriteFrameTest, ContentScaleDecidesTheDesignSizeOfImages) {
     runner.writePng("pic.png", 64, 32);
     EXPECT_EQ(Sprite::create("pic.png")->getContentSize(), Size(32, 16));
-    Director::shared().setContentScaleFactor(1.0f);
-    TextureCache::shared().removeTextureForKey("pic.png");
+    SceneRunner::shared().setContentScaleFactor(1.0f);
+    TextureStore::shared().remove("pic.png");
     EXPECT_EQ(Sprite::create("pic.png")->getContentSize(), Size(64, 32));
     EXPECT_FALSE(Sprite::create("absent.png"));
 }
 
-TEST_F(SpriteFrameTest, TextureCacheUnloadsThroughTheLoader) {
+TEST_F(SpriteFrameTest, TextureStoreUnloadsThroughTheLoader) {
     runner.writePng("a.png", 4, 4);
     runner.writePng("b.png", 4, 4);
     auto keep = Sprite::create("a.png");
-    TextureCache::shared().addImage("b.png");
+    TextureStore::shared().load("b.png");
     EXPECT_EQ(runner.textures().liveTextures(), 2u);
-    TextureCache::shared().removeUnusedTextures();
+    TextureStore::shared().removeUnused();
     EXPECT_EQ(runner.textures().liveTextures(), 1u);  // b went, a is still drawn
-    TextureCache::shared().removeTextureForKey("a.png");
+    TextureStore::shared().remove("a.png");
     EXPECT_EQ(runner.textures().liveTextures(), 1u);
     keep.reset();
     EXPECT_EQ(runner.textures().liveTextures(), 0u);

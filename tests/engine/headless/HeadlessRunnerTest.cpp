@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -22,20 +28,20 @@ std::vector<std::string> play(const std::vector<float>& frameTimes, uint32_t see
     auto hero = Sprite::create("hero.png");
     hero->setPosition(160, 100);
     scene->addChild(hero);
-    auto l = EventListenerTouchAllAtOnce::create();
+    auto l = TouchListener::create();
     Sprite* h = hero.get();
-    l->onTouchesBegan = [h](const std::vector<Touch*>&, Event*) {
+    l->onTouchesBegan = [h](const std::vector<Touch*>&, InputEvent*) {
         h->runAction(Sequence::create(
-            {MoveBy::create(0.1f, Vec2(0, 20)), EaseOut::create(MoveBy::create(0.2f, Vec2(0, -20)), 2)}));
+            {Move::byOffset(0.1f, Vec2(0, 20)), Eased::out(Move::byOffset(0.2f, Vec2(0, -20)), 2)}));
         services().audio->playEffect("Sound/hit.wav");
     };
-    Director::shared().eventDispatcher().addEventListenerWithSceneGraphPriority(l, scene.get());
+    SceneRunner::shared().inputRouter().attach(l, scene.get());
     scene->schedule(
         [h](float) {
             h->setPositionX(h->getPositionX() + static_cast<float>(Random::shared().range(-2, 4)));
         },
         "wander", 0.05f);
-    Director::shared().runWithScene(scene);
+    SceneRunner::shared().runFirstScene(scene);
     std::vector<std::string> prints;
     for (int i = 0; i < 40; ++i) {
         if (i % 7 == 3) runner.touchBegan(Vec2(50, 50), i);
@@ -65,7 +71,7 @@ TEST(HeadlessRunner, ScriptedFrameTimesThenTheFixedOne) {
     std::vector<float> seen;
     auto scene = Scene::create();
     scene->schedule([&](float dt) { seen.push_back(dt); }, "s");
-    Director::shared().runWithScene(scene);
+    SceneRunner::shared().runFirstScene(scene);
     runner.runFrames(4);
     EXPECT_EQ(seen, (std::vector<float>{0.1f, 0.2f, 0.25f, 0.25f}));
     EXPECT_NEAR(runner.elapsed(), 0.8, 1e-6);
@@ -84,8 +90,8 @@ TEST(HeadlessRunner, InstallsItsServicesAndRestoresTheOldOnes) {
         EXPECT_EQ(services().http, nullptr);
         EXPECT_EQ(services().clipboard, &runner.clipboard());
         EXPECT_EQ(services().browser, &runner.browser());
-        EXPECT_EQ(Director::shared().getWinSize(), Size(320, 568));
-        EXPECT_EQ(Director::shared().getContentScaleFactor(), 2.0f);
+        EXPECT_EQ(SceneRunner::shared().getDesignSize(), Size(320, 568));
+        EXPECT_EQ(SceneRunner::shared().getContentScaleFactor(), 2.0f);
         std::string w = services().files->writablePath();
         EXPECT_TRUE(std::filesystem::is_directory(w));
     }
@@ -93,7 +99,52 @@ TEST(HeadlessRunner, InstallsItsServicesAndRestoresTheOldOnes) {
     EXPECT_EQ(services().files, before.files);
     EXPECT_EQ(services().clipboard, before.clipboard);
     EXPECT_EQ(services().browser, before.browser);
-    EXPECT_EQ(Director::shared().getRunningScene(), nullptr);
+    EXPECT_EQ(SceneRunner::shared().getRunningScene(), nullptr);
+}
+
+// The folders a run makes in the temporary directory: one per process, cleaned by a
+// later run when the process was killed, and none when both directories are given.
+TEST(HeadlessRunner, TemporaryFoldersAreOnePerRunAndCleanedAfterAKill) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/treeline-tmpdir-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path tmp = pattern;
+    const char* savedTmp = std::getenv("TMPDIR");
+    const std::string saved = savedTmp ? savedTmp : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+
+    // What a killed run left: the pid of a process that has ended.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string goneName = "treeline_headless_" + std::to_string(gone);
+    fs::create_directories(tmp / (goneName + "_0") / "writable");
+    fs::create_directories(tmp / goneName / "3" / "writable");
+    fs::create_directories(tmp / "treeline_headless_notapid");
+    const std::string mine = "treeline_headless_" + std::to_string(::getpid());
+    {
+        HeadlessRunner first;
+        HeadlessRunner::_tSettings s;
+        s.resourceRoot = (tmp / "given-resources").string();
+        s.writableRoot = (tmp / "given-data").string();
+        HeadlessRunner given(s);
+        EXPECT_EQ(given.writableDir(), (tmp / "given-data").string());
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(tmp)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"given-resources", mine, "treeline_headless_notapid"}));
+        EXPECT_EQ(first.writableDir().rfind((tmp / mine).string() + "/", 0), 0u) << first.writableDir();
+        size_t runs = 0;
+        for (const auto& e : fs::directory_iterator(tmp / mine)) runs += e.is_directory() ? 1 : 0;
+        EXPECT_EQ(runs, 1u) << "the runner with both directories given made none";
+    }
+    EXPECT_FALSE(fs::exists(tmp / mine)) << "the process's folder goes with its last runner";
+    if (savedTmp) {
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    fs::remove_all(tmp);
 }
 
 TEST(HeadlessClipboard, KeepsTheLastTextAndRecordsEveryCopy) {
@@ -151,9 +202,9 @@ TEST(HeadlessTextureLoader, ReadsOnlyThePngHeader) {
 
 TEST(HeadlessTextureLoader, SystemFontTextGetsAPlausibleSize) {
     HeadlessRunner runner;
-    auto latin = LabelSystem::create("abcd", "Arial-BoldMT", 16);
-    auto kana = LabelSystem::create("通信終了", "Arial-BoldMT", 16);
-    auto lines = LabelSystem::create("ab\nc", "Arial-BoldMT", 16);
+    auto latin = SystemText::create("abcd", "Arial-BoldMT", 16);
+    auto kana = SystemText::create("通信終了", "Arial-BoldMT", 16);
+    auto lines = SystemText::create("ab\nc", "Arial-BoldMT", 16);
     EXPECT_EQ(latin->getContentSize(), Size(32, 20));
     EXPECT_EQ(kana->getContentSize(), Size(64, 20));
     EXPECT_EQ(lines->getContentSize(), Size(16, 40));
@@ -162,8 +213,8 @@ TEST(HeadlessTextureLoader, SystemFontTextGetsAPlausibleSize) {
     EXPECT_EQ(runner.textures().liveTextures(), 2u);
 }
 
-TEST(HeadlessAudioEngine, RecordsEffectsAndMusic) {
-    HeadlessAudioEngine a;
+TEST(HeadlessAudioService, RecordsEffectsAndMusic) {
+    HeadlessAudioService a;
     a.preloadEffect("Sound/star.wav");
     unsigned once = a.playEffect("Sound/hit.wav", false, 1.0f, 0.0f, 1.0f);
     unsigned loop = a.playEffect("Sound/stick.wav", true, 1.5f, 0.0f, 0.5f);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "RecordingOpener.h"
-#include "engine/HeadlessBrowser.h"
+#include "engine/headless/HeadlessBrowser.h"
 
 namespace {
 

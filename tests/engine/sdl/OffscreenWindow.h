@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "engine/Services.h"
+#include "OffscreenDrivers.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlTextureLoader.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/SystemFonts.h"
-#include "OffscreenDrivers.h"
+#include "engine/services/Services.h"
 
 namespace fixtures {
 

@@ -1,5 +1,5 @@
 // SDL events pushed into SDL's own queue, taken by the Runner's frame and delivered
-// by the Director to a scene's listeners: mouse and touch as touches, keys, the
+// by the SceneRunner to a scene's listeners: mouse and touch as touches, keys, the
 // application's background and foreground calls, and an edit box typed into
 // through SDL text input. The window is 200 x 200 pixels over a 100 x 100 design
 // area, so pixel (x, y) is design point (x / 2, 100 - y / 2).
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenDrivers.h"
 #include "engine/Engine.h"
 #include "engine/sdl/Runner.h"
 #include "engine/sdl/SdlTextInput.h"
-#include "OffscreenDrivers.h"
 
 namespace {
 
@@ -49,12 +49,12 @@ const char* keyName(KeyCode k) {
     }
 }
 
-class Lifecycle : public Application {
+class Lifecycle : public AppLifecycle {
 public:
     std::vector<std::string> calls;
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override { calls.push_back("background"); }
-    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    bool onLaunched() override { return true; }
+    void onEnterBackground() override { calls.push_back("background"); }
+    void onEnterForeground() override { calls.push_back("foreground"); }
 };
 
 class RunnerInputTest : public ::testing::Test {
@@ -71,27 +71,27 @@ protected:
         m_runner = std::make_unique<Runner>(o);
         ASSERT_TRUE(m_runner->open()) << SDL_GetError();
         m_runner->setApplication(&m_app);
-        Director& d = Director::shared();
+        SceneRunner& d = SceneRunner::shared();
         d.reset();
         d.view().setFrameSize(200, 200);
         d.view().setDesignResolutionSize(100, 100, View::ResolutionPolicy::ShowAll);
         d.setContentScaleFactor(2.0f);
-        RefPtr<Scene> scene = Scene::create();
+        IntrusivePtr<Scene> scene = Scene::create();
         m_layer = Layer::create();
         m_layer->setTouchEnabled(true);
-        auto touches = EventListenerTouchAllAtOnce::create();
-        touches->onTouchesBegan = [this](const std::vector<Touch*>& l, Event*) { m_heard.touches("began", l); };
-        touches->onTouchesMoved = [this](const std::vector<Touch*>& l, Event*) { m_heard.touches("moved", l); };
-        touches->onTouchesEnded = [this](const std::vector<Touch*>& l, Event*) { m_heard.touches("ended", l); };
-        touches->onTouchesCancelled = [this](const std::vector<Touch*>& l, Event*) {
+        auto touches = TouchListener::create();
+        touches->onTouchesBegan = [this](const std::vector<Touch*>& l, InputEvent*) { m_heard.touches("began", l); };
+        touches->onTouchesMoved = [this](const std::vector<Touch*>& l, InputEvent*) { m_heard.touches("moved", l); };
+        touches->onTouchesEnded = [this](const std::vector<Touch*>& l, InputEvent*) { m_heard.touches("ended", l); };
+        touches->onTouchesCancelled = [this](const std::vector<Touch*>& l, InputEvent*) {
             m_heard.touches("cancelled", l);
         };
-        d.eventDispatcher().addEventListenerWithSceneGraphPriority(touches, m_layer.get());
-        auto keys = EventListenerKeyboard::create();
-        keys->onKeyPressed = [this](KeyCode k, Event*) { m_heard.lines.push_back(std::string("key ") + keyName(k)); };
-        d.eventDispatcher().addEventListenerWithSceneGraphPriority(keys, m_layer.get());
+        d.inputRouter().attach(touches, m_layer.get());
+        auto keys = KeyListener::create();
+        keys->onKeyPressed = [this](KeyCode k, InputEvent*) { m_heard.lines.push_back(std::string("key ") + keyName(k)); };
+        d.inputRouter().attach(keys, m_layer.get());
         scene->addChild(m_layer);
-        d.runWithScene(scene);
+        d.runFirstScene(scene);
         frame();  // the scene has entered
         m_heard.lines.clear();
     }
@@ -170,7 +170,7 @@ protected:
     fs::path m_dir;
     Lifecycle m_app;
     std::unique_ptr<Runner> m_runner;
-    RefPtr<Layer> m_layer;
+    IntrusivePtr<Layer> m_layer;
     Recorder m_heard;
 };
 
@@ -280,7 +280,7 @@ TEST_F(RunnerInputTest, FocusAndMinimisingCallTheLifecycle) {
 }
 
 TEST_F(RunnerInputTest, EditBoxTypedThroughSdlTextInputCountsCharacters) {
-    RefPtr<EditBox> box = EditBox::create(Size(80, 20));
+    IntrusivePtr<EditBox> box = EditBox::create(Size(80, 20));
     ASSERT_TRUE(box);
     box->setPosition(50, 50);
     box->setMaxLength(8);
@@ -349,7 +349,7 @@ TEST_F(RunnerInputTest, TheMouseWheelScrollsTheViewUnderThePointer) {
     view->setPosition(0, 50);
     view->setContainerSize(Size(100, 500));
     view->setBounceEnabled(false);
-    Director::shared().getRunningScene()->addChild(view, 1);
+    SceneRunner::shared().getRunningScene()->addChild(view, 1);
     frame();
     ASSERT_FLOAT_EQ(view->getContentOffset(), -450.0f);
     const float step = ScrollView::WHEEL_STEP;

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenDrivers.h"
 #include "engine/Engine.h"
 #include "engine/curl/CurlHttpClient.h"
 #include "engine/sdl/BrowserOpener.h"
 #include "engine/sdl/SdlClipboard.h"
-#include "OffscreenDrivers.h"
+#include "engine/sdl/SdlMessageBox.h"
 
 namespace {
 
@@ -24,31 +25,31 @@ using namespace engine;
 
 // A 100 x 100 design area on a 200 x 200 window; a 10 x 10 green square moves from
 // x = 0 to x = 80 over 1 s on a grey background.
-class SquareApp : public Application {
+class SquareApp : public AppLifecycle {
 public:
     bool launches = true;
     std::string writable;
     bool servicesInstalled = false;
-    bool applicationDidFinishLaunching() override {
+    bool onLaunched() override {
         Services& s = services();
         servicesInstalled = s.files && s.http && s.audio && s.textures && s.messageBox && s.textInput && s.webViews;
         if (s.files) writable = s.files->writablePath();
         if (!launches) return false;
-        Director& d = Director::shared();
+        SceneRunner& d = SceneRunner::shared();
         d.view().setDesignResolutionSize(100, 100, View::ResolutionPolicy::ShowAll);
         d.setContentScaleFactor(2.0f);
-        d.setAnimationInterval(1.0 / 60.0);
-        RefPtr<Scene> scene = Scene::create();
-        scene->addChild(LayerColor::create(Color4B(90, 90, 90, 255)));
-        RefPtr<LayerColor> square = LayerColor::create(Color4B(0, 255, 0, 255), 10, 10);
+        d.setFrameInterval(1.0 / 60.0);
+        IntrusivePtr<Scene> scene = Scene::create();
+        scene->addChild(ColorLayer::create(Color(90, 90, 90, 255)));
+        IntrusivePtr<ColorLayer> square = ColorLayer::create(Color(0, 255, 0, 255), 10, 10);
         square->setPosition(0, 45);
-        square->runAction(MoveTo::create(1.0f, Vec2(80, 45)));
+        square->runAction(Move::toPoint(1.0f, Vec2(80, 45)));
         scene->addChild(square);
-        d.runWithScene(scene);
+        d.runFirstScene(scene);
         return true;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
 };
 
 struct Shot {
@@ -137,19 +138,19 @@ public:
     std::vector<std::string> calls;
     uint64_t framesWhenStopped = 0;
     uint64_t framesAtEnd = 0;
-    bool applicationDidFinishLaunching() override {
-        Director::shared().scheduler().schedule([this](float) { framesAtEnd = Director::shared().getTotalFrames(); },
+    bool onLaunched() override {
+        SceneRunner::shared().scheduler().schedule([this](float) { framesAtEnd = SceneRunner::shared().getTotalFrames(); },
                                                 "away-count");
         SDL_Event lost{};
         lost.type = SDL_WINDOWEVENT;
         lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
         SDL_PushEvent(&lost);
-        return SquareApp::applicationDidFinishLaunching();
+        return SquareApp::onLaunched();
     }
-    void applicationDidEnterBackground() override {
+    void onEnterBackground() override {
         calls.push_back("background");
-        Director::shared().stopAnimation();
-        framesWhenStopped = Director::shared().getTotalFrames();
+        SceneRunner::shared().stopFrames();
+        framesWhenStopped = SceneRunner::shared().getTotalFrames();
         SDL_AddTimer(
             200,
             [](Uint32, void*) -> Uint32 {
@@ -161,10 +162,10 @@ public:
             },
             nullptr);
     }
-    void applicationWillEnterForeground() override {
+    void onEnterForeground() override {
         calls.push_back("foreground");
-        EXPECT_EQ(Director::shared().getTotalFrames(), framesWhenStopped) << "no frames while away";
-        Director::shared().startAnimation();
+        EXPECT_EQ(SceneRunner::shared().getTotalFrames(), framesWhenStopped) << "no frames while away";
+        SceneRunner::shared().startFrames();
     }
 };
 
@@ -195,6 +196,110 @@ TEST_F(RunnerTest, FailuresGiveExitCodeOne) {
         sdl::Runner runner(options(2, (m_dir / "no-such-dir" / "shot.png").string()));
         EXPECT_EQ(runner.run(app), 1);
     }
+}
+
+// What a launch draws from the shared generator first, as a course of 50 trees does.
+class DrawingApp : public SquareApp {
+public:
+    std::vector<uint32_t> draws;
+    bool onLaunched() override {
+        for (int i = 0; i < 50; ++i) draws.push_back(Random::shared().next());
+        return SquareApp::onLaunched();
+    }
+};
+
+TEST_F(RunnerTest, EachLaunchDrawsNewCoursesUnlessASeedIsGiven) {
+    auto launch = [this](uint32_t seed) {
+        DrawingApp app;
+        sdl::RunnerOptions o = options(1, "");
+        o.seed = seed;
+        sdl::Runner runner(o);
+        EXPECT_EQ(runner.run(app), 0);
+        return app.draws;
+    };
+    Random::shared().seed(5489u);
+    const std::vector<uint32_t> first = launch(0);
+    Random::shared().seed(5489u);
+    const std::vector<uint32_t> second = launch(0);
+    EXPECT_NE(first, second) << "two fresh launches play the same course";
+    EXPECT_EQ(launch(7), launch(7)) << "a fixed seed replays the same course";
+}
+
+// A red panel over the grey square scene; on the third frame a step closes it and
+// asks for an alert, as a dialog's button does.
+class PanelThenAlertApp : public SquareApp {
+public:
+    bool onLaunched() override {
+        if (!SquareApp::onLaunched()) return false;
+        IntrusivePtr<ColorLayer> panel = ColorLayer::create(Color(255, 0, 0, 255));
+        Node* p = panel.get();
+        SceneRunner::shared().getRunningScene()->addChild(panel, 10);
+        SceneRunner::shared().scheduler().schedule(
+            [this, p](float) {
+                if (++m_frames != 3) return;
+                p->removeFromParent();
+                services().messageBox->show("通信エラー", "動画再生エラー");
+            },
+            "PanelThenAlert");
+        return true;
+    }
+    ~PanelThenAlertApp() override { SceneRunner::shared().scheduler().unschedule("PanelThenAlert"); }
+
+private:
+    int m_frames = 0;
+};
+
+TEST_F(RunnerTest, AnAlertComesUpOverTheFrameThatAskedForIt) {
+    PanelThenAlertApp app;
+    sdl::Runner runner(options(6, ""));
+    ASSERT_TRUE(runner.open());
+    std::vector<uint32_t> behind;  // the colour at the window's centre while each alert is up
+    const std::string shot = (m_dir / "behind-alert.png").string();
+    runner.messageBox()->setPresenter([&](const std::string&, const std::string&) {
+        Shot s;
+        if (runner.screenshot(shot) && loadShot(shot, s)) behind.push_back(s.at(s.w / 2, s.h / 2));
+    });
+    EXPECT_EQ(runner.run(app), 0);
+    ASSERT_EQ(behind.size(), 1u);
+    EXPECT_EQ(behind[0], 0x5a5a5au) << "the closed panel is not left drawn behind the alert";
+}
+
+// A grey scene that changes only once, half-way; the runner quits itself after 40 frames.
+class StillApp : public AppLifecycle {
+public:
+    explicit StillApp(sdl::Runner& runner) : m_runner(runner) {}
+    bool onLaunched() override {
+        SceneRunner& d = SceneRunner::shared();
+        d.view().setDesignResolutionSize(100, 100, View::ResolutionPolicy::ShowAll);
+        d.setFrameInterval(1.0 / 60.0);
+        IntrusivePtr<Scene> scene = Scene::create();
+        IntrusivePtr<ColorLayer> back = ColorLayer::create(Color(90, 90, 90, 255));
+        ColorLayer* b = back.get();
+        scene->addChild(back);
+        scene->schedule(
+            [this, b](float) {
+                if (++frames == 20) b->setColor(Color(0, 90, 0));
+                if (frames == 40) m_runner.requestQuit();
+            },
+            "still");
+        d.runFirstScene(scene);
+        return true;
+    }
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
+    int frames = 0;
+
+private:
+    sdl::Runner& m_runner;
+};
+
+TEST_F(RunnerTest, AStillScreenIsNotDrawnAgain) {
+    sdl::Runner runner(options(0, ""));
+    StillApp app(runner);
+    EXPECT_EQ(runner.run(app), 0);
+    EXPECT_EQ(app.frames, 40);
+    EXPECT_LE(runner.framesPresented(), 3) << "the first frame and the one that changed, at most one more";
+    EXPECT_GE(runner.framesPresented(), 2);
 }
 
 TEST_F(RunnerTest, ServicesAreClearedWhenTheRunnerGoes) {

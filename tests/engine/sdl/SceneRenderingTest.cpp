@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenDrivers.h"
 #include "engine/Engine.h"
 #include "engine/sdl/Runner.h"
 #include "engine/sdl/SdlRenderer.h"
-#include "OffscreenDrivers.h"
 
 namespace {
 
@@ -126,14 +126,14 @@ protected:
 
     // Runs a scene built by fill for one frame and returns what was drawn.
     SdlRenderer::Pixels_t draw(const std::function<void(Node& root)>& fill) {
-        Director& d = Director::shared();
+        SceneRunner& d = SceneRunner::shared();
         d.reset();
         d.view().setFrameSize(200, 200);
         d.view().setDesignResolutionSize(100, 100, View::ResolutionPolicy::ShowAll);
         d.setContentScaleFactor(2.0f);
-        RefPtr<Scene> scene = Scene::create();
+        IntrusivePtr<Scene> scene = Scene::create();
         fill(*scene);
-        d.runWithScene(scene);
+        d.runFirstScene(scene);
         m_runner->frame(1.0f / 60.0f);
         SdlRenderer::Pixels_t px;
         EXPECT_TRUE(m_runner->renderer()->readPixels(px));
@@ -182,22 +182,22 @@ Box boxOf(const SdlRenderer::Pixels_t& px, const std::function<bool(uint32_t rgb
 TEST_F(SceneRenderingTest, ColourLayersShowTheirColourAndOpacity) {
     struct Case {
         const char* name;
-        Color4B colour;
+        Color colour;
         int opacity;       // -1: keep the colour's alpha
-        Color4B under;     // a full layer below, alpha 0 for none
+        Color under;     // a full layer below, alpha 0 for none
         uint32_t expected; // inside the layer (10..40 design units)
     };
     const std::vector<Case> cases = {
-        {"opaque", Color4B(200, 40, 10, 255), -1, Color4B(0, 0, 0, 0), 0xc8280a},
-        {"alpha of the colour is the opacity", Color4B(255, 0, 0, 128), -1, Color4B(0, 0, 0, 0), 0x800000},
-        {"setOpacity over another layer", Color4B(0, 0, 255, 255), 64, Color4B(255, 255, 255, 255), 0xbfbfff},
-        {"opacity 0 shows what is below", Color4B(0, 0, 255, 255), 0, Color4B(0, 200, 0, 255), 0x00c800},
+        {"opaque", Color(200, 40, 10, 255), -1, Color(0, 0, 0, 0), 0xc8280a},
+        {"alpha of the colour is the opacity", Color(255, 0, 0, 128), -1, Color(0, 0, 0, 0), 0x800000},
+        {"setOpacity over another layer", Color(0, 0, 255, 255), 64, Color(255, 255, 255, 255), 0xbfbfff},
+        {"opacity 0 shows what is below", Color(0, 0, 255, 255), 0, Color(0, 200, 0, 255), 0x00c800},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto px = draw([&](Node& root) {
-            if (c.under.a) root.addChild(LayerColor::create(c.under), 0);
-            RefPtr<LayerColor> layer = LayerColor::create(c.colour, 30, 30);
+            if (c.under.a) root.addChild(ColorLayer::create(c.under), 0);
+            IntrusivePtr<ColorLayer> layer = ColorLayer::create(c.colour, 30, 30);
             layer->setPosition(10, 10);
             if (c.opacity >= 0) layer->setOpacity(static_cast<uint8_t>(c.opacity));
             root.addChild(layer, 1);
@@ -292,11 +292,11 @@ TEST_F(SceneRenderingTest, RotatedAndMirroredSpritesLandOnTheirPixels) {
 }
 
 TEST_F(SceneRenderingTest, AtlasFramesTrimmedAndRotatedAreDrawnInPlace) {
-    auto drawFrame = [&](const char* name, RefPtr<Sprite>& sprite) {
+    auto drawFrame = [&](const char* name, IntrusivePtr<Sprite>& sprite) {
         return draw([&](Node& root) {
-            ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("Image/atlas.plist"))
-                << SpriteFrameCache::shared().lastError();
-            sprite = Sprite::createWithSpriteFrameName(name);
+            ASSERT_TRUE(SpriteFrameStore::shared().addAtlas("Image/atlas.plist"))
+                << SpriteFrameStore::shared().lastError();
+            sprite = Sprite::fromFrameName(name);
             ASSERT_TRUE(sprite);
             sprite->setPosition(50, 50);
             root.addChild(sprite);
@@ -311,7 +311,7 @@ TEST_F(SceneRenderingTest, AtlasFramesTrimmedAndRotatedAreDrawnInPlace) {
     };
     {
         SCOPED_TRACE("trimmed");
-        RefPtr<Sprite> sprite;
+        IntrusivePtr<Sprite> sprite;
         auto px = drawFrame("dot.png", sprite);
         ASSERT_TRUE(sprite);
         EXPECT_FLOAT_EQ(sprite->getContentSize().width, 10);   // the untrimmed 20 x 20 px
@@ -323,7 +323,7 @@ TEST_F(SceneRenderingTest, AtlasFramesTrimmedAndRotatedAreDrawnInPlace) {
     }
     {
         SCOPED_TRACE("stored turned");
-        RefPtr<Sprite> sprite;
+        IntrusivePtr<Sprite> sprite;
         auto px = drawFrame("turned.png", sprite);
         ASSERT_TRUE(sprite);
         EXPECT_FLOAT_EQ(sprite->getContentSize().width, 4);
@@ -340,19 +340,19 @@ TEST_F(SceneRenderingTest, AtlasFramesTrimmedAndRotatedAreDrawnInPlace) {
         EXPECT_EQ(red.y0, 98);
         EXPECT_EQ(red.y1, 102);
     }
-    SpriteFrameCache::shared().removeSpriteFrames();
+    SpriteFrameStore::shared().clear();
 }
 
 TEST_F(SceneRenderingTest, BitmapFontLabelIsTinted) {
     struct Case {
-        Color3B tint;
+        Color tint;
         uint32_t rgb;
     };
-    for (const Case& c : std::vector<Case>{{Color3B(255, 0, 0), RED}, {Color3B(0, 255, 0), GREEN},
-                                           {Color3B(255, 255, 255), WHITE}}) {
+    for (const Case& c : std::vector<Case>{{Color(255, 0, 0), RED}, {Color(0, 255, 0), GREEN},
+                                           {Color(255, 255, 255), WHITE}}) {
         SCOPED_TRACE(c.rgb);
         auto px = draw([&](Node& root) {
-            auto label = LabelBMFont::create("A", "Image/font/block.fnt");
+            auto label = BitmapText::create("A", "Image/font/block.fnt");
             ASSERT_TRUE(label);
             label->setPosition(50, 50);
             label->setColor(c.tint);
@@ -370,11 +370,11 @@ TEST_F(SceneRenderingTest, BitmapFontLabelIsTinted) {
 }
 
 TEST_F(SceneRenderingTest, JapaneseSystemFontLabelDraws) {
-    RefPtr<LabelSystem> label;
+    IntrusivePtr<SystemText> label;
     auto px = draw([&](Node& root) {
-        label = LabelSystem::create("通信中・・", "Arial-BoldMT", 12);
+        label = SystemText::create("通信中・・", "Arial-BoldMT", 12);
         label->setPosition(50, 50);
-        label->setColor(Color3B(255, 255, 0));
+        label->setColor(Color(255, 255, 0));
         root.addChild(label);
     });
     ASSERT_TRUE(label->getTexture()) << "the text rendered";

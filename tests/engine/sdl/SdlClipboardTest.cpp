@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "OffscreenDrivers.h"
-#include "engine/TextInputClient.h"
 #include "engine/sdl/SdlTextInput.h"
+#include "engine/services/TextInputClient.h"
 
 namespace {
 

@@ -366,7 +366,7 @@ TEST_F(SdlRendererTest, ImagesLoadThroughTheLoader) {
         std::fputs("\x89PNG not really", f);
         std::fclose(f);
     }
-    engine::StdFileUtils files(dir.string(), (dir / "w").string());
+    engine::StdFileService files(dir.string(), (dir / "w").string());
     engine::Services saved = engine::services();
     engine::services().files = &files;
     struct Case {

@@ -42,6 +42,14 @@ SDL_Event editing(const char* utf8) {
     std::strncpy(e.edit.text, utf8, sizeof e.edit.text - 1);
     return e;
 }
+// A long composition, as SDL hands it over with extended editing events (the
+// text is SDL's to free; here the test's).
+SDL_Event editingLong(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING_EXT;
+    e.editExt.text = SDL_strdup(utf8);
+    return e;
+}
 SDL_Event key(SDL_Keycode k, Uint16 mod = KMOD_NONE, Uint32 type = SDL_KEYDOWN) {
     SDL_Event e{};
     e.type = type;
@@ -78,8 +86,13 @@ TEST_F(SdlTextInputTest, DeliversEventsInOrderAtTheDispatchPoint) {
          {"insert ab", "delete", "return"}},
         {"return while composing belongs to the IME", {editing("か"), key(SDLK_RETURN)}, {true, true},
          {"compose か"}},
-        {"escape ends the entry and drops the rest", {text("x"), key(SDLK_ESCAPE), text("y")}, {true, true, true},
-         {"insert x", "ended"}},
+        {"escape ends the entry and drops the rest", {text("x"), key(SDLK_ESCAPE), text("y")},
+         {true, true, true}, {"insert x", "ended"}},
+        {"escape while composing belongs to the IME", {editing("か"), key(SDLK_ESCAPE), editing("")},
+         {true, true, true}, {"compose か", "compose "}},
+        {"a composition longer than an editing event arrives whole",
+         {editingLong("とうきょうとっきょきょかきょく"), text("東京特許許可局")}, {true, true},
+         {"compose とうきょうとっきょきょかきょく", "compose ", "insert 東京特許許可局"}},
         {"keys for the game pass", {key(SDLK_F5), key(SDLK_UP), key(SDLK_a, KMOD_LCTRL)}, {false, false, false}, {}},
     };
     for (const Case& c : cases) {
@@ -88,7 +101,10 @@ TEST_F(SdlTextInputTest, DeliversEventsInOrderAtTheDispatchPoint) {
         RecordingField field;
         input.begin(&field, {});
         EXPECT_EQ(input.activeClient(), &field);
-        for (size_t i = 0; i < c.events.size(); ++i) EXPECT_EQ(input.handleEvent(c.events[i]), c.taken[i]) << i;
+        for (size_t i = 0; i < c.events.size(); ++i) {
+            EXPECT_EQ(input.handleEvent(c.events[i]), c.taken[i]) << i;
+            if (c.events[i].type == SDL_TEXTEDITING_EXT) SDL_free(c.events[i].editExt.text);
+        }
         EXPECT_TRUE(field.calls.empty()) << "nothing before the dispatch point";
         input.dispatchEvents();
         EXPECT_EQ(field.calls, c.calls);

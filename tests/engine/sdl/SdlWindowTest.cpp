@@ -1,5 +1,5 @@
 // The desktop window: fitting the wished size to the display, fullscreen and resizing
-// as the Director's view sees them, and the message box of offscreen runs.
+// as the SceneRunner's view sees them, and the message box of offscreen runs.
 
 #include "engine/sdl/SdlWindow.h"
 
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/Log.h"
+#include "OffscreenDrivers.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SceneRunner.h"
 #include "engine/sdl/Runner.h"
 #include "engine/sdl/SdlMessageBox.h"
-#include "OffscreenDrivers.h"
 
 
 namespace {
@@ -54,7 +54,7 @@ TEST(SdlWindow, ResizesReachTheViewAndF11TogglesFullscreen) {
     engine::sdl::Runner runner(o);
     ASSERT_TRUE(runner.open());
     EXPECT_FALSE(SDL_IsTextInputActive()) << "no text entry until a field asks";
-    engine::View& view = engine::Director::shared().view();
+    engine::View& view = engine::SceneRunner::shared().view();
     EXPECT_EQ(view.getFrameSize().width, 120);
     EXPECT_EQ(view.getFrameSize().height, 200);
     std::string title = SDL_GetWindowTitle(runner.window().sdlWindow());
@@ -77,7 +77,7 @@ TEST(SdlWindow, ResizesReachTheViewAndF11TogglesFullscreen) {
     SDL_PushEvent(&f11);
     runner.frame(0.0f);
     EXPECT_EQ(runner.window().isFullscreen(), before);
-    engine::Director::shared().reset();
+    engine::SceneRunner::shared().reset();
 }
 
 TEST(SdlMessageBox, OffscreenTheAlertGoesToTheLog) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "HtmlViewTest.h"
-#include "engine/HeadlessWebViewService.h"
-#include "engine/Services.h"
+#include "engine/headless/HeadlessWebViewService.h"
+#include "engine/services/Services.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "HtmlViewTest.h"
-#include "engine/Services.h"
 #include "engine/sdl/SdlWebViewService.h"
+#include "engine/services/Services.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "ApplicationConfig.h"
 #include "BasehtmlHelper.h"
 #include "DesignResolution.h"
-#include "engine/HeadlessRunner.h"
+#include "engine/headless/HeadlessRunner.h"
 #include "htmlIcon.h"
 #include "htmlProduction.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "HtmlViewTest.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

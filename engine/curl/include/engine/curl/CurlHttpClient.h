@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/HttpClient.h"
+#include "engine/services/HttpClient.h"
 
 namespace engine {
 

@@ -6,7 +6,9 @@
 //   BrowserOpener(program)     program looked up on PATH (a path with '/' is used as is); "" = "xdg-open"
 //   isOpenableUrl(url)         Browser's check (pure)
 //   open(url)                  start the program with the URL; false when refused or it cannot start
-//   reap()                     collect programs that have ended (non-blocking); call now and then
+//   reap()                     collect programs that have ended (non-blocking); call now and then;
+//                              one that failed (exit status not 0, or killed) is logged and its URL
+//                              goes to onFailed
 //   running()                  started programs not yet collected
 //
 // The destructor collects without waiting. Main thread only.
@@ -16,7 +18,7 @@
 
 #include <sys/types.h>
 
-#include "engine/Browser.h"
+#include "engine/services/Browser.h"
 
 namespace engine::sdl {
 
@@ -33,7 +35,11 @@ public:
 
 private:
     std::string m_program;
-    std::vector<pid_t> m_children;
+    struct _tChild {
+        pid_t pid;
+        std::string url;
+    };
+    std::vector<_tChild> m_children;
 };
 
 }  // namespace engine::sdl

@@ -1,16 +1,20 @@
 #pragma once
-// Runs an engine::Application on the desktop: opens the window, installs the SDL
-// services, launches the application and drives the Director every frame.
+// Runs an engine::AppLifecycle on the desktop: opens the window, installs the SDL
+// services, launches the application and drives the SceneRunner every frame.
 //
 //   Runner(options)          nothing opens yet
-//   run(app)                 launch app and loop until the window closes or --frames are done;
+//   run(app)                 seed the shared random generator (options.seed, or the OS's random
+//                            source when 0), launch app and loop until the window closes or --frames are done;
 //                            returns the process exit code (0, or 1 when opening, launching or the
 //                            screenshot failed)
 //   open()                   window, renderer and services (run does it); false when SDL cannot start
-//   frame(dt)                one frame: events, web views, Director::mainLoop(dt), draw (not presented)
-//   present()                show the frame drawn by frame()
+//   frame(dt)                one frame: events, web views, SceneRunner::runFrame(dt), draw (not presented)
+//   framesPresented()        frames shown so far
+//   present()                show the frame drawn by frame(), then the alerts asked for during it
 //   screenshot(path)         the frame drawn by frame() as a PNG
 //   setApplication(app)      the delegate that background and foreground calls go to (run sets it)
+//   typeText(utf8)           commit text as the keyboard does: SDL text-input events, taken by the next
+//                            frames like typed keys (a scripted player types a name)
 //   requestQuit() / quitRequested()
 //   inBackground()           the window is minimised or lost the focus
 //   window() / renderer() / fonts() / http() / audio() / textInput() / webViews() / clipboard() / browser()
@@ -18,14 +22,17 @@
 //   ~Runner()                clears the services it installed and closes everything
 //
 // A frame, in order: SDL events (text entry first, then web views, then the game's
-// touches and keys), web view answers, ended browser programs collected, Director::mainLoop(dt) (input, HTTP answers,
+// touches and keys), web view answers, ended browser programs collected, SceneRunner::runFrame(dt) (input, HTTP answers,
 // steps, scene changes, draw list), the draw list rendered, web view panels over it.
 // dt is the time since the previous frame, at most 0.25 s; with --frames every frame
 // is one animation interval, unpaced, so screenshots are reproducible. Without vsync
-// (or faster displays) the loop sleeps out the rest of the animation interval.
-// Losing the focus or being minimised calls applicationDidEnterBackground (once);
-// getting it back calls applicationWillEnterForeground; in between the game hears no
-// touches or keys (those down when it left are cancelled). While the Director is not
+// (or faster displays) the loop waits out the rest of the animation interval, woken
+// early by any event. A frame whose draw list is the one on screen already (and no
+// window event asked for pixels, no web view is shown) is neither drawn nor
+// presented: a still screen costs a frame step, not a render.
+// Losing the focus or being minimised calls onEnterBackground (once);
+// getting it back calls onEnterForeground; in between the game hears no
+// touches or keys (those down when it left are cancelled). While the SceneRunner is not
 // animating (the application stopped it) the loop only waits for events, showing the
 // last frame again when the window is uncovered.
 // F11 (and Alt+Enter) toggles fullscreen.
@@ -43,7 +50,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Application.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/render/DrawList.h"
 #include "engine/sdl/RunnerOptions.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlWindow.h"
@@ -58,8 +66,8 @@ class CurlHttpClient;
 namespace engine::sdl {
 
 class BrowserOpener;
-class DesktopFileUtils;
-class SdlAudioEngine;
+class DesktopFileService;
+class SdlAudioService;
 class SdlClipboard;
 class SdlMessageBox;
 class SdlRenderer;
@@ -74,29 +82,35 @@ public:
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
-    int run(Application& app);
+    int run(AppLifecycle& app);
     bool open();
     void frame(float dt);
     void present();
     bool screenshot(const std::string& path) const;
-    void setApplication(Application* app) { m_app = app; }
+    void setApplication(AppLifecycle* app) { m_app = app; }
+    void typeText(const std::string& utf8);
     void requestQuit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }
     bool inBackground() const { return m_background; }
+    long framesPresented() const { return m_presented; }
 
     const RunnerOptions& options() const { return m_options; }
     SdlWindow& window() { return m_window; }
     SdlRenderer* renderer() { return m_renderer.get(); }
     SystemFonts& fonts() { return m_fonts; }
     CurlHttpClient* http() { return m_http.get(); }
-    SdlAudioEngine* audio() { return m_audio.get(); }
+    SdlAudioService* audio() { return m_audio.get(); }
     SdlTextInput* textInput() { return m_textInput.get(); }
     SdlWebViewService* webViews() { return m_webViews.get(); }
     SdlClipboard* clipboard() { return m_clipboard.get(); }
     BrowserOpener* browser() { return m_browser.get(); }
+    SdlMessageBox* messageBox() { return m_messageBox.get(); }
 
 private:
     void pumpEvents();
+    void step(float dt);
+    void draw();
+    bool screenChanged() const;
     void handle(const SDL_Event& event);
     void enterBackground();
     void enterForeground();
@@ -104,14 +118,14 @@ private:
     void redrawLastFrame();
 
     RunnerOptions m_options;
-    Application* m_app = nullptr;
+    AppLifecycle* m_app = nullptr;
     SystemFonts m_fonts;
     SdlWindow m_window;
     std::unique_ptr<SdlRenderer> m_renderer;
     std::unique_ptr<SdlTextureLoader> m_textures;
-    std::unique_ptr<DesktopFileUtils> m_files;
+    std::unique_ptr<DesktopFileService> m_files;
     std::unique_ptr<CurlHttpClient> m_http;
-    std::unique_ptr<SdlAudioEngine> m_audio;
+    std::unique_ptr<SdlAudioService> m_audio;
     std::unique_ptr<SdlMessageBox> m_messageBox;
     std::unique_ptr<SdlTextInput> m_textInput;
     std::unique_ptr<SdlWebViewService> m_webViews;
@@ -122,6 +136,9 @@ private:
     bool m_quit = false;
     bool m_background = false;
     bool m_minimised = false;
+    bool m_redraw = true;   // the next frame is drawn whatever its draw list
+    DrawList m_shown;       // what the window shows
+    long m_presented = 0;
 };
 
 }  // namespace engine::sdl

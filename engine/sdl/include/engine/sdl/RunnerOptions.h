@@ -14,6 +14,7 @@
 // Both "--name value" and "--name=value" work. Anything else is left, in order, in
 // `rest` for the game's own options.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct RunnerOptions {
     int frames = 0;               // 0 = until the window closes (1 when only a screenshot is asked for)
     std::string dataDir;          // "" = the XDG default
     std::string assetRoot;        // "" = the current directory
+    uint32_t seed = 0;            // the shared random generator's seed; 0 = drawn from the OS at run()
     std::vector<std::string> rest;
 
     static bool parse(int argc, const char* const* argv, RunnerOptions& out, std::string& error);

@@ -5,7 +5,7 @@
 //   setText(utf8)   SDL_SetClipboardText; false when SDL refuses
 //   text()          SDL_GetClipboardText; "" when empty or unavailable
 
-#include "engine/Clipboard.h"
+#include "engine/services/Clipboard.h"
 
 namespace engine::sdl {
 

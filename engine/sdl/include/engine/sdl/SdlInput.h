@@ -1,17 +1,17 @@
 #pragma once
-// Turns SDL's mouse, wheel, touch and key events into the Director's input queue.
+// Turns SDL's mouse, wheel, touch and key events into the SceneRunner's input queue.
 //
 //   SdlInput(window)          window converts window coordinates to drawing-surface pixels
 //   handleEvent(event)        true when the event was input and has been taken
-//   flush(director)           queue what this frame's events amount to, in their order
-//   cancelAll(director)       end every finger and the mouse press with Cancelled (focus loss)
+//   flush(sceneRunner)           queue what this frame's events amount to, in their order
+//   cancelAll(sceneRunner)       end every finger and the mouse press with Cancelled (focus loss)
 //   liveTouches()             fingers and mouse button now down
 //
 // The left mouse button is one touch (id 0). SDL touch fingers get ids from 1 up;
 // consecutive finger events of one phase in a frame are queued together, several
 // touches in one event. Escape, Backspace and the Android back key code are the back
 // key; F11 is kept by the frame loop (fullscreen). Key repeats are dropped.
-// The mouse wheel becomes a scroll at the pointer (Director::queueScroll): the
+// The mouse wheel becomes a scroll at the pointer (SceneRunner::queueScroll): the
 // vertical amount in steps, fractional where the device reports precise amounts,
 // in the direction SDL reports (so a system's natural scrolling setting holds);
 // consecutive wheel events in a frame add up into one scroll.
@@ -20,13 +20,13 @@
 #include <map>
 #include <vector>
 
-#include "engine/KeyCode.h"
-#include "engine/Touch.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
 
 union SDL_Event;
 
 namespace engine {
-class Director;
+class SceneRunner;
 }
 
 namespace engine::sdl {
@@ -37,8 +37,8 @@ class SdlInput {
 public:
     explicit SdlInput(const SdlWindow* window = nullptr) : m_window(window) {}
     bool handleEvent(const SDL_Event& event);
-    void flush(Director& director);
-    void cancelAll(Director& director);
+    void flush(SceneRunner& sceneRunner);
+    void cancelAll(SceneRunner& sceneRunner);
     size_t liveTouches() const { return m_fingers.size() + (m_mouseDown ? 1 : 0); }
     static KeyCode keyCodeOf(int sdlKeycode);
 

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DrawList.h"
+#include "engine/render/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

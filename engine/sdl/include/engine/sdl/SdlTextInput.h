@@ -10,16 +10,19 @@
 //   activeClient()
 //   handleEvent(event)        true when the event belongs to the entry (the game must not see it)
 //   dispatchEvents()          hand the held events to the active client
+//   moveCaret(client, area)   the IME's candidate window goes next to area (pixels, y down)
 //
-// While a client types: text input and editing events are taken; Backspace deletes
-// (when nothing is being composed), Return and keypad Enter press return, Escape ends
-// the entry (as the back button closes a soft keyboard), Ctrl+V / Shift+Insert paste
-// the clipboard's first line. Other keys pass on to the game.
+// While a client types: text input and editing events are taken (long compositions
+// arrive whole, SDL's extended editing events); Backspace deletes (when nothing is
+// being composed), Return and keypad Enter press return, Escape cancels the entry as
+// the back button closes a soft keyboard: the committed text stays, nothing more is
+// taken (while composing, Escape is the IME's: it drops the composition), Ctrl+V / Shift+Insert
+// paste the clipboard's first line. Other keys pass on to the game.
 
 #include <string>
 #include <vector>
 
-#include "engine/TextInput.h"
+#include "engine/services/TextInput.h"
 
 union SDL_Event;
 
@@ -37,6 +40,7 @@ public:
     TextInputClient* activeClient() const override { return m_client; }
     bool handleEvent(const SDL_Event& event);
     void dispatchEvents() override;
+    void moveCaret(TextInputClient* client, const Rect& area) override;
 
 private:
     struct Held_t {
@@ -44,6 +48,7 @@ private:
         std::string text;
     };
     void stop();
+    void placeCandidates(const Rect& area);
 
     const SdlWindow* m_window;
     TextInputClient* m_client = nullptr;

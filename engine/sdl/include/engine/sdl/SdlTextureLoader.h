@@ -6,10 +6,10 @@
 //   renderText(font, size, text, out)     UTF-8 text, white on transparent, lines split at '\n' and left-aligned
 //   release(id)                           free a texture made by either call
 //
-// A path that is not absolute is a resource name, resolved with FileUtils::fullPath.
+// A path that is not absolute is a resource name, resolved with FileService::fullPath.
 // Empty text gives a transparent texture one pixel wide and one line high.
 
-#include "engine/TextureLoader.h"
+#include "engine/platform/TextureLoader.h"
 
 namespace engine::sdl {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/WebView.h"
+#include "engine/services/WebView.h"
 
 namespace engine::sdl {
 

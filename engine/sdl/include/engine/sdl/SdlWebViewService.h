@@ -18,10 +18,10 @@
 #include <map>
 #include <memory>
 
-#include "engine/Browser.h"
-#include "engine/WebViewService.h"
 #include "engine/curl/CurlHttpClient.h"
 #include "engine/sdl/SdlWebView.h"
+#include "engine/services/Browser.h"
+#include "engine/services/WebViewService.h"
 
 namespace engine::sdl {
 

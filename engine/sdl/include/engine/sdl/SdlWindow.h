@@ -1,7 +1,9 @@
 #pragma once
 // The desktop window and its SDL renderer.
 //
-//   open(settings)         start SDL video, create the window and a renderer; false (and logged) on failure
+//   open(settings)         start SDL video, create the window and a renderer; false (and logged) on failure,
+//                          and when SDL found no display (the offscreen driver is taken only when asked
+//                          for by SDL_VIDEODRIVER or its hint)
 //   fitToDisplay(w, h, bw, bh)   shrink a wanted size to fit bounds bw x bh keeping its aspect (pure)
 //   sdlWindow() / sdlRenderer()   the SDL objects (null until open)
 //   pixelSize(w, h)        size of the drawing surface in pixels
@@ -11,10 +13,13 @@
 //   vsyncActive()          presenting waits for the display
 //   refreshRate()          the display's refresh rate in Hz, 0 when unknown
 //   offscreen()            true when SDL runs its offscreen or dummy video driver
+//   offscreenAsked()       true when SDL_VIDEODRIVER (or its hint) names the offscreen or dummy driver
+//   hasGpu()               a GPU render node exists; without one (and without SDL_RENDER_DRIVER set)
+//                          open() takes SDL's software renderer rather than GL drawn on the CPU
 //
 // The window is resizable and high-DPI aware. With vsync asked for, presenting waits
-// for the display; the software renderer is used when no accelerated one exists and
-// always with the offscreen driver.
+// for the display; the software renderer is used when no accelerated one exists, when
+// the machine has no GPU, and always with the offscreen driver.
 
 #include <string>
 
@@ -52,6 +57,8 @@ public:
     bool vsyncActive() const;
     int refreshRate() const;
     static bool offscreen();
+    static bool offscreenAsked();
+    static bool hasGpu();  // a GPU render node (/dev/dri/renderD*) is there
 
 private:
     SDL_Window* m_window = nullptr;

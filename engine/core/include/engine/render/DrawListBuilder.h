@@ -1,0 +1,50 @@
+#pragma once
+// Turns what nodes draw (design units, y up) into a DrawList (framebuffer pixels,
+// y down). Consecutive quads with the same texture and clip share one command.
+// Clip rectangles nest: each push intersects with the one around it.
+//
+//   begin(list, view)                 start a frame into list (cleared), sized to the view
+//   addQuad(texture, corners, uvs, color)   corners bl, br, tl, tr in design space;
+//                                     uvs in the same order; texture 0 = untextured
+//   addRect(texture, world, rect, uvRect, rotated, color)
+//                                     rect in node space mapped by world; uvRect normalised
+//                                     region the texels occupy in the texture (top left origin);
+//                                     rotated: the picture is stored turned 90 degrees clockwise
+//   rectUVs(uvRect, rotated, uvs)     the four uvs (bl, br, tl, tr) addRect would use
+//   pushClip(worldRect) / popClip()   design-space rectangle (axis-aligned box of it)
+//   end()                             finish the frame
+//   quadCount()
+
+#include <vector>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Color.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/View.h"
+
+namespace engine {
+
+class DrawListBuilder {
+public:
+    void begin(DrawList& list, const View& view);
+    void addQuad(TextureId texture, const Vec2 corners[4], const Vec2 uvs[4], const Color& color);
+    void addRect(TextureId texture, const AffineTransform& world, const Rect& rect, const Rect& uvRect,
+                 bool rotated, const Color& color);
+    static void rectUVs(const Rect& uvRect, bool rotated, Vec2 uvs[4]);
+    void pushClip(const Rect& worldRect);
+    void popClip();
+    void end();
+    size_t quadCount() const { return m_quads; }
+
+private:
+    DrawList* m_list = nullptr;
+    const View* m_view = nullptr;
+    struct _tClip {
+        ClipRect rect;
+        bool empty = false;
+    };
+    std::vector<_tClip> m_clips;
+    size_t m_quads = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// A layer filled with one colour: an untextured rectangle of its content size,
+// drawn with its colour and opacity (the colour's alpha is the initial opacity).
+//
+//   ColorLayer::create(color)            window-sized
+//   ColorLayer::create(color, w, h)      given size, design units
+//   init(color) / init(color, w, h)      for subclasses that derive from a colour layer
+
+#include "engine/base/Color.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+
+class ColorLayer : public Layer {
+public:
+    static IntrusivePtr<ColorLayer> create(const Color& color);
+    static IntrusivePtr<ColorLayer> create(const Color& color, float width, float height);
+    bool init() override;
+    bool init(const Color& color);
+    bool init(const Color& color, float width, float height);
+
+    void draw(DrawListBuilder& out, const AffineTransform& world) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Runs the "steps and actions" phase of a frame: first the actions of every running,
+// unpaused node under the given roots (in draw order), then their scheduled steps
+// (same order), so a step sees this frame's action results.
+// Nodes added during the phase start next frame; nodes removed during it stop at
+// once. Also holds steps that belong to no node (backends, services).
+//
+//   update(dt, roots, count)                 one phase over count roots; dt in seconds
+//
+// The nodes to step are gathered again only when a tree, a node's actions or steps,
+// or the roots have changed since the last phase (Node::treeVersion()); a steady
+// frame walks no tree and allocates nothing.
+//   schedule(fn, key[, interval]) / unschedule(key) / isScheduled(key)   node-less steps,
+//                                            run after the nodes' in order of scheduling
+//   unscheduleAll()
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Scheduler {
+public:
+    void update(float dt, Node* const* roots, size_t count);
+
+    void schedule(std::function<void(float)> step, const std::string& key, float interval = 0.0f);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAll();
+
+    // Whether elapsed seconds reach interval (within rounding); shared by every step.
+    static bool due(float elapsed, float interval);
+
+private:
+    struct _tGlobal {
+        std::string key;
+        std::function<void(float)> fn;
+        float interval = 0.0f;
+        float elapsed = 0.0f;
+        bool removed = false;
+    };
+    void gather(Node* node, std::vector<Node*>& out) const;
+
+    std::vector<_tGlobal> m_global;
+    // Gathered at m_version from m_roots: every node there is alive (a node going away
+    // changes the version).
+    std::vector<Node*> m_nodes;
+    std::vector<IntrusivePtr<Node>> m_alive;  // m_nodes, held during one phase
+    uint64_t m_version = 0;
+    Node* m_roots[4] = {};
+    size_t m_rootCount = 0;
+};
+
+}  // namespace engine

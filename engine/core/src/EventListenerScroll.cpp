@@ -1,9 +1,0 @@
-#include "engine/EventListenerScroll.h"
-
-namespace engine {
-
-RefPtr<EventListenerScroll> EventListenerScroll::create() {
-    return makeRef<EventListenerScroll>();
-}
-
-}  // namespace engine

@@ -1,9 +1,0 @@
-#include "engine/EventListenerTouchAllAtOnce.h"
-
-namespace engine {
-
-RefPtr<EventListenerTouchAllAtOnce> EventListenerTouchAllAtOnce::create() {
-    return makeRef<EventListenerTouchAllAtOnce>();
-}
-
-}  // namespace engine

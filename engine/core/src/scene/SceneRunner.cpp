@@ -1,0 +1,219 @@
+#include "engine/scene/SceneRunner.h"
+
+#include "engine/render/DrawListBuilder.h"
+#include "engine/resources/SpriteFrameStore.h"
+#include "engine/resources/TextureStore.h"
+#include "engine/services/Services.h"
+#include "engine/text/BitmapFont.h"
+
+namespace engine {
+
+SceneRunner& SceneRunner::shared() {
+    static SceneRunner s_runner;
+    return s_runner;
+}
+
+Layer* SceneRunner::overlay() {
+    if (!m_overlay) {
+        m_overlay = Layer::create();
+        m_overlay->onEnter();
+        m_overlay->onEntryFinished();
+    }
+    return m_overlay.get();
+}
+
+bool SceneRunner::isInTransition() const {
+    return (m_running && m_running->asTransition() != nullptr);
+}
+
+void SceneRunner::runFirstScene(IntrusivePtr<Scene> scene) {
+    if (!scene) return;
+    if (m_running) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    overlay();
+    m_running = std::move(scene);
+    m_running->onEnter();
+    m_running->onEntryFinished();
+}
+
+bool SceneRunner::replaceScene(IntrusivePtr<Scene> scene) {
+    if (!scene || m_next) return false;
+    if (!m_running) {
+        runFirstScene(std::move(scene));
+        return true;
+    }
+    m_next = std::move(scene);
+    return true;
+}
+
+size_t SceneRunner::roots(Node* out[4]) const {
+    size_t n = 0;
+    if (m_overlay) out[n++] = m_overlay.get();
+    if (auto* t = (m_running ? m_running->asTransition() : nullptr)) {
+        out[n++] = t;
+        if (t->getOutScene()) out[n++] = t->getOutScene();
+        if (t->getInScene()) out[n++] = t->getInScene();
+    } else if (m_running) {
+        out[n++] = m_running.get();
+    }
+    return n;
+}
+
+void SceneRunner::queueTouches(Touch::Phase phase, std::vector<Touch::_tPoint> points) {
+    _tInput in;
+    in.phase = phase;
+    in.points = std::move(points);
+    m_input.push_back(std::move(in));
+}
+
+void SceneRunner::queueKey(KeyCode key, bool pressed) {
+    _tInput in;
+    in.type = _tInput::Type::Key;
+    in.key = key;
+    in.pressed = pressed;
+    m_input.push_back(std::move(in));
+}
+
+void SceneRunner::queueScroll(const Vec2& point, float dy) {
+    _tInput in;
+    in.type = _tInput::Type::Scroll;
+    in.at = point;
+    in.dy = dy;
+    m_input.push_back(std::move(in));
+}
+
+void SceneRunner::runFrame(float dt) {
+    if (!m_animating) return;
+    if (!(dt > 0.0f)) dt = 0.0f;
+    m_dt = dt;
+    ++m_frames;
+
+    // 1. Input.
+    std::vector<_tInput> input = std::move(m_input);
+    m_input.clear();
+    for (const auto& in : input) {
+        switch (in.type) {
+            case _tInput::Type::Key:
+                m_dispatcher.dispatchKey(in.key, in.pressed);
+                break;
+            case _tInput::Type::Scroll:
+                m_dispatcher.dispatchScroll(in.at, in.dy);
+                break;
+            case _tInput::Type::Touches:
+                m_dispatcher.dispatchTouches(in.phase, in.points);
+                break;
+        }
+    }
+    if (services().textInput) services().textInput->dispatchEvents();
+
+    // 2. Answers of the HTTP client.
+    if (services().http) services().http->dispatchAnswers();
+
+    // 3. Steps and actions.
+    if (!m_paused) {
+        Node* stepping[4];
+        const size_t count = roots(stepping);
+        m_scheduler.update(dt, stepping, count);
+        if (auto* t = (m_running ? m_running->asTransition() : nullptr)) t->advance(dt);
+    }
+
+    // 4. Deferred scene changes.
+    applySceneChanges();
+
+    // 5. The draw list.
+    buildDrawList();
+}
+
+void SceneRunner::applySceneChanges() {
+    auto endTransition = [this] {
+        IntrusivePtr<SceneTransition> t(static_cast<SceneTransition*>(m_running.get()));
+        IntrusivePtr<Scene> out(t->getOutScene());
+        IntrusivePtr<Scene> in = t->finish();
+        if (out) {
+            out->onExit();
+            out->cleanup();
+        }
+        m_running = in;
+        t->onExit();
+        t->cleanup();
+        if (in) in->onEntryFinished();
+    };
+    if (isInTransition() && static_cast<SceneTransition*>(m_running.get())->isFinished()) endTransition();
+    if (!m_next) return;
+    IntrusivePtr<Scene> next = std::move(m_next);
+    m_next.reset();
+    if (isInTransition()) endTransition();
+    IntrusivePtr<Scene> old = m_running;
+    if (auto* t = (next ? next->asTransition() : nullptr)) {
+        if (old) old->onExitStarted();
+        t->start(old);
+        m_running = next;
+        t->onEnter();
+        if (t->getInScene()) t->getInScene()->onEnter();
+        return;
+    }
+    if (old) {
+        old->onExitStarted();
+        old->onExit();
+        old->cleanup();
+    }
+    m_running = next;
+    next->onEnter();
+    next->onEntryFinished();
+}
+
+void SceneRunner::buildDrawList() {
+    DrawListBuilder b;
+    b.begin(m_drawList, m_view);
+    m_drawList.clearR = m_clear.r;
+    m_drawList.clearG = m_clear.g;
+    m_drawList.clearB = m_clear.b;
+    if (m_running) m_running->visit(b, AffineTransform::IDENTITY);
+    if (m_overlay) m_overlay->visit(b, AffineTransform::IDENTITY);
+    b.end();
+}
+
+void SceneRunner::reset() {
+    m_next.reset();
+    m_dispatcher.cancelAllTouches();
+    if (auto* t = (m_running ? m_running->asTransition() : nullptr)) {
+        IntrusivePtr<SceneTransition> keep(t);
+        IntrusivePtr<Scene> out(t->getOutScene());
+        IntrusivePtr<Scene> in = t->finish();
+        for (Scene* s : {out.get(), in.get()}) {
+            if (s && s->isRunning()) s->onExit();
+            if (s) s->cleanup();
+        }
+        if (t->isRunning()) t->onExit();
+        t->cleanup();
+    } else if (m_running) {
+        m_running->onExitStarted();
+        m_running->onExit();
+        m_running->cleanup();
+    }
+    m_running.reset();
+    if (m_overlay) {
+        m_overlay->removeAllChildren(true);
+        m_overlay->onExit();
+        m_overlay->cleanup();
+        m_overlay.reset();
+    }
+    m_scheduler.unscheduleAll();
+    SpriteFrameStore::shared().clear();
+    BitmapFont::unloadAll();
+    TextureStore::shared().clear();
+    m_input.clear();
+    m_drawList.clear();
+    m_animating = true;
+    m_paused = false;
+    m_interval = 1.0 / 60.0;
+    m_view = View();
+    m_contentScale = 1.0f;
+    m_clear = Color::BLACK;
+    m_frames = 0;
+    m_dt = 0.0f;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/scene/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+bool Scheduler::due(float elapsed, float interval) {
+    if (interval <= 0.0f) return true;
+    // Frame times summed in float fall a hair short of exact multiples.
+    return elapsed + 1e-5f * std::max(1.0f, interval) >= interval;
+}
+
+void Scheduler::gather(Node* node, std::vector<Node*>& out) const {
+    if (!node || !node->m_running) return;
+    const auto& children = node->m_children;
+    size_t i = 0, n = children.size();
+    for (; i < n && children[i]->m_z < 0; ++i) gather(children[i].get(), out);
+    if (!node->m_actions.empty() || !node->m_steps.empty()) out.emplace_back(node);
+    for (; i < n; ++i) gather(children[i].get(), out);
+}
+
+void Scheduler::update(float dt, Node* const* roots, size_t rootCount) {
+    const size_t count = std::min<size_t>(rootCount, 4);
+    const bool sameRoots = count == m_rootCount && std::equal(roots, roots + count, m_roots);
+    if (!sameRoots || m_version != Node::treeVersion()) {
+        m_nodes.clear();
+        for (size_t i = 0; i < count; ++i) gather(roots[i], m_nodes);
+        std::copy(roots, roots + count, m_roots);
+        m_rootCount = count;
+        m_version = Node::treeVersion();
+    }
+    // Held for the phase: a node removed by a step stays valid until the phase ends.
+    // Changes made by the steps show in the version, so the next phase gathers again.
+    m_alive.assign(m_nodes.begin(), m_nodes.end());
+    for (Node* node : m_nodes) {
+        if (node->m_running && !node->m_paused) node->stepActions(dt);
+    }
+    for (Node* node : m_nodes) {
+        if (node->m_running && !node->m_paused) node->stepSchedules(dt);
+    }
+    m_alive.clear();
+    if (m_global.empty()) return;
+    // Steps scheduled from inside a step wait for the next frame; the vector may
+    // grow meanwhile, so entries are reached by index and call-backs copied.
+    const size_t globals = m_global.size();
+    for (size_t i = 0; i < globals && i < m_global.size(); ++i) {
+        if (m_global[i].removed) continue;
+        m_global[i].elapsed += dt;
+        if (!due(m_global[i].elapsed, m_global[i].interval)) continue;
+        float passed = m_global[i].interval > 0.0f ? m_global[i].elapsed : dt;
+        m_global[i].elapsed = 0.0f;
+        auto fn = m_global[i].fn;
+        if (fn) fn(passed);
+    }
+    std::erase_if(m_global, [](const _tGlobal& g) { return g.removed; });
+}
+
+void Scheduler::schedule(std::function<void(float)> step, const std::string& key, float interval) {
+    for (auto& g : m_global) {
+        if (g.key == key && !g.removed) {
+            g.fn = std::move(step);
+            g.interval = interval;
+            return;
+        }
+    }
+    m_global.push_back({key, std::move(step), interval, 0.0f, false});
+}
+
+void Scheduler::unschedule(const std::string& key) {
+    for (auto& g : m_global) {
+        if (g.key == key) g.removed = true;
+    }
+}
+
+bool Scheduler::isScheduled(const std::string& key) const {
+    for (const auto& g : m_global) {
+        if (g.key == key && !g.removed) return true;
+    }
+    return false;
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& g : m_global) g.removed = true;
+    m_global.clear();
+}
+
+}  // namespace engine

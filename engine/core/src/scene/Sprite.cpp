@@ -1,0 +1,141 @@
+#include "engine/scene/Sprite.h"
+
+#include <utility>
+
+#include "engine/render/DrawListBuilder.h"
+#include "engine/resources/SpriteFrameStore.h"
+#include "engine/resources/TextureStore.h"
+#include "engine/scene/SceneRunner.h"
+
+namespace engine {
+
+IntrusivePtr<Sprite> Sprite::create() {
+    return engine::create<Sprite>();
+}
+
+IntrusivePtr<Sprite> Sprite::create(const std::string& imageFile) {
+    IntrusivePtr<Sprite> s = makeIntrusive<Sprite>();
+    if (s && !s->initWithFile(imageFile)) s.reset();
+    return s;
+}
+
+IntrusivePtr<Sprite> Sprite::fromFrameName(const std::string& name) {
+    IntrusivePtr<Sprite> s = makeIntrusive<Sprite>();
+    if (s && !s->initWithFrameName(name)) s.reset();
+    return s;
+}
+
+IntrusivePtr<Sprite> Sprite::fromFrame(IntrusivePtr<SpriteFrame> frame) {
+    IntrusivePtr<Sprite> s = makeIntrusive<Sprite>();
+    if (s && !s->initWithFrame(std::move(frame))) s.reset();
+    return s;
+}
+
+IntrusivePtr<Sprite> Sprite::fromTexture(IntrusivePtr<Texture> texture) {
+    if (!texture) return nullptr;
+    Size size = texture->getContentSize();
+    return fromTexture(texture, Rect(0, 0, size.width, size.height));
+}
+
+IntrusivePtr<Sprite> Sprite::fromTexture(IntrusivePtr<Texture> texture, const Rect& rect) {
+    IntrusivePtr<Sprite> s = makeIntrusive<Sprite>();
+    if (s && !s->initWithTexture(std::move(texture), rect)) s.reset();
+    return s;
+}
+
+bool Sprite::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& imageFile) {
+    IntrusivePtr<Texture> tex = TextureStore::shared().load(imageFile);
+    if (!tex) return false;
+    Size size = tex->getContentSize();
+    return initWithTexture(tex, Rect(0, 0, size.width, size.height));
+}
+
+bool Sprite::initWithFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameStore::shared().find(name);
+    return frame && initWithFrame(frame);
+}
+
+bool Sprite::initWithFrame(IntrusivePtr<SpriteFrame> frame) {
+    if (!frame || !init()) return false;
+    setSpriteFrame(std::move(frame));
+    return true;
+}
+
+bool Sprite::initWithTexture(IntrusivePtr<Texture> texture, const Rect& rect) {
+    if (!texture || !init()) return false;
+    m_texture = std::move(texture);
+    setTextureRect(rect);
+    return true;
+}
+
+void Sprite::setSpriteFrame(IntrusivePtr<SpriteFrame> frame) {
+    if (!frame) return;
+    m_texture = frame->getTexture();
+    m_rect = frame->getRect();
+    m_rotated = frame->isRotated();
+    m_offset = frame->getOffset();
+    setContentSize(frame->getOriginalSize());
+    m_frame = std::move(frame);
+}
+
+bool Sprite::setSpriteFrame(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameStore::shared().find(name);
+    if (!frame) return false;
+    setSpriteFrame(IntrusivePtr<SpriteFrame>(frame));
+    return true;
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    m_rect = rect;
+    m_offset = Vec2();
+    setContentSize(rect.size);
+}
+
+Rect Sprite::getPictureRect() const {
+    const Size& box = getContentSize();
+    float w = m_rect.size.width, h = m_rect.size.height;
+    float x = (box.width - w) * 0.5f + m_offset.x;
+    float y = (box.height - h) * 0.5f + m_offset.y;
+    if (m_flipX) x = box.width - (x + w);
+    if (m_flipY) y = box.height - (y + h);
+    return {x, y, w, h};
+}
+
+void Sprite::draw(DrawListBuilder& out, const AffineTransform& world) {
+    uint8_t alpha = drawnOpacity();
+    if (alpha == 0 || m_rect.size.width <= 0.0f || m_rect.size.height <= 0.0f) return;
+    Rect uv(0, 0, 1, 1);
+    TextureId id = 0;
+    if (m_texture && m_texture->getPixelWidth() > 0 && m_texture->getPixelHeight() > 0) {
+        id = m_texture->getId();
+        float f = SceneRunner::shared().getContentScaleFactor();
+        float tw = static_cast<float>(m_texture->getPixelWidth()),
+              th = static_cast<float>(m_texture->getPixelHeight());
+        float x = m_rect.origin.x * f, y = m_rect.origin.y * f;
+        float w = m_rect.size.width * f, h = m_rect.size.height * f;
+        if (m_rotated) std::swap(w, h);
+        uv = Rect(x / tw, y / th, w / tw, h / th);
+    }
+    Vec2 uvs[4];
+    DrawListBuilder::rectUVs(uv, m_rotated, uvs);
+    if (m_flipX) {
+        std::swap(uvs[0], uvs[1]);
+        std::swap(uvs[2], uvs[3]);
+    }
+    if (m_flipY) {
+        std::swap(uvs[0], uvs[2]);
+        std::swap(uvs[1], uvs[3]);
+    }
+    Rect r = getPictureRect();
+    Vec2 corners[4] = {world.apply({r.getMinX(), r.getMinY()}), world.apply({r.getMaxX(), r.getMinY()}),
+                       world.apply({r.getMinX(), r.getMaxY()}), world.apply({r.getMaxX(), r.getMaxY()})};
+    out.addQuad(id, corners, uvs, drawnColor().withAlpha(alpha));
+}
+
+}  // namespace engine

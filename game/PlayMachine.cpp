@@ -1,0 +1,888 @@
+#include "PlayMachine.h"
+
+#include <cstdio>
+#include <string>
+
+#include "BasePlayLayer.h"
+#include "ClearLayer.h"
+#include "DB_Ranking.h"
+#include "DataPlayerManager.h"
+#include "DataRankingManager.h"
+#include "GameScene.h"
+#include "MovieRewardDispatcher.h"
+#include "PauseLayer.h"
+#include "PlayLayerUtil.h"
+#include "ResultLayer.h"
+#include "StickRule.h"
+#include "TreePool.h"
+#include "engine/animation/Appearance.h"
+#include "engine/animation/Easing.h"
+#include "engine/animation/FrameAnimation.h"
+#include "engine/animation/Motion.h"
+#include "engine/animation/Timing.h"
+#include "engine/input/InputListener.h"
+#include "engine/input/InputRouter.h"
+#include "engine/resources/SpriteFrameStore.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+using PlayLayerUtil::LayoutY;
+
+namespace {
+
+const char* const kVideoErrorTitle = "動画再生エラー";
+const char* const kVideoNotLoaded =
+    "通信に失敗した為、動画を再生できませんでした。通信環境の良い場所での動画再生をお願い致します。";
+const char* const kVideoNotFinished = "動画の再生が正常に完了しませんでした。時間を置いてから、お試し下さい。";
+
+constexpr int kBobActionTag = 100;
+
+// Adds a sprite of a frame with tag and z, or nothing when the frame is missing.
+Sprite* AddFrameSprite(Node* parent, const std::string& frame, int tag, float x, float y) {
+    IntrusivePtr<Sprite> sprite = Sprite::fromFrameName(frame);
+    if (!sprite) return nullptr;
+    sprite->setPosition(x, y);
+    parent->addChild(sprite, tag, tag);
+    return sprite.get();
+}
+
+bool IsDone(const IntrusivePtr<Action>& action) { return action && action->isDone(); }
+
+std::string TreeFrameName(int kind) {
+    if (kind == TreePool::kKinds - 1) return "tree_end.png";
+    char name[32];
+    std::snprintf(name, sizeof name, "tree%02d.png", kind + 1);
+    return name;
+}
+
+}  // namespace
+
+PlayMachine::PlayMachine(BasePlayLayer& layer, Host& host, const _tTags& tags)
+    : m_layer(layer), m_host(host), m_tags(tags) {}
+
+Node* PlayMachine::node(int tag) const {
+    for (auto& [heldTag, held] : m_held) {
+        if (heldTag != tag) continue;
+        if (held && held->getParent() == &m_layer && held->getTag() == tag) return held.get();
+        held = m_layer.getChildByTag(tag);
+        return held.get();
+    }
+    Node* found = m_layer.getChildByTag(tag);
+    if (found) m_held.emplace_back(tag, found);
+    return found;
+}
+
+// --- Set-up ----------------------------------------------------------------------
+
+void PlayMachine::installInput() {
+    IntrusivePtr<TouchListener> listener = TouchListener::create();
+    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, InputEvent*) { touchesBegan(touches); };
+    listener->onTouchesEnded = [this](const std::vector<Touch*>&, InputEvent*) { touchesEnded(); };
+    listener->onTouchesCancelled = [this](const std::vector<Touch*>&, InputEvent*) { touchesEnded(); };
+    SceneRunner::shared().inputRouter().attach(listener, &m_layer);
+}
+
+void PlayMachine::addGameAtlases() {
+    PlayLayerUtil::AddAtlas("Image/common/common1@2x.plist");
+    PlayLayerUtil::AddAtlas("Image/game/game1@2x.plist");
+    PlayLayerUtil::AddAtlas("Image/game/game2@2x.plist");
+}
+
+void PlayMachine::removeGameAtlases() {
+    PlayLayerUtil::RemoveAtlas("Image/game/game1@2x.plist");
+    PlayLayerUtil::RemoveAtlas("Image/game/game2@2x.plist");
+}
+
+void PlayMachine::preloadSounds(std::initializer_list<const char*> extra) {
+    for (const char* sound : {"Sound/gameover.wav", "Sound/walk.wav", "Sound/tilt2.wav", "Sound/fall.wav",
+                              "Sound/kick.wav", "Sound/next.wav", "Sound/clear.wav", "Sound/stick_loop.wav",
+                              "Sound/hit.wav", "Sound/continue.mp3"})
+        PlayLayerUtil::PreloadEffect(sound);
+    for (const char* sound : extra) PlayLayerUtil::PreloadEffect(sound);
+}
+
+void PlayMachine::buildActions() {
+    m_walkAnim = PlayLayerUtil::Forever("walk%d.png", 4, 0.05f);
+    m_powerAnim = PlayLayerUtil::Forever("power%d.png", 2, 0.1f);
+    m_climbingAnim = PlayLayerUtil::Forever("climbing%d.png", 4, 0.05f);
+    m_kickAnim = PlayLayerUtil::FrameAnimation("kick%d.png", 4, 0.08f);
+    if (SpriteFrame* stand = SpriteFrameStore::shared().find("player.png")) {
+        m_standAnim = PlayFrames::create(FrameAnimation::create({IntrusivePtr<SpriteFrame>(stand)}, 0.1f));
+    }
+    m_startAction = Sequence::create({Eased::inOut(Scale::byFactor(0.4f, 10.0f), 3.0f),
+                                      Wait::create(0.2f), Fade::toTransparent(0.3f)});
+    m_tiltAction = Eased::in(Rotate::toAngle(0.7f, 90.0f), 4.0f);
+    m_dropAction = Rotate::toAngle(0.2f, 180.0f);
+}
+
+void PlayMachine::releaseActions() {
+    for (IntrusivePtr<Action>* action : {&m_walkAnim, &m_powerAnim, &m_climbingAnim, &m_kickAnim, &m_standAnim,
+                                         &m_startAction, &m_tiltAction, &m_dropAction, &m_walkAction,
+                                         &m_shiftAction, &m_climbAction})
+        action->reset();
+}
+
+void PlayMachine::reset(int score) {
+    loadData();
+    m_score = score;
+    m_newRecord = false;
+    m_stickLength = 0.0f;
+    m_prevStickLength = 0.0f;
+    m_touchHeld = false;
+    m_resumed = false;
+    m_startDelay = 0.0f;
+    m_state = 0;
+    m_savedState = 0;
+    m_timer = 0.0f;
+    m_playerPos = Vec2(StickRule::kPlayerX, StickRule::kPlayerY);
+    m_continue.start(m_host.continueCount(true));
+    m_walkAction.reset();
+    m_shiftAction.reset();
+    m_climbAction.reset();
+}
+
+// --- Nodes -----------------------------------------------------------------------
+
+Sprite* PlayMachine::addSprite(const char* frame, int tag, float x, float y) {
+    return AddFrameSprite(&m_layer, frame, tag, x, y);
+}
+
+void PlayMachine::addPlayerAndButtons() {
+    const float H = PlayLayerUtil::WinSize().height;
+    addSprite("player.png", m_tags.player, m_playerPos.x, LayoutY(m_playerPos.y));
+    if (Sprite* fall = addSprite("fall.png", m_tags.fallPlayer, m_playerPos.x, LayoutY(m_playerPos.y)))
+        fall->setVisible(false);
+    addSprite("btn_nobasu.png", m_tags.growButton, 167.0f, LayoutY(50.5f));
+    if (Sprite* on = addSprite("btn_nobasu_on.png", m_tags.growButtonOn, 167.0f, LayoutY(50.5f)))
+        on->setVisible(false);
+    addSprite("btn_menu_game.png", m_tags.menuButton, 294.0f, LayoutY(H + 72.0f - 174.0f));
+    addSprite("btn_menu_game_rope.png", m_tags.menuRope, 295.0f, LayoutY(H + 72.0f - 142.5f));
+}
+
+void PlayMachine::addBackground(const char* img, const char* sky, float imgPosY, float skyPosY) {
+    const float W = PlayLayerUtil::WinSize().width;
+    const float bgY = LayoutY(640.0f - imgPosY), skyY = LayoutY(640.0f - skyPosY);
+    const struct {
+        int tag;
+        const char* frame;
+        float x, y;
+    } strips[] = {{2, img, W * 0.5f, bgY}, {3, img, W * 1.5f, bgY}, {0, sky, W * 0.5f, skyY}, {1, sky, W * 1.5f, skyY}};
+    for (const auto& strip : strips)
+        if (Sprite* s = addSprite(strip.frame, strip.tag, strip.x, strip.y)) s->setScale(1.25f);
+}
+
+void PlayMachine::addStartTree() { addSprite("tree00.png", m_tags.startTree, -2.0f, LayoutY(173.0f)); }
+
+void PlayMachine::addSticks() {
+    for (int tag : {m_tags.stick, m_tags.lastStick}) {
+        if (Sprite* stick = addSprite("stick.png", tag, StickRule::kBaseX, LayoutY(StickRule::kBaseY))) {
+            stick->setAnchorPoint(Vec2(0.5f, 0.0f));
+            stick->setVisible(false);
+            if (tag == m_tags.stick) {
+                m_stickRect = stick->getTextureRect();
+                m_longestStick = m_stickRect.size.height;
+            }
+        }
+    }
+}
+
+void PlayMachine::addStartSign() {
+    if (Sprite* start = addSprite("start.png", m_tags.startSign, 160.0f, LayoutY(298.0f))) {
+        start->setScale(0.1f);
+        start->setVisible(false);
+    }
+}
+
+void PlayMachine::addTreePool() {
+    for (int kind = 0; kind < TreePool::kKinds; ++kind) {
+        const std::string frame = TreeFrameName(kind);
+        for (int n = 0; n < TreePool::kPerKind; ++n) {
+            IntrusivePtr<Sprite> tree = Sprite::fromFrameName(frame);
+            if (!tree) break;
+            tree->setPosition(0.0f, LayoutY(640.0f));
+            tree->setVisible(false);
+            m_layer.addChild(tree, TreePool::kFirstTag, TreePool::tagOf(kind, n));
+        }
+    }
+}
+
+void PlayMachine::addPauseAndClear() {
+    if (IntrusivePtr<PauseLayer> pause = engine::create<PauseLayer>()) {
+        pause->setPosition(0.0f, 0.0f);
+        pause->setVisible(false);
+        m_layer.addChild(pause, m_tags.pauseLayer, m_tags.pauseLayer);
+    }
+    if (IntrusivePtr<ClearLayer> clear = engine::create<ClearLayer>()) {
+        clear->setCascadeOpacityEnabled(true);
+        clear->setPosition(0.0f, PlayLayerUtil::WinSize().height);
+        clear->setVisible(false);
+        m_layer.addChild(clear, m_tags.clearLayer, m_tags.clearLayer);
+    }
+}
+
+// --- Touches ---------------------------------------------------------------------
+
+void PlayMachine::touchesBegan(const std::vector<Touch*>& touches) {
+    if (IsPauseGame()) return;
+    if (m_state <= 25) {
+        for (Touch* touch : touches) {
+            if (PlayLayerUtil::HitChild(&m_layer, m_tags.menuButton, touch)) {
+                pauseGame();
+                break;
+            }
+        }
+    }
+    if (m_state == 9 && !m_touchHeld) {
+        m_touchHeld = true;
+        for (Touch* touch : touches) {
+            if (PlayLayerUtil::HitChild(&m_layer, m_tags.growButton, touch)) {
+                m_state = 10;
+                break;
+            }
+        }
+    }
+    if (m_state == 29 && !m_touchHeld) {
+        m_touchHeld = true;
+        for (Touch* touch : touches) {
+            if (PlayLayerUtil::HitChild(&m_layer, m_tags.continueYes, touch)) {
+                PlayLayerUtil::PlayEffect("Sound/hit.wav");
+                m_state = 32;
+                break;
+            }
+            if (PlayLayerUtil::HitChild(&m_layer, m_tags.continueNo, touch)) {
+                PlayLayerUtil::PlayEffect("Sound/hit.wav");
+                m_state = 30;
+                break;
+            }
+        }
+    }
+}
+
+void PlayMachine::touchesEnded() {
+    m_touchHeld = false;
+    if (m_state == 10 || m_state == 11) {
+        m_state = m_host.invisibleStick() ? 12 : 14;
+        PlayLayerUtil::StopEffect(m_soundId);
+        PlayLayerUtil::StopAllEffects();
+    }
+}
+
+// --- The step machine ------------------------------------------------------------
+
+bool PlayMachine::entryFinished() const {
+    GameScene* scene = GameScene::m_g_GameSceneInstance;
+    return scene == nullptr || scene->isEntryFinished();
+}
+
+void PlayMachine::step(float dt) {
+    Node* player = node(m_tags.player);
+    Sprite* stick = static_cast<Sprite*>(node(m_tags.stick));
+    bool goOn = true;
+    while (goOn) {
+        goOn = false;
+        switch (m_state) {
+            case 0:
+                if (entryFinished()) {
+                    m_timer = 0.0f;
+                    m_state = 1;
+                    goOn = true;
+                }
+                break;
+            case 1:
+                m_timer += dt;
+                if (m_timer > 0.5f) m_state = 4;
+                break;
+            case 4:
+                m_timer = 0.0f;
+                m_state = 5;
+                goOn = true;
+                break;
+            case 5:
+                m_timer += dt;
+                if (m_timer > m_startDelay) m_state = 6;
+                break;
+            case 6:
+                beginStartSign();
+                m_host.onStartShown();
+                m_state = 7;
+                goOn = true;
+                break;
+            case 7:
+                if (endStartSign()) m_state = 8;
+                break;
+            case 8:
+                m_state = 9;
+                prepareStick(m_resumed, !m_resumed && m_score != 0);
+                if (!m_host.hiddenTarget()) m_resumed = false;
+                break;
+            case 9:
+                break;
+            case 10:
+                m_host.onGrowBegin();
+                beginGrow();
+                m_timer = 0.0f;
+                if (m_host.invisibleStick() && stick) stick->setVisible(false);
+                if (m_host.hiddenTarget()) {
+                    if (Node* tree = m_host.targetTree()) {
+                        tree->setVisible(false);
+                        tree->setOpacity(0);
+                    }
+                }
+                m_state = 11;
+                goOn = true;
+                break;
+            case 11:
+                growStick(dt);
+                m_host.onGrown(dt);
+                m_timer += dt;
+                break;
+            case 12:
+                PlayLayerUtil::StopEffect(m_soundId);
+                m_state = 13;
+                m_timer = 0.0f;
+                if (player) {
+                    player->stopAllActions();
+                    static_cast<Sprite*>(player)->setSpriteFrame("player.png");
+                }
+                if (stick) {
+                    stick->setOpacity(0);
+                    stick->setVisible(true);
+                    stick->runAction(Fade::toOpaque(0.5f));
+                }
+                goOn = true;
+                break;
+            case 13:
+                m_timer += dt;
+                if (m_timer > 0.5f) m_state = 14;
+                break;
+            case 14:
+                m_state = 15;
+                kick();
+                goOn = true;
+                break;
+            case 15:
+                if (isTiltDone()) {
+                    if (m_host.hiddenTarget()) {
+                        PlayLayerUtil::PlayEffect("Sound/tilt2.wav");
+                        m_state = 16;
+                    } else {
+                        m_state = 18;
+                    }
+                }
+                break;
+            case 16:
+                m_state = 17;
+                if (Node* tree = m_host.targetTree()) {
+                    tree->setVisible(true);
+                    tree->runAction(Fade::toOpaque(0.5f));
+                }
+                m_timer = 0.0f;
+                goOn = true;
+                break;
+            case 17:
+                m_timer += dt;
+                if (m_timer >= 0.5f) m_state = 18;
+                break;
+            case 18:
+                m_host.onWalkBegin();
+                m_state = 19;
+                beginWalk();
+                m_timer = 0.0f;
+                goOn = true;
+                break;
+            case 19:
+                ScrollBg(-4.0f);
+                m_timer += dt;
+                if (m_timer > 0.15f) m_timer = 0.0f;
+                if (!isWalkDone()) break;
+                m_state = endWalk(m_score <= m_host.courseLength() - 1) ? 20 : 24;
+                goOn = true;
+                break;
+            case 20:
+                m_state = 21;
+                goOn = true;
+                break;
+            case 21:
+                PlayLayerUtil::StopEffect(m_soundId);
+                m_score += 1;
+                m_continue.crossed();
+                m_state = 22;
+                m_host.onCrossed();
+                break;
+            case 22:
+                m_host.onBeforeNextTree();
+                PlayLayerUtil::PlayEffect("Sound/next.wav");
+                m_state = 23;
+                m_timer = 0.0f;
+                m_host.bringNextTree();
+                goOn = true;
+                break;
+            case 23:
+                m_timer += dt;
+                if (scrollEnded()) {
+                    MovieRewardDispatcher::getInstance()->Load();
+                    m_state = 8;
+                    m_host.onNextTreeReady();
+                }
+                break;
+            case 24:
+                m_state = 25;
+                m_timer = -dt;  // this frame's increment in state 25 makes it 0
+                beginFall();
+                goOn = true;
+                break;
+            case 25:
+                m_timer += dt;
+                if (m_timer > 0.5f) {
+                    if (m_continue.offer(MovieRewardDispatcher::getInstance()->IsLoaded(), m_host.continueCount(false))) {
+                        PlayLayerUtil::PlayEffect("Sound/continue.mp3");
+                        m_state = 28;
+                    } else {
+                        m_state = 26;
+                        PlayLayerUtil::PlayEffect("Sound/gameover.wav");
+                    }
+                }
+                break;
+            case 26:
+                m_timer = 0.0f;
+                m_newRecord = setScore();
+                saveData();
+                resultGame();
+                m_state = 27;
+                goOn = true;
+                break;
+            case 27:
+                m_timer += dt;
+                break;
+            case 28:
+                m_state = 29;
+                buildContinueOffer();
+                break;
+            case 29:
+                break;
+            case 30:
+                m_state = 31;
+                m_timer = 0.0f;
+                for (int tag : {m_tags.continuePanel, m_tags.continueShade, m_tags.continueYes, m_tags.continueNo})
+                    if (Node* n = node(tag)) n->runAction(Fade::toTransparent(0.1f));
+                goOn = true;
+                break;
+            case 31:
+                m_timer += dt;
+                if (m_timer > 0.15f) {
+                    m_state = 26;
+                    PlayLayerUtil::PlayEffect("Sound/gameover.wav");
+                }
+                break;
+            case 32:
+                m_timer = 0.0f;
+                if (Node* yes = node(m_tags.continueYes)) yes->setColor(Color(200, 50, 50));
+                if (!MovieRewardDispatcher::getInstance()->IsLoaded()) {
+                    PlayLayerUtil::ShowMessage(kVideoErrorTitle, kVideoNotLoaded);
+                    m_state = 30;
+                } else {
+                    m_state = 33;
+                    MovieRewardDispatcher::getInstance()->Display();
+                    goOn = true;
+                }
+                break;
+            case 33:
+                m_timer += dt;
+                if (MovieRewardDispatcher::getInstance()->IsClose()) {
+                    if (MovieRewardDispatcher::getInstance()->IsReward()) {
+                        m_state = 36;
+                    } else {
+                        PlayLayerUtil::ShowMessage(kVideoErrorTitle, kVideoNotFinished);
+                        m_state = 30;
+                    }
+                }
+                break;
+            case 36:
+                m_host.onClimbBack();
+                MovieRewardDispatcher::getInstance()->Load();
+                m_state = 37;
+                m_timer = 0.0f;
+                m_soundId = PlayLayerUtil::PlayEffect("Sound/walk.wav", true);
+                if (stick) stick->setVisible(false);
+                m_playerPos = Vec2(StickRule::kPlayerX, StickRule::kPlayerY);
+                if (player) {
+                    player->stopAllActions();
+                    player->setPosition(18.0f, LayoutY(20.0f));
+                    player->runAction(m_climbingAnim);
+                    m_climbAction = Move::toPoint(1.2f, Vec2(18.0f, LayoutY(168.0f)));
+                    player->runAction(m_climbAction);
+                    player->setVisible(true);
+                }
+                hideContinueOffer();
+                goOn = true;
+                break;
+            case 37:
+                m_timer += dt;
+                if (!m_climbAction || m_climbAction->isDone()) {
+                    m_climbAction.reset();
+                    PlayLayerUtil::StopAllEffects();
+                    if (player) {
+                        static_cast<Sprite*>(player)->setSpriteFrame("player.png");
+                        player->stopAllActions();
+                        player->setPosition(m_playerPos.x, LayoutY(m_playerPos.y));
+                    }
+                    m_resumed = true;
+                    m_state = 8;
+                }
+                break;
+            case 46:
+                PlayLayerUtil::StopMusic();
+                m_state = 47;
+                break;
+            case 48: {
+                m_host.onRetry();
+                m_layer.removeAllChildren(true);
+                const float delay = m_startDelay;
+                m_host.rebuild();
+                m_startDelay = delay;
+                break;
+            }
+            default:
+                break;
+        }
+        // Nodes may have been rebuilt (retry): look them up again when going on.
+        if (goOn) {
+            player = node(m_tags.player);
+            stick = static_cast<Sprite*>(node(m_tags.stick));
+        }
+    }
+}
+
+// --- The steps of one turn ---------------------------------------------------------
+
+void PlayMachine::beginStartSign() {
+    if (Node* start = node(m_tags.startSign)) {
+        start->setVisible(true);
+        start->runAction(m_startAction);
+    }
+}
+
+bool PlayMachine::endStartSign() {
+    Node* start = node(m_tags.startSign);
+    if (start && !IsDone(m_startAction)) return false;
+    if (start) start->removeFromParent(true);
+    PlayLayerUtil::PlayEffect("Sound/start.wav");
+    return true;
+}
+
+bool PlayMachine::scrollEnded() {
+    if (m_shiftAction && !m_shiftAction->isDone()) return false;
+    m_shiftAction.reset();
+    return true;
+}
+
+void PlayMachine::prepareStick(bool keepLength, bool showLast) {
+    if (!keepLength) m_prevStickLength = m_stickLength;
+    m_stickLength = 0.0f;
+    Vec2 remembered;
+    if (auto* stick = static_cast<Sprite*>(node(m_tags.stick))) {
+        stick->stopAllActions();
+        remembered = stick->getPosition();
+        stick->setPosition(StickRule::kBaseX, LayoutY(StickRule::kBaseY));
+        stick->setVisible(false);
+        stick->setRotation(0.0f);
+    }
+    if (showLast) {
+        if (Node* last = node(m_tags.lastStick)) {
+            last->stopAllActions();
+            last->setPosition(remembered);
+            last->setVisible(true);
+            last->setRotation(90.0f);
+        }
+    }
+    updateStick();
+}
+
+void PlayMachine::beginGrow() {
+    m_soundId = PlayLayerUtil::PlayEffect("Sound/stick_loop.wav", true);
+    if (Node* player = node(m_tags.player)) player->runAction(m_powerAnim);
+    if (Node* b = node(m_tags.growButton)) b->setVisible(false);
+    if (Node* b = node(m_tags.growButtonOn)) b->setVisible(true);
+}
+
+void PlayMachine::growStick(float dt) {
+    m_stickLength = StickRule::grow(m_stickLength, dt, m_longestStick, m_host.stickSpeed());
+    updateStick();
+}
+
+void PlayMachine::stopTurnSound() { PlayLayerUtil::StopEffect(m_soundId); }
+
+void PlayMachine::kick() {
+    if (!m_host.invisibleStick()) PlayLayerUtil::StopEffect(m_soundId);
+    PlayLayerUtil::PlayEffect("Sound/kick.wav");
+    if (Node* b = node(m_tags.growButtonOn)) b->setVisible(false);
+    if (Node* b = node(m_tags.growButton)) b->setVisible(true);
+    if (Node* stick = node(m_tags.stick)) stick->runAction(m_tiltAction);
+    if (Node* player = node(m_tags.player)) {
+        if (!m_host.invisibleStick()) player->stopAllActions();
+        player->runAction(m_kickAnim);
+    }
+}
+
+bool PlayMachine::isTiltDone() const { return !node(m_tags.stick) || IsDone(m_tiltAction); }
+
+void PlayMachine::beginWalk() {
+    m_soundId = PlayLayerUtil::PlayEffect("Sound/walk.wav", true);
+    if (!m_host.hiddenTarget()) PlayLayerUtil::PlayEffect("Sound/tilt2.wav");
+    m_playerPos = Vec2(StickRule::walkTargetX(m_stickLength), StickRule::kPlayerY);
+    if (Node* player = node(m_tags.player)) {
+        player->runAction(m_walkAnim);
+        m_walkAction = Move::toPoint(StickRule::kWalkTime, Vec2(m_playerPos.x, LayoutY(m_playerPos.y)));
+        player->runAction(m_walkAction);
+    }
+}
+
+bool PlayMachine::isWalkDone() const { return !m_walkAction || m_walkAction->isDone(); }
+
+bool PlayMachine::endWalk(bool test) {
+    m_walkAction.reset();
+    PlayLayerUtil::StopEffect(m_soundId);
+    PlayLayerUtil::StopAllEffects();
+    if (Node* player = node(m_tags.player)) {
+        player->stopAllActions();
+        player->runAction(m_standAnim);
+    }
+    if (!test) return true;
+    float x = 0.0f, width = 0.0f;
+    return m_host.targetSpan(x, width) && StickRule::isLanding(StickRule::tip(m_stickLength), x, width);
+}
+
+void PlayMachine::beginFall() {
+    if (Node* stick = node(m_tags.stick)) stick->runAction(m_dropAction);
+    if (Node* player = node(m_tags.player)) player->setVisible(false);
+    if (Node* fall = node(m_tags.fallPlayer)) {
+        fall->stopAllActions();
+        fall->setPosition(m_playerPos.x, LayoutY(m_playerPos.y));
+        fall->setVisible(true);
+        fall->runAction(Sequence::create({Wait::create(0.2f), Move::byOffset(0.37f, Vec2(0, -270))}));
+    }
+    PlayLayerUtil::PlayEffect("Sound/fall.wav");
+}
+
+void PlayMachine::buildContinueOffer() {
+    for (int tag : {m_tags.continueShade, m_tags.continuePanel, m_tags.continueYes, m_tags.continueNo})
+        m_layer.removeChildByTag(tag, true);
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 0))) {
+        m_layer.addChild(shade, m_tags.continueShade, m_tags.continueShade);
+        shade->runAction(Fade::toOpacity(0.1f, 200));
+    }
+    const struct {
+        int tag;
+        const char* frame;
+        float scale;
+        float x, y;
+    } parts[] = {{m_tags.continuePanel, "bg_reward_ad_1.png", 1.25f, 160.0f, 295.0f},
+                 {m_tags.continueYes, "btn_reward_ad_yes.png", 1.0f, 100.0f, 247.0f},
+                 {m_tags.continueNo, "btn_reward_ad_no.png", 1.0f, 220.0f, 247.0f}};
+    for (const auto& part : parts) {
+        if (Sprite* s = addSprite(part.frame, part.tag, 160.0f, LayoutY(300.0f))) {
+            s->setScale(0.0f);
+            s->runAction(Parallel::create(
+                {Scale::toFactor(0.1f, part.scale), Move::toPoint(0.1f, Vec2(part.x, LayoutY(part.y)))}));
+        }
+    }
+}
+
+void PlayMachine::hideContinueOffer() {
+    for (int tag : {m_tags.continuePanel, m_tags.continueShade, m_tags.continueYes, m_tags.continueNo})
+        if (Node* n = node(tag)) n->setVisible(false);
+}
+
+// --- Drawing and scrolling -------------------------------------------------------
+
+void PlayMachine::updateStick() {
+    for (int tag : {m_tags.stick, m_tags.lastStick}) {
+        auto* s = static_cast<Sprite*>(node(tag));
+        if (!s) continue;
+        Rect rect = m_stickRect;
+        rect.size.height = tag == m_tags.stick ? m_stickLength : m_prevStickLength;
+        s->setTextureRect(rect);
+        if (tag == m_tags.stick && !m_host.invisibleStick()) s->setVisible(true);
+    }
+}
+
+void PlayMachine::ScrollBg(float dx) {
+    Node* bg = node(2);
+    if (!bg) return;
+    const int n = static_cast<int>(dx);
+    float c = bg->getPositionX() + static_cast<float>(n);
+    if (c >= 480.0f) {
+        c -= 320.0f;
+    } else if (c <= -160.0f) {
+        c += 320.0f;
+    }
+    for (int tag : {2, 0})
+        if (Node* s = node(tag)) s->setPositionX(c);
+    for (int tag : {3, 1})
+        if (Node* s = node(tag)) s->setPositionX(c + 319.0f);
+}
+
+void PlayMachine::placeTree(Node* tree, bool direct, float x) {
+    if (!tree) return;
+    tree->setVisible(true);
+    tree->setOpacity(255);
+    const float placeX = direct ? x : StickRule::waitingX(tree->getContentSize().width);
+    tree->setPosition(placeX, LayoutY(StickRule::kTreeY));
+}
+
+void PlayMachine::scrollCourse(Node* prev, Node* cur, Node* next, float nextX, std::function<void()> afterPrevious) {
+    m_playerPos = Vec2(StickRule::kPlayerX, StickRule::kPlayerY);
+    if (Node* player = node(m_tags.player))
+        player->runAction(Move::toPoint(0.2f, Vec2(m_playerPos.x, LayoutY(m_playerPos.y))));
+    if (!cur) return;
+    const float shift = StickRule::scrollShift(cur->getPositionX(), cur->getContentSize().width);
+    for (Node* n : {prev, cur, node(m_tags.stick), node(m_tags.lastStick)}) {
+        if (!n) continue;
+        IntrusivePtr<Action> move = Move::toPoint(0.2f, Vec2(n->getPositionX() + shift, n->getPositionY()));
+        if (n == prev && afterPrevious) move = Sequence::create({move, Call::create(std::move(afterPrevious))});
+        if (n->getTag() == m_tags.stick) m_shiftAction = move;
+        n->runAction(move);
+    }
+    if (next) next->runAction(Move::toPoint(0.2f, Vec2(nextX, LayoutY(StickRule::kTreeY))));
+}
+
+// --- Pause, clear, end of game ---------------------------------------------------
+
+void PlayMachine::setGameChildrenPaused(bool paused) {
+    for (const IntrusivePtr<Node>& child : m_layer.getChildren()) {
+        if (child->getTag() < 0 || child->getTag() > m_tags.gameTagLast) continue;
+        if (paused) {
+            child->pause();
+        } else {
+            child->resume();
+        }
+    }
+    if (paused) {
+        m_layer.pause();
+    } else {
+        m_layer.resume();
+    }
+}
+
+void PlayMachine::pauseGame() {
+    PlayLayerUtil::PauseAllEffects();
+    PlayLayerUtil::PlayEffect("Sound/hit.wav");
+    m_savedState = m_state;
+    m_state = 38;
+    setGameChildrenPaused(true);
+    if (Node* pause = node(m_tags.pauseLayer)) pause->setVisible(true);
+}
+
+void PlayMachine::clearGame() {
+    PlayLayerUtil::PlayEffect("Sound/clear.wav");
+    m_state = 39;
+    setGameChildrenPaused(true);
+    if (auto* clear = static_cast<ClearLayer*>(node(m_tags.clearLayer))) {
+        clear->Load(m_layer.GetMode());
+        clear->setVisible(true);
+        clear->setPosition(0.0f, PlayLayerUtil::WinSize().height);
+        clear->runAction(Move::toPoint(0.3f, Vec2(0.0f, 0.0f)));
+    }
+}
+
+void PlayMachine::ResumeGame(bool retrying) {
+    if (!retrying) {
+        PlayLayerUtil::ResumeAllEffects();
+        m_state = m_savedState;
+    } else {
+        PlayLayerUtil::StopAllEffects();
+    }
+    setGameChildrenPaused(false);
+    if (Node* pause = node(m_tags.pauseLayer)) pause->setVisible(false);
+}
+
+void PlayMachine::ReturnTitle() {
+    setGameChildrenPaused(false);
+    PlayLayerUtil::StopAllEffects();
+    m_state = 46;
+}
+
+void PlayMachine::RetryGame(float delay) {
+    ResumeGame(true);
+    m_state = 48;
+    m_startDelay = delay;
+}
+
+void PlayMachine::ReturnFromClear() {
+    setGameChildrenPaused(false);
+    if (Node* clear = node(m_tags.clearLayer)) {
+        clear->runAction(Sequence::create({Wait::create(0.3f), Fade::toTransparent(0.5f), RemoveFromParent::create()}));
+    }
+    m_state = 26;
+}
+
+void PlayMachine::loadData() {
+    DataPlayer& record = DataPlayerManager::getInstance()->getData(m_layer.GetDataKind());
+    m_best.load(record.m_score, record.m_submitKey);
+}
+
+void PlayMachine::saveData() {
+    DataPlayer& record = DataPlayerManager::getInstance()->getData(m_layer.GetDataKind());
+    m_best.store(record.m_score, record.m_submitKey);
+    DataPlayerManager::getInstance()->Save(m_layer.GetDataKind());
+}
+
+bool PlayMachine::setScore() {
+    const int oldBest = m_best.best();
+    // No account yet: the key stays empty (never the key of the entry the result pushes out).
+    std::string key;
+    DataRankingManager::getInstance()->CreateSubmitKey(m_layer.GetRankingKind(), m_score, key);
+    m_best.record(m_score, key);
+    if (oldBest >= m_score) return false;
+    DB_Ranking::getInstance()->SetNeedLoadRanking(true, m_layer.GetRankingKind());
+    DataRankingManager::getInstance()->getData(m_layer.GetRankingKind()).m_submitPending = 1;
+    DataRankingManager::getInstance()->Save(m_layer.GetRankingKind());
+    return true;
+}
+
+void PlayMachine::resultGame() {
+    m_state = 42;
+    IntrusivePtr<ResultLayer> result = engine::create<ResultLayer>();
+    if (!result) return;
+    result->setPosition(0.0f, PlayLayerUtil::WinSize().height);
+    m_layer.addChild(result, m_tags.resultLayer, m_tags.resultLayer);
+    result->SetResultInfo(m_score, m_best.best(), m_newRecord, m_layer.GetMode());
+    ResultLayer* raw = result.get();
+    result->runAction(
+        Sequence::create({Move::toPoint(0.2f, Vec2(0.0f, 0.0f)), Call::create([raw] { raw->setTouchEnabled(true); })}));
+}
+
+void PlayMachine::appearNewRecord() {
+    for (int tag : {m_tags.newRecordText, m_tags.newRecordStare, m_tags.newRecordSquirrel})
+        m_layer.removeChildByTag(tag, true);
+
+    Sprite* squirrel = addSprite("game_risu_0.png", m_tags.newRecordSquirrel, 300.0f, LayoutY(-180.0f));
+    if (!squirrel) return;
+    const Vec2 up(300.0f, LayoutY(20.0f)), down(300.0f, LayoutY(-180.0f));
+    squirrel->runAction(Sequence::create({
+        Move::toPoint(0.2f, up),
+        Call::create([squirrel, up] {
+            IntrusivePtr<Action> bob = Loop::create(Sequence::create(
+                {Move::toPoint(0.1f, Vec2(up.x, up.y + 3.0f)), Move::toPoint(0.1f, up)}));
+            bob->setTag(kBobActionTag);
+            squirrel->runAction(bob);
+            squirrel->runAction(PlayLayerUtil::Forever("game_risu_%d.png", 4, 0.04f));
+        }),
+        Wait::create(0.6f),
+        Call::create([squirrel, down] {
+            squirrel->stopActionByTag(kBobActionTag);
+            squirrel->runAction(Move::toPoint(0.3f, down));
+        }),
+        Wait::create(0.2f),
+        RemoveFromParent::create(),
+    }));
+
+    if (Sprite* text = AddFrameSprite(squirrel, "game_newrecord.png", m_tags.newRecordText, -3.0f, 62.0f)) {
+        text->runAction(Loop::create(Sequence::create({Scale::toFactor(0.5f, 0.75f), Scale::toFactor(0.5f, 0.95f)})));
+    }
+    if (Sprite* stare = AddFrameSprite(squirrel, "game_stare_0.png", m_tags.newRecordStare, 0.5f, 67.0f)) {
+        stare->runAction(PlayLayerUtil::Forever("game_stare_%d.png", 4, 0.12f));
+    }
+}

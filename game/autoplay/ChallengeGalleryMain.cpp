@@ -1,0 +1,156 @@
+// treeline-gallery-challenge OUTDIR: plays two challenge matches in an offscreen
+// window with the autoplay player and writes the screenshots of the challenge
+// gallery as PNG files: versus-card, play-counters, marker-drop, win-stars,
+// class-up, loss. Run it with SDL_VIDEODRIVER=offscreen (and SDL_AUDIODRIVER=dummy)
+// on a machine without a display.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "AnnounceLocalScene.h"
+#include "AutoplayServices.h"
+#include "ChallangePlayLayer.h"
+#include "ChallangeResultLayer.h"
+#include "ChallengeAutoPlayer.h"
+#include "CommonGlobal.h"
+#include "DB_Player.h"
+#include "DataPlayerManager.h"
+#include "GalleryShots.h"
+#include "GameScene.h"
+#include "engine/base/Random.h"
+#include "engine/scene/SceneRunner.h"
+#include "engine/sdl/Runner.h"
+
+namespace {
+
+constexpr float kFrame = GalleryShots::kFrame;
+
+ChallangePlayLayer* Play() {
+    GameScene* scene = GameScene::m_g_GameSceneInstance;
+    return scene ? dynamic_cast<ChallangePlayLayer*>(scene->getPlayLayer()) : nullptr;
+}
+
+int PlayState() {
+    return Play() ? Play()->getState() : -1;
+}
+
+ChallangeResultLayer* Result() {
+    ChallangePlayLayer* play = Play();
+    return play ? dynamic_cast<ChallangeResultLayer*>(
+                      play->getChildByTag(ChallangePlayLayer::TAG_RESULT_LAYER))
+                : nullptr;
+}
+
+int ResultState() {
+    return Result() ? Result()->getState() : -1;
+}
+
+int AnnounceState() {
+    AnnounceLocalScene* scene = AnnounceLocalScene::m_g_AnnounceSceneInstance;
+    return scene && scene->getAnnounceLayer() ? scene->getAnnounceLayer()->getState() : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: treeline-gallery-challenge OUTDIR\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    std::filesystem::create_directories(out);
+    const std::string data =
+        (std::filesystem::temp_directory_path() / "treeline-gallery-challenge-data").string();
+    std::filesystem::remove_all(data);
+
+    engine::sdl::RunnerOptions options;
+    options.windowWidth = 640;
+    options.windowHeight = 1136;
+    options.vsync = false;
+    options.assetRoot = TREELINE_AUTOPLAY_ASSET_DIR;
+    options.dataDir = data;
+    engine::sdl::Runner runner(options);
+    if (!runner.open()) {
+        std::fprintf(stderr, "treeline-gallery-challenge: no window\n");
+        return 1;
+    }
+    engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
+    sceneRunner.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
+    sceneRunner.setContentScaleFactor(2.0f);
+
+    // A player of a few points who wins by enough to climb classes, then loses at the first tree.
+    AutoplayOptions first;
+    first.missAt = 14;
+    first.name = "もりのこ";
+    AutoplayServices::Register(first);
+    DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint = 5;
+    DataPlayerManager::getInstance()->Save(DataPlayerManager::DATA_KIND_CHALLENGE);
+    CommonGlobal::getInstance()->m_interstitial_count = 0;  // the retry below shows no interstitial
+    GameScene::SetLeaveScenes(GameScene::SceneFactory(), &AnnounceLocalScene::sceneForNextMatch);
+    engine::Random::shared().seed(2026u);
+
+    ChallengeAutoPlayer player(first);
+    sceneRunner.runFirstScene(AnnounceLocalScene::sceneForNextMatch());
+
+    GalleryShots g(runner, out);
+    bool failed = false;
+    auto fail = [&failed](const char* what) {
+        std::printf("FAILED %s\n", what);
+        failed = true;
+    };
+    if (g.until([] { return AnnounceState() == 8; }, 0.6f)) g.shot("versus-card");
+    player.attach();  // it taps start
+    // Both counters at 2, the opponent still in the race.
+    if (g.until([] { return Play() && Play()->getTargetIndex() == 2 && PlayState() == 13; }, 0.2f))
+        g.shot("play-counters");
+    // The crossing that passes the opponent's score: its marker drops out.
+    if (g.until(
+            [] {
+                return Play() && Play()->getTargetIndex() > Play()->getOpponentScore() && PlayState() == 27;
+            },
+            0.3f))
+        g.shot("marker-drop");
+    if (g.until([] { return ResultState() == 2; }, 0.3f)) {
+        engine::Node* next = Result()->getChildByTag(ChallangeResultLayer::TAG_NEXT_BUTTON);
+        if (next && next->isVisible()) {
+            const engine::Vec2 p =
+                sceneRunner.view().designToPixel(Result()->convertToWorldSpace(next->getPosition()));
+            sceneRunner.queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
+            runner.frame(kFrame);
+            sceneRunner.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
+            runner.frame(kFrame);
+        } else {
+            fail("the first match was not a win that adds points");
+        }
+    }
+    player.detach();  // the gallery presses the buttons itself from here
+    if (g.until([] { return ResultState() == 6 && Result()->getShownPoints() % 10 == 7; }, 0.05f))
+        g.shot("win-stars");
+    if (g.until([] { return ResultState() == 9; })) g.shot("class-up");
+    if (!g.until([] { return ResultState() == 12; }, 0.4f)) fail("no end of the star count");
+
+    // The next match: a loss at the first tree.
+    if (ChallangeResultLayer* result = Result()) {
+        engine::Node* retry = result->getChildByTag(ChallangeResultLayer::TAG_RETRY_BUTTON);
+        const engine::Vec2 p =
+            sceneRunner.view().designToPixel(result->convertToWorldSpace(retry->getPosition()));
+        sceneRunner.queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
+        runner.frame(kFrame);
+        sceneRunner.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
+        runner.frame(kFrame);
+    }
+    AutoplayOptions second;
+    second.missAt = 0;
+    ChallengeAutoPlayer again(second);
+    again.attach();
+    if (g.until([&] { return again.isFinished(); }, 0.5f)) g.shot("loss");
+    std::printf("%s\n", again.resultLine().c_str());
+    again.detach();
+
+    sceneRunner.reset();
+    GameScene::SetLeaveScenes(GameScene::SceneFactory(), GameScene::SceneFactory());
+    AutoplayServices::Unregister();
+    std::filesystem::remove_all(data);
+    return g.failed() || failed ? 1 : 0;
+}

@@ -1,0 +1,154 @@
+#include "MenuPilot.h"
+
+#include "GameScene.h"
+#include "HowtoScene.h"
+#include "LogoScene.h"
+#include "ModeLayer.h"
+#include "ModeSelectScene.h"
+#include "TitleScene.h"
+#include "engine/scene/SceneRunner.h"
+
+#include "AnnounceLocalLayer.h"
+#include "AnnounceLocalScene.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kStepKey = "MenuPilot";
+constexpr int kTouchId = 8;
+
+Vec2 WorldCentre(const Node* node) {
+    const Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+template <class T>
+T* RunningLayer() {
+    Scene* scene = SceneRunner::shared().getRunningScene();
+    if (!scene) return nullptr;
+    for (const IntrusivePtr<Node>& child : scene->getChildren())
+        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
+    return nullptr;
+}
+
+int ModeButton(int mode) {
+    switch (mode) {
+        case 1:
+            return ModeSelectScene::TAG_HARD;
+        case 2:
+            return ModeSelectScene::TAG_DANGER;
+        case 3:
+            return ModeSelectScene::TAG_LV99;
+        case 13:
+            return ModeSelectScene::TAG_CHALLENGE;
+        default:
+            return ModeSelectScene::TAG_NORMAL;
+    }
+}
+
+}  // namespace
+
+MenuPilot::MenuPilot(int mode) : m_mode(mode) {}
+
+MenuPilot::~MenuPilot() {
+    detach();
+}
+
+void MenuPilot::attach() {
+    if (m_attached) return;
+    m_attached = true;
+    SceneRunner::shared().scheduler().schedule([this](float dt) { step(dt); }, kStepKey);
+}
+
+void MenuPilot::detach() {
+    if (!m_attached) return;
+    m_attached = false;
+    SceneRunner::shared().scheduler().unschedule(kStepKey);
+}
+
+void MenuPilot::seen(const char* screen) {
+    if (m_screens.empty() || m_screens.back() != screen) {
+        m_screens.emplace_back(screen);
+        m_calm = 0.0f;
+    }
+}
+
+bool MenuPilot::pressAt(const Vec2& world) {
+    m_tap_point = world;
+    const Vec2 px = SceneRunner::shared().view().designToPixel(world);
+    SceneRunner::shared().queueTouches(Touch::Phase::Began, {{kTouchId, px.x, px.y}});
+    m_tap_open = true;
+    m_calm = 0.0f;
+    return true;
+}
+
+bool MenuPilot::press(const Node* node) {
+    if (!node || !node->isVisible()) return false;
+    return pressAt(WorldCentre(node));
+}
+
+void MenuPilot::step(float dt) {
+    SceneRunner& runner = SceneRunner::shared();
+    if (m_tap_open) {
+        const Vec2 px = runner.view().designToPixel(m_tap_point);
+        runner.queueTouches(Touch::Phase::Ended, {{kTouchId, px.x, px.y}});
+        m_tap_open = false;
+        return;
+    }
+    if (m_in_game || runner.isInTransition() || runner.isSceneChangePending()) return;
+    m_calm += dt;
+
+    if (GameScene::m_g_GameSceneInstance != nullptr) {
+        seen("game");
+        m_in_game = true;
+        return;
+    }
+    if (RunningLayer<LogoScene>()) {
+        seen("logo");
+        return;
+    }
+    if (TitleScene* title = RunningLayer<TitleScene>()) {
+        seen("title");
+        if (m_calm >= kSettle && title->getState() == 13 && title->isTouchEnabled() && !title->isLeaving())
+            press(title->getChildByTag(TitleScene::TAG_GAMESTART));
+        return;
+    }
+    if (HowtoScene* howto = RunningLayer<HowtoScene>()) {
+        seen("howto");
+        if (m_calm >= kSettle && howto->getState() == 2 && howto->getTimer() > 0.1f)
+            pressAt(runner.getDesignSize().width > 0.0f ? Vec2(160.0f, runner.getDesignSize().height / 2.0f)
+                                                        : Vec2(160.0f, 284.0f));
+        return;
+    }
+    if (ModeSelectScene* select = RunningLayer<ModeSelectScene>()) {
+        seen("mode");
+        if (m_calm < kSettle || select->isLeaving()) return;
+        switch (select->getState()) {
+            case 2:
+                press(select->getChildByTag(ModeSelectScene::TAG_NOTICE_CLOSE));
+                break;
+            case 8:
+                press(select->getChildByTag(ModeSelectScene::TAG_NORMAL));
+                break;
+            case 6: {
+                ModeLayer* panel = select->getModeLayer();
+                if (m_mode == 3 && panel && panel->isPanelTouchEnabled()) {
+                    press(panel->getChildByTag(ModeLayer::TAG_SLOT_FIRST));
+                } else if (select->isTouchEnabled()) {
+                    press(select->getChildByTag(ModeButton(m_mode)));
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        return;
+    }
+    if (AnnounceLocalScene* announce = RunningLayer<AnnounceLocalScene>()) {
+        seen("announce");
+        Node* layer = announce->getAnnounceLayer();
+        Node* start = layer ? layer->getChildByTag(8) : nullptr;
+        if (m_calm >= kSettle && start && start->isVisible()) press(start);
+    }
+}

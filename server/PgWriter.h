@@ -1,0 +1,75 @@
+#pragma once
+// Group commit of result writes to PostgreSQL: sessions queue their writes and
+// go on; a few writer threads, each with a connection of its own, take every
+// queued write (up to kMaxBatch) and commit them in one transaction, then call
+// each write's done with the player's best after it and its rank. While one
+// writer commits, the next batch gathers for another, so under load many writes
+// share a commit and the commits of several writers overlap.
+//
+//   writer.Start(url, writers, error)   connect the writer threads (each claims a count shard); false with error
+//   writer.Queue(write)                 hand a write over; its done is called exactly once, on a writer thread
+//   writer.Stop()                       finish the queued writes, then stop (also on destruction)
+//
+// A write keeps a result only when it beats the stored one (a conditional
+// upsert under the row's lock), so writes of one player from many instances at
+// once end with the best of them. A write is answered only after its
+// transaction has committed; when the database cannot be reached or the commit
+// fails, every write of the batch is answered with kFailed (the client submits
+// again later) and the writer connects again for the next batch.
+//
+// Thread safety: Queue may be called from any number of threads at once.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PgConnection.h"
+#include "StoreSession.h"
+
+class PgWriter {
+public:
+    struct _tWrite {
+        int64_t player = 0;
+        int board = 0;
+        int score = 0;
+        StoreSession::SubmitDone done;
+    };
+
+    static constexpr size_t kMaxBatch = 512;
+
+    PgWriter() = default;
+    PgWriter(const PgWriter&) = delete;
+    PgWriter& operator=(const PgWriter&) = delete;
+    ~PgWriter() { Stop(); }
+
+    bool Start(const std::string& url, int writers, std::string& error);
+    void Queue(_tWrite write);
+    void Stop();
+
+private:
+    struct _tLink {
+        PgConnection conn;
+        int shard = 0;
+        std::chrono::steady_clock::time_point nextAttempt{};
+    };
+
+    void WriterLoop(_tLink& link);
+    bool Connect(_tLink& link, std::string& error);
+    // Commits batch and fills kept with each write's best and rank; false on any failure.
+    bool Commit(_tLink& link, const std::vector<_tWrite>& batch, std::vector<StoreSession::_tStanding>& kept,
+                std::string& error);
+
+    std::string m_url;
+    std::mutex m_lock;
+    std::condition_variable m_queued;
+    std::deque<_tWrite> m_queue;
+    bool m_stopping = false;
+    bool m_running = false;
+    std::vector<std::unique_ptr<_tLink>> m_links;
+    std::vector<std::thread> m_threads;
+};

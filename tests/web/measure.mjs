@@ -1,0 +1,47 @@
+// Figures of the browser build, run by hand (not a test): frame times over 10 s of
+// play at the display's pace, the time from navigation to the first drawn frame,
+// and the page's download size, plain and gzip-compressed.
+//
+//   node tests/web/measure.mjs
+
+import { readFileSync, readdirSync } from "node:fs";
+import path from "node:path";
+import { gzipSync } from "node:zlib";
+import { startService, launchBrowser, openPage, webDir } from "./harness.mjs";
+
+const service = await startService();
+const browser = await launchBrowser();
+try {
+  const p = await openPage(browser, service.url + "/?autoplay=1&paced=1&mode=0&offline=1");
+  await p.page.waitForFunction(() => window.treelineFirstFrame !== undefined, null, { timeout: 30000 });
+  const first = await p.page.evaluate(() => window.treelineFirstFrame);
+  await p.page.evaluate(() => {
+    window.treelineFrameLog = [];
+    window.treelineFrameGaps = [];
+    let last = performance.now();
+    const tick = (t) => { window.treelineFrameGaps.push(t - last); last = t; requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
+  await p.page.waitForTimeout(10000);
+  const { work, gaps } = await p.page.evaluate(() => ({ work: window.treelineFrameLog, gaps: window.treelineFrameGaps }));
+  const stats = (xs) => {
+    const s = [...xs].sort((a, b) => a - b);
+    const q = (f) => s[Math.min(s.length - 1, Math.floor(f * s.length))];
+    return { n: s.length, median: q(0.5).toFixed(2), p99: q(0.99).toFixed(2), max: s[s.length - 1].toFixed(2) };
+  };
+  console.log("first drawn frame (ms since navigation):", first.toFixed(0));
+  console.log("frame work, ms (steps + draw list + WebGL calls):", stats(work));
+  console.log("frame interval, ms (requestAnimationFrame):", stats(gaps), "fps", (1000 / stats(gaps).median).toFixed(1));
+  let plain = 0, packed = 0;
+  for (const f of readdirSync(webDir).filter((f) => /^treeline\.(html|js|wasm|data)$/.test(f))) {
+    const bytes = readFileSync(path.join(webDir, f));
+    const z = gzipSync(bytes, { level: 9 }).length;
+    plain += bytes.length;
+    packed += z;
+    console.log(`${f}: ${bytes.length} bytes, ${z} gzip`);
+  }
+  console.log(`page: ${plain} bytes, ${packed} gzip`);
+} finally {
+  await browser.close();
+  await service.stop();
+}
