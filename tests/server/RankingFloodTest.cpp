@@ -185,7 +185,8 @@ TEST(RankingFloodTest, ARequestIsTimedFromTheStartOfItsRead) {
     ASSERT_TRUE(server.Stop()) << server.Log();
     std::smatch match;
     const std::string log = server.Log();
-    ASSERT_TRUE(std::regex_search(log, match, std::regex("path=/kestrin/login.php status=401 bytes=[0-9]+ us=([0-9]+)"))) << log;
+    const std::regex line("path=/kestrin/login.php status=401 bytes=[0-9]+ us=([0-9]+)");
+    ASSERT_TRUE(std::regex_search(log, match, line)) << log;
     // Most of the pause counts (not all: the service may take up the new
     // connection a moment after its first bytes came); before, none of it did.
     EXPECT_GE(std::stoll(match[1].str()), 1000000) << "the time the request took to arrive counts";

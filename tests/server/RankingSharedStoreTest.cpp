@@ -127,6 +127,44 @@ TEST_F(SharedStoreTest, InstancesAnswerAsOneAndKeepTheBestOfSimultaneousSubmissi
               "");
 }
 
+TEST_F(SharedStoreTest, AUuidRegisteredAtTwoInstancesAtOnceGetsOneAccount) {
+    AddInstance();
+    std::vector<RankingCalls> calls = AllCalls();
+    constexpr int kUuids = 8;
+    constexpr int kTries = 4;  // per instance and uuid
+    for (int u = 0; u < kUuids; ++u) {
+        const std::string uuid = "twice-" + std::to_string(u);
+        std::vector<HttpProbe::_tReply> replies(2 * kTries);
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < replies.size(); ++t) {
+            threads.emplace_back([&, t] {
+                const std::string name = "n" + std::to_string(t);
+                replies[t] = calls[t % 2].Post(RankingCalls::kRegister, {{"uuid", uuid}, {"name", name}});
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        // One registration wins; every other is refused, and the winner's
+        // password and name are the account's, at either instance.
+        std::vector<size_t> won;
+        for (size_t t = 0; t < replies.size(); ++t) {
+            if (replies[t].status == 200) {
+                won.push_back(t);
+            } else {
+                EXPECT_EQ(replies[t].status, 409) << uuid << " try " << t;
+            }
+        }
+        ASSERT_EQ(won.size(), 1u) << uuid;
+        const std::string password = RankingCalls::Child(replies[won[0]].body, "power");
+        for (RankingCalls& instance : calls) {
+            HttpProbe::_tReply login = instance.Post(RankingCalls::kLogin, {{"uuid", uuid}, {"password", password}});
+            EXPECT_EQ(login.status, 200) << uuid;
+            EXPECT_EQ(RankingCalls::Child(login.body, "name"), "n" + std::to_string(won[0])) << uuid;
+        }
+    }
+    EXPECT_EQ(m_first.Rows("SELECT count(*) FROM players WHERE uuid LIKE 'twice-%'"),
+              std::to_string(kUuids) + " \n");
+}
+
 TEST_F(SharedStoreTest, TheOtherInstanceGoesOnWhenOneIsKilledUnderLoad) {
     RankingServerProcess& second = AddInstance();
     constexpr int kPlayers = 16;
