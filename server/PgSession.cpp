@@ -25,13 +25,20 @@ void LogFailure(const std::string& why) {
 }  // namespace
 
 bool PgSession::Run(const char* name, const PgParams& params, PgResult& result) {
-    PgPool::Lease lease;
+    // A pooled connection left idle while the database restarted looks usable
+    // until it is used. When a statement fails because its connection broke,
+    // it is tried again on another, opened again if need be: each try finds
+    // one such connection out, so the pool's size and one more are enough.
+    const int tries = m_store.Pool().Size() + 1;
     std::string error;
-    if (!m_store.Pool().Take(lease, error) || !lease->Run(name, params, result, error)) {
-        LogFailure(error);
-        return false;
+    for (int i = 0; i < tries; ++i) {
+        PgPool::Lease lease;
+        if (!m_store.Pool().Take(lease, error)) break;
+        if (lease->Run(name, params, result, error)) return true;
+        if (lease->Usable()) break;  // the statement failed, not the connection
     }
-    return true;
+    LogFailure(error);
+    return false;
 }
 
 StoreSession::Status PgSession::FindPlayer(const std::string& uuid, _tPlayer& player) {

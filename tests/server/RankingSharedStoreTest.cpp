@@ -211,9 +211,12 @@ TEST(SharedStoreRestartTest, ADatabaseRestartFailsRequestsCleanlyAndTheInstances
     } cleanup{script + " stop " + dir, pattern};
 
     const std::string secret = std::string(pattern) + "/ranking.secret";
-    RankingServerProcess first(url, secret), second(url, secret);
+    // idle is asked nothing while the database is away: its connections,
+    // opened at start, are found broken only by its first requests after.
+    RankingServerProcess first(url, secret), second(url, secret), idle(url, secret);
     ASSERT_TRUE(first.Start()) << first.Log();
     ASSERT_TRUE(second.Start()) << second.Log();
+    ASSERT_TRUE(idle.Start()) << idle.Log();
     constexpr int kPlayers = 16;
     RankingCalls calls(first.Port(), SubmitKey::Offset());
     std::vector<std::string> players, passwords(kPlayers);
@@ -250,7 +253,9 @@ TEST(SharedStoreRestartTest, ADatabaseRestartFailsRequestsCleanlyAndTheInstances
         EXPECT_TRUE(status == 200 || status == 503) << count << " answers with status " << status;
     }
     EXPECT_EQ(load.Bodies(503), std::set<std::string>{"storage unavailable\n"});
-    for (RankingServerProcess* instance : {&first, &second}) {
+    ASSERT_TRUE(HttpProbe::Send(idle.Port(), check, health));
+    EXPECT_EQ(health.status, 200) << "the idle instance's first request once the database is back";
+    for (RankingServerProcess* instance : {&idle, &first, &second}) {
         RankingCalls again(instance->Port(), SubmitKey::Offset());
         for (int p = 0; p < kPlayers; ++p) {
             HttpProbe::_tReply own = again.Board(RankingCalls::kOnlyRank, players[p], passwords[p], 3);
@@ -260,6 +265,7 @@ TEST(SharedStoreRestartTest, ADatabaseRestartFailsRequestsCleanlyAndTheInstances
     }
     EXPECT_TRUE(first.Stop()) << first.Log();
     EXPECT_TRUE(second.Stop()) << second.Log();
+    EXPECT_TRUE(idle.Stop()) << idle.Log();
 }
 
 // Every answer a player can get, on every board, as the service gives it.
