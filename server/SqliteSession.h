@@ -38,7 +38,6 @@ public:
     bool Open(SqliteStore& store, std::string& error, int cacheMiB = kReaderCacheMiB);
     Status FindPlayer(const std::string& uuid, _tPlayer& player) override;
     Status AddPlayer(const std::string& uuid, const std::string& name, const std::string& sealed) override;
-    using StoreSession::Submit;
     void Submit(int64_t player, int board, int score, SubmitDone done) override;
     Status Own(int64_t player, int board, _tStanding& best) override;
     Status Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) override;

@@ -7,7 +7,6 @@
 //   session.AddPlayer(uuid, name, sealed)          register the uuid; kExists (nothing changed) when it has an account
 //   session.Own(player, board, best)               the stored result and its rank, or kNotFound
 //   session.Submit(player, board, score, done)     keep the better of score and the stored result; done(status, best) once
-//   session.Submit(player, board, score, best)     the same, waiting for the answer
 //   session.Top(board, player, list, me)           the first kListSize entries; me := index of the player's entry or -1
 //   session.Around(board, player, name, list, me)  up to kListSize entries centred on the player (listed as name), or kNotFound
 //   session.Check()                                kOk when the store answers a query now (the health check)
@@ -57,7 +56,6 @@ public:
     virtual Status AddPlayer(const std::string& uuid, const std::string& name, const std::string& sealed) = 0;
     virtual Status Own(int64_t player, int board, _tStanding& best) = 0;
     virtual void Submit(int64_t player, int board, int score, SubmitDone done) = 0;
-    Status Submit(int64_t player, int board, int score, _tStanding& best);
     virtual Status Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) = 0;
     virtual Status Around(int board, int64_t player, const std::string& name, std::vector<XmlAnswer::_tEntry>& list,
                           int& me) = 0;
