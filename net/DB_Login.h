@@ -4,11 +4,14 @@
 //
 //   getInstance()            the account, loaded on creation (password, then uuid)
 //   LoadPassword()           password := the Kestrin record's; true when not empty
-//   LoadUUID()               uuid := the Kestrin record's, else the installation identifier; true when not
-//   empty GetPassword(out)         false (out untouched) when empty; else copy it out GetUUID(out) false (out
-//   untouched) when empty; else copy it out SetPassword(value)       set in memory only SetUUID(value) set in
-//   memory only SavePassword()           copy the password into the Kestrin record and save "Kestrin"; true
+//   LoadUUID()               uuid := the Kestrin record's, else the installation identifier; true if set
+//   GetPassword(out)         false (out untouched) when empty; else copy it out
+//   GetUUID(out)             false (out untouched) when empty; else copy it out
+//   SetPassword(value)       set in memory only
+//   SetUUID(value)           set in memory only
+//   SavePassword()           copy the password into the Kestrin record and save "Kestrin"; true
 //   SaveUUID()               copy the uuid into the Kestrin record and save "Kestrin"; true
+//   DB_Login::NewUUID()      a fresh random uuid (lower-case 8-4-4-4-12 form), for an account of its own
 
 #include <string>
 
@@ -29,6 +32,10 @@ public:
 
     bool SavePassword();
     bool SaveUUID();
+
+    // For when the service already holds an account for this installation's
+    // uuid that this installation cannot sign in to (its password was lost).
+    static std::string NewUUID();
 
 private:
     DB_Login();

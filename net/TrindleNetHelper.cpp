@@ -1,5 +1,7 @@
 #include "TrindleNetHelper.h"
 
+#include <cstdint>
+
 #include "DB_Login.h"
 #include "DB_Player.h"
 #include "TrindleNetDispatcher.h"
@@ -30,7 +32,44 @@ bool Account(std::string& uuid, std::string& password) {
     return login->GetUUID(uuid) && login->GetPassword(password);
 }
 
+// Reads the UTF-8 sequence at text[i] into cp and moves i past it; false for a
+// byte that starts no sequence, or a sequence cut short.
+bool NextCodePoint(const std::string& text, size_t& i, uint32_t& cp) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    if (lead < 0x80) {
+        length = 1;
+    } else if ((lead & 0xe0) == 0xc0) {
+        length = 2;
+    } else if ((lead & 0xf0) == 0xe0) {
+        length = 3;
+    } else if ((lead & 0xf8) == 0xf0) {
+        length = 4;
+    }
+    if (length == 0 || i + length > text.size()) return false;
+    cp = length == 1 ? lead : lead & (0x7fu >> length);
+    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3fu);
+    i += length;
+    return true;
+}
+
+// Unicode's white space: what shows as nothing in a name.
+bool IsWhiteSpace(uint32_t cp) {
+    return (cp >= 0x09 && cp <= 0x0d) || cp == 0x20 || cp == 0x85 || cp == 0xa0 || cp == 0x1680 ||
+           (cp >= 0x2000 && cp <= 0x200a) || cp == 0x2028 || cp == 0x2029 || cp == 0x202f || cp == 0x205f ||
+           cp == 0x3000;
+}
+
 }  // namespace
+
+bool TrindleNetHelper::IsBlankName(const std::string& name) {
+    size_t i = 0;
+    uint32_t cp = 0;
+    while (i < name.size()) {
+        if (!NextCodePoint(name, i, cp) || !IsWhiteSpace(cp)) return false;
+    }
+    return true;
+}
 
 int TrindleNetHelper::Login() {
     if (!Restart(m_loginInfo)) return 0;
@@ -39,7 +78,7 @@ int TrindleNetHelper::Login() {
     m_loginInfo.name.clear();
     if (!Account(m_loginInfo.uuid, m_loginInfo.password)) {
         std::string name;
-        return DB_Player::getInstance()->GetPlayerName(name) ? 3 : 2;
+        return DB_Player::getInstance()->GetPlayerName(name) && !IsBlankName(name) ? 3 : 2;
     }
     TrindleNetInterface::_loginInfo& info = m_loginInfo;
     info.callback = [&info](bool ok) {
@@ -59,13 +98,32 @@ int TrindleNetHelper::Login() {
 
 int TrindleNetHelper::Register(const std::string& name) {
     if (!Restart(m_registerInfo)) return 0;
-    if (name.empty()) return 0;
+    if (IsBlankName(name)) return 0;
     TrindleNetInterface::_registerInfo& info = m_registerInfo;
     info.name = name;
     info.password.clear();
     info.uuid.clear();
     DB_Login::getInstance()->GetUUID(info.uuid);
-    info.callback = [&info](bool ok) {
+    info.callback = [&info, fresh = false](bool ok) mutable {
+        if (!ok && info.result == 3) {
+            // The uuid already has an account, which this installation cannot
+            // sign in to (its password was lost with the save files, or the
+            // answer that carried it never arrived): the service never hands
+            // out a known uuid's account again. Register a new account under a
+            // fresh uuid instead, once; it is saved with the password.
+            info.result = 2;
+            if (!fresh) {
+                fresh = true;
+                engine::log("WEB API : REGISTER : UUID IN USE, REGISTERING A NEW ONE");
+                info.uuid = DB_Login::NewUUID();
+                DB_Login::getInstance()->SetUUID(info.uuid);
+                info.password.clear();
+                info.succeed = false;
+                info.result = 0;
+                if (TrindleNetDispatcher::getInstance()->Register(info)) return;  // this call-back runs again
+                info.result = 2;
+            }
+        }
         if (ok) {
             engine::log("WEB API : REGISTER : SUCCESS");
             DB_Login* login = DB_Login::getInstance();

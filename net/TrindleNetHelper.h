@@ -4,19 +4,30 @@
 // progress counter goes 0 (idle) -> 1 (queued; new starts refused) -> 2 (answer
 // handled); the web API tasks poll it. Main thread only.
 //
-//   Login()                               sign in; 1 queued, 0 not queued, 2/3 nothing sent (no account; 3
-//   when a name exists) Register(name)                        register name for the uuid; 1 queued, 0 refused
-//   (empty name) or not queued Ranking(kind, reverse)                download the top-100 list; 1 queued, 0
-//   refused MyRanking(kind, reverse)              download the list around the player; 1 queued, 0 refused
+//   Login()                  sign in; 1 queued, 0 not queued, 2/3 nothing sent (no account; 3: a name exists)
+//   Register(name)           register name for the uuid; 1 queued, 0 refused (blank name) or not queued
+//   Ranking(kind, reverse)   download the top-100 list; 1 queued, 0 refused
+//   MyRanking(kind, reverse) download the list around the player; 1 queued, 0 refused
 //   SubmitScore(score, kind, key, reverse)   submit a result; 1 queued, 0 refused
-//   OnlyRank(kind, reverse)               ask the own rank; 1 queued, 0 refused
-//   GetLoginInfo() ... GetOnlyRankInfo()  the operation's record: progress and result of the last start
+//   OnlyRank(kind, reverse)  ask the own rank; 1 queued, 0 refused
+//   GetLoginInfo() ... GetOnlyRankInfo()     the operation's record: progress and result of the last start
+//   TrindleNetHelper::IsBlankName(name)      name is empty or white space only (spaces, ideographic, ...)
 //
 // Every operation refuses (0, nothing changed) while its progress is 1; otherwise it
 // resets its record (succeed false, progress 0, timeout 10, result 0) first. The
 // list, submit and own-rank operations refuse without uuid or password and for a
 // kind outside 0 to 3. When an answer has been handled the caches are updated, a
 // line "WEB API : ... : SUCCESS" or "... : FAIL" is logged and progress becomes 2.
+//
+// A blank name is no name: the service lists it as nothing and this client reads
+// it back as empty, so such a player could never sign in. Register refuses one,
+// and Login counts a blank stored name as none (2), which sends the player to
+// the name registration screen.
+//
+// A registration the service refuses because the uuid already has an account
+// (one this installation has lost the password of) is sent once more under a
+// fresh uuid (DB_Login::NewUUID), within the same operation: progress stays 1
+// until that answer, and the account that registers is the new one.
 
 #include <string>
 
@@ -33,6 +44,8 @@ public:
     int MyRanking(long kind, bool reverse);
     int SubmitScore(long score, long kind, std::string& key, bool reverse);
     int OnlyRank(long kind, bool reverse);
+
+    static bool IsBlankName(const std::string& name);
 
     const TrindleNetInterface::_loginInfo& GetLoginInfo() const { return m_loginInfo; }
     const TrindleNetInterface::_registerInfo& GetRegisterInfo() const { return m_registerInfo; }

@@ -31,7 +31,8 @@ public:
         std::function<void(bool)> callback;  // called once with the outcome
     };
 
-    // Register: uuid, name in; password out. result: 1 success, 2 failure.
+    // Register: uuid, name in; password out. result: 1 success, 2 failure, 3
+    // refused because the uuid already has an account (HTTP status 409).
     struct _registerInfo {
         std::string uuid;
         std::string password;

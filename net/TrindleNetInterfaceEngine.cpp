@@ -345,6 +345,7 @@ void TrindleNetInterfaceEngine::HandleRegister(_registerInfo& info, const engine
     info.result = 2;
     info.succeed = answer.succeeded;
     bool outcome = false;
+    if (answer.succeeded && answer.status == 409) info.result = 3;
     if (answer.succeeded && answer.status == 200) {
         tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
         const tinyxml2::XMLElement* root = ParseRoot(doc, answer.body);

@@ -9,9 +9,18 @@
 //                                      or http:// to this machine or a private network address
 //   GetBaseUrl()                       the service address, without a trailing '/'
 //   Login ... OnlyRank(info)           build, log and queue the request; false when not queued
-//   CreateRequest(url, body)           a form POST of body to url; logs the line "Request URL : ..." with the
-//   password masked EncodeFormValue(text)              text percent-encoded as a form value HandleLogin ...
-//   HandleOnlyRank     the answer handlers: fill the record and the caches, then call back once
+//   CreateRequest(url, body)           a form POST of body to url; logs "Request URL : ..." with the
+//                                      password masked
+//   EncodeFormValue(text)              text percent-encoded as a form value
+//   HandleLogin ... HandleOnlyRank     the answer handlers: fill the record and caches, then call back once
+//
+// Every value in a request body is percent-encoded (EncodeFormValue) because the
+// service reads the body as form fields, split at '&' and '=', with '+' for a
+// space and '%' starting an escape. Sent as they are, a name like "A&B=C" would
+// end its field and start another (a name could even add a uuid field of its
+// own), and one holding '+' or '%' would arrive changed. Encoded, every value
+// arrives as typed; letters, digits and "-._*" are sent unchanged, so ordinary
+// uuids, keys and numbers read the same either way.
 //
 // Answer bodies are logged: the login and top-100 ones only with status 200, the
 // others whenever an answer arrived, the registration answer never.
@@ -44,6 +53,8 @@ public:
 
     engine::HttpRequest CreateRequest(const std::string& url, const std::string& body);
 
+    // Every byte but letters, digits and "-._*" as %XY, a space as '+': so that
+    // no value can end its field or start another (see above).
     static std::string EncodeFormValue(const std::string& text);
 
     // Each sets result to 2 and succeed to the answer's success flag first, and ends

@@ -43,6 +43,12 @@ bool NextCodePoint(std::string_view text, size_t& i, uint32_t& cp) {
     return true;
 }
 
+// Unicode's white space beyond the controls (which names may not hold anyway).
+bool IsWhiteSpace(uint32_t cp) {
+    return cp == 0x20 || cp == 0xa0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200a) || cp == 0x2028 ||
+           cp == 0x2029 || cp == 0x202f || cp == 0x205f || cp == 0x3000;
+}
+
 }  // namespace
 
 bool IsUuid(std::string_view text) { return IsToken(text, kMaxUuidBytes); }
@@ -51,14 +57,16 @@ bool IsKey(std::string_view text) { return IsToken(text, kMaxKeyBytes); }
 
 bool IsName(std::string_view text) {
     size_t chars = 0;
+    bool visible = false;
     size_t i = 0;
     while (i < text.size()) {
         uint32_t cp;
         if (!NextCodePoint(text, i, cp)) return false;
         if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == 0xfffe || cp == 0xffff) return false;
         if (++chars > kMaxNameChars) return false;
+        visible = visible || !IsWhiteSpace(cp);
     }
-    return chars > 0;
+    return visible;
 }
 
 bool ParseCount(std::string_view text, int64_t max, int64_t& value) {

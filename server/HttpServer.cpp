@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
 #include <utility>  // before Asio: its coroutine header needs std::exchange under C++20
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -20,10 +24,28 @@ using tcp = net::ip::tcp;
 
 namespace {
 
+// Refusals being answered at once; more are closed without an answer.
+constexpr int kMaxRefusing = 256;
+// How long a refused client gets to take its answer.
+constexpr std::chrono::seconds kRefusalTime{1};
+// Bytes read at once while a kept-alive connection waits for its next request.
+constexpr size_t kReadChunk = 1024;
+
+// Connections open from one client address, and those refused since the last
+// log line about it.
+struct _tAddress {
+    int open = 0;
+    long refused = 0;
+};
+
 struct _tShared {
     HttpServer::_tSettings settings;
     HttpServer::Handler handler;
-    std::atomic<int> connections{0};
+    std::mutex lock;  // guards everything below
+    int connections = 0;
+    long refusedWhileFull = 0;
+    std::unordered_map<std::string, _tAddress> addresses;
+    std::atomic<int> refusing{0};
 };
 
 // Text from the network made safe for one log line.
@@ -78,14 +100,100 @@ std::string PeerText(const tcp::socket& socket) {
     return peer.address().to_string() + ":" + std::to_string(peer.port());
 }
 
+std::string PeerKey(const tcp::socket& socket) {
+    beast::error_code ec;
+    tcp::endpoint peer = socket.remote_endpoint(ec);
+    return ec ? std::string("-") : HttpServer::AddressKey(peer.address().to_string());
+}
+
 // Any error of the HTTP parser's own category.
 beast::error_code AnyParseError() { return http::make_error_code(http::error::bad_method); }
 
+// A connection turned away at once: its fixed answer, then closed. The client
+// gets kRefusalTime to take the answer (what it sent meanwhile is read and
+// dropped, so that closing does not reset the answer away).
+class Refusal : public std::enable_shared_from_this<Refusal> {
+public:
+    Refusal(tcp::socket&& socket, _tShared& shared, const std::string& answer)
+        : m_stream(std::move(socket)), m_shared(shared), m_answer(answer) {}
+    ~Refusal() { m_shared.refusing.fetch_sub(1); }
+
+    void Start() {
+        m_stream.expires_after(kRefusalTime);
+        net::async_write(m_stream, net::buffer(m_answer), [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec) return self->Close();
+            beast::error_code sec;
+            self->m_stream.socket().shutdown(tcp::socket::shutdown_send, sec);
+            self->Drain();
+        });
+    }
+
+private:
+    void Drain() {
+        m_stream.async_read_some(net::buffer(m_scratch), [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec) return self->Close();
+            self->Drain();
+        });
+    }
+    void Close() {
+        beast::error_code ec;
+        m_stream.socket().close(ec);
+    }
+
+    beast::tcp_stream m_stream;
+    _tShared& m_shared;
+    const std::string& m_answer;
+    char m_scratch[1024];
+};
+
+std::string RefusalAnswer(int status, const char* reason, const char* text) {
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason +
+           "\r\nContent-Type: text/plain; charset=UTF-8\r\nCache-Control: no-store\r\nRetry-After: 10\r\n"
+           "Connection: close\r\nContent-Length: " +
+           std::to_string(std::strlen(text)) + "\r\n\r\n" + text;
+}
+
+const std::string& FullAnswer() {
+    static const std::string answer = RefusalAnswer(503, "Service Unavailable", "too many connections\n");
+    return answer;
+}
+
+const std::string& AddressFullAnswer() {
+    static const std::string answer =
+        RefusalAnswer(429, "Too Many Requests", "too many connections from this address\n");
+    return answer;
+}
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket&& socket, _tShared& shared, int worker)
-        : m_peer(PeerText(socket)), m_stream(std::move(socket)), m_shared(shared), m_worker(worker) {}
-    ~Connection() { m_shared.connections.fetch_sub(1); }
+    // The caller has counted the connection in shared (connections and its address).
+    Connection(tcp::socket&& socket, _tShared& shared, int worker, std::string key)
+        : m_peer(PeerText(socket)),
+          m_key(std::move(key)),
+          m_stream(std::move(socket)),
+          m_shared(shared),
+          m_worker(worker) {}
+    ~Connection() {
+        std::lock_guard lock(m_shared.lock);
+        --m_shared.connections;
+        auto found = m_shared.addresses.find(m_key);
+        if (found != m_shared.addresses.end() && --found->second.open <= 0) {
+            if (found->second.refused > 1) {
+                LogLine(m_peer, "-", "-", 429, 0, 0,
+                        "connections refused from this address: " + std::to_string(found->second.refused) +
+                            " in all, all its connections now closed");
+            }
+            m_shared.addresses.erase(found);
+        }
+        if (m_shared.refusedWhileFull > 0 && m_shared.connections <= m_shared.settings.maxConnections * 3 / 4) {
+            if (m_shared.refusedWhileFull > 1) {
+                LogLine("-", "-", "-", 503, 0, 0,
+                        "connections refused while full: " + std::to_string(m_shared.refusedWhileFull) +
+                            " in all, now below three quarters of the limit");
+            }
+            m_shared.refusedWhileFull = 0;
+        }
+    }
 
     void Start() { ReadRequest(); }
 
@@ -94,17 +202,31 @@ private:
         m_parser.emplace();
         m_parser->header_limit(static_cast<uint32_t>(m_shared.settings.headerLimit));
         m_parser->body_limit(m_shared.settings.bodyLimit);
-        // One deadline for the whole request, from the end of the previous
-        // answer: a client trickling header lines cannot extend it.
+        // A new connection, or bytes of the next request already here: its read starts now.
+        if (m_served == 0 || m_buffer.size() > 0) return ReadHead();
+        // Kept alive: wait for the first bytes of the next request, or close when idle too long.
         m_stream.expires_after(m_shared.settings.readTimeout);
+        m_stream.async_read_some(m_buffer.prepare(kReadChunk),
+                                 [self = shared_from_this()](beast::error_code ec, size_t bytes) {
+                                     if (ec) return self->Close();
+                                     self->m_buffer.commit(bytes);
+                                     self->ReadHead();
+                                 });
+    }
+
+    void ReadHead() {
+        // The deadlines run from the start of the read: a client trickling
+        // header lines cannot extend them.
+        m_started = std::chrono::steady_clock::now();
+        m_stream.expires_at(m_started + std::min(m_shared.settings.headTimeout, m_shared.settings.readTimeout));
         http::async_read_header(m_stream, m_buffer, *m_parser,
                                 beast::bind_front_handler(&Connection::OnHeader, shared_from_this()));
     }
 
     void OnHeader(beast::error_code ec, size_t) {
         if (ec) return OnReadError(ec);
-        m_started = std::chrono::steady_clock::now();
         if (m_parser->is_done()) return Respond();
+        m_stream.expires_at(m_started + m_shared.settings.readTimeout);
         auto& request = m_parser->get();
         if (beast::iequals(request[http::field::expect], "100-continue")) {
             static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -128,10 +250,15 @@ private:
         Respond();
     }
 
+    long long Micros() const {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_started)
+            .count();
+    }
+
     void OnReadError(beast::error_code ec) {
         if (ec == http::error::end_of_stream) return Close();  // closed between requests
         if (ec == beast::error::timeout) {
-            if (m_parser->got_some()) LogLine(m_peer, "-", "-", 408, 0, 0, "request not received in time");
+            if (m_parser->got_some()) LogLine(m_peer, "-", "-", 408, 0, Micros(), "request not received in time");
             return Close();
         }
         // The peer left mid-request, or the connection failed: nobody to answer.
@@ -143,56 +270,61 @@ private:
         } else if (ec == http::error::header_limit) {
             status = 431, text = "header too large";
         }
-        m_started = std::chrono::steady_clock::now();
         HttpServer::_tResponse response;
         response.status = status;
         response.contentType = "text/plain; charset=UTF-8";
         response.body = std::string(text) + "\n";
         response.note = text;
-        Send(response, "-", "-", false);
+        m_logMethod = "-";
+        m_logTarget = "-";
+        m_keepAlive = false;
+        Send(response);
     }
 
     void Respond() {
         auto& request = m_parser->get();
+        m_logMethod = std::string(request.method_string());
+        m_logTarget = std::string(request.target());
         HttpServer::_tRequest in;
-        std::string method(request.method_string());
-        std::string target(request.target());
-        in.method = method;
-        in.target = target;
+        in.method = m_logMethod;
+        in.target = m_logTarget;
         in.contentType = request[http::field::content_type];
         in.body = request.body();
-        HttpServer::_tResponse response;
-        m_shared.handler(m_worker, in, response);
+        in.address = m_key;
         ++m_served;
-        bool keepAlive = request.keep_alive() && m_served < m_shared.settings.maxRequestsPerConnection;
-        Send(response, method, target, keepAlive);
+        m_keepAlive = request.keep_alive() && m_served < m_shared.settings.maxRequestsPerConnection;
+        // The answer is sent on this connection's own thread, whichever thread completes it.
+        auto self = shared_from_this();
+        m_shared.handler(m_worker, in, [self](const HttpServer::_tResponse& response) {
+            net::dispatch(self->m_stream.get_executor(), [self, response] { self->Send(response); });
+        });
     }
 
-    void Send(const HttpServer::_tResponse& response, std::string_view method, std::string_view target,
-              bool keepAlive) {
-        m_logMethod = method;
-        m_logTarget = target;
+    void Send(const HttpServer::_tResponse& response) {
         m_logNote = response.note;
+        m_logged = response.logged;
         m_response = {};
         m_response.version(11);
         m_response.result(static_cast<unsigned>(response.status));
         m_response.set(http::field::content_type,
                        response.status == 200 ? response.contentType : "text/plain; charset=UTF-8");
         m_response.set(http::field::cache_control, "no-store");
-        if (response.status == 405) m_response.set(http::field::allow, target == "/health" ? "GET" : "POST");
+        if (response.status == 405) m_response.set(http::field::allow, m_logTarget == "/health" ? "GET" : "POST");
+        if (response.retryAfterSeconds > 0) {
+            m_response.set(http::field::retry_after, std::to_string(response.retryAfterSeconds));
+        }
         m_response.body() = response.body;
-        m_response.keep_alive(keepAlive);
+        m_response.keep_alive(m_keepAlive);
         m_response.prepare_payload();
         m_stream.expires_after(m_shared.settings.writeTimeout);
         http::async_write(m_stream, m_response, beast::bind_front_handler(&Connection::OnWrite, shared_from_this()));
     }
 
     void OnWrite(beast::error_code ec, size_t) {
-        auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                            m_started)
-                          .count();
-        LogLine(m_peer, m_logMethod, m_logTarget, m_response.result_int(), m_response.body().size(), micros,
-                ec ? m_logNote + " (answer not delivered)" : m_logNote);
+        if (m_logged || ec) {
+            LogLine(m_peer, m_logMethod, m_logTarget, m_response.result_int(), m_response.body().size(), Micros(),
+                    ec ? m_logNote + " (answer not delivered)" : m_logNote);
+        }
         if (ec) return Close();
         if (!m_response.keep_alive()) return Linger();
         ReadRequest();
@@ -220,6 +352,7 @@ private:
     }
 
     std::string m_peer;
+    std::string m_key;
     beast::tcp_stream m_stream;
     _tShared& m_shared;
     int m_worker;
@@ -228,7 +361,9 @@ private:
     http::response<http::string_body> m_response;
     std::chrono::steady_clock::time_point m_started;
     std::string m_logMethod, m_logTarget, m_logNote;
+    bool m_logged = true;
     int m_served = 0;
+    bool m_keepAlive = false;
     char m_scratch[1024];
 };
 
@@ -261,21 +396,70 @@ public:
                 });
                 return;
             }
-            if (m_shared.connections.fetch_add(1) >= m_shared.settings.maxConnections) {
-                m_shared.connections.fetch_sub(1);
-                LogLine(PeerText(socket), "-", "-", 503, 0, 0, "connection refused: too many connections");
-                beast::error_code cec;
-                socket.close(cec);
-            } else {
-                beast::error_code oec;
-                socket.set_option(tcp::no_delay(true), oec);
-                auto connection = std::make_shared<Connection>(std::move(socket), m_shared, static_cast<int>(worker));
-                net::post(*m_workers[worker], [connection] { connection->Start(); });
-            }
+            Admit(std::move(socket), worker);
             Accept();
         });
     }
+
+    // Serves socket, or turns it away when the server or its address is full.
+    void Admit(tcp::socket socket, size_t worker) {
+        std::string key = PeerKey(socket);
+        const std::string* refusal = nullptr;
+        std::string note;
+        {
+            std::lock_guard lock(m_shared.lock);
+            if (m_shared.connections >= m_shared.settings.maxConnections) {
+                refusal = &FullAnswer();
+                if (m_shared.refusedWhileFull++ == 0) {
+                    note = "connection refused: too many connections (" +
+                           std::to_string(m_shared.settings.maxConnections) +
+                           "); further refusals are counted, not logged";
+                }
+            } else {
+                _tAddress& address = m_shared.addresses[key];
+                if (address.open >= m_shared.settings.maxConnectionsPerAddress) {
+                    refusal = &AddressFullAnswer();
+                    if (address.refused++ == 0) {
+                        note = "connection refused: too many connections from this address (" +
+                               std::to_string(m_shared.settings.maxConnectionsPerAddress) +
+                               "); further refusals are counted, not logged";
+                    }
+                } else {
+                    ++address.open;
+                    ++m_shared.connections;
+                }
+            }
+        }
+        beast::error_code oec;
+        if (refusal == nullptr) {
+            socket.set_option(tcp::no_delay(true), oec);
+            auto connection =
+                std::make_shared<Connection>(std::move(socket), m_shared, static_cast<int>(worker), std::move(key));
+            net::post(*m_workers[worker], [connection] { connection->Start(); });
+            return;
+        }
+        if (!note.empty()) LogLine(PeerText(socket), "-", "-", refusal == &FullAnswer() ? 503 : 429, 0, 0, note);
+        if (m_shared.refusing.fetch_add(1) >= kMaxRefusing) {
+            m_shared.refusing.fetch_sub(1);
+            socket.close(oec);
+            return;
+        }
+        auto refused = std::make_shared<Refusal>(std::move(socket), m_shared, *refusal);
+        net::post(*m_workers[worker], [refused] { refused->Start(); });
+    }
 };
+
+std::string HttpServer::AddressKey(const std::string& text) {
+    beast::error_code ec;
+    net::ip::address address = net::ip::make_address(text, ec);
+    if (ec) return text;
+    if (address.is_v4()) return address.to_string();
+    net::ip::address_v6 v6 = address.to_v6();
+    if (v6.is_v4_mapped()) return net::ip::make_address_v4(net::ip::v4_mapped, v6).to_string();
+    net::ip::address_v6::bytes_type bytes = v6.to_bytes();
+    for (size_t i = 8; i < bytes.size(); ++i) bytes[i] = 0;
+    return net::ip::address_v6(bytes).to_string() + "/64";
+}
 
 HttpServer::HttpServer() : m_impl(std::make_unique<Impl>()) {}
 

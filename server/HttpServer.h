@@ -7,14 +7,30 @@
 //   server.Port()                            the port listened on (the chosen one for port 0)
 //   server.Address()                         "ADDR:PORT" as printed in the log
 //   server.Run()                             serve until SIGINT or SIGTERM, then return
+//   HttpServer::AddressKey(address)          the text a client address is counted under (see below)
 //
-// Every request must arrive whole (headers and body) within readTimeout, and an
-// idle kept-alive connection is closed after readTimeout too; an answer must be
-// taken by the client within writeTimeout. Each request writes one log line to
-// standard error, as key=value fields: time, peer, method, path, status, bytes
-// (of the answer's body), us (microseconds from the request to its delivered
-// answer) and outcome (the handler's note), for example
+// Deadlines: a request's line and headers must arrive within headTimeout, and
+// the whole request within readTimeout, both counted from the moment its read
+// starts (a new connection's acceptance, or the first bytes of the next request
+// on a kept-alive one); a kept-alive connection may stay idle for readTimeout
+// between requests; an answer must be taken by the client within writeTimeout.
+//
+// Limits: at most maxConnections connections at once, and at most
+// maxConnectionsPerAddress from one client address (an IPv4 address, or the /64
+// network of an IPv6 one: what one host is given). A connection beyond the
+// first is answered "503 Service Unavailable", beyond the second "429 Too Many
+// Requests", and closed. Such refusals are logged once per address until the
+// address is served again (and once while the server is full), with their count
+// when that happens.
+//
+// Each request writes one log line to standard error (unless the handler asks
+// for none), as key=value fields: time, peer, method, path, status, bytes (of
+// the answer's body), us (microseconds from the start of the request's read to
+// its answer having been sent) and outcome (the handler's note), for example
 //   time=2025-01-01T12:00:00.123Z peer=127.0.0.1:40000 method=POST path=/kestrin/login.php status=200 bytes=61 us=142 outcome="signed in"
+//
+// Every respond handed out must have been called before the server is destroyed
+// (the worker threads run until then, so a respond called late is still sent).
 
 #include <chrono>
 #include <cstddef>
@@ -30,10 +46,12 @@ public:
         std::string address = "127.0.0.1";
         uint16_t port = 0;
         int threads = 4;
+        std::chrono::milliseconds headTimeout{5000};
         std::chrono::milliseconds readTimeout{10000};
         std::chrono::milliseconds writeTimeout{10000};
         int maxRequestsPerConnection = 1000;
         int maxConnections = 4096;
+        int maxConnectionsPerAddress = 64;
         size_t headerLimit = 8192;
         size_t bodyLimit = 4096;
     };
@@ -42,15 +60,23 @@ public:
         std::string_view target;
         std::string_view contentType;
         std::string_view body;
+        std::string_view address;  // the client's AddressKey
     };
     struct _tResponse {
         int status = 200;
         std::string contentType = "application/xml; charset=UTF-8";
         std::string body;
         std::string note;
+        int retryAfterSeconds = 0;  // > 0: sent as Retry-After
+        bool logged = true;         // false: no log line for this request
     };
-    // Called on worker thread `worker` (0 .. threads-1); must not block for long.
-    using Handler = std::function<void(int worker, const _tRequest&, _tResponse&)>;
+    // Completes one request: to be called exactly once, on any thread. The
+    // request's texts stay readable until it is called.
+    using Respond = std::function<void(const _tResponse& response)>;
+    // Called on worker thread `worker` (0 .. threads-1); must not block. It calls
+    // respond before it returns, or later from another thread (an answer that
+    // waits for a disk write); the connection reads nothing more meanwhile.
+    using Handler = std::function<void(int worker, const _tRequest& request, const Respond& respond)>;
 
     HttpServer();
     ~HttpServer();
@@ -58,6 +84,11 @@ public:
     uint16_t Port() const;
     std::string Address() const;
     void Run();
+
+    // address: an IPv4 or IPv6 address in text form. An IPv4 address stays as it
+    // is (also when written as an IPv4-mapped IPv6 address); an IPv6 address
+    // becomes its /64 network, "2001:db8:1:2::/64".
+    static std::string AddressKey(const std::string& address);
 
     class Impl;
 

@@ -9,6 +9,7 @@
 //   PgPool(url, statements, size)   nothing is connected yet
 //   pool.Take(lease, error)         lend a connected connection (waiting for a free one); false with error when none can be had
 //   lease->Run(...)                 use it (see PgConnection); it goes back to the pool with the lease
+//   pool.Size()                     the number of connections
 //
 // Thread safety: Take may be called from any number of threads at once.
 
@@ -46,6 +47,7 @@ public:
     PgPool& operator=(const PgPool&) = delete;
 
     bool Take(Lease& lease, std::string& error);
+    int Size() const { return static_cast<int>(m_all.size()); }
 
 private:
     void Give(PgConnection* conn);

@@ -25,13 +25,20 @@ void LogFailure(const std::string& why) {
 }  // namespace
 
 bool PgSession::Run(const char* name, const PgParams& params, PgResult& result) {
-    PgPool::Lease lease;
+    // A pooled connection left idle while the database restarted looks usable
+    // until it is used. When a statement fails because its connection broke,
+    // it is tried again on another, opened again if need be: each try finds
+    // one such connection out, so the pool's size and one more are enough.
+    const int tries = m_store.Pool().Size() + 1;
     std::string error;
-    if (!m_store.Pool().Take(lease, error) || !lease->Run(name, params, result, error)) {
-        LogFailure(error);
-        return false;
+    for (int i = 0; i < tries; ++i) {
+        PgPool::Lease lease;
+        if (!m_store.Pool().Take(lease, error)) break;
+        if (lease->Run(name, params, result, error)) return true;
+        if (lease->Usable()) break;  // the statement failed, not the connection
     }
-    return true;
+    LogFailure(error);
+    return false;
 }
 
 StoreSession::Status PgSession::FindPlayer(const std::string& uuid, _tPlayer& player) {
@@ -44,12 +51,15 @@ StoreSession::Status PgSession::FindPlayer(const std::string& uuid, _tPlayer& pl
     return kOk;
 }
 
-StoreSession::Status PgSession::SavePlayer(const std::string& uuid, const std::string& name,
-                                           const std::string& sealed) {
+StoreSession::Status PgSession::AddPlayer(const std::string& uuid, const std::string& name,
+                                          const std::string& sealed) {
+    // A uuid already registered (here or by another instance) keeps its account:
+    // the insert then returns no row.
     PgResult rows;
     PgParams params;
     params.Add(uuid).Add(name).AddBytes(sealed).Add(static_cast<int64_t>(std::time(nullptr)));
-    return Run("save_player", params, rows) ? kOk : kFailed;
+    if (!Run("add_player", params, rows)) return kFailed;
+    return rows.Rows() == 1 ? kOk : kExists;
 }
 
 StoreSession::Status PgSession::Own(int64_t player, int board, _tStanding& best) {

@@ -14,9 +14,8 @@ public:
     explicit PgSession(PgStore& store) : m_store(store) {}
 
     Status FindPlayer(const std::string& uuid, _tPlayer& player) override;
-    Status SavePlayer(const std::string& uuid, const std::string& name, const std::string& sealed) override;
+    Status AddPlayer(const std::string& uuid, const std::string& name, const std::string& sealed) override;
     Status Own(int64_t player, int board, _tStanding& best) override;
-    using StoreSession::Submit;
     void Submit(int64_t player, int board, int score, SubmitDone done) override;
     Status Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) override;
     Status Around(int board, int64_t player, const std::string& name, std::vector<XmlAnswer::_tEntry>& list,

@@ -45,9 +45,9 @@ constexpr const char* kAround =
 const std::vector<PgConnection::Statement>& PgStore::Statements() {
     static const std::vector<PgConnection::Statement> kStatements = {
         {"find_player", "SELECT id, name, sealed FROM players WHERE uuid = $1"},
-        {"save_player",
+        {"add_player",
          "INSERT INTO players(uuid, name, sealed, registered) VALUES($1, $2, $3, $4) "
-         "ON CONFLICT (uuid) DO UPDATE SET name = excluded.name, sealed = excluded.sealed"},
+         "ON CONFLICT (uuid) DO NOTHING RETURNING id"},
         {"own", kOwn},
         {"top", kTop},
         {"around", kAround},

@@ -30,6 +30,7 @@ public:
     bool Open(const std::string& url, const _tSettings& settings, std::string& error);
     std::unique_ptr<StoreSession> NewSession(std::string& error) override;
     std::string Describe() const override;
+    void StopWrites() override { m_writer.Stop(); }
     PgPool& Pool() { return *m_pool; }
     PgWriter& Writer() { return m_writer; }
 

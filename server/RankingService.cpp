@@ -12,6 +12,9 @@ namespace {
 // The result format of each ranking, as the game makes its keys: whole numbers.
 constexpr int kResultFormat[RankCounts::kModes] = {0, 0, 0, 0};
 
+// The player id of an anonymous request: no account has it (ids start at 1).
+constexpr int64_t kNobody = 0;
+
 bool IsFormType(std::string_view type) {
     constexpr std::string_view kForm = "application/x-www-form-urlencoded";
     size_t end = type.find(';');
@@ -34,32 +37,41 @@ void RankingService::Refuse(_tReply& reply, int status, std::string_view text) {
 
 void RankingService::StorageFailed(_tReply& reply) { Refuse(reply, 503, "storage unavailable"); }
 
-void RankingService::Handle(StoreSession& session, const _tRequest& request, _tReply& reply) const {
+void RankingService::Handle(StoreSession& session, const _tRequest& request, const Answer& answer) const {
     enum Path { kRegister, kLogin, kTop, kAround, kSubmit, kOwnRank, kUnknown };
     static constexpr std::string_view kPaths[] = {
         "/kestrin/register.php",       "/kestrin/login.php",          "/kestrin/kvs_top100_2_2.php",
         "/kestrin/kvs_my_top100_2_2.php", "/kestrin/kvs_score_2_2.php", "/kestrin/kvs_onlyrank_2_2.php",
     };
-    if (request.path == kHealthPath) return Health(session, request, reply);
+    _tReply reply;
+    if (request.path == kHealthPath) {
+        Health(session, request, reply);
+        return answer(reply);
+    }
     int path = kUnknown;
     for (int i = 0; i < kUnknown; ++i) {
         if (request.path == kPaths[i]) path = i;
     }
-    if (path == kUnknown) return Refuse(reply, 404, "no such path");
-    if (request.method != "POST") return Refuse(reply, 405, "only POST is served");
-    if (!request.contentType.empty() && !IsFormType(request.contentType)) {
-        return Refuse(reply, 415, "the body must be application/x-www-form-urlencoded");
-    }
     FormBody form;
-    if (!FormBody::Parse(request.body, form)) return Refuse(reply, 400, "malformed form body");
-    switch (path) {
-        case kRegister: return Register(session, form, reply);
-        case kLogin: return Login(session, form, reply);
-        case kTop: return List(session, form, false, reply);
-        case kAround: return List(session, form, true, reply);
-        case kSubmit: return Submit(session, form, reply);
-        case kOwnRank: return OwnRank(session, form, reply);
+    if (path == kUnknown) {
+        Refuse(reply, 404, "no such path");
+    } else if (request.method != "POST") {
+        Refuse(reply, 405, "only POST is served");
+    } else if (!request.contentType.empty() && !IsFormType(request.contentType)) {
+        Refuse(reply, 415, "the body must be application/x-www-form-urlencoded");
+    } else if (!FormBody::Parse(request.body, form)) {
+        Refuse(reply, 400, "malformed form body");
+    } else {
+        switch (path) {
+            case kRegister: Register(session, form, request.address, reply); break;
+            case kLogin: Login(session, form, reply); break;
+            case kTop: List(session, form, false, reply); break;
+            case kAround: List(session, form, true, reply); break;
+            case kSubmit: return Submit(session, form, answer);
+            case kOwnRank: OwnRank(session, form, reply); break;
+        }
     }
+    answer(reply);
 }
 
 // For load balancers and service managers: answers only when the store does.
@@ -71,17 +83,38 @@ void RankingService::Health(StoreSession& session, const _tRequest& request, _tR
     reply.contentType = "text/plain; charset=UTF-8";
 }
 
-void RankingService::Register(StoreSession& session, const FormBody& form, _tReply& reply) const {
+void RankingService::Register(StoreSession& session, const FormBody& form, std::string_view address,
+                              _tReply& reply) const {
     const std::string& uuid = form.Get("uuid");
     const std::string& name = form.Get("name");
     if (!FieldRules::IsUuid(uuid)) return Refuse(reply, 400, "uuid missing or malformed");
-    if (!FieldRules::IsName(name)) return Refuse(reply, 400, "name must be 1 to 8 characters of UTF-8 text");
+    if (!FieldRules::IsName(name)) {
+        return Refuse(reply, 400, "name must be 1 to 8 characters of UTF-8 text, not all white space");
+    }
+    int retryAfter = 0;
+    AddressRate::Verdict verdict = m_registrations.Take(address, AddressRate::Clock::now(), retryAfter);
+    if (verdict != AddressRate::kAllowed) {
+        Refuse(reply, 429, "too many registrations from this address; try again later");
+        reply.retryAfterSeconds = retryAfter;
+        if (verdict == AddressRate::kRefused) {
+            reply.note += " (further refusals of this address are not logged until it may register again)";
+        } else {
+            reply.logged = false;
+        }
+        return;
+    }
     std::string password;
     std::string sealed;
     if (!PasswordVault::NewPassword(password) || !m_vault.Seal(password, uuid, sealed)) {
         return Refuse(reply, 500, "cannot make a password");
     }
-    if (session.SavePlayer(uuid, name, sealed) != StoreSession::kOk) return StorageFailed(reply);
+    // A uuid is registered once: whoever learnt it must not take its account
+    // (its password, name and results) from the player who holds it.
+    StoreSession::Status added = session.AddPlayer(uuid, name, sealed);
+    if (added == StoreSession::kExists) {
+        return Refuse(reply, 409, "this uuid already has an account; register a new uuid");
+    }
+    if (added != StoreSession::kOk) return StorageFailed(reply);
     reply.body = XmlAnswer::Register(password);
     reply.note = "registered";
 }
@@ -127,7 +160,7 @@ void RankingService::Login(StoreSession& session, const FormBody& form, _tReply&
 }
 
 bool RankingService::ReadBoard(StoreSession& session, const FormBody& form, _tBoardRequest& request,
-                               _tReply& reply) const {
+                               _tReply& reply, bool anonymousAllowed) const {
     if (!form.Has("kvs")) {
         Refuse(reply, 400, "kvs missing");
         return false;
@@ -148,34 +181,52 @@ bool RankingService::ReadBoard(StoreSession& session, const FormBody& form, _tBo
         Refuse(reply, 400, "reverse must be 0 or 1");
         return false;
     }
-    if (!Authenticate(session, form, request.account, reply)) return false;
     request.mode = static_cast<int>(mode);
     request.board = RankCounts::Board(request.mode, reverse == 1);
-    return true;
+    // Without an account (neither uuid nor password: the client sends both or
+    // neither) a request that allows it is answered for nobody in particular.
+    if (anonymousAllowed && form.Get("uuid").empty() && form.Get("password").empty()) {
+        request.account.player.id = kNobody;
+        return true;
+    }
+    return Authenticate(session, form, request.account, reply);
 }
 
-void RankingService::Submit(StoreSession& session, const FormBody& form, _tReply& reply) const {
+void RankingService::Submit(StoreSession& session, const FormBody& form, const Answer& answer) const {
+    _tReply reply;
     _tBoardRequest request;
-    if (!ReadBoard(session, form, request, reply)) return;
+    if (!ReadBoard(session, form, request, reply)) return answer(reply);
     int64_t score = 0;
     if (!FieldRules::ParseCount(form.Get("score"), RankCounts::MaxScore(request.mode), score)) {
-        return Refuse(reply, 400, "score missing or outside the mode's range");
+        Refuse(reply, 400, "score missing or outside the mode's range");
+        return answer(reply);
     }
     const std::string& point = form.Get("point");
-    if (!FieldRules::IsKey(point)) return Refuse(reply, 400, "point missing or malformed");
+    if (!FieldRules::IsKey(point)) {
+        Refuse(reply, 400, "point missing or malformed");
+        return answer(reply);
+    }
     std::string expected;
     if (!SubmitKey::Make(kResultFormat[request.mode], static_cast<int>(score), request.account.uuid,
                          request.account.password, expected, m_keyOffset)) {
-        return Refuse(reply, 400, "no key can be made for this account");
+        Refuse(reply, 400, "no key can be made for this account");
+        return answer(reply);
     }
-    if (!PasswordVault::Equal(expected, point)) return Refuse(reply, 403, "submit key does not match");
-    StoreSession::_tStanding best;
-    if (session.Submit(request.account.player.id, request.board, static_cast<int>(score), best) !=
-        StoreSession::kOk) {
-        return StorageFailed(reply);
+    if (!PasswordVault::Equal(expected, point)) {
+        Refuse(reply, 403, "submit key does not match");
+        return answer(reply);
     }
-    reply.body = XmlAnswer::Standing(best.rank, best.score);
-    reply.note = best.score == score ? "result kept" : "result below the best";
+    session.Submit(request.account.player.id, request.board, static_cast<int>(score),
+                   [answer, score](StoreSession::Status status, const StoreSession::_tStanding& best) {
+                       _tReply done;
+                       if (status != StoreSession::kOk) {
+                           StorageFailed(done);
+                       } else {
+                           done.body = XmlAnswer::Standing(best.rank, best.score);
+                           done.note = best.score == score ? "result kept" : "result below the best";
+                       }
+                       answer(done);
+                   });
 }
 
 void RankingService::OwnRank(StoreSession& session, const FormBody& form, _tReply& reply) const {
@@ -191,7 +242,8 @@ void RankingService::OwnRank(StoreSession& session, const FormBody& form, _tRepl
 
 void RankingService::List(StoreSession& session, const FormBody& form, bool aroundPlayer, _tReply& reply) const {
     _tBoardRequest request;
-    if (!ReadBoard(session, form, request, reply)) return;
+    // The top list may be asked without an account; the list around the player needs one.
+    if (!ReadBoard(session, form, request, reply, !aroundPlayer)) return;
     std::vector<XmlAnswer::_tEntry> entries;
     int me = -1;
     StoreSession::Status status =

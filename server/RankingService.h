@@ -3,25 +3,39 @@
 // status and XML document out. Transport-free, so that the HTTP layer only moves
 // bytes.
 //
-//   RankingService(vault, keyOffset)           keyOffset: the integer the game adds to a result before making its submit key
-//   service.Handle(session, request, reply)     answer one request on the calling worker's session
+//   RankingService(vault, keyOffset, registrationsPerMinute)
+//                                              keyOffset: the integer the game adds to a result before making its submit key;
+//                                              registrationsPerMinute: accepted from one client address (0: no limit)
+//   service.Handle(session, request, answer)    answer one request on the calling worker's session: answer(reply) once
 //
-// Paths, all POST with form fields:
-//   "/kestrin/register.php"          uuid, name                          -> <register><power>new password</power></register>
+// answer is called exactly once: before Handle returns for every request but a
+// submission that must be written, whose answer comes from the store's writer
+// thread once the write has committed (Handle has returned by then, and the
+// request's texts are no longer read).
+//
+// Paths, all POST with form fields but the health check:
+//   "/kestrin/register.php"          uuid, name                          -> <register><power>new password</power></register>, 409 for a uuid that has an account
 //   "/kestrin/login.php"             uuid, password                      -> <login><name>name</name></login>, 401 when refused
-//   "/kestrin/kvs_top100_2_2.php"    kvs, uuid, password, mode, reverse  -> <ranking> with up to 100 <item>
+//   "/kestrin/kvs_top100_2_2.php"    kvs, uuid, password, mode, reverse  -> <ranking> with up to 100 <item>;
+//                                    without uuid and password: the same list, no item marked as the player's
 //   "/kestrin/kvs_my_top100_2_2.php" kvs, uuid, password, mode, reverse  -> <ranking> around the player, 400 without a result
 //   "/kestrin/kvs_score_2_2.php"     kvs, uuid, password, score, mode, point, reverse -> <standing><rank/><score/></standing>
 //   "/kestrin/kvs_onlyrank_2_2.php"  kvs, uuid, password, mode, reverse  -> <standing>, 400 without a result
 //   "/health" (GET)                  -> 200 "ok" when the store answers a query now, else 503 (text/plain)
 // Statuses: 400 malformed input, 401 unknown account or wrong password, 403 a
-// submit key that does not match, 404 unknown path or store, 405 not POST,
-// 415 a body that is not form data, 500/503 storage failures.
+// submit key that does not match, 404 unknown path or store, 405 a method the
+// path does not serve (POST; GET for "/health"), 409
+// registration of a uuid that already has an account (nothing changes),
+// 415 a body that is not form data, 429 registrations from one address beyond
+// their rate (the first refusal of an address is logged, the others are not),
+// 500/503 storage failures.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "AddressRate.h"
 #include "FormBody.h"
 #include "PasswordVault.h"
 #include "StoreSession.h"
@@ -33,21 +47,26 @@ public:
         std::string_view path;
         std::string_view contentType;  // "" when the request had none
         std::string_view body;
+        std::string_view address;  // the client's, as rates count it (HttpServer::AddressKey)
     };
     struct _tReply {
         int status = 200;
         std::string body;  // XML for 200, a short text otherwise
         std::string note;  // for the request log: never holds a password
-        std::string contentType;  // "" for the XML of a 200 answer
+        std::string contentType;    // "" for the XML of a 200 answer
+        int retryAfterSeconds = 0;  // > 0: when to ask again
+        bool logged = true;         // false: not worth a log line (a refusal already logged)
     };
+    using Answer = std::function<void(_tReply& reply)>;
     // The health check's path (GET): 200 "ok" when the store answers, else 503.
     static constexpr std::string_view kHealthPath = "/health";
 
     // The store name every ranking request must carry in "kvs".
     static constexpr std::string_view kStoreName = "YsjgtyuT";
 
-    RankingService(const PasswordVault& vault, int32_t keyOffset) : m_vault(vault), m_keyOffset(keyOffset) {}
-    void Handle(StoreSession& session, const _tRequest& request, _tReply& reply) const;
+    RankingService(const PasswordVault& vault, int32_t keyOffset, int registrationsPerMinute)
+        : m_vault(vault), m_keyOffset(keyOffset), m_registrations(registrationsPerMinute) {}
+    void Handle(StoreSession& session, const _tRequest& request, const Answer& answer) const;
 
 private:
     struct _tAccount {
@@ -63,18 +82,22 @@ private:
     };
 
     void Health(StoreSession& session, const _tRequest& request, _tReply& reply) const;
-    void Register(StoreSession& session, const FormBody& form, _tReply& reply) const;
+    void Register(StoreSession& session, const FormBody& form, std::string_view address, _tReply& reply) const;
     void Login(StoreSession& session, const FormBody& form, _tReply& reply) const;
-    void Submit(StoreSession& session, const FormBody& form, _tReply& reply) const;
+    // Calls answer itself: at once for a refusal or a result that needs no write, else from the writer.
+    void Submit(StoreSession& session, const FormBody& form, const Answer& answer) const;
     void OwnRank(StoreSession& session, const FormBody& form, _tReply& reply) const;
     void List(StoreSession& session, const FormBody& form, bool aroundPlayer, _tReply& reply) const;
 
     // Each fills reply with the refusal and returns false when the request does not pass.
     bool Authenticate(StoreSession& session, const FormBody& form, _tAccount& account, _tReply& reply) const;
-    bool ReadBoard(StoreSession& session, const FormBody& form, _tBoardRequest& request, _tReply& reply) const;
+    // anonymousAllowed: a request without uuid and password passes, for nobody (no account).
+    bool ReadBoard(StoreSession& session, const FormBody& form, _tBoardRequest& request, _tReply& reply,
+                   bool anonymousAllowed = false) const;
     static void Refuse(_tReply& reply, int status, std::string_view text);
     static void StorageFailed(_tReply& reply);
 
     const PasswordVault& m_vault;
     int32_t m_keyOffset;
+    mutable AddressRate m_registrations;
 };

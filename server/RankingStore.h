@@ -7,6 +7,7 @@
 //   RankingStore::Open(where, settings, error)    open (and create or upgrade) the store; null with error when it cannot
 //   store->NewSession(error)                      a session for one worker thread; null with error when it cannot
 //   store->Describe()                             what the log may say about the store (a URL without its password)
+//   store->StopWrites()                           answer every queued submission, then refuse new ones (kFailed)
 //
 // The store lives longer than every session made from it. Both stores keep, in
 // the same transaction as every result, the number of players per result and
@@ -37,4 +38,7 @@ public:
                                               std::string& error);
     virtual std::unique_ptr<StoreSession> NewSession(std::string& error) = 0;
     virtual std::string Describe() const = 0;
+    // Called once the service takes no more requests, while it can still send
+    // the answers of the submissions being written.
+    virtual void StopWrites() = 0;
 };

@@ -21,14 +21,6 @@ bool SqliteSession::Open(SqliteStore& store, std::string& error, int cacheMiB) {
         return false;
     }
     sqlite3_busy_timeout(m_db, 2000);
-    // Checkpoints are the store's job (its own thread); this only tells it the log length.
-    sqlite3_wal_hook(
-        m_db,
-        [](void* store, sqlite3*, const char*, int pages) {
-            static_cast<SqliteStore*>(store)->WalGrew(pages);
-            return SQLITE_OK;
-        },
-        &store);
     std::string cache = "PRAGMA cache_size=" + std::to_string(-1024 * cacheMiB) +
                         "; PRAGMA journal_size_limit=" + std::to_string(SqliteStore::kLogFileBytes) + ";";
     // No memory-mapped reads: SQLite maps the whole file again in every
@@ -38,20 +30,30 @@ bool SqliteSession::Open(SqliteStore& store, std::string& error, int cacheMiB) {
     if (sqlite3_exec(m_db, cache.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(m_db,
                      "PRAGMA synchronous=NORMAL; PRAGMA mmap_size=0;"
-                     "PRAGMA temp_store=MEMORY; PRAGMA wal_autocheckpoint=0;",
+                     "PRAGMA temp_store=MEMORY;",
                      nullptr, nullptr, &message) != SQLITE_OK) {
         error = message ? message : "pragma failed";
         sqlite3_free(message);
         return false;
     }
+    // Checkpoints are the store's job (its own thread); this only tells it the
+    // log length. The hook takes the place of SQLite's own checkpoints after
+    // commits (which "PRAGMA wal_autocheckpoint" would set up again, removing it).
+    sqlite3_wal_hook(
+        m_db,
+        [](void* store, sqlite3*, const char*, int pages) {
+            static_cast<SqliteStore*>(store)->WalGrew(pages);
+            return SQLITE_OK;
+        },
+        &store);
     std::string list = kListColumns;
     bool ok =
         m_begin.Prepare(m_db, "BEGIN") && m_beginWrite.Prepare(m_db, "BEGIN IMMEDIATE") &&
         m_commit.Prepare(m_db, "COMMIT") && m_rollback.Prepare(m_db, "ROLLBACK") &&
         m_findPlayer.Prepare(m_db, "SELECT id, name, sealed FROM players WHERE uuid = ?1") &&
-        m_savePlayer.Prepare(m_db,
-                             "INSERT INTO players(uuid, name, sealed, registered) VALUES(?1, ?2, ?3, ?4) "
-                             "ON CONFLICT(uuid) DO UPDATE SET name = excluded.name, sealed = excluded.sealed") &&
+        m_addPlayer.Prepare(m_db,
+                            "INSERT INTO players(uuid, name, sealed, registered) VALUES(?1, ?2, ?3, ?4) "
+                            "ON CONFLICT(uuid) DO NOTHING") &&
         m_findResult.Prepare(m_db, "SELECT score, seq FROM results WHERE board = ?1 AND player = ?2") &&
         m_saveResult.Prepare(m_db,
                              "INSERT INTO results(board, player, score, ord, seq, achieved) "
@@ -92,7 +94,6 @@ StoreSession::Status SqliteSession::Fail() {
 }
 
 StoreSession::Status SqliteSession::FindPlayer(const std::string& uuid, _tPlayer& player) {
-    ReadGate::Pass pass(m_store->Readers());
     m_findPlayer.Bind(1, uuid);
     int rc = m_findPlayer.Step();
     Status status = rc == SQLITE_ROW ? kOk : rc == SQLITE_DONE ? kNotFound : kFailed;
@@ -105,15 +106,15 @@ StoreSession::Status SqliteSession::FindPlayer(const std::string& uuid, _tPlayer
     return status;
 }
 
-StoreSession::Status SqliteSession::SavePlayer(const std::string& uuid, const std::string& name,
+StoreSession::Status SqliteSession::AddPlayer(const std::string& uuid, const std::string& name,
                                               const std::string& sealed) {
     std::lock_guard lock(m_store->WriteLock());
-    m_savePlayer.Bind(1, uuid).Bind(2, name).BindBlob(3, sealed).Bind(4, static_cast<int64_t>(std::time(nullptr)));
-    return Exec(m_savePlayer) ? kOk : kFailed;
+    m_addPlayer.Bind(1, uuid).Bind(2, name).BindBlob(3, sealed).Bind(4, static_cast<int64_t>(std::time(nullptr)));
+    if (!Exec(m_addPlayer)) return kFailed;
+    return sqlite3_changes(m_db) == 1 ? kOk : kExists;
 }
 
 StoreSession::Status SqliteSession::Own(int64_t player, int board, _tStanding& best) {
-    ReadGate::Pass pass(m_store->Readers());
     m_findResult.Bind(1, board).Bind(2, player);
     int rc = m_findResult.Step();
     Status status = rc == SQLITE_ROW ? kOk : rc == SQLITE_DONE ? kNotFound : kFailed;
@@ -139,27 +140,29 @@ void SqliteSession::Submit(int64_t player, int board, int score, SubmitDone done
     write.score = score;
     write.seen = own == kOk;
     write.seenScore = best.score;
-    m_store->Writes().Run(write);
-    if (!write.ok) return done(kFailed, best);
-    best.score = write.keptScore;
-    best.rank = m_store->Counts().Rank(board, static_cast<int>(best.score));
-    done(kOk, best);
+    RankCounts& counts = m_store->Counts();
+    write.done = [&counts, done = std::move(done)](const WriteQueue::_tWrite& w) {
+        _tStanding kept;
+        if (!w.ok) return done(kFailed, kept);
+        kept.score = w.keptScore;
+        kept.rank = counts.Rank(w.board, static_cast<int>(kept.score));
+        done(kOk, kept);
+    };
+    m_store->Writes().Add(std::move(write));
 }
 
 StoreSession::Status SqliteSession::Check() {
-    ReadGate::Pass pass(m_store->Readers());
     int rc = m_check.Step();
     m_check.Reset();
     return rc == SQLITE_ROW ? kOk : kFailed;
 }
 
-void SqliteSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
+void SqliteSession::CommitBatch(std::vector<WriteQueue::_tWrite>& batch) {
     // The batch's count changes, written once per result value, and applied to
     // memory only once the transaction has committed.
-    // (A delta can return to zero and move again: each value is listed once.)
     int64_t delta[RankCounts::kBoards][RankCounts::kMaxScore + 1] = {};
     bool listed[RankCounts::kBoards][RankCounts::kMaxScore + 1] = {};
-    std::vector<std::pair<int, int>> touched;  // (board, score) with a delta
+    std::vector<std::pair<int, int>> touched;  // (board, score) once each, with a delta that may come back to 0
     auto count = [&](int board, int score, int64_t change) {
         if (!listed[board][score]) touched.emplace_back(board, score);
         listed[board][score] = true;
@@ -167,8 +170,9 @@ void SqliteSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
     };
     std::lock_guard lock(m_store->WriteLock());
     bool ok = Exec(m_beginWrite);
-    for (WriteQueue::_tWrite* w : batch) {
+    for (WriteQueue::_tWrite& write : batch) {
         if (!ok) break;
+        WriteQueue::_tWrite* w = &write;
         const int64_t order = RankCounts::Order(w->board, w->score);
         const int64_t now = static_cast<int64_t>(std::time(nullptr));
         if (w->seen) {
@@ -226,11 +230,11 @@ void SqliteSession::CommitBatch(std::vector<WriteQueue::_tWrite*>& batch) {
     ok = ok && Exec(m_commit);
     if (!ok) {
         Fail();
-        for (WriteQueue::_tWrite* w : batch) w->ok = false;
+        for (WriteQueue::_tWrite& w : batch) w.ok = false;
         return;
     }
     for (const auto& [board, score] : touched) m_store->Counts().Add(board, score, delta[board][score]);
-    for (WriteQueue::_tWrite* w : batch) w->ok = true;
+    for (WriteQueue::_tWrite& w : batch) w.ok = true;
 }
 
 bool SqliteSession::ReadRows(SqlStatement& stmt, std::vector<_tRow>& rows) {
@@ -248,7 +252,6 @@ void SqliteSession::AddEntry(int board, const _tRow& row, std::vector<XmlAnswer:
 }
 
 StoreSession::Status SqliteSession::Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) {
-    ReadGate::Pass pass(m_store->Readers());
     list.clear();
     me = -1;
     std::vector<_tRow> rows;
@@ -264,7 +267,6 @@ StoreSession::Status SqliteSession::Top(int board, int64_t player, std::vector<X
 
 StoreSession::Status SqliteSession::Around(int board, int64_t player, const std::string& name,
                                           std::vector<XmlAnswer::_tEntry>& list, int& me) {
-    ReadGate::Pass pass(m_store->Readers());
     list.clear();
     me = -1;
     // One read transaction, so that the three range reads see one snapshot.

@@ -6,8 +6,9 @@
 //   session.Open(store, error, cacheMiB)   connect to the store's file
 //   session.CommitBatch(batch)             the writes of one group commit, in one transaction
 //
-// Reads pass the store's ReadGate; writes hold the store's write lock, and
-// Submit hands its write to the store's WriteQueue. Ranks come from the store's
+// Writes hold the store's write lock. Submit hands its write to the store's
+// WriteQueue and returns; its done is called on the store's writer thread once
+// the write has committed (see StoreSession). Ranks come from the store's
 // in-memory counts.
 
 #include <sqlite3.h>
@@ -23,7 +24,10 @@
 
 class SqliteSession : public StoreSession {
 public:
-    static constexpr int kReaderCacheMiB = 16;
+    // A reader's cache is small: it is dropped after every commit of the writer,
+    // and dropping it walks its whole table, which for a large cache cost more
+    // than the reads it saved (most of an own-rank query's time under writes).
+    static constexpr int kReaderCacheMiB = 1;
     static constexpr int kWriterCacheMiB = 256;
 
     SqliteSession() = default;
@@ -33,8 +37,7 @@ public:
     // dropped whenever another connection commits; the writer's is kept).
     bool Open(SqliteStore& store, std::string& error, int cacheMiB = kReaderCacheMiB);
     Status FindPlayer(const std::string& uuid, _tPlayer& player) override;
-    Status SavePlayer(const std::string& uuid, const std::string& name, const std::string& sealed) override;
-    using StoreSession::Submit;
+    Status AddPlayer(const std::string& uuid, const std::string& name, const std::string& sealed) override;
     void Submit(int64_t player, int board, int score, SubmitDone done) override;
     Status Own(int64_t player, int board, _tStanding& best) override;
     Status Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) override;
@@ -44,7 +47,7 @@ public:
 
     // Commits the writes of one batch in one transaction (the WriteQueue's
     // writer thread does this, on the store's writer session).
-    void CommitBatch(std::vector<WriteQueue::_tWrite*>& batch);
+    void CommitBatch(std::vector<WriteQueue::_tWrite>& batch);
 
 private:
     struct _tRow {
@@ -63,7 +66,7 @@ private:
     SqliteStore* m_store = nullptr;
     sqlite3* m_db = nullptr;
     SqlStatement m_begin, m_beginWrite, m_commit, m_rollback;
-    SqlStatement m_findPlayer, m_savePlayer;
+    SqlStatement m_findPlayer, m_addPlayer;
     SqlStatement m_findResult, m_saveResult, m_raiseResult, m_countAdd;
     SqlStatement m_top, m_before, m_after, m_check;
 };

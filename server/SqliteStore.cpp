@@ -1,6 +1,8 @@
 #include "SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -135,7 +137,11 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
     m_nextSequence = lastSequence + 1;
     m_writer = std::make_unique<SqliteSession>();
     if (!m_writer->Open(*this, error, SqliteSession::kWriterCacheMiB)) return false;
-    m_writes.Start([this](std::vector<WriteQueue::_tWrite*>& batch) { m_writer->CommitBatch(batch); });
+    m_writes.Start([this](std::vector<WriteQueue::_tWrite>& batch) { m_writer->CommitBatch(batch); });
+    // The checkpointer's own handle of the database file, to start writing its
+    // copies out early. Closed only after every connection of this process is:
+    // closing any handle of a file drops this process's locks on it.
+    m_databaseFile = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     m_checkpointer = std::thread([this] { CheckpointLoop(); });
     return true;
 }
@@ -164,10 +170,12 @@ SqliteStore::~SqliteStore() {
     }
     m_checkpointWake.notify_one();
     if (m_checkpointer.joinable()) m_checkpointer.join();
+    if (m_databaseFile >= 0) close(m_databaseFile);
 }
 
 void SqliteStore::WalGrew(int pages) {
-    if (pages < kCheckpointPages) return;
+    m_logPages.store(pages, std::memory_order_relaxed);
+    if (pages < m_nextPassPages.load(std::memory_order_relaxed)) return;
     {
         std::lock_guard lock(m_checkpointLock);
         m_checkpointWanted = true;
@@ -175,21 +183,95 @@ void SqliteStore::WalGrew(int pages) {
     m_checkpointWake.notify_one();
 }
 
+namespace {
+
+// Writes out what the connection's own handle of the database file (which
+// false) or of its log (which true) holds in the operating system's cache, as
+// SQLite's own sync would.
+void SyncFile(sqlite3* db, bool log) {
+    sqlite3_file* file = nullptr;
+    int op = log ? SQLITE_FCNTL_JOURNAL_POINTER : SQLITE_FCNTL_FILE_POINTER;
+    if (sqlite3_file_control(db, "main", op, &file) == SQLITE_OK && file != nullptr && file->pMethods != nullptr) {
+        file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+    }
+}
+
+}  // namespace
+
+void SqliteStore::CheckpointRound(sqlite3* db) {
+    // An unheld pass copies what no reader still needs (SQLite writes the log
+    // out first), then starts the disk writing the copies without waiting for
+    // it, so that little of them is left to wait for at the held moment.
+    int logPages = 0;
+    int copied = 0;
+    auto pass = [&] {
+        int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+        if (m_databaseFile >= 0) sync_file_range(m_databaseFile, 0, 0, SYNC_FILE_RANGE_WRITE);
+        return rc == SQLITE_OK;
+    };
+    if (!pass()) return;
+    // Nothing written since the held moment: the writer's next commit tells.
+    if (m_heldLog != 0 && logPages == m_heldLog) return;
+    m_nextPassPages.store(logPages + kStepPages, std::memory_order_relaxed);
+    if (logPages < kRestartPages) {
+        m_heldLog = 0;
+        return;
+    }
+    auto now = std::chrono::steady_clock::now();
+    if (m_heldLog != 0) {
+        // Still the log of the held moment: a reader outside this process used
+        // it when the next write came. Leave everyone alone for a while.
+        m_heldLog = 0;
+        m_restartAllowed = now + kRestartBackoff;
+    }
+    if (now < m_restartAllowed && logPages < kLogLimitPages) return;
+    // Bring the database file up to date on disk, then copy what came in
+    // meanwhile, until at most kTailPages are left; or leave it to a later
+    // round while the log is below its limit (at the limit, once is enough:
+    // trying longer only lets the log grow further).
+    auto left = [&] { return m_logPages.load(std::memory_order_relaxed) - copied; };
+    const int tries = logPages >= kLogLimitPages ? 1 : kTailPasses;
+    for (int i = 0; i < tries && (i == 0 || left() > kTailPages); ++i) {
+        SyncFile(db, false);
+        if (!pass()) return;
+    }
+    if (left() > kTailPages && logPages < kLogLimitPages) return;
+    // The log that came in since the last pass goes to disk before the moment too.
+    SyncFile(db, true);
+    // The log only starts over once all of it has been copied, and a writer
+    // that commits without pause never leaves it so: make that moment. With
+    // writers held off, copy what came in since the pass above (with the two
+    // fsyncs that go with it) and wait for the readers still on the log (a read
+    // is short; readers that start now read the database alone), so that the
+    // next write starts the log from the top. Readers are never held.
+    int rc;
+    {
+        std::lock_guard writers(m_writeLock);
+        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &logPages, &copied);
+    }
+    if (rc == SQLITE_OK) {
+        m_heldLog = logPages;
+        m_nextPassPages.store(kStepPages, std::memory_order_relaxed);
+    } else {
+        m_restartAllowed = std::chrono::steady_clock::now() + kRestartBackoff;
+    }
+}
+
 void SqliteStore::CheckpointLoop() {
     sqlite3* raw = nullptr;
     sqlite3_open_v2(m_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw, sqlite3_close);
     // A RESTART checkpoint waits for readers outside this process (a backup,
-    // say) while everyone here waits for it: wait by yielding, not by the
-    // default handler's millisecond sleeps, and give up after about 50 ms.
+    // say) while everyone here waits for it: wait by yielding, briefly, then
+    // give up (about a millisecond) and try again later.
     sqlite3_busy_handler(
         db.get(),
         [](void*, int tries) {
-            if (tries >= 5000) return 0;
+            if (tries >= 350) return 0;
             if (tries < 100) {
                 std::this_thread::yield();
             } else {
-                std::this_thread::sleep_for(std::chrono::microseconds(10));
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
             return 1;
         },
@@ -207,25 +289,7 @@ void SqliteStore::CheckpointLoop() {
         if (m_stopping) break;
         m_checkpointWanted = false;
         lock.unlock();
-        // PASSIVE copies what it can without waiting for readers or writers.
-        int logPages = 0;
-        int copied = 0;
-        auto started = std::chrono::steady_clock::now();
-        int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-        bool quick = std::chrono::steady_clock::now() - started < kQuickCheckpoint;
-        if (rc == SQLITE_OK && logPages >= kRestartPages && (quick || logPages >= kLogLimitPages)) {
-            // The log only starts over in a moment without readers, and readers
-            // that overlap without pause never leave one: make that moment. With
-            // writers and readers held off, copy what came in since the pass
-            // above, so that the next write starts the log from the top. Done after a
-            // quick pass, so that little is left to copy while everyone waits,
-            // unless the log has reached its limit. (Writers first: a reader
-            // never waits for the write lock while it holds the gate.)
-            std::lock_guard writers(m_writeLock);
-            m_readers.Close();
-            sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_RESTART, &logPages, &copied);
-            m_readers.Open();
-        }
+        CheckpointRound(db.get());
         lock.lock();
     }
 }

@@ -9,24 +9,29 @@
 //   store.Path()               the database file
 //   store.Counts()             players per result and board (see RankCounts)
 //   store.WriteLock()          held for every write transaction
-//   store.Readers()            passed by every session around its reads (see ReadGate)
 //   store.Writes()             the group commit of result writes
 //   store.Writer()             the session that commits the batches (only the WriteQueue's writer thread uses it)
 //   store.TakeSequence()       the next achievement number (caller holds WriteLock)
 //   store.WalGrew(pages)       called after a commit: wakes the checkpointer when the log is long
 //
-// Checkpoints (copying the write-ahead log back into the database, with its
-// fsync) run on a thread of the store's own, without holding anyone up; only
-// when the log has grown long (kRestartPages) are readers and writers held off
-// while the rest is copied and the log made to start over. When writes come in
-// faster than the disk takes the copies, that moment can last a hundred
-// milliseconds or more.
+// Checkpoints (copying the write-ahead log back into the database) run on a
+// thread of the store's own, in small steps: every kStepPages of log, one pass
+// copies what no reader still needs, without holding anyone up, and has the
+// disk start writing the copies out. Once the log holds kRestartPages, the
+// checkpointer waits for the database file to be on disk, copies what came in
+// meanwhile, and once at most kTailPages are left, holds writers (never
+// readers) off for one short moment while it copies those and makes the next
+// write start the log from the top; that moment costs the writer two fsyncs of
+// little data. When writes come in faster than the disk takes the copies, the
+// moment waits for a later round, and at kLogLimitPages it is taken whatever
+// is left (then it lasts as long as the disk needs for the rest).
 //
 // Tables: players (uuid, name, sealed password), results (best result per player
 // and board, with a sort key and an achievement number that orders ties: who got
 // there first ranks first in the lists), result_counts (the counts kept with the
 // results in the same transactions). Each worker thread opens a SqliteSession.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -37,28 +42,32 @@
 
 #include "RankCounts.h"
 #include "RankingStore.h"
-#include "ReadGate.h"
 #include "WriteQueue.h"
 
 class SqliteSession;
+struct sqlite3;
 
 class SqliteStore : public RankingStore {
 public:
-    // Pages of write-ahead log after which a checkpoint is started.
-    static constexpr int kCheckpointPages = 1000;
-    // Pages of log after which the checkpointer makes the log start over, after
-    // a checkpoint pass shorter than kQuickCheckpoint or, at the latest, at
-    // kLogLimitPages (with the 1 KiB pages of a new database: 8 MiB and 64 MiB
-    // of log; 32 MiB and 256 MiB with 4 KiB pages).
-    static constexpr int kRestartPages = 8192;
-    static constexpr int kLogLimitPages = 8 * kRestartPages;
-    static constexpr std::chrono::milliseconds kQuickCheckpoint{20};
+    // Pages of write-ahead log (1 KiB each in a new database) between two
+    // checkpoint passes.
+    static constexpr int kStepPages = 1000;
+    // Pages of log from which the log is made to start over (32 MiB with 1 KiB
+    // pages), and the most left to copy while writers wait.
+    static constexpr int kRestartPages = 32768;
+    static constexpr int kTailPages = 256;
+    // Passes tried in a row to get there, and the log length (64 MiB with 1 KiB
+    // pages) that takes the moment however much is left.
+    static constexpr int kTailPasses = 4;
+    static constexpr int kLogLimitPages = 65536;
+    // After a moment spent waiting in vain (a reader outside this process, a
+    // backup say, keeps the log in use), no new one is tried for this long.
+    static constexpr std::chrono::milliseconds kRestartBackoff{1000};
     // Once the log has started over, its file is cut back to this size. Not
-    // below what the log may reach (kLogLimitPages and the writes of one
-    // checkpoint pass): cutting a file back frees its blocks, which takes the
-    // committing writer a hundred milliseconds and more, and the next writes
-    // would only have to allocate them again. The file is reused from the top
-    // instead; it is removed when the service stops.
+    // below what the log may reach: cutting a file back frees its blocks,
+    // which takes the committing writer a hundred milliseconds and more, and
+    // the next writes would only have to allocate them again. The file is
+    // reused from the top instead; it is removed when the service stops.
     // (Counted for pages of up to 4 KiB.)
     static constexpr long long kLogFileBytes = 4096LL * (kLogLimitPages + kRestartPages);
 
@@ -69,10 +78,10 @@ public:
     bool Open(const std::string& path, std::string& error);
     std::unique_ptr<StoreSession> NewSession(std::string& error) override;
     std::string Describe() const override { return m_path; }
+    void StopWrites() override { m_writes.Stop(); }
     const std::string& Path() const { return m_path; }
     RankCounts& Counts() { return m_counts; }
     std::mutex& WriteLock() { return m_writeLock; }
-    ReadGate& Readers() { return m_readers; }
     WriteQueue& Writes() { return m_writes; }
     SqliteSession& Writer() { return *m_writer; }
     int64_t TakeSequence() { return m_nextSequence++; }
@@ -80,12 +89,13 @@ public:
 
 private:
     void CheckpointLoop();
+    // One checkpoint round: passes, and the held moment when the log is long.
+    void CheckpointRound(sqlite3* db);
 
     std::string m_path;
     RankCounts m_counts;
     std::mutex m_writeLock;
     WriteQueue m_writes;
-    ReadGate m_readers;
     // One connection for all batches keeps its page cache: a cache is dropped
     // whenever another connection has committed.
     std::unique_ptr<SqliteSession> m_writer;
@@ -96,4 +106,15 @@ private:
     std::condition_variable m_checkpointWake;
     bool m_checkpointWanted = false;
     bool m_stopping = false;
+    // Log length (pages) that wakes the checkpointer for its next pass, and the
+    // length after the last commit.
+    std::atomic<int> m_nextPassPages{kStepPages};
+    std::atomic<int> m_logPages{0};
+    // The checkpointer's own: the log length at its last held moment (0 once the
+    // log has started over), and when it may hold everyone again.
+    int m_heldLog = 0;
+    // The checkpointer's own read-only handle of the database file, to have the
+    // disk start writing copies early (see Open).
+    int m_databaseFile = -1;
+    std::chrono::steady_clock::time_point m_restartAllowed{};
 };

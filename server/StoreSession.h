@@ -4,10 +4,9 @@
 // made by RankingStore::NewSession.
 //
 //   session.FindPlayer(uuid, player)               kOk with id, name and sealed password, or kNotFound
-//   session.SavePlayer(uuid, name, sealed)         register the uuid, or replace its name and password
+//   session.AddPlayer(uuid, name, sealed)          register the uuid; kExists (nothing changed) when it has an account
 //   session.Own(player, board, best)               the stored result and its rank, or kNotFound
 //   session.Submit(player, board, score, done)     keep the better of score and the stored result; done(status, best) once
-//   session.Submit(player, board, score, best)     the same, waiting for the answer
 //   session.Top(board, player, list, me)           the first kListSize entries; me := index of the player's entry or -1
 //   session.Around(board, player, name, list, me)  up to kListSize entries centred on the player (listed as name), or kNotFound
 //   session.Check()                                kOk when the store answers a query now (the health check)
@@ -34,7 +33,7 @@
 
 class StoreSession {
 public:
-    enum Status { kOk, kNotFound, kFailed };
+    enum Status { kOk, kNotFound, kExists, kFailed };
     static constexpr int kListSize = 100;
 
     struct _tPlayer {
@@ -54,10 +53,9 @@ public:
     virtual ~StoreSession() = default;
 
     virtual Status FindPlayer(const std::string& uuid, _tPlayer& player) = 0;
-    virtual Status SavePlayer(const std::string& uuid, const std::string& name, const std::string& sealed) = 0;
+    virtual Status AddPlayer(const std::string& uuid, const std::string& name, const std::string& sealed) = 0;
     virtual Status Own(int64_t player, int board, _tStanding& best) = 0;
     virtual void Submit(int64_t player, int board, int score, SubmitDone done) = 0;
-    Status Submit(int64_t player, int board, int score, _tStanding& best);
     virtual Status Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) = 0;
     virtual Status Around(int board, int64_t player, const std::string& name, std::vector<XmlAnswer::_tEntry>& list,
                           int& me) = 0;

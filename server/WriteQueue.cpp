@@ -1,6 +1,6 @@
 #include "WriteQueue.h"
 
-#include <algorithm>
+#include <iterator>
 #include <utility>
 
 void WriteQueue::Start(Commit commit) {
@@ -13,17 +13,18 @@ void WriteQueue::Start(Commit commit) {
     m_writer = std::thread([this] { WriterLoop(); });
 }
 
-void WriteQueue::Run(_tWrite& write) {
-    std::unique_lock lock(m_lock);
-    write.done = false;
+void WriteQueue::Add(_tWrite write) {
     write.ok = false;
-    if (!m_running || m_stopping) {
-        write.done = true;  // nobody would commit it
-        return;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_running && !m_stopping) {
+            m_queue.push_back(std::move(write));
+            if (m_queue.size() == 1) m_queued.notify_one();
+            return;
+        }
     }
-    m_queue.push_back(&write);
-    if (m_queue.size() == 1) m_queued.notify_one();
-    m_done.wait(lock, [&write] { return write.done; });
+    // Nobody would commit it.
+    if (write.done) write.done(write);
 }
 
 void WriteQueue::Stop() {
@@ -39,19 +40,26 @@ void WriteQueue::Stop() {
 }
 
 void WriteQueue::WriterLoop() {
-    std::vector<_tWrite*> batch;
+    std::vector<_tWrite> batch;
     batch.reserve(kMaxBatch);
     std::unique_lock lock(m_lock);
     for (;;) {
         m_queued.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
         if (m_queue.empty()) break;  // stopping, and every queued write is done
-        size_t take = std::min(m_queue.size(), kMaxBatch);
-        batch.assign(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(take));
-        m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(take));
+        batch.clear();
+        if (m_queue.size() <= kMaxBatch) {
+            batch.swap(m_queue);
+        } else {
+            auto end = m_queue.begin() + static_cast<std::ptrdiff_t>(kMaxBatch);
+            batch.assign(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(end));
+            m_queue.erase(m_queue.begin(), end);
+        }
         lock.unlock();
         m_commit(batch);
+        for (_tWrite& w : batch) {
+            if (w.done) w.done(w);
+        }
+        batch.clear();  // releases what the completions hold before the next wait
         lock.lock();
-        for (_tWrite* w : batch) w->done = true;
-        m_done.notify_all();
     }
 }

@@ -1,16 +1,20 @@
 #pragma once
-// Group commit for result writes: threads that want to write queue their write
-// and wait; one thread of the queue's own (the writer) takes every queued write
-// and commits them in one transaction, then answers each. While it commits, new
-// writes gather for the next batch, so under load many writes share one commit;
-// alone, a write commits at once. The writer never hands its job to another
-// thread, so one batch follows the other without a wake-up in between.
+// Group commit for result writes: workers queue their writes and go on; one
+// thread of the queue's own (the writer) takes every queued write, commits them
+// in one transaction, then completes each by calling its done. While it commits,
+// new writes gather for the next batch, so under load many writes share one
+// commit; alone, a write commits at once. Nobody waits for the writer: a worker
+// thread that queues a write is free for other requests at once.
 //
 //   queue.Start(commit)   start the writer; commit(batch) is called on it with the writes of one batch
-//   queue.Run(write)      queue write and return once it is done (write.ok false when the queue is stopped)
+//   queue.Add(write)      queue write; its done is called once, on the writer thread, after its batch
 //   queue.Stop()          finish the queued writes, then stop the writer (also on destruction)
 //
-// Thread safety: Run may be called from any number of threads at once.
+// A write added while the queue is not running (not started, or stopping) is
+// completed at once on the calling thread, with ok false.
+//
+// Thread safety: Add may be called from any number of threads at once. done runs
+// on the writer thread with no lock of the queue held, so it may call Add.
 
 #include <condition_variable>
 #include <cstdint>
@@ -21,6 +25,9 @@
 
 class WriteQueue {
 public:
+    struct _tWrite;
+    // Called once per write with its outcome (ok, keptScore).
+    using Done = std::function<void(const _tWrite& write)>;
     struct _tWrite {
         int64_t player = 0;
         int board = 0;
@@ -29,9 +36,9 @@ public:
         int64_t seenScore = 0;
         bool ok = false;         // out: the batch committed
         int64_t keptScore = 0;   // out: the player's stored best after the write
-        bool done = false;       // set by the queue
+        Done done;
     };
-    using Commit = std::function<void(std::vector<_tWrite*>& batch)>;
+    using Commit = std::function<void(std::vector<_tWrite>& batch)>;
 
     // Writes beyond this wait for the next batch.
     static constexpr size_t kMaxBatch = 256;
@@ -42,7 +49,7 @@ public:
     ~WriteQueue() { Stop(); }
 
     void Start(Commit commit);
-    void Run(_tWrite& write);
+    void Add(_tWrite write);
     void Stop();
 
 private:
@@ -51,8 +58,7 @@ private:
     Commit m_commit;
     std::mutex m_lock;
     std::condition_variable m_queued;  // the writer waits for writes
-    std::condition_variable m_done;    // callers wait for theirs
-    std::vector<_tWrite*> m_queue;
+    std::vector<_tWrite> m_queue;
     bool m_running = false;
     bool m_stopping = false;
     std::thread m_writer;

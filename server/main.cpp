@@ -1,8 +1,9 @@
 // treeline-ranking: the ranking service the game's world ranking talks to.
 //
 //   treeline-ranking --port P --db FILE|URL [--listen ADDR] [--key-offset N] [--secret-file FILE]
-//                    [--threads N] [--db-connections N] [--read-timeout S] [--write-timeout S]
-//                    [--max-connections N] [--web-root DIR] [--house-ads DIR]
+//                    [--threads N] [--db-connections N] [--head-timeout S] [--read-timeout S]
+//                    [--write-timeout S] [--max-connections N] [--connections-per-address N]
+//                    [--registrations-per-minute N] [--web-root DIR] [--house-ads DIR]
 //
 //   treeline-ranking migrate --from FILE --to URL
 //
@@ -43,6 +44,7 @@ struct _tOptions {
     std::string secretFile;
     int dbConnections = 0;
     int32_t keyOffset = SubmitKey::Offset();
+    int registrationsPerMinute = 20;
     std::string webRoot;
     std::string houseAds = TREELINE_HOUSE_AD_DIR;  // "" = none
     bool houseAdsGiven = false;
@@ -62,9 +64,15 @@ constexpr const char* kUsage =
     "                        required with a PostgreSQL URL, the same file for every instance)\n"
     "  --threads N           worker threads (default: one per processor, at most 16)\n"
     "  --db-connections N    PostgreSQL connections for reads and registrations (default: one per thread)\n"
+    "  --head-timeout S      seconds for a request's line and headers to arrive (default 5)\n"
     "  --read-timeout S      seconds for a whole request to arrive, and for an idle connection (default 10)\n"
     "  --write-timeout S     seconds for a client to take an answer (default 10)\n"
-    "  --max-connections N   connections served at once (default 4096)\n"
+    "  --max-connections N   connections served at once (default 4096); more are answered 503\n"
+    "  --connections-per-address N\n"
+    "                        connections served at once from one address (default 64); more are answered 429\n"
+    "  --registrations-per-minute N\n"
+    "                        registrations accepted from one address, N at once then N a minute\n"
+    "                        (default 20, 0 for no limit); more are answered 429\n"
     "  --web-root DIR        also serve the files of DIR (GET), \"/\" being treeline.html: the\n"
     "                        game's browser page, which then talks to this service as its own origin\n"
     "  --house-ads DIR       serve the house-ad page and the icon page with their images from DIR\n"
@@ -114,6 +122,9 @@ bool ParseOptions(int argc, char** argv, _tOptions& options, std::string& error)
         } else if (name == "--db-connections") {
             if (!ParseInteger(value, 1, 1024, number)) return error = "bad --db-connections", false;
             options.dbConnections = static_cast<int>(number);
+        } else if (name == "--head-timeout") {
+            if (!ParseInteger(value, 1, 3600, number)) return error = "bad --head-timeout", false;
+            options.http.headTimeout = std::chrono::seconds(number);
         } else if (name == "--read-timeout") {
             if (!ParseInteger(value, 1, 3600, number)) return error = "bad --read-timeout", false;
             options.http.readTimeout = std::chrono::seconds(number);
@@ -123,6 +134,12 @@ bool ParseOptions(int argc, char** argv, _tOptions& options, std::string& error)
         } else if (name == "--max-connections") {
             if (!ParseInteger(value, 1, 1000000, number)) return error = "bad --max-connections", false;
             options.http.maxConnections = static_cast<int>(number);
+        } else if (name == "--connections-per-address") {
+            if (!ParseInteger(value, 1, 1000000, number)) return error = "bad --connections-per-address", false;
+            options.http.maxConnectionsPerAddress = static_cast<int>(number);
+        } else if (name == "--registrations-per-minute") {
+            if (!ParseInteger(value, 0, 1000000, number)) return error = "bad --registrations-per-minute", false;
+            options.registrationsPerMinute = static_cast<int>(number);
         } else if (name == "--web-root") {
             options.webRoot = value;
         } else if (name == "--house-ads") {
@@ -213,7 +230,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    RankingService service(vault, options.keyOffset);
+    RankingService service(vault, options.keyOffset, options.registrationsPerMinute);
     StaticFiles statics;
     if (!options.webRoot.empty() && !statics.Mount("/", options.webRoot, "treeline.html", error)) {
         std::fprintf(stderr, "treeline-ranking: --web-root: %s\n", error.c_str());
@@ -234,18 +251,25 @@ int main(int argc, char** argv) {
     {
         HttpServer server;
         auto handler = [&service, &sessions, &statics](int worker, const HttpServer::_tRequest& in,
-                                                       HttpServer::_tResponse& out) {
+                                                       const HttpServer::Respond& respond) {
             // Everything but the ranking protocol's folder and the health check may be a served file.
             const bool service_path = in.target.rfind("/kestrin/", 0) == 0 || in.target == "/health" ||
                                       in.target.rfind("/health?", 0) == 0;
-            if (!service_path && statics.Serve(in.method, in.target, out)) return;
-            RankingService::_tRequest request{in.method, in.target, in.contentType, in.body};
-            RankingService::_tReply reply;
-            service.Handle(*sessions[static_cast<size_t>(worker)], request, reply);
-            out.status = reply.status;
-            if (!reply.contentType.empty()) out.contentType = std::move(reply.contentType);
-            out.body = std::move(reply.body);
-            out.note = std::move(reply.note);
+            if (!service_path) {
+                HttpServer::_tResponse file;
+                if (statics.Serve(in.method, in.target, file)) return respond(file);
+            }
+            RankingService::_tRequest request{in.method, in.target, in.contentType, in.body, in.address};
+            service.Handle(*sessions[static_cast<size_t>(worker)], request, [respond](RankingService::_tReply& reply) {
+                HttpServer::_tResponse out;
+                out.status = reply.status;
+                if (!reply.contentType.empty()) out.contentType = std::move(reply.contentType);
+                out.body = std::move(reply.body);
+                out.note = std::move(reply.note);
+                out.retryAfterSeconds = reply.retryAfterSeconds;
+                out.logged = reply.logged;
+                respond(out);
+            });
         };
         if (!server.Start(options.http, handler, error)) {
             std::fprintf(stderr, "treeline-ranking: %s\n", error.c_str());
@@ -256,6 +280,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "treeline-ranking: listening on %s (%d threads, store %s)\n",
                      server.Address().c_str(), options.http.threads, store->Describe().c_str());
         server.Run();
+        // Answer the submissions still being written while the server can send.
+        store->StopWrites();
     }
     std::fprintf(stderr, "treeline-ranking: stopped\n");
     return 0;

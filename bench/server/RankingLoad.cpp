@@ -1,6 +1,7 @@
 // ranking_load: load test of treeline-ranking over loopback.
 //
 //   ranking_load [--players N] [--seconds S] [--connections C] [--server-threads T] [--port P] [--folder DIR]
+//                [--slow N]
 //
 // T: the service's --threads (default: the service's own default). P: the
 // loopback port the service listens on (default 0: any free port).
@@ -12,14 +13,23 @@
 // own-rank queries of random players; score submissions with valid keys, of
 // random players (about half of them beat the stored result and are written);
 // and both at once (C connections each), which shows what submissions cost the
-// readers. Prints, per phase and kind, requests per second, latency percentiles
-// (p50, p99, p99.9) and the maximum, each measured by the client from sending a
-// request to having its whole answer, and the largest size the service's
-// write-ahead log file reached. Every loop is bounded by time and by count; the
+// readers. Each connection comes from a loopback address of its own
+// (127.0.1.1, 127.0.1.2, ...). Prints, per phase and kind, requests per second,
+// latency percentiles (p50, p99, p99.9) and the maximum, each measured by the
+// client from sending a request to having its whole answer, and the largest
+// size the service's write-ahead log file reached. Every loop is bounded by time and by count; the
 // service is stopped at the end. The seeded database is kept in DIR (default
 // /tmp/treeline-ranking-bench) and reused when it holds N players and has the
 // page size the service gives a new database; each run works on a fresh copy of
 // it, so runs start alike.
+//
+// With --slow N a fourth phase shows whether one host can starve the others:
+// host 127.0.0.2 keeps N connections open, sending their requests one header
+// line a second (opening them again when closed), and host 127.0.0.3 registers
+// new accounts in a loop, while C connections (each from its own address) ask
+// own ranks. It prints the share of their requests that failed, how many slow
+// connections the service still held at the end, and how many registrations it
+// accepted.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -59,6 +69,7 @@ struct _tOptions {
     int connections = 32;
     int serverThreads = 0;  // 0: the service's default
     int port = 0;           // 0: any free port
+    int slow = 0;           // slow connections of the flood phase; 0: no flood phase
     std::string folder = "/tmp/treeline-ranking-bench";
 };
 
@@ -251,8 +262,17 @@ pid_t StartServer(const _tOptions& options, const std::string& database, const s
     return pid;
 }
 
-int Connect(int port) {
+// A loopback connection from the address `from` (any 127.0.0.x), -1 on failure.
+int Connect(int port, const char* from = "127.0.0.1") {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+        close(fd);
+        return -1;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -261,6 +281,7 @@ int Connect(int port) {
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     timeval limit{5, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);  // also bounds connect
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
         return -1;
@@ -270,9 +291,9 @@ int Connect(int port) {
 
 // One request and its answer on a kept-alive connection; reconnects when the
 // service closed it. Returns the status, 0 on a failure.
-int Exchange(int port, int& fd, const std::string& request, std::string& buffer) {
+int Exchange(int port, int& fd, const std::string& request, std::string& buffer, const char* from = "127.0.0.1") {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (fd < 0) fd = Connect(port);
+        if (fd < 0) fd = Connect(port, from);
         if (fd < 0) return 0;
         bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
         buffer.clear();
@@ -346,6 +367,13 @@ private:
     std::thread m_thread;
 };
 
+// The loopback address connection c comes from: each its own (127.0.1.1,
+// 127.0.1.2, ...), as players each have their own, so that the service's limits
+// per address see many hosts.
+std::string ClientAddress(int c) {
+    return "127.0." + std::to_string(1 + c / 250) + "." + std::to_string(1 + c % 250);
+}
+
 // One closed-loop phase: ownRank connections asking own ranks and submit
 // connections submitting results, all at once for options.seconds.
 void RunPhase(const _tOptions& options, int port, int ownRank, int submit, _tPhaseResult& ownResult,
@@ -365,6 +393,7 @@ void RunPhase(const _tOptions& options, int port, int ownRank, int submit, _tPha
             std::uniform_int_distribution<int> anyScore(0, 50);
             int fd = -1;
             std::string buffer;
+            const std::string from = ClientAddress(c);
             auto& mine = latencies[static_cast<size_t>(c)];
             mine.reserve(200000);
             for (long k = 0; k < kMaxRequestsPerConnection && Clock::now() < until; ++k) {
@@ -383,7 +412,7 @@ void RunPhase(const _tOptions& options, int port, int ownRank, int submit, _tPha
                     request = Request("/kestrin/kvs_onlyrank_2_2.php", body + "&mode=0&reverse=1");
                 }
                 auto sent = Clock::now();
-                int status = Exchange(port, fd, request, buffer);
+                int status = Exchange(port, fd, request, buffer, from.c_str());
                 mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
                 if (status != 200) ++failures[static_cast<size_t>(c)];
             }
@@ -405,6 +434,70 @@ void RunPhase(const _tOptions& options, int port, int ownRank, int submit, _tPha
         result->requests = static_cast<long>(result->latencies.size());
         std::sort(result->latencies.begin(), result->latencies.end());
     }
+}
+
+struct _tFloodResult {
+    long slowHeld = 0;         // slow connections open at the end
+    long registered = 0;       // registrations of the flooding address accepted
+    long registerRefused = 0;  // ... and refused
+};
+
+// One host (127.0.0.2) keeps `options.slow` connections open, each sending its
+// request one header line a second and opened again when closed, while
+// another (127.0.0.3) registers new accounts in a loop; meanwhile ownRank
+// connections from 127.0.0.1 ask own ranks, as in the other phases.
+void RunFloodPhase(const _tOptions& options, int port, _tPhaseResult& ownResult, _tFloodResult& flood) {
+    const char* const kSlowHost = "127.0.0.2";
+    const char* const kRegisteringHost = "127.0.0.3";
+    std::atomic<bool> over{false};
+    auto until = Clock::now() + std::chrono::seconds(options.seconds);
+    std::thread slow([&] {
+        std::vector<int> fds(static_cast<size_t>(options.slow), -1);
+        const std::string start = "POST /kestrin/kvs_onlyrank_2_2.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        for (int line = 0; !over.load() && line < 3600; ++line) {
+            for (int& fd : fds) {
+                if (over.load()) break;
+                char probe;
+                bool open = fd >= 0 && recv(fd, &probe, 1, MSG_DONTWAIT | MSG_PEEK) < 0 && errno == EAGAIN;
+                std::string header = "X-Slow-" + std::to_string(line) + ": typing\r\n";
+                if (open && send(fd, header.data(), header.size(), MSG_NOSIGNAL | MSG_DONTWAIT) > 0) continue;
+                if (fd >= 0) close(fd);
+                fd = Connect(port, kSlowHost);
+                if (fd >= 0 && send(fd, start.data(), start.size(), MSG_NOSIGNAL) < 0) {
+                    close(fd);
+                    fd = -1;
+                }
+            }
+            for (int i = 0; i < 100 && !over.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (int fd : fds) {
+            if (fd < 0) continue;
+            char probe;
+            if (recv(fd, &probe, 1, MSG_DONTWAIT | MSG_PEEK) < 0 && errno == EAGAIN) ++flood.slowHeld;
+            close(fd);
+        }
+    });
+    std::thread registering([&] {
+        int fd = -1;
+        std::string buffer;
+        for (long i = 0; i < 10000000 && Clock::now() < until; ++i) {
+            std::string body = "uuid=flood-" + std::to_string(i) + "&name=flood";
+            int status = Exchange(port, fd, Request("/kestrin/register.php", body), buffer, kRegisteringHost);
+            if (status == 200) {
+                ++flood.registered;
+            } else {
+                ++flood.registerRefused;
+            }
+        }
+        if (fd >= 0) close(fd);
+    });
+    // Give the slow host a moment to open its connections.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    _tPhaseResult unused;
+    RunPhase(options, port, options.connections, 0, ownResult, unused);
+    over.store(true);
+    slow.join();
+    registering.join();
 }
 
 double Percentile(const std::vector<double>& sorted, double p) {
@@ -435,6 +528,8 @@ bool ParseOptions(int argc, char** argv, _tOptions& options) {
             options.connections = std::atoi(value);
         } else if (name == "--server-threads") {
             options.serverThreads = std::atoi(value);
+        } else if (name == "--slow") {
+            options.slow = std::atoi(value);
         } else if (name == "--port") {
             options.port = std::atoi(value);
         } else if (name == "--folder") {
@@ -445,6 +540,7 @@ bool ParseOptions(int argc, char** argv, _tOptions& options) {
     }
     return options.players > 0 && options.seconds > 0 && options.seconds <= 120 && options.connections > 0 &&
            options.connections <= 512 && options.serverThreads >= 0 && options.port >= 0 && options.port <= 65535 &&
+           options.slow >= 0 && options.slow <= 10000 &&
            !options.folder.empty();
 }
 
@@ -455,7 +551,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: ranking_load [--players N] [--seconds S<=120] [--connections C<=512] "
-                     "[--server-threads T] [--port P] [--folder DIR]\n");
+                     "[--server-threads T] [--port P] [--folder DIR] [--slow N<=10000]\n");
         return 2;
     }
     if (mkdir(options.folder.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -495,6 +591,16 @@ int main(int argc, char** argv) {
         long long logBytes = log.Stop();
         PrintRow("together", "own-rank", c, own, logBytes);
         PrintRow("together", "submit", c, submit, logBytes);
+    }
+    if (options.slow > 0) {
+        _tFloodResult flood;
+        RunFloodPhase(options, port, own, flood);
+        PrintRow("flooded", "own-rank", c, own, 0);
+        std::printf("flooded: %.1f %% of own-rank requests failed; %ld slow connections of one host held at the end "
+                    "(of %d kept trying); another host's registrations: %ld accepted, %ld refused\n",
+                    own.requests > 0 ? 100.0 * static_cast<double>(own.failures) / static_cast<double>(own.requests)
+                                     : 0.0,
+                    flood.slowHeld, options.slow, flood.registered, flood.registerRefused);
     }
     kill(server, SIGTERM);
     int status = 0;

@@ -107,6 +107,14 @@ TEST_F(ProtocolAnswers, RegistrationStoresTheIssuedPasswordAndNeverLogsIt) {
     EXPECT_TRUE(refused.password.empty());
     EXPECT_EQ(refusedOutcomes, std::vector<bool>{false});
     EXPECT_FALSE(m_env.Logged("other"));
+
+    // A uuid that already has an account: refused, told apart from other failures.
+    TrindleNetInterface::_registerInfo taken;
+    std::vector<bool>& takenOutcomes = Watch(taken);
+    Engine::HandleRegister(taken, Answer(409, "this uuid already has an account; register a new uuid\n"));
+    EXPECT_EQ(taken.result, 3);
+    EXPECT_TRUE(taken.password.empty());
+    EXPECT_EQ(takenOutcomes, std::vector<bool>{false});
 }
 
 TEST_F(ProtocolAnswers, TopListStoresEntriesWithTheOwnIndex) {

@@ -21,6 +21,9 @@ TEST(RankingClientRefusals, LoginWithoutPasswordSendsNothingAndTellsWhetherAName
     EXPECT_EQ(helper->Login(), 3);
     NetTestEnvironment::SetAccount("", "pw", "named");
     EXPECT_EQ(helper->Login(), 3);
+    // A blank name is no name: that player goes to the name registration.
+    NetTestEnvironment::SetAccount("uuid-1", "", "   ");
+    EXPECT_EQ(helper->Login(), 2);
     EXPECT_EQ(helper->GetLoginInfo().progress, 0);
     EXPECT_FALSE(env.Logged("Request URL"));
 }
@@ -51,6 +54,36 @@ TEST(RankingClientRefusals, OperationsNeedAnAccountAKeyAndARanking) {
     }
     EXPECT_EQ(helper->Register(""), 0);
     EXPECT_FALSE(env.Logged("Request URL"));
+}
+
+TEST(RankingClientRefusals, ABlankNameIsNotRegistered) {
+    NetTestEnvironment env;
+    TrindleNetHelper* helper = TrindleNetHelper::getInstance();
+    NetTestEnvironment::SetAccount("uuid-1", "", "");
+    struct Case {
+        const char* name;
+        bool blank;
+    } cases[] = {
+        {"", true},
+        {" ", true},
+        {"        ", true},
+        {"\t\n", true},
+        {"\xe3\x80\x80\xe3\x80\x80", true},  // ideographic spaces
+        {"\xc2\xa0\xe2\x80\x89", true},      // no-break and thin space
+        {"a", false},
+        {" a ", false},
+        {"\xe3\x81\x82", false},
+        {"\xe3\x80", false},  // cut short: not text the service would take, but not blank
+        {"\xff", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TrindleNetHelper::IsBlankName(c.name), c.blank) << '"' << c.name << '"';
+        if (c.blank) {
+            EXPECT_EQ(helper->Register(c.name), 0) << '"' << c.name << '"';
+        }
+    }
+    EXPECT_FALSE(env.Logged("Request URL"));
+    EXPECT_EQ(helper->GetRegisterInfo().progress, 0);
 }
 
 TEST(RankingClientRefusals, WithoutAnImplementationNothingIsQueued) {

@@ -22,7 +22,8 @@ RankingServiceProcess::RankingServiceProcess(const std::string& binary) {
     if (::mkdtemp(pattern.data()) == nullptr) return;
     m_dir = pattern;
     std::string db = m_dir + "/ranking.db";
-    std::vector<std::string> args = {binary, "--port", "0", "--threads", "2"};
+    // The suite registers far more accounts from this one address than a player's would.
+    std::vector<std::string> args = {binary, "--port", "0", "--threads", "2", "--registrations-per-minute", "0"};
     if (PgTestDatabase::OnPostgres()) {
         std::string error;
         m_pg = std::make_unique<PgTestDatabase>();

@@ -179,6 +179,47 @@ TEST_F(ClientAgainstService, RegistrationSavesTheAccountAndLoginAnswersTheNameAs
     Submit(kNormal, 11);
 }
 
+TEST_F(ClientAgainstService, AUuidThatHasAnAccountIsNeverTakenOverButAFreshOneIsRegistered) {
+    const std::string uuid = Register("owner");
+    const std::string ownerPassword = Password();
+    // The save files are lost; the installation still has its uuid.
+    DataKestrin& record = DataKestrinManager::getInstance()->getData();
+    record.m_uuid.clear();
+    record.m_password.clear();
+    record.m_name.clear();
+    ASSERT_TRUE(DataKestrinManager::getInstance()->Save());
+    NetTestEnvironment::SetAccount(uuid, "", "");
+    m_env.ClearLog();
+
+    RegisterWebAPI again("again");
+    Run(again);
+    EXPECT_EQ(again.m_request, 1);
+    EXPECT_EQ(again.m_result, 1);
+    EXPECT_TRUE(m_env.Logged("WEB API : REGISTER : UUID IN USE, REGISTERING A NEW ONE"));
+    EXPECT_EQ(m_env.LinesWith("register.php field: uuid=").size(), 2u);
+    EXPECT_EQ(m_env.LinesWith("WEB API : REGISTER : SUCCESS").size(), 1u);
+    std::string fresh;
+    ASSERT_TRUE(DB_Login::getInstance()->GetUUID(fresh));
+    EXPECT_NE(fresh, uuid);
+    DataKestrinManager::getInstance()->Reload();  // the new account is what was saved
+    EXPECT_EQ(DataKestrinManager::getInstance()->getData().m_uuid, fresh);
+    EXPECT_EQ(DataKestrinManager::getInstance()->getData().m_password, Password());
+
+    // The new account signs in under its name; the owner's is as it was.
+    LoginWebAPI mine;
+    Run(mine);
+    EXPECT_EQ(mine.m_result, 1);
+    std::string name;
+    ASSERT_TRUE(DB_Player::getInstance()->GetPlayerName(name));
+    EXPECT_EQ(name, "again");
+    NetTestEnvironment::SetAccount(uuid, ownerPassword, "");
+    LoginWebAPI owner;
+    Run(owner);
+    EXPECT_EQ(owner.m_result, 1);
+    ASSERT_TRUE(DB_Player::getInstance()->GetPlayerName(name));
+    EXPECT_EQ(name, "owner");
+}
+
 TEST_F(ClientAgainstService, LoginWithAWrongPasswordIsRefused) {
     Register("wrongpw");
     DB_Login::getInstance()->SetPassword(Password() + "x");
@@ -323,6 +364,29 @@ TEST_F(ClientAgainstService, ListsCarryTheWorldRanksAndThePlayersRow) {
     EXPECT_FALSE(m_env.Logged("Request URL"));
 }
 
+TEST_F(ClientAgainstService, TheTopListAskedWithoutAnAccountMarksNoRowAsOwn) {
+    Register("listed");
+    Submit(kHard, 21);
+    // The request as this client builds it without an account: no uuid, no password.
+    TrindleNetInterface::_rankingInfo info;
+    info.kind = kHard;
+    info.reverse = true;
+    bool outcome = false;
+    info.callback = [&outcome](bool ok) { outcome = ok; };
+    ASSERT_TRUE(TrindleNetDispatcher::getInstance()->Ranking(info));
+    Drain();
+    EXPECT_TRUE(outcome);
+    EXPECT_EQ(info.result, 1);
+    EXPECT_TRUE(m_env.Logged("kvs_top100_2_2.php field: kvs=YsjgtyuT&mode=1&reverse=1)"));
+    DB_Ranking* list = DB_Ranking::getInstance();
+    ASSERT_GE(list->GetRankingNr(kHard), 1);
+    DB_Ranking::_tDB_Ranking entry;
+    ASSERT_TRUE(list->GetRanking(0, entry, kHard));
+    EXPECT_EQ(entry.name, "listed");
+    int me = -1;
+    EXPECT_FALSE(list->GetMyIndex(me, kHard));
+}
+
 TEST_F(ClientAgainstService, TopListIsDownloadedAgainOnlyAfter1800SecondsUnlessStaleOrForced) {
     Register("clock");
     Submit(kNormal, 5);
@@ -409,7 +473,8 @@ TEST_F(ClientAgainstService, EveryTaskGivesUpAtOnceOnAFrameLongerThanItsTimeOut)
         {[] { return std::make_unique<OnlyRankWebAPI>(kLv99, true); }, "time out OnlyRankWebAPI(3)"},
         {[] { return std::make_unique<SubmitScoreWebAPI>(kDanger, true); }, "time out SubmitScoreWebAPI(2)"},
         {[] { return std::make_unique<RankingWebAPI>(kLv99, true); }, "time out RankingWebAPI(3)"},
-        // Last: its late answer gives the account a new password.
+        // Last: its late answer refuses the uuid, which has an account, and the
+        // client then registers a fresh one.
         {[] { return std::make_unique<RegisterWebAPI>("slowall"); }, "time out RegisterWebAPI"},
     };
     for (const Case& c : cases) {

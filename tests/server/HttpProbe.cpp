@@ -8,9 +8,16 @@
 
 #include <cstdlib>
 
-int HttpProbe::Connect(int port) {
+int HttpProbe::Connect(int port, const char* from) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+        close(fd);
+        return -1;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -26,9 +33,9 @@ int HttpProbe::Connect(int port) {
     return fd;
 }
 
-bool HttpProbe::Send(int port, const std::string& bytes, _tReply& reply) {
+bool HttpProbe::Send(int port, const std::string& bytes, _tReply& reply, const char* from) {
     reply = {};
-    int fd = Connect(port);
+    int fd = Connect(port, from);
     if (fd < 0) return false;
     size_t sent = 0;
     while (sent < bytes.size()) {
@@ -52,9 +59,9 @@ bool HttpProbe::Send(int port, const std::string& bytes, _tReply& reply) {
 }
 
 bool HttpProbe::Post(int port, const std::string& path, const std::string& body, _tReply& reply,
-                     const std::string& contentType) {
+                     const std::string& contentType, const char* from) {
     std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     if (!contentType.empty()) request += "Content-Type: " + contentType + "\r\n";
     request += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    return Send(port, request, reply);
+    return Send(port, request, reply, from);
 }

@@ -34,21 +34,28 @@ TEST_F(RankingAccountTest, RegistrationIssuesAPasswordThatSignsIn) {
     EXPECT_EQ(m_server.Log().find(password), std::string::npos);
 }
 
-TEST_F(RankingAccountTest, RegisteringAgainReplacesPasswordAndNameButKeepsResults) {
+TEST_F(RankingAccountTest, RegisteringAKnownUuidAgainIsRefusedAndTakesNothingFromItsOwner) {
     RankingCalls calls = Calls();
-    std::string first, second;
+    std::string first;
     ASSERT_TRUE(calls.Register("uuid-again", "Old", first));
     ASSERT_EQ(calls.Submit("uuid-again", first, 0, 17).status, 200);
-    ASSERT_TRUE(calls.Register("uuid-again", "New", second));
-    EXPECT_NE(first, second);
-
-    EXPECT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", "uuid-again"}, {"password", first}}).status, 401);
-    HttpProbe::_tReply login = calls.Post(RankingCalls::kLogin, {{"uuid", "uuid-again"}, {"password", second}});
+    // Whoever learns the uuid gets no password for it, with any name.
+    for (const char* name : {"New", "Old"}) {
+        HttpProbe::_tReply again = calls.Post(RankingCalls::kRegister, {{"uuid", "uuid-again"}, {"name", name}});
+        EXPECT_EQ(again.status, 409) << name;
+        EXPECT_EQ(again.body, "this uuid already has an account; register a new uuid\n");
+        EXPECT_EQ(RankingCalls::Child(again.body, "power"), "");
+    }
+    // The owner's password, name and result are as they were.
+    HttpProbe::_tReply login = calls.Post(RankingCalls::kLogin, {{"uuid", "uuid-again"}, {"password", first}});
     EXPECT_EQ(login.status, 200);
-    EXPECT_EQ(RankingCalls::Child(login.body, "name"), "New");
-    HttpProbe::_tReply own = calls.Board(RankingCalls::kOnlyRank, "uuid-again", second, 0);
+    EXPECT_EQ(RankingCalls::Child(login.body, "name"), "Old");
+    HttpProbe::_tReply own = calls.Board(RankingCalls::kOnlyRank, "uuid-again", first, 0);
     EXPECT_EQ(own.status, 200);
     EXPECT_EQ(RankingCalls::Child(own.body, "score"), "17");
+    // A fresh uuid registers as usual.
+    std::string fresh;
+    EXPECT_TRUE(calls.Register("uuid-fresh", "Old", fresh));
 }
 
 TEST_F(RankingAccountTest, SignInRefusals) {
@@ -89,6 +96,7 @@ TEST_F(RankingAccountTest, NamesArriveAsTypedUpToEightCharacters) {
         "\"it's\"",
         "50% + 1",
         "\xf0\x9f\x8c\xb2 tree",  // a 4-byte character counts as one
+        " A ",          // spaces around a visible character stay
     };
     int n = 0;
     for (const std::string& name : names) {
@@ -118,6 +126,10 @@ TEST_F(RankingAccountTest, RegistrationRefusesBadNamesAndUuids) {
         {"nine kana", "bad-name", std::string("\xe3\x81\x82") + "\xe3\x81\x82\xe3\x81\x82\xe3\x81\x82\xe3\x81\x82"
                                   "\xe3\x81\x82\xe3\x81\x82\xe3\x81\x82\xe3\x81\x82"},
         {"empty name", "bad-name", ""},
+        {"one space", "bad-name", " "},
+        {"spaces only", "bad-name", "        "},
+        {"ideographic spaces only", "bad-name", "\xe3\x80\x80\xe3\x80\x80"},
+        {"no-break and thin spaces", "bad-name", "\xc2\xa0\xe2\x80\x89 "},
         {"control character", "bad-name", "ab\x01"},
         {"line break", "bad-name", "a\nb"},
         {"C1 control", "bad-name", "a\xc2\x85"},

@@ -74,7 +74,7 @@ bool RankingCalls::Items(const std::string& body, std::vector<_tItem>& items) {
 
 HttpProbe::_tReply RankingCalls::Post(const std::string& path, const Fields& fields) const {
     HttpProbe::_tReply reply;
-    HttpProbe::Post(m_port, path, Form(fields), reply);
+    HttpProbe::Post(m_port, path, Form(fields), reply, "application/x-www-form-urlencoded", m_from);
     return reply;
 }
 

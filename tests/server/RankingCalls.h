@@ -36,7 +36,9 @@ public:
     static constexpr const char* kScore = "/kestrin/kvs_score_2_2.php";
     static constexpr const char* kOnlyRank = "/kestrin/kvs_onlyrank_2_2.php";
 
-    RankingCalls(int port, int keyOffset) : m_port(port), m_keyOffset(keyOffset) {}
+    // from: the loopback address the requests come from.
+    RankingCalls(int port, int keyOffset, const char* from = HttpProbe::kHost)
+        : m_port(port), m_keyOffset(keyOffset), m_from(from) {}
 
     static std::string Encode(const std::string& text);
     static std::string Form(const Fields& fields);
@@ -54,4 +56,5 @@ public:
 private:
     int m_port;
     int m_keyOffset;
+    const char* m_from;
 };

@@ -97,6 +97,22 @@ TEST_F(RankingListTest, TopListHoldsTheFirstHundredAndMarksThePlayer) {
     }
     // A player below the first hundred is listed without "me".
     for (const auto& item : List(calls, RankingCalls::kTop, world[120], 3)) EXPECT_EQ(item.me, -1);
+
+    // Without an account (the client then sends neither uuid nor password) the
+    // same list comes, with no item marked as the player's own.
+    HttpProbe::_tReply anonymous =
+        calls.Post(RankingCalls::kTop, {{"kvs", "YsjgtyuT"}, {"mode", "3"}, {"reverse", "1"}});
+    ASSERT_EQ(anonymous.status, 200) << anonymous.body;
+    std::vector<RankingCalls::_tItem> seen;
+    ASSERT_TRUE(RankingCalls::Items(anonymous.body, seen));
+    ASSERT_EQ(seen.size(), top.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].name, top[i].name) << i;
+        EXPECT_EQ(seen[i].rank, top[i].rank) << i;
+        EXPECT_EQ(seen[i].me, -1) << i;
+    }
+    // The list around the player has no such form.
+    EXPECT_EQ(calls.Post(RankingCalls::kAround, {{"kvs", "YsjgtyuT"}, {"mode", "3"}, {"reverse", "1"}}).status, 401);
 }
 
 TEST_F(RankingListTest, ListAroundThePlayerIsCentredAndClampedAtBothEnds) {

@@ -52,7 +52,10 @@ bool RankingServerProcess::Start(const std::vector<std::string>& args) {
     }
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
-    std::vector<std::string> argv = {TREELINE_RANKING_BINARY, "--port", "0", "--db", Database(), "--threads", "2"};
+    // Tests stand for many players at once from this one address, far more than
+    // its limits let one host have; a test of the limits gives its own.
+    std::vector<std::string> argv = {TREELINE_RANKING_BINARY, "--port", "0", "--db", Database(), "--threads", "2",
+                                     "--registrations-per-minute", "0", "--connections-per-address", "100000"};
     if (m_pg) argv.insert(argv.end(), {"--secret-file", m_folder + "/ranking.db.secret"});
     if (!m_sharedSecret.empty()) argv.insert(argv.end(), {"--secret-file", m_sharedSecret});
     argv.insert(argv.end(), args.begin(), args.end());

@@ -6,7 +6,7 @@
 //
 //   RankingServerProcess()                  a database of its own
 //   RankingServerProcess(database, secret)  another instance on the given database and secret file (not removed)
-//   server.Start(args)          start with --port 0, --db <database> and args; waits until it listens
+//   server.Start(args)          start with --port 0, --db <database>, no limits per address, and args; waits until it listens
 //   server.Port()               the port it listens on
 //   server.Stop()               SIGTERM, then wait for the exit; true when it exited with status 0
 //   server.Kill()               SIGKILL (no clean shutdown, as in a crash), then wait for the exit

@@ -127,6 +127,44 @@ TEST_F(SharedStoreTest, InstancesAnswerAsOneAndKeepTheBestOfSimultaneousSubmissi
               "");
 }
 
+TEST_F(SharedStoreTest, AUuidRegisteredAtTwoInstancesAtOnceGetsOneAccount) {
+    AddInstance();
+    std::vector<RankingCalls> calls = AllCalls();
+    constexpr int kUuids = 8;
+    constexpr int kTries = 4;  // per instance and uuid
+    for (int u = 0; u < kUuids; ++u) {
+        const std::string uuid = "twice-" + std::to_string(u);
+        std::vector<HttpProbe::_tReply> replies(2 * kTries);
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < replies.size(); ++t) {
+            threads.emplace_back([&, t] {
+                const std::string name = "n" + std::to_string(t);
+                replies[t] = calls[t % 2].Post(RankingCalls::kRegister, {{"uuid", uuid}, {"name", name}});
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        // One registration wins; every other is refused, and the winner's
+        // password and name are the account's, at either instance.
+        std::vector<size_t> won;
+        for (size_t t = 0; t < replies.size(); ++t) {
+            if (replies[t].status == 200) {
+                won.push_back(t);
+            } else {
+                EXPECT_EQ(replies[t].status, 409) << uuid << " try " << t;
+            }
+        }
+        ASSERT_EQ(won.size(), 1u) << uuid;
+        const std::string password = RankingCalls::Child(replies[won[0]].body, "power");
+        for (RankingCalls& instance : calls) {
+            HttpProbe::_tReply login = instance.Post(RankingCalls::kLogin, {{"uuid", uuid}, {"password", password}});
+            EXPECT_EQ(login.status, 200) << uuid;
+            EXPECT_EQ(RankingCalls::Child(login.body, "name"), "n" + std::to_string(won[0])) << uuid;
+        }
+    }
+    EXPECT_EQ(m_first.Rows("SELECT count(*) FROM players WHERE uuid LIKE 'twice-%'"),
+              std::to_string(kUuids) + " \n");
+}
+
 TEST_F(SharedStoreTest, TheOtherInstanceGoesOnWhenOneIsKilledUnderLoad) {
     RankingServerProcess& second = AddInstance();
     constexpr int kPlayers = 16;
@@ -173,9 +211,12 @@ TEST(SharedStoreRestartTest, ADatabaseRestartFailsRequestsCleanlyAndTheInstances
     } cleanup{script + " stop " + dir, pattern};
 
     const std::string secret = std::string(pattern) + "/ranking.secret";
-    RankingServerProcess first(url, secret), second(url, secret);
+    // idle is asked nothing while the database is away: its connections,
+    // opened at start, are found broken only by its first requests after.
+    RankingServerProcess first(url, secret), second(url, secret), idle(url, secret);
     ASSERT_TRUE(first.Start()) << first.Log();
     ASSERT_TRUE(second.Start()) << second.Log();
+    ASSERT_TRUE(idle.Start()) << idle.Log();
     constexpr int kPlayers = 16;
     RankingCalls calls(first.Port(), SubmitKey::Offset());
     std::vector<std::string> players, passwords(kPlayers);
@@ -212,7 +253,9 @@ TEST(SharedStoreRestartTest, ADatabaseRestartFailsRequestsCleanlyAndTheInstances
         EXPECT_TRUE(status == 200 || status == 503) << count << " answers with status " << status;
     }
     EXPECT_EQ(load.Bodies(503), std::set<std::string>{"storage unavailable\n"});
-    for (RankingServerProcess* instance : {&first, &second}) {
+    ASSERT_TRUE(HttpProbe::Send(idle.Port(), check, health));
+    EXPECT_EQ(health.status, 200) << "the idle instance's first request once the database is back";
+    for (RankingServerProcess* instance : {&idle, &first, &second}) {
         RankingCalls again(instance->Port(), SubmitKey::Offset());
         for (int p = 0; p < kPlayers; ++p) {
             HttpProbe::_tReply own = again.Board(RankingCalls::kOnlyRank, players[p], passwords[p], 3);
@@ -222,6 +265,7 @@ TEST(SharedStoreRestartTest, ADatabaseRestartFailsRequestsCleanlyAndTheInstances
     }
     EXPECT_TRUE(first.Stop()) << first.Log();
     EXPECT_TRUE(second.Stop()) << second.Log();
+    EXPECT_TRUE(idle.Stop()) << idle.Log();
 }
 
 // Every answer a player can get, on every board, as the service gives it.

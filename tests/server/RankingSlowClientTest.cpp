@@ -85,7 +85,7 @@ TEST(RankingSlowClientTest, TricklingClientsDoNotHoldUpOthersAndAreCutOff) {
 
 namespace {
 
-TEST(RankingConnectionLimitTest, ConnectionsBeyondTheLimitAreClosedAndServiceGoesOn) {
+TEST(RankingConnectionLimitTest, ConnectionsBeyondTheLimitAreRefusedAndServiceGoesOn) {
     RankingServerProcess server;
     ASSERT_TRUE(server.Start({"--max-connections", "5"})) << server.Log();
     std::vector<int> idle;
@@ -99,7 +99,8 @@ TEST(RankingConnectionLimitTest, ConnectionsBeyondTheLimitAreClosedAndServiceGoe
     RankingCalls calls(server.Port(), SubmitKey::Offset());
     HttpProbe::_tReply refused;
     HttpProbe::Post(server.Port(), RankingCalls::kLogin, "uuid=a&password=b", refused);
-    EXPECT_EQ(refused.status, 0) << "a sixth connection is closed without an answer";
+    EXPECT_EQ(refused.status, 503) << "a sixth connection is refused";
+    EXPECT_EQ(refused.body, "too many connections\n");
     for (int fd : idle) close(fd);
     // Once the idle ones are gone, requests are answered again.
     int status = 0;

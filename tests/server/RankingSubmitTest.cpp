@@ -204,7 +204,8 @@ TEST_F(RankingSubmitTest, EveryRankingPathChecksStoreAndAccount) {
             {"good", fields("YsjgtyuT", uuid, password), 200},
             {"wrong password", fields("YsjgtyuT", uuid, password + "x"), 401},
             {"unknown uuid", fields("YsjgtyuT", "auth-nobody", password), 401},
-            {"no credentials", fields("YsjgtyuT", "", ""), 401},
+            // Only the top list is answered for nobody in particular.
+            {"no credentials", fields("YsjgtyuT", "", ""), std::string(path) == RankingCalls::kTop ? 200 : 401},
             {"no password", fields("YsjgtyuT", uuid, ""), 401},
             {"other store", fields("ysjgtyuT", uuid, password), 404},
             {"no store", fields("", uuid, password), 400},
