@@ -126,6 +126,7 @@ bool Shoot(const std::string& out, int width, int height) {
         GameApplication::_tSettings settings;
         settings.ads = false;
         settings.rankingUrl = "http://127.0.0.1:9";  // nothing listens: the sign-in fails at once
+        settings.playerName = "ギャラリー";           // a name of its own: no registration screen first
         settings.quit = [] {};
         GameApplication app(settings);
         runner.setApplication(&app);

@@ -28,7 +28,7 @@ void ExitAdInterface_Desktop::Display() {
     if (overlay == nullptr || IsShowing()) return;
     engine::IntrusivePtr<DesktopPanel> panel = DesktopPanel::create(260.0f, 150.0f);
     if (!panel) return;
-    panel->addText(kQuestion, 24.0f, 30.0f);
+    panel->addText(kQuestion, 20.0f, 30.0f);  // eleven full-width characters fit the 260-wide panel
     std::function<void()> quit = m_quit;
     panel->addButton(kYes, -60.0f, -35.0f, 100.0f, 40.0f, [quit] {
         closeQuestion();
