@@ -25,34 +25,19 @@
 #include "engine/services/FileService.h"
 #include "htmlIcon.h"
 #include "htmlProduction.h"
+#include "ScreenTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::IntrusivePtr;
 using engine::Node;
 using engine::SceneRunner;
 using engine::Vec2;
 
-Vec2 Centre(const Node* node) {
-    const Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-class HouseAdScreensTest : public ::testing::Test {
+class HouseAdScreensTest : public ScreenTest {
 protected:
     void SetUp() override {
-        engine::HeadlessRunner::_tSettings settings;
-        settings.resourceRoot = TREELINE_ASSET_DIR;
-        m_runner = std::make_unique<engine::HeadlessRunner>(settings);
-        char pattern[] = "/tmp/treeline-houseads-XXXXXX";
-        const char* dir = ::mkdtemp(pattern);
-        ASSERT_NE(dir, nullptr);
-        m_dir = std::string(dir) + "/";
-        m_files = std::make_unique<engine::StdFileService>(std::string(TREELINE_ASSET_DIR) + "/", m_dir);
-        engine::services().files = m_files.get();
-        FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());
-        CommonDispatcher::getInstance()->SetInterface(new CommonInterface_Desktop());
+        ScreenTest::SetUp();
         DataSystemManager::getInstance()->Reload();
         SceneRunner::shared().view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
         SceneRunner::shared().setContentScaleFactor(2.0f);
@@ -61,10 +46,7 @@ protected:
         SceneRunner::shared().reset();
         htmlProduction::getInstance()->destroy();
         htmlIcon::getInstance()->destroy();
-        engine::services().files = &m_runner->files();
-        m_runner.reset();
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
+        ScreenTest::TearDown();
     }
 
     // The house-ad view as the logo scene makes it, its load ended as asked.
@@ -86,14 +68,6 @@ protected:
         return raw;
     }
 
-    void Tap(const Node* node) {
-        ASSERT_NE(node, nullptr);
-        m_runner->tap(Centre(node));
-    }
-
-    std::unique_ptr<engine::HeadlessRunner> m_runner;
-    std::unique_ptr<engine::StdFileService> m_files;
-    std::string m_dir;
 };
 
 TEST_F(HouseAdScreensTest, ReadyOnlyOnceLoadedAndAFailedLoadStartsAgain) {

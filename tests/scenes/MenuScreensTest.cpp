@@ -32,6 +32,7 @@
 #include "engine/scene/SceneRunner.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileService.h"
+#include "ScreenTest.h"
 
 namespace {
 
@@ -40,36 +41,13 @@ using engine::Node;
 using engine::SceneRunner;
 using engine::Vec2;
 
-Vec2 Centre(const Node* node) {
-    const Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-class MenuScreensTest : public ::testing::Test {
+class MenuScreensTest : public ScreenTest {
 protected:
     void SetUp() override {
-        engine::HeadlessRunner::_tSettings settings;
-        settings.resourceRoot = TREELINE_ASSET_DIR;
-        m_runner = std::make_unique<engine::HeadlessRunner>(settings);
-        char pattern[] = "/tmp/treeline-screens-XXXXXX";
-        const char* dir = ::mkdtemp(pattern);
-        ASSERT_NE(dir, nullptr);
-        m_dir = std::string(dir) + "/";
-        m_files = std::make_unique<engine::StdFileService>(std::string(TREELINE_ASSET_DIR) + "/", m_dir);
-        engine::services().files = m_files.get();
-        FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());
-        CommonDispatcher::getInstance()->SetInterface(new CommonInterface_Desktop());
+        ScreenTest::SetUp();
         ShareDispatcher::getInstance()->SetInterface(new ShareInterface_Desktop());
         Reload();
     }
-    void TearDown() override {
-        SceneRunner::shared().reset();
-        engine::services().files = &m_runner->files();
-        m_runner.reset();
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
-
     // Ends the running screens for the next case, keeping the screen set-up of a phone.
     static void Restart() {
         SceneRunner::shared().reset();
@@ -100,10 +78,6 @@ protected:
         return Running<ModeSelectScene>();
     }
 
-    void Tap(const Node* node) {
-        ASSERT_NE(node, nullptr);
-        m_runner->tap(Centre(node));
-    }
     void Seconds(float s) { m_runner->runFrames(static_cast<int>(s * 60.0f) + 1); }
 
     static bool Shows(const Node* node, const std::string& frame) {
@@ -111,9 +85,6 @@ protected:
         return sprite && sprite->getSpriteFrame() == engine::SpriteFrameStore::shared().find(frame);
     }
 
-    std::unique_ptr<engine::HeadlessRunner> m_runner;
-    std::unique_ptr<engine::StdFileService> m_files;
-    std::string m_dir;
 };
 
 TEST_F(MenuScreensTest, TheStartLevelPanelOffersTheLevelsOfTheCheckpointsReached) {
