@@ -6,43 +6,46 @@
 #   treeline_game         (defined in CMakeLists.txt) gains the play layers, their overlays, the
 #                         result screens, the challenge announcement and the local best list
 add_library(treeline_game_rules STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/ChallengeCourses.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ChallengeRules.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ClassData.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CourseTables.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CpuData.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Lv99Course.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Lv99StartLevel.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NameData.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PlayCourse.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PlayModeInfo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/StickRule.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TreePool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/challenge/ChallengeCourses.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/challenge/ChallengeRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/challenge/ClassData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/CourseTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/challenge/CpuData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lv99/Lv99Course.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lv99/Lv99StartLevel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/challenge/NameData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/PlayCourse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/PlayModeInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/StickRule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play/TreePool.cpp
 )
-target_include_directories(treeline_game_rules PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+# (and the header-only rules: the continue countdown, the interstitial pacing)
+target_include_directories(treeline_game_rules PUBLIC
+  ${CMAKE_CURRENT_LIST_DIR}/play ${CMAKE_CURRENT_LIST_DIR}/lv99 ${CMAKE_CURRENT_LIST_DIR}/challenge
+  ${CMAKE_CURRENT_LIST_DIR}/overlays)
 target_link_libraries(treeline_game_rules PUBLIC engine_core)
 treeline_warnings(treeline_game_rules)
 
 if(TARGET treeline_game)
   target_sources(treeline_game PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/AnnounceLocalLayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/AnnounceLocalScene.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/BestScoreList.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ChallangePlayLayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ChallangeResultLayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ClearLayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DangerPlayLayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/HardPlayLayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/IconAd.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Lv99Checkpoint.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Lv99PlayLayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MachinePlayLayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PauseLayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PlayLayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PlayLayerUtil.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PlayMachine.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ResultLayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ResultRetry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/challenge/AnnounceLocalLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/challenge/AnnounceLocalScene.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/BestScoreList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/challenge/ChallangePlayLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/challenge/ChallangeResultLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/overlays/ClearLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/DangerPlayLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/HardPlayLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/overlays/IconAd.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lv99/Lv99Checkpoint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lv99/Lv99PlayLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/MachinePlayLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/overlays/PauseLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/PlayLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/PlayLayerUtil.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/PlayMachine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/overlays/ResultLayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/overlays/ResultRetry.cpp
   )
   target_link_libraries(treeline_game PUBLIC treeline_game_rules treeline_net)
   # The icon-ad strip of the pause menu and the result panel, when the web views are built.
@@ -99,39 +102,4 @@ if(EMSCRIPTEN AND TARGET treeline_game AND TARGET treeline_platform)
   target_include_directories(treeline_autoplay_web PUBLIC ${CMAKE_CURRENT_LIST_DIR}/autoplay)
   target_link_libraries(treeline_autoplay_web PUBLIC treeline_scenes treeline_game treeline_platform)
   treeline_warnings(treeline_autoplay_web)
-endif()
-
-# The screenshot galleries (docs/gallery, docs/gallery/lv99, docs/gallery/challenge), drawn by the desktop
-# backend offscreen.
-if(TARGET treeline_autoplay AND TARGET engine_sdl)
-  add_executable(treeline-gallery ${CMAKE_CURRENT_LIST_DIR}/autoplay/GalleryMain.cpp)
-  target_link_libraries(treeline-gallery PRIVATE treeline_autoplay engine_sdl)
-  target_compile_definitions(treeline-gallery PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
-  treeline_warnings(treeline-gallery)
-  # The Lv99 gallery (docs/gallery/lv99).
-  add_executable(treeline-gallery-lv99 ${CMAKE_CURRENT_LIST_DIR}/autoplay/Lv99GalleryMain.cpp)
-  target_link_libraries(treeline-gallery-lv99 PRIVATE treeline_autoplay engine_sdl)
-  target_compile_definitions(treeline-gallery-lv99 PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
-  treeline_warnings(treeline-gallery-lv99)
-
-  # The challenge gallery (docs/gallery/challenge).
-  add_executable(treeline-gallery-challenge ${CMAKE_CURRENT_LIST_DIR}/autoplay/ChallengeGalleryMain.cpp)
-  target_link_libraries(treeline-gallery-challenge PRIVATE treeline_autoplay engine_sdl)
-  target_compile_definitions(treeline-gallery-challenge PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
-  treeline_warnings(treeline-gallery-challenge)
-
-  add_executable(treeline-ranking-gallery ${CMAKE_CURRENT_LIST_DIR}/autoplay/RankingGalleryMain.cpp)
-  target_link_libraries(treeline-ranking-gallery PRIVATE treeline_autoplay engine_sdl PkgConfig::SDL2)
-  target_compile_definitions(treeline-ranking-gallery PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
-  treeline_warnings(treeline-ranking-gallery)
-endif()
-
-# The gallery of the menu screens (docs/gallery/menus), through the real start-up.
-if(TARGET treeline_autoplay AND TARGET engine_sdl AND TARGET treeline_application)
-  add_executable(treeline-menu-gallery ${CMAKE_CURRENT_LIST_DIR}/autoplay/MenuGalleryMain.cpp)
-  target_link_libraries(treeline-menu-gallery PRIVATE treeline_autoplay treeline_application engine_sdl)
-  # The ranking client calls into the platform without linking it: name the platform after it.
-  target_link_libraries(treeline-menu-gallery PRIVATE treeline_scenes treeline_net treeline_platform)
-  target_compile_definitions(treeline-menu-gallery PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
-  treeline_warnings(treeline-menu-gallery)
 endif()

@@ -1,27 +1,27 @@
 # Tests of the normal, hard, danger and Lv99 games.
 treeline_test(NAME game_rules_tests
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/ChallengeTablesTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CourseTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Lv99CourseTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PlayRulesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/challenge/ChallengeTablesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/CourseTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lv99/Lv99CourseTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/PlayRulesTest.cpp
   LIBS treeline_game_rules)
 
 if(TARGET treeline_game)
   treeline_test(NAME game_bestscore_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/BestScoreListTest.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/play/BestScoreListTest.cpp
     LIBS treeline_game)
 endif()
 
 if(TARGET treeline_autoplay)
   treeline_test(NAME game_play_scene_tests
     SOURCES
-      ${CMAKE_CURRENT_LIST_DIR}/ChallengeScreensTest.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/PlaySceneTest.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/PlayTouchTest.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/PlayOptionsTest.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/PlayLayerReviewTest.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/Lv99RulesTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/challenge/ChallengeScreensTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/play/PlaySceneTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/play/PlayTouchTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/play/PlayOptionsTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/play/PlayLayerReviewTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/lv99/Lv99RulesTest.cpp
     LIBS treeline_autoplay)
   if(TARGET treeline_platform_html)
     target_compile_definitions(game_play_scene_tests PRIVATE TREELINE_HAVE_HTML_ICON=1)
@@ -32,10 +32,10 @@ endif()
 if(TARGET treeline_autoplay AND TARGET treeline-ranking)
   treeline_test(NAME game_play_e2e_tests
     SOURCES
-      ${CMAKE_CURRENT_LIST_DIR}/ChallengeEndToEndTest.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/PlayEndToEndTest.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/OverlayReviewTest.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/Lv99EndToEndTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/challenge/ChallengeEndToEndTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/play/PlayEndToEndTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/overlays/OverlayReviewTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/lv99/Lv99EndToEndTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../net/RankingServiceProcess.cpp
     LIBS treeline_autoplay treeline_test_pg)
   target_include_directories(game_play_e2e_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../net)
