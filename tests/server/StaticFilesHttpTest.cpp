@@ -102,7 +102,10 @@ protected:
         ASSERT_TRUE(m_server.Start({"--web-root", (m_dir / "site").string(), "--house-ads", (m_dir / "ads").string()}))
             << m_server.Log();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void TearDown() override {
+        EXPECT_TRUE(m_server.Stop()) << m_server.Log();
+        fs::remove_all(m_dir);
+    }
 
     void Write(const std::string& rel, const std::string& bytes) {
         std::ofstream(m_dir / rel, std::ios::binary) << bytes;
