@@ -291,6 +291,11 @@ private:
         in.contentType = request[http::field::content_type];
         in.body = request.body();
         in.address = m_key;
+        in.acceptEncoding = request[http::field::accept_encoding];
+        in.ifNoneMatch = request[http::field::if_none_match];
+        in.ifModifiedSince = request[http::field::if_modified_since];
+        in.range = request[http::field::range];
+        in.ifRange = request[http::field::if_range];
         ++m_served;
         m_keepAlive = request.keep_alive() && m_served < m_shared.settings.maxRequestsPerConnection;
         // The answer is sent on this connection's own thread, whichever thread completes it.
@@ -306,23 +311,68 @@ private:
         m_response = {};
         m_response.version(11);
         m_response.result(static_cast<unsigned>(response.status));
-        m_response.set(http::field::content_type,
-                       response.status == 200 ? response.contentType : "text/plain; charset=UTF-8");
+        const bool typed = response.status == 200 || response.status == 206;
+        if (response.status != 304) {
+            m_response.set(http::field::content_type, typed ? response.contentType : "text/plain; charset=UTF-8");
+        }
         m_response.set(http::field::cache_control, "no-store");
+        for (const auto& [name, value] : response.headers) m_response.set(name, value);
         if (response.status == 405) m_response.set(http::field::allow, m_logTarget == "/health" ? "GET" : "POST");
         if (response.retryAfterSeconds > 0) {
             m_response.set(http::field::retry_after, std::to_string(response.retryAfterSeconds));
         }
-        m_response.body() = response.body;
         m_response.keep_alive(m_keepAlive);
-        m_response.prepare_payload();
         m_stream.expires_after(m_shared.settings.writeTimeout);
+        if (response.file || response.headOnly || response.status == 304) return SendHeaderThenFile(response);
+        m_response.body() = response.body;
+        m_response.prepare_payload();
+        m_bodyBytes = m_response.body().size();
         http::async_write(m_stream, m_response, beast::bind_front_handler(&Connection::OnWrite, shared_from_this()));
     }
 
+    // The header with the body's length, then (unless only the header is asked
+    // for) the file, one chunk at a time.
+    void SendHeaderThenFile(const HttpServer::_tResponse& response) {
+        m_bodyBytes = 0;
+        if (response.status != 304) {
+            m_response.content_length(response.file ? response.file->length : response.body.size());
+        }
+        if (!response.headOnly && response.file) {
+            m_file = response.file;
+            m_fileOffset = m_file->offset;
+            m_fileLeft = m_file->length;
+        }
+        http::async_write(m_stream, m_response, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec || !self->m_file) return self->OnWrite(ec, 0);
+            self->SendFileChunk();
+        });
+    }
+
+    void SendFileChunk() {
+        if (m_fileLeft == 0) return OnWrite({}, 0);
+        if (m_chunk.empty()) m_chunk.resize(HttpServer::kFileChunk);
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(m_fileLeft, m_chunk.size()));
+        const ssize_t got = ::pread(m_file->fd, m_chunk.data(), want, static_cast<off_t>(m_fileOffset));
+        if (got <= 0) {
+            // The file shrank or cannot be read: the promised length cannot be kept.
+            return OnWrite(boost::system::errc::make_error_code(boost::system::errc::io_error), 0);
+        }
+        m_stream.expires_after(m_shared.settings.writeTimeout);
+        net::async_write(m_stream, net::buffer(m_chunk.data(), static_cast<size_t>(got)),
+                         [self = shared_from_this()](beast::error_code ec, size_t sent) {
+                             if (ec) return self->OnWrite(ec, 0);
+                             self->m_fileOffset += sent;
+                             self->m_fileLeft -= sent;
+                             self->m_bodyBytes += sent;
+                             self->SendFileChunk();
+                         });
+    }
+
     void OnWrite(beast::error_code ec, size_t) {
+        m_file.reset();
+        m_chunk = {};
         if (m_logged || ec) {
-            LogLine(m_peer, m_logMethod, m_logTarget, m_response.result_int(), m_response.body().size(), Micros(),
+            LogLine(m_peer, m_logMethod, m_logTarget, m_response.result_int(), m_bodyBytes, Micros(),
                     ec ? m_logNote + " (answer not delivered)" : m_logNote);
         }
         if (ec) return Close();
@@ -359,6 +409,10 @@ private:
     beast::flat_buffer m_buffer{8192};
     std::optional<http::request_parser<http::string_body>> m_parser;
     http::response<http::string_body> m_response;
+    size_t m_bodyBytes = 0;  // of the answer being sent, for the log
+    std::shared_ptr<const HttpServer::_tFileBody> m_file;  // a file answer being sent
+    uint64_t m_fileOffset = 0, m_fileLeft = 0;
+    std::vector<char> m_chunk;  // one chunk of it, held while it is sent
     std::chrono::steady_clock::time_point m_started;
     std::string m_logMethod, m_logTarget, m_logNote;
     bool m_logged = true;

@@ -31,6 +31,12 @@
 //
 // Every respond handed out must have been called before the server is destroyed
 // (the worker threads run until then, so a respond called late is still sent).
+//
+// A file answer (_tResponse::file) is read and sent in chunks of kFileChunk
+// bytes, one at a time, whatever the file's size; the client must take each
+// chunk within writeTimeout.
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
@@ -39,6 +45,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class HttpServer {
 public:
@@ -61,7 +69,23 @@ public:
         std::string_view contentType;
         std::string_view body;
         std::string_view address;  // the client's AddressKey
+        // Header fields a file answer depends on ("" when absent).
+        std::string_view acceptEncoding, ifNoneMatch, ifModifiedSince, range, ifRange;
     };
+    // A body read from an open file: length bytes from offset. The descriptor is
+    // closed with the last owner.
+    struct _tFileBody {
+        int fd = -1;
+        uint64_t offset = 0;
+        uint64_t length = 0;
+        _tFileBody() = default;
+        _tFileBody(const _tFileBody&) = delete;
+        _tFileBody& operator=(const _tFileBody&) = delete;
+        ~_tFileBody() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+    static constexpr size_t kFileChunk = 64u << 10;
     struct _tResponse {
         int status = 200;
         std::string contentType = "application/xml; charset=UTF-8";
@@ -69,6 +93,10 @@ public:
         std::string note;
         int retryAfterSeconds = 0;  // > 0: sent as Retry-After
         bool logged = true;         // false: no log line for this request
+        // Further header fields; a Cache-Control among them replaces the default "no-store".
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::shared_ptr<const _tFileBody> file;  // set: the body is this file's bytes, not body
+        bool headOnly = false;  // the header alone (HEAD), its Content-Length that of the body
     };
     // Completes one request: to be called exactly once, on any thread. The
     // request's texts stay readable until it is called.

@@ -73,8 +73,9 @@ constexpr const char* kUsage =
     "  --registrations-per-minute N\n"
     "                        registrations accepted from one address, N at once then N a minute\n"
     "                        (default 20, 0 for no limit); more are answered 429\n"
-    "  --web-root DIR        also serve the files of DIR (GET), \"/\" being treeline.html: the\n"
-    "                        game's browser page, which then talks to this service as its own origin\n"
+    "  --web-root DIR        also serve the web files of DIR (GET, HEAD), \"/\" being treeline.html:\n"
+    "                        the game's browser page (build/web/dist), which then talks to this\n"
+    "                        service as its own origin\n"
     "  --house-ads DIR       serve the house-ad page and the icon page with their images from DIR\n"
     "                        at /api/production/ (default: the pages shipped with the game; \"\" for none)\n";
 
@@ -257,7 +258,7 @@ int main(int argc, char** argv) {
                                       in.target.rfind("/health?", 0) == 0;
             if (!service_path) {
                 HttpServer::_tResponse file;
-                if (statics.Serve(in.method, in.target, file)) return respond(file);
+                if (statics.Serve(in, file)) return respond(file);
             }
             RankingService::_tRequest request{in.method, in.target, in.contentType, in.body, in.address};
             service.Handle(*sessions[static_cast<size_t>(worker)], request, [respond](RankingService::_tReply& reply) {

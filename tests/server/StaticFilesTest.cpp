@@ -15,6 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What a response sends: its file's bytes, or its text.
+std::string Body(const HttpServer::_tResponse& r) {
+    if (!r.file) return r.body;
+    std::string out(static_cast<size_t>(r.file->length), '\0');
+    ssize_t got = ::pread(r.file->fd, out.data(), out.size(), static_cast<off_t>(r.file->offset));
+    out.resize(got < 0 ? 0 : static_cast<size_t>(got));
+    return out;
+}
+
 class StaticFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,12 +66,12 @@ TEST_F(StaticFilesTest, AnswersTheFilesBelowTheFolderWithTheirTypes) {
         EXPECT_EQ(r.status, 200) << c.target;
         EXPECT_EQ(r.contentType, c.type) << c.target;
         std::string expected(c.body, std::string(c.target) == "/treeline.wasm" ? 5 : std::strlen(c.body));
-        EXPECT_EQ(r.body, expected) << c.target;
+        EXPECT_EQ(Body(r), expected) << c.target;
     }
     HttpServer::_tResponse head;
     ASSERT_TRUE(m_files.Serve("HEAD", "/", head));
     EXPECT_EQ(head.status, 200);
-    EXPECT_TRUE(head.body.empty());
+    EXPECT_TRUE(head.headOnly);
 }
 
 TEST_F(StaticFilesTest, NothingOutsideTheFolderIsReachable) {
@@ -87,7 +96,7 @@ TEST_F(StaticFilesTest, NothingOutsideTheFolderIsReachable) {
         HttpServer::_tResponse r;
         ASSERT_TRUE(m_files.Serve("GET", c.target, r)) << c.target;
         EXPECT_EQ(r.status, c.status) << c.target;
-        EXPECT_EQ(r.body.find("secret"), std::string::npos) << c.target;
+        EXPECT_EQ(Body(r).find("secret"), std::string::npos) << c.target;
     }
     HttpServer::_tResponse post;
     ASSERT_TRUE(m_files.Serve("POST", "/treeline.html", post));
@@ -132,7 +141,7 @@ TEST_F(StaticFilesTest, AnAliasAnswersItsExactPathAsItsTarget) {
         ASSERT_TRUE(ads.Serve("GET", c.target, r));
         EXPECT_EQ(r.status, c.status);
         if (c.body) {
-            EXPECT_EQ(r.body, c.body);
+            EXPECT_EQ(Body(r), c.body);
             EXPECT_EQ(r.contentType, "text/html; charset=UTF-8") << "typed by its target";
         }
     }

@@ -1,30 +1,36 @@
 // What the browser tests share: our ranking service serving the built page on a
 // free loopback port, and Debian's Chromium driven headless with software WebGL.
 //
-//   startService()            { url, stderr(), stop() }: treeline-ranking --web-root <page folder>
+//   startService(dir)         { url, stderr(), stop() }: treeline-ranking --web-root dir (default the page folder)
 //   launchBrowser()           a Chromium browser (close it when done)
 //   openPage(browser, url)    { page, console: [], errors: [] } in a 320 x 568 window at 2x
 //   waitForConsole(p, re, ms) the first console line matching re (rejects after ms)
 //   desktopScreenshot(args)   a PNG (Buffer) of the desktop game drawn offscreen
+//   startRelay(url)           a byte-counting loopback relay to url that can go down and up again
+//   makeDist(change)          a distribution folder of another build: the linker's script changed by
+//                             change(text), made by the build's own step (remove it when done)
 //
-// Where things are: TREELINE_WEB_DIR (default build/web/app), TREELINE_RANKING_BINARY
-// and TREELINE_BINARY (default build/default/...), CHROMIUM (default /usr/bin/chromium).
+// Where things are: TREELINE_WEB_DIR (default build/web/dist, the distribution folder), TREELINE_RANKING_BINARY
+// and TREELINE_BINARY (default build/default/...), CHROMIUM (default /usr/bin/chromium), and
+// TREELINE_WEB_BUILD_DIR (default build/web/app: what the linker wrote).
 
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, readFileSync } from "node:fs";
+import net from "node:net";
+import { copyFileSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-export const webDir = process.env.TREELINE_WEB_DIR || path.join(root, "build/web/app");
+export const webDir = process.env.TREELINE_WEB_DIR || path.join(root, "build/web/dist");
+const linkedDir = process.env.TREELINE_WEB_BUILD_DIR || path.join(root, "build/web/app");
 const rankingBinary = process.env.TREELINE_RANKING_BINARY || path.join(root, "build/default/server/treeline-ranking");
 const gameBinary = process.env.TREELINE_BINARY || path.join(root, "build/default/app/treeline");
 
-export async function startService() {
+export async function startService(root = webDir) {
   const dir = mkdtempSync(path.join(tmpdir(), "treeline-web-"));
-  const child = spawn(rankingBinary, ["--port", "0", "--db", path.join(dir, "ranking.db"), "--web-root", webDir,
+  const child = spawn(rankingBinary, ["--port", "0", "--db", path.join(dir, "ranking.db"), "--web-root", root,
                                       "--threads", "2"], { stdio: ["ignore", "pipe", "pipe"] });
   let err = "";
   child.stderr.on("data", (d) => { err += d; });
@@ -93,4 +99,65 @@ export function desktopScreenshot(args) {
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
+}
+
+// A loopback relay in front of url that counts the bytes crossing it both ways,
+// and can go down and come back on the same port (a lost and regained connection).
+//
+//   startRelay(url)   { url, bytes(), reset(), down(), up(), retarget(url), stop() }
+export async function startRelay(target) {
+  let { port: targetPort, hostname } = new URL(target);
+  const sockets = new Set();
+  let bytes = 0;
+  const server = net.createServer((client) => {
+    const upstream = net.connect(Number(targetPort), hostname);
+    sockets.add(client);
+    sockets.add(upstream);
+    const count = (d) => { bytes += d.length; };
+    client.on("data", count);
+    upstream.on("data", count);
+    client.pipe(upstream);
+    upstream.pipe(client);
+    const end = () => { client.destroy(); upstream.destroy(); sockets.delete(client); sockets.delete(upstream); };
+    client.on("error", end);
+    upstream.on("error", end);
+    client.on("close", end);
+    upstream.on("close", end);
+  });
+  const listen = (port) => new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(port, "127.0.0.1", () => { server.off("error", reject); resolve(server.address().port); });
+  });
+  const port = await listen(0);
+  const close = () => new Promise((resolve) => {
+    for (const s of sockets) s.destroy();
+    sockets.clear();
+    server.close(() => resolve());
+  });
+  return {
+    url: `http://127.0.0.1:${port}`,
+    bytes: () => bytes,
+    reset: () => { bytes = 0; },
+    // Later connections go to url; the open ones are closed (a server put in the old one's place).
+    retarget: (url) => {
+      ({ port: targetPort, hostname } = new URL(url));
+      for (const s of sockets) s.destroy();
+      sockets.clear();
+    },
+    down: close,
+    up: () => listen(port),
+    stop: close,
+  };
+}
+
+export function makeDist(change) {
+  const dir = mkdtempSync(path.join(tmpdir(), "treeline-build-"));
+  const linked = path.join(dir, "linked");
+  execFileSync("mkdir", [linked]);
+  for (const f of ["treeline.html", "treeline.wasm", "treeline.data"]) copyFileSync(path.join(linkedDir, f), path.join(linked, f));
+  writeFileSync(path.join(linked, "treeline.js"), change(readFileSync(path.join(linkedDir, "treeline.js"), "utf8")));
+  const out = path.join(dir, "dist");
+  execFileSync("python3", [path.join(root, "app/web/make_dist.py"), linked, path.join(root, "app/web/dist"),
+                           path.join(root, "app/web/icons"), out], { stdio: "ignore" });
+  return { dir: out, remove: () => rmSync(dir, { recursive: true, force: true }) };
 }

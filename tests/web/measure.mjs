@@ -1,12 +1,12 @@
 // Figures of the browser build, run by hand (not a test): frame times over 10 s of
 // play at the display's pace, the time from navigation to the first drawn frame,
-// and the page's download size, plain and gzip-compressed.
+// and the page's download size, plain and with the distribution folder's gzip
+// and Brotli copies.
 //
 //   node tests/web/measure.mjs
 
-import { readFileSync, readdirSync } from "node:fs";
+import { readdirSync, statSync } from "node:fs";
 import path from "node:path";
-import { gzipSync } from "node:zlib";
 import { startService, launchBrowser, openPage, webDir } from "./harness.mjs";
 
 const service = await startService();
@@ -32,15 +32,16 @@ try {
   console.log("first drawn frame (ms since navigation):", first.toFixed(0));
   console.log("frame work, ms (steps + draw list + WebGL calls):", stats(work));
   console.log("frame interval, ms (requestAnimationFrame):", stats(gaps), "fps", (1000 / stats(gaps).median).toFixed(1));
-  let plain = 0, packed = 0;
-  for (const f of readdirSync(webDir).filter((f) => /^treeline\.(html|js|wasm|data)$/.test(f))) {
-    const bytes = readFileSync(path.join(webDir, f));
-    const z = gzipSync(bytes, { level: 9 }).length;
-    plain += bytes.length;
-    packed += z;
-    console.log(`${f}: ${bytes.length} bytes, ${z} gzip`);
+  let plain = 0, gzip = 0, brotli = 0;
+  const size = (f) => { try { return statSync(path.join(webDir, f)).size; } catch { return 0; } };
+  for (const f of readdirSync(webDir).filter((f) => /^treeline\.(html|([0-9a-f]{16}\.)?(js|wasm|data))$/.test(f))) {
+    const bytes = size(f), z = size(f + ".gz") || bytes, br = size(f + ".br") || bytes;
+    plain += bytes;
+    gzip += z;
+    brotli += br;
+    console.log(`${f}: ${bytes} bytes, ${z} gzip, ${br} Brotli`);
   }
-  console.log(`page: ${plain} bytes, ${packed} gzip`);
+  console.log(`page: ${plain} bytes, ${gzip} gzip, ${brotli} Brotli`);
 } finally {
   await browser.close();
   await service.stop();

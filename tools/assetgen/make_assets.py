@@ -1,6 +1,6 @@
 """Regenerates every game resource under assets/ (see tools/README.md).
 
-    make_assets.py [--only atlases|fonts|sounds|logo] [--sheets]
+    make_assets.py [--only atlases|fonts|sounds|logo|icons] [--sheets]
 
 --sheets also writes contact sheets and mock screens to docs/assets/.
 """
@@ -181,13 +181,19 @@ def build_sounds():
     sounds_play.build_all(os.path.join(ASSETS, "Sound"))
 
 
+def build_icons():
+    import art_icons
+
+    art_icons.build_all(os.path.join(ROOT, "app", "web", "icons"))
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--only", choices=["atlases", "fonts", "sounds", "logo"])
+    ap.add_argument("--only", choices=["atlases", "fonts", "sounds", "logo", "icons"])
     ap.add_argument("--sheets", action="store_true")
     args = ap.parse_args()
     steps = {"atlases": lambda: build_atlases(args.sheets), "logo": build_logo,
-             "fonts": build_fonts, "sounds": build_sounds}
+             "fonts": build_fonts, "sounds": build_sounds, "icons": build_icons}
     for name, step in steps.items():
         if args.only in (None, name):
             step()
