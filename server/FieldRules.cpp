@@ -1,5 +1,7 @@
 #include "FieldRules.h"
 
+#include <cstdio>
+
 #include "NameRules.h"
 
 namespace FieldRules {
@@ -32,6 +34,17 @@ bool ParseCount(std::string_view text, int64_t max, int64_t& value) {
     if (v > max) return false;
     value = v;
     return true;
+}
+
+bool IsBlankName(std::string_view text) {
+    NameRules::Verdict verdict = NameRules::Check(text);
+    return verdict == NameRules::kEmpty || verdict == NameRules::kBlank || verdict == NameRules::kInvisible;
+}
+
+std::string PlaceholderName(int64_t id) {
+    char text[48];
+    std::snprintf(text, sizeof text, "プレイヤー%04lld", static_cast<long long>(id));
+    return text;
 }
 
 }  // namespace FieldRules

@@ -8,6 +8,8 @@
 //   FieldRules::IsName(text)                  a name NameRules takes: well-formed UTF-8 of 1..kMaxNameChars
 //                                             characters, none a control character, at least one visible
 //   FieldRules::ParseCount(text, max, value)  a decimal number 0..max written with digits only
+//   FieldRules::IsBlankName(text)             empty, or nothing visible in it (what older builds let through)
+//   FieldRules::PlaceholderName(id)           "プレイヤーNNNN": the name a player with a blank one is given
 //
 // A name is counted in characters (code points), not bytes; code points that XML
 // cannot carry (controls, surrogates, U+FFFE, U+FFFF) are refused, and so is a
@@ -18,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "NameRules.h"
@@ -34,5 +37,7 @@ bool IsPassword(std::string_view text);
 bool IsKey(std::string_view text);
 bool IsName(std::string_view text);
 bool ParseCount(std::string_view text, int64_t max, int64_t& value);
+bool IsBlankName(std::string_view text);
+std::string PlaceholderName(int64_t id);
 
 }  // namespace FieldRules
