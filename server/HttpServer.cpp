@@ -351,7 +351,8 @@ private:
         // within the whole request's deadline.
         auto deadline = m_started + m_shared.settings.readTimeout;
         if (m_shared.settings.minBodyBytesPerSecond > 0) {
-            uint64_t length = m_parser->content_length().value_or(m_shared.settings.bodyLimit);
+            uint64_t length = std::min<uint64_t>(m_parser->content_length().value_or(m_shared.settings.bodyLimit),
+                                                 m_shared.settings.bodyLimit);
             auto rated = Clock::now() + std::chrono::seconds(1) +
                          std::chrono::milliseconds(length * 1000 / m_shared.settings.minBodyBytesPerSecond);
             deadline = std::min(deadline, rated);

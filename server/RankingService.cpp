@@ -140,10 +140,14 @@ bool RankingService::Authenticate(StoreSession& session, const FormBody& form, _
         Refuse(reply, 401, "unknown account");
         return false;
     }
-    if (!m_vault.Open(account.player.sealed, account.uuid, account.password)) {
-        // Not the client's fault: the database and the secret file do not belong together.
-        Refuse(reply, 500, "stored password cannot be opened with this secret");
-        return false;
+    const auto now = OpenedKeys::Clock::now();
+    if (!m_opened.Find(account.uuid, account.player.sealed, now, account.password)) {
+        if (!m_vault.Open(account.player.sealed, account.uuid, account.password)) {
+            // Not the client's fault: the database and the secret file do not belong together.
+            Refuse(reply, 500, "stored password cannot be opened with this secret");
+            return false;
+        }
+        m_opened.Keep(account.uuid, account.player.sealed, now, account.password);
     }
     if (!PasswordVault::Equal(account.password, password)) {
         Refuse(reply, 401, "wrong password");

@@ -22,6 +22,9 @@
 //   "/kestrin/kvs_score_2_2.php"     kvs, uuid, password, score, mode, point, reverse -> <standing><rank/><score/></standing>
 //   "/kestrin/kvs_onlyrank_2_2.php"  kvs, uuid, password, mode, reverse  -> <standing>, 400 without a result
 //   "/health" (GET)                  -> 200 "ok" when the store answers a query now, else 503 (text/plain)
+// A password opened from its sealed form is kept in memory for a minute (at
+// most 65 536 of them), for the same player's next requests.
+//
 // Statuses: 400 malformed input, 401 unknown account or wrong password, 403 a
 // submit key that does not match, 404 unknown path or store, 405 a method the
 // path does not serve (POST; GET for "/health"), 409
@@ -37,6 +40,7 @@
 
 #include "AddressRate.h"
 #include "FormBody.h"
+#include "OpenedKeys.h"
 #include "PasswordVault.h"
 #include "StoreSession.h"
 
@@ -100,4 +104,6 @@ private:
     const PasswordVault& m_vault;
     int32_t m_keyOffset;
     mutable AddressRate m_registrations;
+    // A player's requests in a row open the sealed password once.
+    mutable OpenedKeys m_opened{std::chrono::seconds(60), 65536};
 };

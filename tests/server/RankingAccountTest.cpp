@@ -59,6 +59,24 @@ TEST_F(RankingAccountTest, RegisteringAKnownUuidAgainIsRefusedAndTakesNothingFro
     EXPECT_TRUE(calls.Register("uuid-fresh", "Old", fresh));
 }
 
+// A player signed in a moment ago has their password kept opened for a while:
+// that must never let a wrong password, or the same password on another uuid, in.
+TEST_F(RankingAccountTest, AnAccountJustSignedInStillRefusesWrongPasswords) {
+    RankingCalls calls = Calls();
+    std::string mine, other;
+    ASSERT_TRUE(calls.Register("kept-one", "One", mine));
+    ASSERT_TRUE(calls.Register("kept-two", "Two", other));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", "kept-one"}, {"password", mine}}).status, 200);
+        EXPECT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", "kept-one"}, {"password", mine + "x"}}).status, 401);
+        EXPECT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", "kept-one"}, {"password", ToggleCase(mine)}}).status,
+                  401);
+        EXPECT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", "kept-two"}, {"password", mine}}).status, 401);
+        EXPECT_EQ(calls.Submit("kept-one", other, 0, 3).status, 401);
+    }
+    EXPECT_EQ(calls.Submit("kept-one", mine, 0, 3).status, 200);
+}
+
 TEST_F(RankingAccountTest, SignInRefusals) {
     RankingCalls calls = Calls();
     std::string mine, other;
