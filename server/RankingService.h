@@ -94,7 +94,9 @@ private:
     void List(StoreSession& session, const FormBody& form, bool aroundPlayer, _tReply& reply) const;
 
     // Each fills reply with the refusal and returns false when the request does not pass.
-    bool Authenticate(StoreSession& session, const FormBody& form, _tAccount& account, _tReply& reply) const;
+    // board: what the request is about, -1 for none.
+    bool Authenticate(StoreSession& session, const FormBody& form, _tAccount& account, _tReply& reply,
+                      int board = -1) const;
     // anonymousAllowed: a request without uuid and password passes, for nobody (no account).
     bool ReadBoard(StoreSession& session, const FormBody& form, _tBoardRequest& request, _tReply& reply,
                    bool anonymousAllowed = false) const;
