@@ -252,7 +252,6 @@ TEST(RankingFloodTest, ARequestHeadMustArriveInTimeButAKeptAliveConnectionMayWai
     trickle.join();
     close(silent);
     close(trickling);
-    EXPECT_NE(server.Log().find(" status=408 "), std::string::npos);
 
     // A kept-alive connection idle for longer than the head deadline still has
     // its next request answered.
@@ -267,7 +266,8 @@ TEST(RankingFloodTest, ARequestHeadMustArriveInTimeButAKeptAliveConnectionMayWai
     ASSERT_TRUE(ReadAnswer(kept, answer));
     EXPECT_EQ(answer.compare(0, 12, "HTTP/1.1 401"), 0) << answer;
     close(kept);
-    EXPECT_TRUE(server.Stop()) << server.Log();
+    ASSERT_TRUE(server.Stop()) << server.Log();
+    EXPECT_NE(server.Log().find(" status=408 "), std::string::npos);
 }
 
 TEST(RankingFloodTest, ARequestIsTimedFromTheStartOfItsRead) {
@@ -315,9 +315,9 @@ TEST(RankingFloodTest, RegistrationsOfOneAddressAreLimitedInRate) {
     RankingCalls neighbour(server.Port(), SubmitKey::Offset(), kNeighbour);
     std::string password;
     EXPECT_TRUE(neighbour.Register("rate-neighbour", "Next", password));
-    // The flooder's refusals take one log line.
+    // The flooder's refusals take one log line (the whole log has been read once the service stopped).
+    ASSERT_TRUE(server.Stop()) << server.Log();
     EXPECT_EQ(Count(server.Log(), "too many registrations from this address"), 1u) << server.Log();
-    EXPECT_TRUE(server.Stop()) << server.Log();
 }
 
 }  // namespace

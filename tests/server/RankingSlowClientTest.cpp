@@ -77,8 +77,8 @@ TEST(RankingSlowClientTest, TricklingClientsDoNotHoldUpOthersAndAreCutOff) {
     }
     EXPECT_EQ(open, 0u) << "slow connections still open after " << line << " header lines";
     for (int fd : slow) close(fd);
+    ASSERT_TRUE(server.Stop()) << server.Log();
     EXPECT_NE(server.Log().find(" status=408 "), std::string::npos);
-    EXPECT_TRUE(server.Stop()) << server.Log();
 }
 
 }  // namespace
@@ -110,8 +110,9 @@ TEST(RankingConnectionLimitTest, ConnectionsBeyondTheLimitTakeTheRoomOfThoseHold
     for (int fd : idle) close(fd);
     // Once the idle ones are gone, requests are answered as ever.
     EXPECT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", "nobody-here"}, {"password", "x"}}).status, 401);
+    // Once stopped, the whole log has been read.
+    ASSERT_TRUE(server.Stop()) << server.Log();
     EXPECT_NE(server.Log().find("connection closed to make room"), std::string::npos) << server.Log();
-    EXPECT_TRUE(server.Stop()) << server.Log();
 }
 
 }  // namespace
