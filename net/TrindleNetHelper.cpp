@@ -4,6 +4,7 @@
 
 #include "DB_Login.h"
 #include "DB_Player.h"
+#include "NameRules.h"
 #include "TrindleNetDispatcher.h"
 #include "engine/base/Log.h"
 
@@ -53,20 +54,13 @@ bool NextCodePoint(const std::string& text, size_t& i, uint32_t& cp) {
     return true;
 }
 
-// Unicode's white space: what shows as nothing in a name.
-bool IsWhiteSpace(uint32_t cp) {
-    return (cp >= 0x09 && cp <= 0x0d) || cp == 0x20 || cp == 0x85 || cp == 0xa0 || cp == 0x1680 ||
-           (cp >= 0x2000 && cp <= 0x200a) || cp == 0x2028 || cp == 0x2029 || cp == 0x202f || cp == 0x205f ||
-           cp == 0x3000;
-}
-
 }  // namespace
 
 bool TrindleNetHelper::IsBlankName(const std::string& name) {
     size_t i = 0;
     uint32_t cp = 0;
     while (i < name.size()) {
-        if (!NextCodePoint(name, i, cp) || !IsWhiteSpace(cp)) return false;
+        if (!NextCodePoint(name, i, cp) || NameRules::IsVisible(cp)) return false;
     }
     return true;
 }

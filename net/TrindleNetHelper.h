@@ -11,7 +11,7 @@
 //   SubmitScore(score, kind, key, reverse)   submit a result; 1 queued, 0 refused
 //   OnlyRank(kind, reverse)  ask the own rank; 1 queued, 0 refused
 //   GetLoginInfo() ... GetOnlyRankInfo()     the operation's record: progress and result of the last start
-//   TrindleNetHelper::IsBlankName(name)      name is empty or white space only (spaces, ideographic, ...)
+//   TrindleNetHelper::IsBlankName(name)      name is empty or shows nothing (white space, zero-width, fillers, ...)
 //
 // Every operation refuses (0, nothing changed) while its progress is 1; otherwise it
 // resets its record (succeed false, progress 0, timeout 10, result 0) first. The

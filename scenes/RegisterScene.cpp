@@ -1,11 +1,10 @@
 #include "RegisterScene.h"
 
-#include <cstdint>
-
 #include "CommonDispatcher.h"
 #include "CommonGlobal.h"
 #include "ExitAdDispatcher.h"
 #include "InformationScene.h"
+#include "NameRules.h"
 #include "PlayLayerUtil.h"
 #include "TitleScene.h"
 #include "engine/base/Log.h"
@@ -27,31 +26,7 @@ const char* const kOnlySpaces = "空白だけの名前は登録できません";
 const char* const kTooLong = "名前は8文字までです";
 const char* const kControl = "改行やタブは使えません";
 const char* const kDamaged = "読み取れない文字は使えません";
-
-// One character of name at i: its code point and length in bytes; 0 bytes when the
-// text there is not well-formed UTF-8.
-size_t Decode(const std::string& s, size_t i, uint32_t& cp) {
-    auto c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    cp = n == 1 ? c : (c & (0x7Fu >> n));
-    for (size_t k = 1; k < n; ++k) {
-        auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static const uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
-
-bool IsSpace(uint32_t cp) {
-    return cp == 0x20 || cp == 0xA0 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200B) || cp == 0xFEFF;
-}
-
-bool IsControl(uint32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
-}
+const char* const kInvisible = "見えない文字だけでは登録できません";
 
 }  // namespace
 
@@ -63,21 +38,23 @@ IntrusivePtr<Scene> RegisterScene::scene() {
 }
 
 std::string RegisterScene::CheckName(const std::string& name) {
-    if (name.empty()) return kNoName;
-    size_t characters = 0;
-    bool onlySpaces = true;
-    for (size_t i = 0; i < name.size();) {
-        uint32_t cp = 0;
-        size_t n = Decode(name, i, cp);
-        if (n == 0) return kDamaged;
-        if (IsControl(cp)) return kControl;
-        if (!IsSpace(cp)) onlySpaces = false;
-        ++characters;
-        i += n;
+    switch (NameRules::Check(name)) {
+        case NameRules::kOk:
+            return "";
+        case NameRules::kEmpty:
+            return kNoName;
+        case NameRules::kDamaged:
+            return kDamaged;
+        case NameRules::kControl:
+            return kControl;
+        case NameRules::kTooLong:
+            return kTooLong;
+        case NameRules::kBlank:
+            return kOnlySpaces;
+        case NameRules::kInvisible:
+            return kInvisible;
     }
-    if (onlySpaces) return kOnlySpaces;
-    if (characters > static_cast<size_t>(kMaxNameLength)) return kTooLong;
-    return "";
+    return kDamaged;
 }
 
 bool RegisterScene::init() {

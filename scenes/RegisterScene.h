@@ -4,9 +4,10 @@
 // (or Enter in the box); the scene registers the name with RegisterSetWebAPI, keeps
 // the progress panel up for at least 1.2 s and fades to the title, whatever the
 // registration's outcome. The privacy button opens the privacy policy in the
-// browser. A name that cannot be sent (empty, only spaces, control characters,
-// more than 8 characters, damaged text) is not sent: a message under the box says
-// why, and the entry button stays. The back key shows the exit ad.
+// browser. A name that cannot be sent (empty, only spaces, nothing visible in it,
+// control characters, more than 8 characters, damaged text; the same rule as the
+// ranking service's, NameRules) is not sent: a message under the box says why,
+// and the entry button stays. The back key shows the exit ad.
 //
 //   RegisterScene::scene()   the screen factory: a new scene holding the layer (no tag)
 //   updateGame(dt)           the per-frame step machine (states 0 to 5), every 0.016 s
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "NameRules.h"
 #include "RegisterSetWebAPI.h"
 #include "engine/base/RefCounted.h"
 #include "engine/input/Touch.h"
@@ -42,7 +44,7 @@ public:
         TAG_STATUS = 8,
         TAG_MESSAGE = 9,
     };
-    static constexpr int kMaxNameLength = 8;         // characters (code points)
+    static constexpr int kMaxNameLength = static_cast<int>(NameRules::kMaxChars);  // characters (code points)
     static constexpr float kMinimumProgress = 1.2f;  // seconds the progress panel stays at least
 
     static engine::IntrusivePtr<engine::Scene> scene();

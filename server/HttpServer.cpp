@@ -31,19 +31,33 @@ constexpr std::chrono::seconds kRefusalTime{1};
 // Bytes read at once while a kept-alive connection waits for its next request.
 constexpr size_t kReadChunk = 1024;
 
+class Connection;
+
+// Connections of one client address holding no request (see Connection), the
+// one waiting longest first.
+struct _tWaiting {
+    Connection* first = nullptr;
+    Connection* last = nullptr;
+    int size = 0;
+};
+
 // Connections open from one client address, and those refused since the last
 // log line about it.
 struct _tAddress {
     int open = 0;
     long refused = 0;
+    _tWaiting waiting;
 };
 
 struct _tShared {
     HttpServer::_tSettings settings;
     HttpServer::Handler handler;
-    std::mutex lock;  // guards everything below
+    int waitingLimit = 1;  // connections that may hold no request at once: the limit less the reserve
+    std::mutex lock;       // guards everything below, and the admission fields of every Connection
     int connections = 0;
+    int waiting = 0;  // of them, holding no request
     long refusedWhileFull = 0;
+    long closedForRoom = 0;  // connections closed to make room since the last log line about it
     std::unordered_map<std::string, _tAddress> addresses;
     std::atomic<int> refusing{0};
 };
@@ -164,9 +178,17 @@ const std::string& AddressFullAnswer() {
     return answer;
 }
 
+// A connection holds no request while it waits for the head (line and headers)
+// of its next request: from its acceptance, between requests on a kept-alive
+// one, and while it lingers after its last answer. Such connections are worth
+// the least: when the server is near its limit they are closed to make room for
+// new ones (see MakeRoom), and they may hold all slots but the reserve, which is
+// kept for connections whose request head is complete.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    // The caller has counted the connection in shared (connections and its address).
+    using Clock = std::chrono::steady_clock;
+
+    // Not counted yet: Admit counts it, or releases its socket again.
     Connection(tcp::socket&& socket, _tShared& shared, int worker, std::string key)
         : m_peer(PeerText(socket)),
           m_key(std::move(key)),
@@ -175,16 +197,7 @@ public:
           m_worker(worker) {}
     ~Connection() {
         std::lock_guard lock(m_shared.lock);
-        --m_shared.connections;
-        auto found = m_shared.addresses.find(m_key);
-        if (found != m_shared.addresses.end() && --found->second.open <= 0) {
-            if (found->second.refused > 1) {
-                LogLine(m_peer, "-", "-", 429, 0, 0,
-                        "connections refused from this address: " + std::to_string(found->second.refused) +
-                            " in all, all its connections now closed");
-            }
-            m_shared.addresses.erase(found);
-        }
+        if (m_counted) Uncount();
         if (m_shared.refusedWhileFull > 0 && m_shared.connections <= m_shared.settings.maxConnections * 3 / 4) {
             if (m_shared.refusedWhileFull > 1) {
                 LogLine("-", "-", "-", 503, 0, 0,
@@ -193,15 +206,122 @@ public:
             }
             m_shared.refusedWhileFull = 0;
         }
+        if (m_shared.closedForRoom > 0 && m_shared.connections <= m_shared.settings.maxConnections * 3 / 4) {
+            if (m_shared.closedForRoom > 1) {
+                LogLine("-", "-", "-", 503, 0, 0,
+                        "connections holding no request closed to make room: " +
+                            std::to_string(m_shared.closedForRoom) + " in all, now below three quarters of the limit");
+            }
+            m_shared.closedForRoom = 0;
+        }
     }
+
+    // Under the shared lock: counts this new connection in (its address, the
+    // server, and holding no request). address: its entry in shared.addresses.
+    void CountIn(_tAddress& address) {
+        m_address = &address;
+        m_counted = true;
+        ++address.open;
+        ++m_shared.connections;
+        StartWaitingLocked();
+    }
+
+    // The socket of a connection Admit did not count in, for its refusal.
+    tcp::socket ReleaseSocket() { return m_stream.release_socket(); }
+
+    // Under the shared lock: closes the connection that holds no request and has
+    // waited longest, of the address with the most such connections (so that
+    // one address flooding the server loses its own connections first), and
+    // counts it out at once. False when no connection holds no request. The
+    // connection's close runs on its own thread once the lock is released:
+    // closing := it (null when it is already going).
+    static bool MakeRoom(_tShared& shared, std::shared_ptr<Connection>& closing, std::string& note);
 
     void Start() { ReadRequest(); }
 
 private:
+    // Under the shared lock: out of every count.
+    void Uncount() {
+        if (m_waiting) StopWaitingLocked();
+        m_counted = false;
+        --m_shared.connections;
+        _tAddress& address = *m_address;
+        if (--address.open <= 0) {
+            if (address.refused > 1) {
+                LogLine(m_peer, "-", "-", 429, 0, 0,
+                        "connections refused from this address: " + std::to_string(address.refused) +
+                            " in all, all its connections now closed");
+            }
+            m_shared.addresses.erase(m_key);
+        }
+        m_address = nullptr;
+    }
+
+    void StartWaitingLocked() {
+        m_waiting = true;
+        m_waitingSince = Clock::now();
+        _tWaiting& list = m_address->waiting;
+        m_previous = list.last;
+        m_next = nullptr;
+        (list.last ? list.last->m_next : list.first) = this;
+        list.last = this;
+        ++list.size;
+        ++m_shared.waiting;
+    }
+
+    void StopWaitingLocked() {
+        _tWaiting& list = m_address->waiting;
+        (m_previous ? m_previous->m_next : list.first) = m_next;
+        (m_next ? m_next->m_previous : list.last) = m_previous;
+        m_previous = m_next = nullptr;
+        --list.size;
+        --m_shared.waiting;
+        m_waiting = false;
+    }
+
+    // The connection holds no request from now on; false when it has been
+    // closed to make room (it is to close). Past the share of the slots such
+    // connections may hold, the longest waiting of them makes room (perhaps
+    // this one).
+    bool StartWaiting() {
+        std::shared_ptr<Connection> closing;
+        std::string note;
+        bool counted;
+        {
+            std::lock_guard lock(m_shared.lock);
+            counted = m_counted;
+            if (counted) {
+                if (!m_waiting) StartWaitingLocked();
+                if (m_shared.waiting > m_shared.waitingLimit) MakeRoom(m_shared, closing, note);
+                counted = m_counted;
+            }
+        }
+        if (!note.empty()) LogLine(m_peer, "-", "-", 503, 0, 0, note);
+        if (closing) CloseLater(std::move(closing));
+        return counted;
+    }
+
+    // A request head is complete: the connection holds a request. False when
+    // it has been closed to make room meanwhile.
+    bool StopWaiting() {
+        std::lock_guard lock(m_shared.lock);
+        if (!m_counted) return false;
+        if (m_waiting) StopWaitingLocked();
+        return true;
+    }
+
+    static void CloseLater(std::shared_ptr<Connection> connection) {
+        net::post(connection->m_stream.get_executor(), [connection] { connection->Close(); });
+    }
+
+    friend class ::HttpServer::Impl;
+
     void ReadRequest() {
         m_parser.emplace();
         m_parser->header_limit(static_cast<uint32_t>(m_shared.settings.headerLimit));
         m_parser->body_limit(m_shared.settings.bodyLimit);
+        // Between requests the connection holds none (a new one is counted so by Admit).
+        if (m_served > 0 && !StartWaiting()) return Close();
         // A new connection, or bytes of the next request already here: its read starts now.
         if (m_served == 0 || m_buffer.size() > 0) return ReadHead();
         // Kept alive: wait for the first bytes of the next request, or close when idle too long.
@@ -225,8 +345,19 @@ private:
 
     void OnHeader(beast::error_code ec, size_t) {
         if (ec) return OnReadError(ec);
+        if (!StopWaiting()) return Close();
         if (m_parser->is_done()) return Respond();
-        m_stream.expires_at(m_started + m_shared.settings.readTimeout);
+        // The body must come at the least rate, after a second's grace, and
+        // within the whole request's deadline.
+        auto deadline = m_started + m_shared.settings.readTimeout;
+        if (m_shared.settings.minBodyBytesPerSecond > 0) {
+            uint64_t length = std::min<uint64_t>(m_parser->content_length().value_or(m_shared.settings.bodyLimit),
+                                                 m_shared.settings.bodyLimit);
+            auto rated = Clock::now() + std::chrono::seconds(1) +
+                         std::chrono::milliseconds(length * 1000 / m_shared.settings.minBodyBytesPerSecond);
+            deadline = std::min(deadline, rated);
+        }
+        m_stream.expires_at(deadline);
         auto& request = m_parser->get();
         if (beast::iequals(request[http::field::expect], "100-continue")) {
             static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -383,6 +514,7 @@ private:
     // After a last answer: stop sending and read what the client still sends
     // for a moment, so that closing does not reset the answer away.
     void Linger() {
+        if (!StartWaiting()) return Close();
         beast::error_code ec;
         m_stream.socket().shutdown(tcp::socket::shutdown_send, ec);
         m_stream.expires_after(std::chrono::seconds(1));
@@ -419,7 +551,37 @@ private:
     int m_served = 0;
     bool m_keepAlive = false;
     char m_scratch[1024];
+    // Admission, under the shared lock.
+    bool m_counted = false;        // counted in the server's and its address's connections
+    _tAddress* m_address = nullptr;  // while counted
+    bool m_waiting = false;        // holds no request: in its address's waiting list
+    Clock::time_point m_waitingSince;
+    Connection* m_previous = nullptr;
+    Connection* m_next = nullptr;
 };
+
+bool Connection::MakeRoom(_tShared& shared, std::shared_ptr<Connection>& closing, std::string& note) {
+    _tAddress* most = nullptr;
+    for (auto& [key, address] : shared.addresses) {
+        const _tWaiting& list = address.waiting;
+        if (list.size == 0) continue;
+        if (most == nullptr || list.size > most->waiting.size ||
+            (list.size == most->waiting.size && list.first->m_waitingSince < most->waiting.first->m_waitingSince)) {
+            most = &address;
+        }
+    }
+    if (most == nullptr) return false;
+    Connection* victim = most->waiting.first;
+    closing = victim->weak_from_this().lock();  // null when it is being destroyed (waiting for this lock)
+    victim->Uncount();
+    if (shared.closedForRoom++ == 0) {
+        note = "connection closed to make room: it held no request while the server was near its limit (" +
+               std::to_string(shared.settings.maxConnections) + " connections, " +
+               std::to_string(shared.settings.maxConnections - shared.waitingLimit) +
+               " kept for requests); further ones are counted, not logged";
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -455,51 +617,59 @@ public:
         });
     }
 
-    // Serves socket, or turns it away when the server or its address is full.
+    // Serves socket, or turns it away when its address is full, or when the
+    // server is full and no connection that holds no request can make room.
     void Admit(tcp::socket socket, size_t worker) {
         std::string key = PeerKey(socket);
+        beast::error_code oec;
+        socket.set_option(tcp::no_delay(true), oec);
+        auto connection = std::make_shared<Connection>(std::move(socket), m_shared, static_cast<int>(worker), key);
         const std::string* refusal = nullptr;
-        std::string note;
+        std::string note, roomNote;
+        std::shared_ptr<Connection> closing;
         {
             std::lock_guard lock(m_shared.lock);
-            if (m_shared.connections >= m_shared.settings.maxConnections) {
+            _tAddress& address = m_shared.addresses[key];
+            if (address.open >= m_shared.settings.maxConnectionsPerAddress) {
+                refusal = &AddressFullAnswer();
+                if (address.refused++ == 0) {
+                    note = "connection refused: too many connections from this address (" +
+                           std::to_string(m_shared.settings.maxConnectionsPerAddress) +
+                           "); further refusals are counted, not logged";
+                }
+            } else if ((m_shared.connections >= m_shared.settings.maxConnections ||
+                        m_shared.waiting >= m_shared.waitingLimit) &&
+                       !Connection::MakeRoom(m_shared, closing, roomNote) &&
+                       m_shared.connections >= m_shared.settings.maxConnections) {
                 refusal = &FullAnswer();
                 if (m_shared.refusedWhileFull++ == 0) {
                     note = "connection refused: too many connections (" +
                            std::to_string(m_shared.settings.maxConnections) +
-                           "); further refusals are counted, not logged";
-                }
-            } else {
-                _tAddress& address = m_shared.addresses[key];
-                if (address.open >= m_shared.settings.maxConnectionsPerAddress) {
-                    refusal = &AddressFullAnswer();
-                    if (address.refused++ == 0) {
-                        note = "connection refused: too many connections from this address (" +
-                               std::to_string(m_shared.settings.maxConnectionsPerAddress) +
-                               "); further refusals are counted, not logged";
-                    }
-                } else {
-                    ++address.open;
-                    ++m_shared.connections;
+                           "), each holding a request; further refusals are counted, not logged";
                 }
             }
+            if (refusal == nullptr) {
+                connection->CountIn(m_shared.addresses[key]);  // MakeRoom may have dropped address
+            } else if (address.open == 0 && address.refused <= 1) {
+                m_shared.addresses.erase(key);  // nothing of it to remember
+            }
         }
-        beast::error_code oec;
+        if (!roomNote.empty()) LogLine("-", "-", "-", 503, 0, 0, roomNote);
+        if (closing) net::post(closing->m_stream.get_executor(), [closing] { closing->Close(); });
         if (refusal == nullptr) {
-            socket.set_option(tcp::no_delay(true), oec);
-            auto connection =
-                std::make_shared<Connection>(std::move(socket), m_shared, static_cast<int>(worker), std::move(key));
             net::post(*m_workers[worker], [connection] { connection->Start(); });
             return;
         }
-        if (!note.empty()) LogLine(PeerText(socket), "-", "-", refusal == &FullAnswer() ? 503 : 429, 0, 0, note);
+        tcp::socket refused = connection->ReleaseSocket();
+        connection.reset();
+        if (!note.empty()) LogLine(PeerText(refused), "-", "-", refusal == &FullAnswer() ? 503 : 429, 0, 0, note);
         if (m_shared.refusing.fetch_add(1) >= kMaxRefusing) {
             m_shared.refusing.fetch_sub(1);
-            socket.close(oec);
+            refused.close(oec);
             return;
         }
-        auto refused = std::make_shared<Refusal>(std::move(socket), m_shared, *refusal);
-        net::post(*m_workers[worker], [refused] { refused->Start(); });
+        auto answer = std::make_shared<Refusal>(std::move(refused), m_shared, *refusal);
+        net::post(*m_workers[worker], [answer] { answer->Start(); });
     }
 };
 
@@ -541,6 +711,8 @@ bool HttpServer::Start(const _tSettings& settings, Handler handler, std::string&
     Impl& impl = *m_impl;
     impl.m_shared.settings = settings;
     impl.m_shared.handler = std::move(handler);
+    int reserve = settings.reservedConnections >= 0 ? settings.reservedConnections : settings.maxConnections / 8;
+    impl.m_shared.waitingLimit = std::max(1, settings.maxConnections - reserve);
     beast::error_code ec;
     net::ip::address address = net::ip::make_address(settings.address, ec);
     if (ec) {

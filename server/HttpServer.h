@@ -15,13 +15,22 @@
 // on a kept-alive one); a kept-alive connection may stay idle for readTimeout
 // between requests; an answer must be taken by the client within writeTimeout.
 //
+// A request body must also arrive at minBodyBytesPerSecond at the least (its
+// length at that rate, plus a second), or the connection is closed.
+//
 // Limits: at most maxConnections connections at once, and at most
 // maxConnectionsPerAddress from one client address (an IPv4 address, or the /64
 // network of an IPv6 one: what one host is given). A connection beyond the
-// first is answered "503 Service Unavailable", beyond the second "429 Too Many
-// Requests", and closed. Such refusals are logged once per address until the
-// address is served again (and once while the server is full), with their count
-// when that happens.
+// second is answered "429 Too Many Requests" and closed. A connection that holds
+// no request (it has not yet sent a whole request head, or it is kept alive
+// between requests) is worth less than a new one: when the server is full, or
+// such connections hold all slots but the reservedConnections kept for
+// connections that hold a request, a new connection is admitted by closing one
+// of them: of the address with the most of them, the one that has waited
+// longest. Only when every connection holds a request is a new one answered
+// "503 Service Unavailable" and closed. Refusals and closings are logged once
+// per address until the address is served again (and once while the server is
+// full), with their count when that happens.
 //
 // Each request writes one log line to standard error (unless the handler asks
 // for none), as key=value fields: time, peer, method, path, status, bytes (of
@@ -60,6 +69,8 @@ public:
         int maxRequestsPerConnection = 1000;
         int maxConnections = 4096;
         int maxConnectionsPerAddress = 64;
+        int reservedConnections = -1;      // slots only for connections holding a request; -1: an eighth
+        uint64_t minBodyBytesPerSecond = 256;  // 0: no least rate
         size_t headerLimit = 8192;
         size_t bodyLimit = 4096;
     };

@@ -1,5 +1,8 @@
 #include "PgSchema.h"
 
+#include "FieldRules.h"
+
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <utility>
@@ -72,6 +75,8 @@ CREATE TRIGGER results_counted_update AFTER UPDATE ON results
 CREATE TRIGGER results_counted_delete AFTER DELETE ON results
   REFERENCING OLD TABLE AS old_rows FOR EACH STATEMENT EXECUTE FUNCTION result_counts_deleted();
 )sql",
+    // 2: no player has a blank name; the names are given in RenameBlankNames.
+    "SELECT 1",
 };
 static_assert(sizeof kUpgrades / sizeof kUpgrades[0] == PgSchema::kVersion);
 
@@ -88,6 +93,25 @@ bool ReadCounts(PgConnection& conn, const char* sql, Counts& counts, std::string
     PgResult rows;
     if (!conn.Query(sql, PgParams(), rows, error)) return false;
     for (int r = 0; r < rows.Rows(); ++r) counts[{rows.Int(r, 0), rows.Int(r, 1)}] = rows.Int(r, 2);
+    return true;
+}
+
+// Gives every player whose name shows nothing (registered by a build that let
+// such names through) a placeholder name, so that the game signs them in.
+bool RenameBlankNames(PgConnection& conn, int64_t& renamed, std::string& error) {
+    renamed = 0;
+    PgResult rows;
+    if (!conn.Query("SELECT id, name FROM players", PgParams(), rows, error)) return false;
+    for (int r = 0; r < rows.Rows(); ++r) {
+        if (!FieldRules::IsBlankName(rows.Text(r, 1))) continue;
+        int64_t id = rows.Int(r, 0);
+        PgResult ignored;
+        if (!conn.Query("UPDATE players SET name = $1 WHERE id = $2",
+                        PgParams().Add(FieldRules::PlaceholderName(id)).Add(id), ignored, error)) {
+            return false;
+        }
+        ++renamed;
+    }
     return true;
 }
 
@@ -114,6 +138,16 @@ bool PgSchema::Prepare(PgConnection& conn, std::string& error) {
             !conn.Query("INSERT INTO schema_version(version, applied) VALUES($1, $2)",
                         PgParams().Add(v + 1).Add(static_cast<int64_t>(std::time(nullptr))), result, why)) {
             return Fail(conn, error, "cannot upgrade the schema to version " + std::to_string(v + 1) + ": " + why);
+        }
+        int64_t renamed = 0;
+        if (v + 1 == 2 && !RenameBlankNames(conn, renamed, why)) {
+            return Fail(conn, error, "cannot upgrade the schema to version 2: " + why);
+        }
+        if (renamed > 0) {
+            std::fprintf(stderr,
+                         "treeline-ranking: %lld players had a name that shows nothing; each was given the "
+                         "placeholder name プレイヤーNNNN (its player number) to sign in with and choose a new one\n",
+                         static_cast<long long>(renamed));
         }
     }
     if (!conn.Exec("COMMIT", why)) return Fail(conn, error, "cannot commit the schema: " + why);

@@ -24,7 +24,7 @@
 
 namespace PgSchema {
 
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 // Advisory lock keys (class, object) of this service.
 constexpr int kLockClass = 0x7472;         // (kLockClass, 1): upgrades and count checks
 constexpr int kShardLockClass = 0x7473;    // (kShardLockClass, shard): a writer's shard

@@ -41,7 +41,36 @@ bool PgSession::Run(const char* name, const PgParams& params, PgResult& result) 
     return false;
 }
 
+bool PgSession::TakeRead(int64_t player, int board, Status& status, _tStanding& best) {
+    if (!m_read.valid || m_read.player != player || m_read.board != board) {
+        m_read.valid = false;
+        return false;
+    }
+    m_read.valid = false;
+    status = m_read.status;
+    best = m_read.best;
+    return true;
+}
+
+StoreSession::Status PgSession::FindPlayerFor(const std::string& uuid, int board, _tPlayer& player) {
+    m_read.valid = false;
+    PgResult rows;
+    if (!Run("find_player_for", PgParams().Add(uuid).Add(static_cast<int64_t>(board)), rows)) return kFailed;
+    if (rows.Rows() == 0) return kNotFound;
+    player.id = rows.Int(0, 0);
+    player.name = rows.Text(0, 1);
+    player.sealed = rows.Bytes(0, 2);
+    m_read.valid = true;
+    m_read.player = player.id;
+    m_read.board = board;
+    m_read.status = rows.IsNull(0, 3) ? kNotFound : kOk;
+    m_read.best.score = m_read.status == kOk ? rows.Int(0, 3) : 0;
+    m_read.best.rank = m_read.status == kOk ? rows.Int(0, 4) : 0;
+    return kOk;
+}
+
 StoreSession::Status PgSession::FindPlayer(const std::string& uuid, _tPlayer& player) {
+    m_read.valid = false;
     PgResult rows;
     if (!Run("find_player", PgParams().Add(uuid), rows)) return kFailed;
     if (rows.Rows() == 0) return kNotFound;
@@ -53,6 +82,7 @@ StoreSession::Status PgSession::FindPlayer(const std::string& uuid, _tPlayer& pl
 
 StoreSession::Status PgSession::AddPlayer(const std::string& uuid, const std::string& name,
                                           const std::string& sealed) {
+    m_read.valid = false;
     // A uuid already registered (here or by another instance) keeps its account:
     // the insert then returns no row.
     PgResult rows;
@@ -63,6 +93,8 @@ StoreSession::Status PgSession::AddPlayer(const std::string& uuid, const std::st
 }
 
 StoreSession::Status PgSession::Own(int64_t player, int board, _tStanding& best) {
+    Status read;
+    if (TakeRead(player, board, read, best)) return read;
     PgResult rows;
     if (!Run("own", PgParams().Add(static_cast<int64_t>(board)).Add(player), rows)) return kFailed;
     if (rows.Rows() == 0) return kNotFound;
@@ -81,6 +113,7 @@ void PgSession::Submit(int64_t player, int board, int score, SubmitDone done) {
 }
 
 StoreSession::Status PgSession::Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) {
+    m_read.valid = false;
     list.clear();
     me = -1;
     PgResult rows;
@@ -96,6 +129,7 @@ StoreSession::Status PgSession::Top(int board, int64_t player, std::vector<XmlAn
 
 StoreSession::Status PgSession::Around(int board, int64_t player, const std::string& name,
                                        std::vector<XmlAnswer::_tEntry>& list, int& me) {
+    m_read.valid = false;
     list.clear();
     me = -1;
     // Half the list before the player, the rest after; a side that runs short
@@ -128,6 +162,7 @@ StoreSession::Status PgSession::Around(int board, int64_t player, const std::str
 }
 
 StoreSession::Status PgSession::Check() {
+    m_read.valid = false;
     PgResult rows;
     return Run("check", PgParams(), rows) ? kOk : kFailed;
 }

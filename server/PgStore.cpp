@@ -14,6 +14,13 @@ constexpr const char* kOwn =
     "WHERE c.board = r.board AND c.ord < r.ord), 0) "
     "FROM results AS r WHERE r.board = $1 AND r.player = $2";
 
+// The player with their result on board $2 and its rank (null without one): an
+// own rank or a submission needs both, in one round trip.
+constexpr const char* kFindPlayerFor =
+    "SELECT p.id, p.name, p.sealed, r.score, 1 + coalesce((SELECT sum(c.players) FROM result_counts AS c "
+    "WHERE c.board = $2 AND c.ord < r.ord), 0) "
+    "FROM players AS p LEFT JOIN results AS r ON r.board = $2 AND r.player = p.id WHERE p.uuid = $1";
+
 // For a list: the players before each listed key, read once per key.
 #define TREELINE_AHEAD(rows)                                                                  \
     "ahead AS (SELECT ord, sum(sum(players)) OVER (ORDER BY ord) - sum(players) AS better " \
@@ -45,6 +52,7 @@ constexpr const char* kAround =
 const std::vector<PgConnection::Statement>& PgStore::Statements() {
     static const std::vector<PgConnection::Statement> kStatements = {
         {"find_player", "SELECT id, name, sealed FROM players WHERE uuid = $1"},
+        {"find_player_for", kFindPlayerFor},
         {"add_player",
          "INSERT INTO players(uuid, name, sealed, registered) VALUES($1, $2, $3, $4) "
          "ON CONFLICT (uuid) DO NOTHING RETURNING id"},

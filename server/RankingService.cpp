@@ -120,7 +120,7 @@ void RankingService::Register(StoreSession& session, const FormBody& form, std::
 }
 
 bool RankingService::Authenticate(StoreSession& session, const FormBody& form, _tAccount& account,
-                                  _tReply& reply) const {
+                                  _tReply& reply, int board) const {
     account.uuid = form.Get("uuid");
     const std::string& password = form.Get("password");
     if (account.uuid.empty() || password.empty()) {
@@ -131,7 +131,8 @@ bool RankingService::Authenticate(StoreSession& session, const FormBody& form, _
         Refuse(reply, 400, "uuid or password malformed");
         return false;
     }
-    StoreSession::Status found = session.FindPlayer(account.uuid, account.player);
+    StoreSession::Status found = board < 0 ? session.FindPlayer(account.uuid, account.player)
+                                           : session.FindPlayerFor(account.uuid, board, account.player);
     if (found == StoreSession::kFailed) {
         StorageFailed(reply);
         return false;
@@ -140,10 +141,14 @@ bool RankingService::Authenticate(StoreSession& session, const FormBody& form, _
         Refuse(reply, 401, "unknown account");
         return false;
     }
-    if (!m_vault.Open(account.player.sealed, account.uuid, account.password)) {
-        // Not the client's fault: the database and the secret file do not belong together.
-        Refuse(reply, 500, "stored password cannot be opened with this secret");
-        return false;
+    const auto now = OpenedKeys::Clock::now();
+    if (!m_opened.Find(account.uuid, account.player.sealed, now, account.password)) {
+        if (!m_vault.Open(account.player.sealed, account.uuid, account.password)) {
+            // Not the client's fault: the database and the secret file do not belong together.
+            Refuse(reply, 500, "stored password cannot be opened with this secret");
+            return false;
+        }
+        m_opened.Keep(account.uuid, account.player.sealed, now, account.password);
     }
     if (!PasswordVault::Equal(account.password, password)) {
         Refuse(reply, 401, "wrong password");
@@ -189,7 +194,7 @@ bool RankingService::ReadBoard(StoreSession& session, const FormBody& form, _tBo
         request.account.player.id = kNobody;
         return true;
     }
-    return Authenticate(session, form, request.account, reply);
+    return Authenticate(session, form, request.account, reply, request.board);
 }
 
 void RankingService::Submit(StoreSession& session, const FormBody& form, const Answer& answer) const {

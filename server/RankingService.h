@@ -22,6 +22,9 @@
 //   "/kestrin/kvs_score_2_2.php"     kvs, uuid, password, score, mode, point, reverse -> <standing><rank/><score/></standing>
 //   "/kestrin/kvs_onlyrank_2_2.php"  kvs, uuid, password, mode, reverse  -> <standing>, 400 without a result
 //   "/health" (GET)                  -> 200 "ok" when the store answers a query now, else 503 (text/plain)
+// A password opened from its sealed form is kept in memory for a minute (at
+// most 65 536 of them), for the same player's next requests.
+//
 // Statuses: 400 malformed input, 401 unknown account or wrong password, 403 a
 // submit key that does not match, 404 unknown path or store, 405 a method the
 // path does not serve (POST; GET for "/health"), 409
@@ -37,6 +40,7 @@
 
 #include "AddressRate.h"
 #include "FormBody.h"
+#include "OpenedKeys.h"
 #include "PasswordVault.h"
 #include "StoreSession.h"
 
@@ -90,7 +94,9 @@ private:
     void List(StoreSession& session, const FormBody& form, bool aroundPlayer, _tReply& reply) const;
 
     // Each fills reply with the refusal and returns false when the request does not pass.
-    bool Authenticate(StoreSession& session, const FormBody& form, _tAccount& account, _tReply& reply) const;
+    // board: what the request is about, -1 for none.
+    bool Authenticate(StoreSession& session, const FormBody& form, _tAccount& account, _tReply& reply,
+                      int board = -1) const;
     // anonymousAllowed: a request without uuid and password passes, for nobody (no account).
     bool ReadBoard(StoreSession& session, const FormBody& form, _tBoardRequest& request, _tReply& reply,
                    bool anonymousAllowed = false) const;
@@ -100,4 +106,6 @@ private:
     const PasswordVault& m_vault;
     int32_t m_keyOffset;
     mutable AddressRate m_registrations;
+    // A player's requests in a row open the sealed password once.
+    mutable OpenedKeys m_opened{std::chrono::seconds(60), 65536};
 };

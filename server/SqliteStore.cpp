@@ -7,7 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "FieldRules.h"
 #include "SqlStatement.h"
 #include "SqliteSession.h"
 
@@ -37,8 +40,9 @@ CREATE TABLE IF NOT EXISTS result_counts(
   players INTEGER NOT NULL,
   PRIMARY KEY(board, score)
 ) WITHOUT ROWID;
-PRAGMA user_version = 1;
 )sql";
+// user_version: 1 the first tables; 2 no player has a blank name.
+constexpr int64_t kSchemaVersion = 2;
 
 using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
@@ -48,6 +52,42 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
     error = message ? message : sqlite3_errmsg(db);
     sqlite3_free(message);
     return false;
+}
+
+// Gives every player whose name shows nothing (registered by a build that let
+// such names through) a placeholder name, so that the game signs them in.
+bool RenameBlankNames(sqlite3* db, int64_t& renamed, std::string& error) {
+    renamed = 0;
+    std::vector<int64_t> blank;
+    SqlStatement scan;
+    if (!scan.Prepare(db, "SELECT id, name FROM players")) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    int rc;
+    while ((rc = scan.Step()) == SQLITE_ROW) {
+        if (FieldRules::IsBlankName(scan.Text(1))) blank.push_back(scan.Int(0));
+    }
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    SqlStatement rename;
+    if (!rename.Prepare(db, "UPDATE players SET name = ?1 WHERE id = ?2")) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    for (int64_t id : blank) {
+        rename.Reset();
+        rename.Bind(1, FieldRules::PlaceholderName(id));
+        rename.Bind(2, id);
+        if (rename.Step() != SQLITE_DONE) {
+            error = sqlite3_errmsg(db);
+            return false;
+        }
+        ++renamed;
+    }
+    return true;
 }
 
 }  // namespace
@@ -71,8 +111,36 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
         return false;
     }
     if (!Exec(db.get(), "BEGIN IMMEDIATE", error)) return false;
+    int64_t version = 0;
+    {
+        SqlStatement read;
+        if (!read.Prepare(db.get(), "PRAGMA user_version") || read.Step() != SQLITE_ROW) {
+            error = sqlite3_errmsg(db.get());
+            return false;
+        }
+        version = read.Int(0);
+    }
+    if (version > kSchemaVersion) {
+        error = path + " has schema version " + std::to_string(version) + ", newer than this service's " +
+                std::to_string(kSchemaVersion);
+        return false;
+    }
     if (!Exec(db.get(), kSchema, error)) {
         Exec(db.get(), "ROLLBACK", error);
+        return false;
+    }
+    if (version < 2) {
+        int64_t renamed = 0;
+        if (!RenameBlankNames(db.get(), renamed, error)) return false;
+        if (renamed > 0) {
+            std::fprintf(stderr,
+                         "treeline-ranking: %lld players had a name that shows nothing; each was given the "
+                         "placeholder name プレイヤーNNNN (its player number) to sign in with and choose a new one\n",
+                         static_cast<long long>(renamed));
+        }
+    }
+    if (version != kSchemaVersion &&
+        !Exec(db.get(), ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), error)) {
         return false;
     }
 

@@ -4,6 +4,9 @@
 // made by RankingStore::NewSession.
 //
 //   session.FindPlayer(uuid, player)               kOk with id, name and sealed password, or kNotFound
+//   session.FindPlayerFor(uuid, board, player)     the same, for a request about board: a store may read the
+//                                                  player's result there in the same query, for the Own or
+//                                                  Submit of that board that follows (and only that one)
 //   session.AddPlayer(uuid, name, sealed)          register the uuid; kExists (nothing changed) when it has an account
 //   session.Own(player, board, best)               the stored result and its rank, or kNotFound
 //   session.Submit(player, board, score, done)     keep the better of score and the stored result; done(status, best) once
@@ -53,6 +56,10 @@ public:
     virtual ~StoreSession() = default;
 
     virtual Status FindPlayer(const std::string& uuid, _tPlayer& player) = 0;
+    virtual Status FindPlayerFor(const std::string& uuid, int board, _tPlayer& player) {
+        (void)board;
+        return FindPlayer(uuid, player);
+    }
     virtual Status AddPlayer(const std::string& uuid, const std::string& name, const std::string& sealed) = 0;
     virtual Status Own(int64_t player, int board, _tStanding& best) = 0;
     virtual void Submit(int64_t player, int board, int score, SubmitDone done) = 0;

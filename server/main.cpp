@@ -2,7 +2,8 @@
 //
 //   treeline-ranking --port P --db FILE|URL [--listen ADDR] [--key-offset N] [--secret-file FILE]
 //                    [--threads N] [--db-connections N] [--head-timeout S] [--read-timeout S]
-//                    [--write-timeout S] [--max-connections N] [--connections-per-address N]
+//                    [--write-timeout S] [--max-connections N] [--reserved-connections N] [--min-rate B]
+//                    [--connections-per-address N]
 //                    [--registrations-per-minute N] [--web-root DIR] [--house-ads DIR]
 //
 //   treeline-ranking migrate --from FILE --to URL
@@ -67,7 +68,11 @@ constexpr const char* kUsage =
     "  --head-timeout S      seconds for a request's line and headers to arrive (default 5)\n"
     "  --read-timeout S      seconds for a whole request to arrive, and for an idle connection (default 10)\n"
     "  --write-timeout S     seconds for a client to take an answer (default 10)\n"
-    "  --max-connections N   connections served at once (default 4096); more are answered 503\n"
+    "  --max-connections N   connections served at once (default 4096); when full, a connection that\n"
+    "                        holds no request makes room for a new one; only with none is it answered 503\n"
+    "  --reserved-connections N\n"
+    "                        of those, slots only connections holding a request may take (default an eighth)\n"
+    "  --min-rate B          bytes a second a request body must arrive at, at the least (default 256, 0 none)\n"
     "  --connections-per-address N\n"
     "                        connections served at once from one address (default 64); more are answered 429\n"
     "  --registrations-per-minute N\n"
@@ -135,6 +140,12 @@ bool ParseOptions(int argc, char** argv, _tOptions& options, std::string& error)
         } else if (name == "--max-connections") {
             if (!ParseInteger(value, 1, 1000000, number)) return error = "bad --max-connections", false;
             options.http.maxConnections = static_cast<int>(number);
+        } else if (name == "--reserved-connections") {
+            if (!ParseInteger(value, 0, 1000000, number)) return error = "bad --reserved-connections", false;
+            options.http.reservedConnections = static_cast<int>(number);
+        } else if (name == "--min-rate") {
+            if (!ParseInteger(value, 0, 1000000000, number)) return error = "bad --min-rate", false;
+            options.http.minBodyBytesPerSecond = static_cast<uint64_t>(number);
         } else if (name == "--connections-per-address") {
             if (!ParseInteger(value, 1, 1000000, number)) return error = "bad --connections-per-address", false;
             options.http.maxConnectionsPerAddress = static_cast<int>(number);

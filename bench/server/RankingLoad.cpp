@@ -1,7 +1,7 @@
 // ranking_load: load test of treeline-ranking over loopback.
 //
 //   ranking_load [--players N] [--seconds S] [--connections C] [--server-threads T] [--port P] [--folder DIR]
-//                [--slow N]
+//                [--slow N] [--slow-hosts H] [--flood-seconds S] [--flood-only 1] [--db URL]
 //
 // T: the service's --threads (default: the service's own default). P: the
 // loopback port the service listens on (default 0: any free port).
@@ -23,13 +23,18 @@
 // page size the service gives a new database; each run works on a fresh copy of
 // it, so runs start alike.
 //
-// With --slow N a fourth phase shows whether one host can starve the others:
-// host 127.0.0.2 keeps N connections open, sending their requests one header
-// line a second (opening them again when closed), and host 127.0.0.3 registers
-// new accounts in a loop, while C connections (each from its own address) ask
-// own ranks. It prints the share of their requests that failed, how many slow
-// connections the service still held at the end, and how many registrations it
-// accepted.
+// With --slow N a fourth phase shows whether hosts holding connections can
+// starve the others: each of H hosts (--slow-hosts, default 1: 127.0.0.2, then
+// 127.2.0.1, 127.2.0.2, ...) keeps N connections open, sending their requests one
+// header line a second (opening them again when closed), and host 127.0.0.3
+// registers new accounts in a loop, while C connections (each from its own
+// address) ask own ranks, for --flood-seconds (default S). It prints the share
+// of their requests that failed, how many slow connections the service still
+// held at the end, and how many registrations it accepted. --flood-only 1 runs
+// that phase alone.
+//
+// With --db URL the service serves a PostgreSQL database instead (an empty one:
+// the seeded players are copied into it with the service's own migrate).
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -69,7 +74,11 @@ struct _tOptions {
     int connections = 32;
     int serverThreads = 0;  // 0: the service's default
     int port = 0;           // 0: any free port
-    int slow = 0;           // slow connections of the flood phase; 0: no flood phase
+    int slow = 0;           // slow connections of each flooding host; 0: no flood phase
+    int slowHosts = 1;      // hosts flooding
+    int floodSeconds = 0;   // 0: seconds
+    bool floodOnly = false;
+    std::string url;        // PostgreSQL database to serve; empty: SQLite
     std::string folder = "/tmp/treeline-ranking-bench";
 };
 
@@ -219,6 +228,25 @@ bool CopyFile(const std::string& from, const std::string& to) {
     if (out >= 0) close(out);
     if (!ok) std::fprintf(stderr, "ranking_load: cannot copy %s to %s\n", from.c_str(), to.c_str());
     return ok;
+}
+
+// Copies the players of the SQLite database into the empty PostgreSQL database
+// url with the service's migrate.
+bool Migrate(const std::string& database, const std::string& url) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDOUT_FILENO);
+        execl(TREELINE_RANKING_BINARY, TREELINE_RANKING_BINARY, "migrate", "--from", database.c_str(), "--to",
+              url.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "ranking_load: the copy into PostgreSQL failed\n");
+        return false;
+    }
+    return true;
 }
 
 pid_t StartServer(const _tOptions& options, const std::string& database, const std::string& secretFile,
@@ -442,41 +470,56 @@ struct _tFloodResult {
     long registerRefused = 0;  // ... and refused
 };
 
-// One host (127.0.0.2) keeps `options.slow` connections open, each sending its
-// request one header line a second and opened again when closed, while
-// another (127.0.0.3) registers new accounts in a loop; meanwhile ownRank
-// connections from 127.0.0.1 ask own ranks, as in the other phases.
+// The address of flooding host h.
+std::string SlowHost(int h) {
+    if (h == 0) return "127.0.0.2";
+    return "127.2." + std::to_string(h / 250) + "." + std::to_string(1 + h % 250);
+}
+
+// Each of options.slowHosts hosts keeps `options.slow` connections open, each
+// sending its request one header line a second and opened again when closed
+// (by a few threads, each for some of the hosts), while another (127.0.0.3)
+// registers new accounts in a loop; meanwhile ownRank connections from
+// addresses of their own ask own ranks, as in the other phases.
 void RunFloodPhase(const _tOptions& options, int port, _tPhaseResult& ownResult, _tFloodResult& flood) {
-    const char* const kSlowHost = "127.0.0.2";
     const char* const kRegisteringHost = "127.0.0.3";
     std::atomic<bool> over{false};
-    auto until = Clock::now() + std::chrono::seconds(options.seconds);
-    std::thread slow([&] {
-        std::vector<int> fds(static_cast<size_t>(options.slow), -1);
-        const std::string start = "POST /kestrin/kvs_onlyrank_2_2.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-        for (int line = 0; !over.load() && line < 3600; ++line) {
-            for (int& fd : fds) {
-                if (over.load()) break;
-                char probe;
-                bool open = fd >= 0 && recv(fd, &probe, 1, MSG_DONTWAIT | MSG_PEEK) < 0 && errno == EAGAIN;
-                std::string header = "X-Slow-" + std::to_string(line) + ": typing\r\n";
-                if (open && send(fd, header.data(), header.size(), MSG_NOSIGNAL | MSG_DONTWAIT) > 0) continue;
-                if (fd >= 0) close(fd);
-                fd = Connect(port, kSlowHost);
-                if (fd >= 0 && send(fd, start.data(), start.size(), MSG_NOSIGNAL) < 0) {
-                    close(fd);
-                    fd = -1;
+    std::atomic<long> held{0};
+    const int seconds = options.floodSeconds > 0 ? options.floodSeconds : options.seconds;
+    auto until = Clock::now() + std::chrono::seconds(seconds);
+    const int floodThreads = std::min(options.slowHosts, 8);
+    std::vector<std::thread> slow;
+    for (int t = 0; t < floodThreads; ++t) {
+        slow.emplace_back([&, t] {
+            std::vector<std::string> hosts;
+            for (int h = t; h < options.slowHosts; h += floodThreads) hosts.push_back(SlowHost(h));
+            std::vector<int> fds(hosts.size() * static_cast<size_t>(options.slow), -1);
+            const std::string start = "POST /kestrin/kvs_onlyrank_2_2.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+            for (int line = 0; !over.load() && line < 3600; ++line) {
+                for (size_t k = 0; k < fds.size(); ++k) {
+                    int& fd = fds[k];
+                    if (over.load()) break;
+                    char probe;
+                    bool open = fd >= 0 && recv(fd, &probe, 1, MSG_DONTWAIT | MSG_PEEK) < 0 && errno == EAGAIN;
+                    std::string header = "X-Slow-" + std::to_string(line) + ": typing\r\n";
+                    if (open && send(fd, header.data(), header.size(), MSG_NOSIGNAL | MSG_DONTWAIT) > 0) continue;
+                    if (fd >= 0) close(fd);
+                    fd = Connect(port, hosts[k / static_cast<size_t>(options.slow)].c_str());
+                    if (fd >= 0 && send(fd, start.data(), start.size(), MSG_NOSIGNAL) < 0) {
+                        close(fd);
+                        fd = -1;
+                    }
                 }
+                for (int i = 0; i < 100 && !over.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            for (int i = 0; i < 100 && !over.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        for (int fd : fds) {
-            if (fd < 0) continue;
-            char probe;
-            if (recv(fd, &probe, 1, MSG_DONTWAIT | MSG_PEEK) < 0 && errno == EAGAIN) ++flood.slowHeld;
-            close(fd);
-        }
-    });
+            for (int fd : fds) {
+                if (fd < 0) continue;
+                char probe;
+                if (recv(fd, &probe, 1, MSG_DONTWAIT | MSG_PEEK) < 0 && errno == EAGAIN) held.fetch_add(1);
+                close(fd);
+            }
+        });
+    }
     std::thread registering([&] {
         int fd = -1;
         std::string buffer;
@@ -491,13 +534,16 @@ void RunFloodPhase(const _tOptions& options, int port, _tPhaseResult& ownResult,
         }
         if (fd >= 0) close(fd);
     });
-    // Give the slow host a moment to open its connections.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Give the slow hosts a moment to open their connections.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    _tOptions phase = options;
+    phase.seconds = seconds;
     _tPhaseResult unused;
-    RunPhase(options, port, options.connections, 0, ownResult, unused);
+    RunPhase(phase, port, options.connections, 0, ownResult, unused);
     over.store(true);
-    slow.join();
+    for (auto& t : slow) t.join();
     registering.join();
+    flood.slowHeld = held.load();
 }
 
 double Percentile(const std::vector<double>& sorted, double p) {
@@ -530,6 +576,14 @@ bool ParseOptions(int argc, char** argv, _tOptions& options) {
             options.serverThreads = std::atoi(value);
         } else if (name == "--slow") {
             options.slow = std::atoi(value);
+        } else if (name == "--slow-hosts") {
+            options.slowHosts = std::atoi(value);
+        } else if (name == "--flood-seconds") {
+            options.floodSeconds = std::atoi(value);
+        } else if (name == "--flood-only") {
+            options.floodOnly = std::atoi(value) != 0;
+        } else if (name == "--db") {
+            options.url = value;
         } else if (name == "--port") {
             options.port = std::atoi(value);
         } else if (name == "--folder") {
@@ -540,7 +594,9 @@ bool ParseOptions(int argc, char** argv, _tOptions& options) {
     }
     return options.players > 0 && options.seconds > 0 && options.seconds <= 120 && options.connections > 0 &&
            options.connections <= 512 && options.serverThreads >= 0 && options.port >= 0 && options.port <= 65535 &&
-           options.slow >= 0 && options.slow <= 10000 &&
+           options.slow >= 0 && options.slow <= 10000 && options.slowHosts >= 1 && options.slowHosts <= 1000 &&
+           static_cast<long>(options.slow) * options.slowHosts <= 16000 && options.floodSeconds >= 0 &&
+           options.floodSeconds <= 120 &&
            !options.folder.empty();
 }
 
@@ -551,7 +607,9 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: ranking_load [--players N] [--seconds S<=120] [--connections C<=512] "
-                     "[--server-threads T] [--port P] [--folder DIR] [--slow N<=10000]\n");
+                     "[--server-threads T] [--port P] [--folder DIR] [--slow N<=10000] [--slow-hosts H]\n"
+                     "       [--flood-seconds S<=120] [--flood-only 1] [--db postgresql://...]\n"
+                     "       (slow connections of all hosts at most 16000)\n");
         return 2;
     }
     if (mkdir(options.folder.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -565,8 +623,10 @@ int main(int argc, char** argv) {
     bool reuse = StoredPlayers(seed) == options.players && PageSize(seed) == NewPageSize(options.folder);
     if (!reuse && !Seed(options, seed, secretFile)) return 1;
     if (!CopyFile(seed, database)) return 1;
+    if (!options.url.empty() && !Migrate(database, options.url)) return 1;
+    const std::string served = options.url.empty() ? database : options.url;
     int port = 0;
-    pid_t server = StartServer(options, database, secretFile, port);
+    pid_t server = StartServer(options, served, secretFile, port);
     if (server < 0) return 1;
     std::printf("service on 127.0.0.1:%d, %s threads; %d connections, %d s per phase, %ld players\n", port,
                 options.serverThreads > 0 ? std::to_string(options.serverThreads).c_str() : "default",
@@ -575,17 +635,17 @@ int main(int argc, char** argv) {
                 "req/s", "p50 us", "p99 us", "p99.9 us", "max us", "failed", "log MiB");
     const int c = options.connections;
     _tPhaseResult own, submit;
-    {
+    if (!options.floodOnly) {
         LogWatch log(database + "-wal");
         RunPhase(options, port, c, 0, own, submit);
         PrintRow("alone", "own-rank", c, own, log.Stop());
     }
-    {
+    if (!options.floodOnly) {
         LogWatch log(database + "-wal");
         RunPhase(options, port, 0, c, own, submit);
         PrintRow("alone", "submit", c, submit, log.Stop());
     }
-    {
+    if (!options.floodOnly) {
         LogWatch log(database + "-wal");
         RunPhase(options, port, c, c, own, submit);
         long long logBytes = log.Stop();
@@ -596,11 +656,13 @@ int main(int argc, char** argv) {
         _tFloodResult flood;
         RunFloodPhase(options, port, own, flood);
         PrintRow("flooded", "own-rank", c, own, 0);
-        std::printf("flooded: %.1f %% of own-rank requests failed; %ld slow connections of one host held at the end "
-                    "(of %d kept trying); another host's registrations: %ld accepted, %ld refused\n",
+        std::printf("flooded: %.2f %% of own-rank requests failed, p99 %.1f ms; %ld slow connections of %d hosts "
+                    "held at the end (of %d x %d kept trying); another host's registrations: %ld accepted, %ld "
+                    "refused\n",
                     own.requests > 0 ? 100.0 * static_cast<double>(own.failures) / static_cast<double>(own.requests)
                                      : 0.0,
-                    flood.slowHeld, options.slow, flood.registered, flood.registerRefused);
+                    Percentile(own.latencies, 0.99) / 1000.0, flood.slowHeld, options.slowHosts, options.slowHosts,
+                    options.slow, flood.registered, flood.registerRefused);
     }
     kill(server, SIGTERM);
     int status = 0;

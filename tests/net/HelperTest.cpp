@@ -70,6 +70,10 @@ TEST(RankingClientRefusals, ABlankNameIsNotRegistered) {
         {"\t\n", true},
         {"\xe3\x80\x80\xe3\x80\x80", true},  // ideographic spaces
         {"\xc2\xa0\xe2\x80\x89", true},      // no-break and thin space
+        {"\xe2\x80\x8b\xef\xbb\xbf", true},  // zero-width space, byte order mark
+        {"\xe3\x85\xa4", true},              // Hangul filler
+        {"\xcc\x81", true},                   // a lone combining accent
+        {"e\xcc\x81", false},
         {"a", false},
         {" a ", false},
         {"\xe3\x81\x82", false},

@@ -14,6 +14,7 @@
 #include "DB_Ranking.h"
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
+#include "NameCases.h"
 #include "RankingScene.h"
 #include "RankingScreensFixture.h"
 #include "RankingWebAPI.h"
@@ -184,11 +185,15 @@ TEST_F(RegisterSceneTest, NamesThatCannotBeSentAreRefusedWithAMessage) {
     Type(s, [](HeadlessTextInput& ti) { ti.type("a"); });
     EXPECT_EQ(s->getMessage(), "");
 
-    // At the entry button (and on Enter): an empty name and one of spaces only are not sent.
+    // At the entry button (and on Enter): an empty name, one of spaces only and one with
+    // nothing visible in it are not sent.
     const std::vector<std::pair<std::string, std::string>> entries = {
         {"", "名前を入力してください"},
         {"   ", "空白だけの名前は登録できません"},
-        {"　　", "空白だけの名前は登録できません"}};
+        {"　　", "空白だけの名前は登録できません"},
+        {"\xe2\x80\x8b\xe2\x80\x8b", "見えない文字だけでは登録できません"},  // zero-width spaces
+        {"\xe3\x85\xa4", "見えない文字だけでは登録できません"},              // a Hangul filler
+        {"\xcc\x81", "見えない文字だけでは登録できません"}};                 // a lone combining accent
     for (const auto& [name, message] : entries) {
         SCOPED_TRACE(name);
         s->getEditBox()->setText(name);
@@ -246,6 +251,21 @@ TEST(RegisterSceneNames, WhatMayBeRegistered) {
         {"\xed\xa0\x80", "読み取れない文字は使えません"},
     };
     for (const auto& [name, message] : cases) EXPECT_EQ(RegisterScene::CheckName(name), message) << name;
+}
+
+// The table the service is tested with: the screen takes exactly the names the
+// service takes, and says why of the others.
+TEST(RegisterSceneNames, TheSharedTableOfNames) {
+    for (const _tNameCase& c : NameCases()) {
+        const std::string message = RegisterScene::CheckName(c.name);
+        EXPECT_EQ(message.empty(), c.verdict == NameRules::kOk) << c.what << ": " << message;
+        if (c.verdict == NameRules::kInvisible) {
+            EXPECT_EQ(message, "見えない文字だけでは登録できません") << c.what;
+        }
+        if (c.verdict == NameRules::kBlank) {
+            EXPECT_EQ(message, "空白だけの名前は登録できません") << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "NameCases.h"
 #include "RankingServerTest.h"
 
 namespace {
@@ -58,6 +59,24 @@ TEST_F(RankingAccountTest, RegisteringAKnownUuidAgainIsRefusedAndTakesNothingFro
     EXPECT_TRUE(calls.Register("uuid-fresh", "Old", fresh));
 }
 
+// A player signed in a moment ago has their password kept opened for a while:
+// that must never let a wrong password, or the same password on another uuid, in.
+TEST_F(RankingAccountTest, AnAccountJustSignedInStillRefusesWrongPasswords) {
+    RankingCalls calls = Calls();
+    std::string mine, other;
+    ASSERT_TRUE(calls.Register("kept-one", "One", mine));
+    ASSERT_TRUE(calls.Register("kept-two", "Two", other));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", "kept-one"}, {"password", mine}}).status, 200);
+        EXPECT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", "kept-one"}, {"password", mine + "x"}}).status, 401);
+        EXPECT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", "kept-one"}, {"password", ToggleCase(mine)}}).status,
+                  401);
+        EXPECT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", "kept-two"}, {"password", mine}}).status, 401);
+        EXPECT_EQ(calls.Submit("kept-one", other, 0, 3).status, 401);
+    }
+    EXPECT_EQ(calls.Submit("kept-one", mine, 0, 3).status, 200);
+}
+
 TEST_F(RankingAccountTest, SignInRefusals) {
     RankingCalls calls = Calls();
     std::string mine, other;
@@ -111,6 +130,33 @@ TEST_F(RankingAccountTest, NamesArriveAsTypedUpToEightCharacters) {
         bool found = false;
         for (const auto& item : items) found = found || (item.me >= 0 && item.name == name);
         EXPECT_TRUE(found) << name;
+    }
+}
+
+// The shared table of names: those the rule takes are registered and come back
+// as sent, in the sign-in and in the lists; the others (nothing visible in them,
+// too long, damaged) are refused and make no account.
+TEST_F(RankingAccountTest, TheSharedTableOfNames) {
+    RankingCalls calls = Calls();
+    int n = 0;
+    for (const _tNameCase& c : NameCases()) {
+        const std::string uuid = "table-name-" + std::to_string(n++);
+        HttpProbe::_tReply reply = calls.Post(RankingCalls::kRegister, {{"uuid", uuid}, {"name", c.name}});
+        if (c.verdict != NameRules::kOk) {
+            EXPECT_EQ(reply.status, 400) << c.what;
+            EXPECT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", uuid}, {"password", "x"}}).status, 401) << c.what;
+            continue;
+        }
+        ASSERT_EQ(reply.status, 200) << c.what;
+        const std::string password = RankingCalls::Child(reply.body, "power");
+        HttpProbe::_tReply login = calls.Post(RankingCalls::kLogin, {{"uuid", uuid}, {"password", password}});
+        EXPECT_EQ(RankingCalls::Child(login.body, "name"), c.name) << c.what;
+        ASSERT_EQ(calls.Submit(uuid, password, 2, 5).status, 200) << c.what;
+        std::vector<RankingCalls::_tItem> items;
+        ASSERT_TRUE(RankingCalls::Items(calls.Board(RankingCalls::kAround, uuid, password, 2).body, items));
+        bool found = false;
+        for (const auto& item : items) found = found || (item.me >= 0 && item.name == c.name);
+        EXPECT_TRUE(found) << c.what;
     }
 }
 

@@ -127,6 +127,108 @@ TEST(RankingFloodTest, ConnectionsOfOneAddressBeyondItsCapAreRefusedWhileOthersA
     EXPECT_EQ(Count(log, std::string(kNeighbour) + ":"), 3u) << "the neighbour's three requests only";
 }
 
+// A connection whose request head is complete: it sent the head asking to
+// continue and got the server's "100 Continue", and it has not sent its body.
+int HoldingARequest(int port, const char* from) {
+    int fd = HttpProbe::Connect(port, from);
+    if (fd < 0) return -1;
+    const std::string head =
+        "POST /kestrin/login.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: 27\r\nExpect: 100-continue\r\nConnection: close\r\n\r\n";
+    std::string answer;
+    char buffer[256];
+    bool sent = SendText(fd, head);
+    while (sent && answer.find("\r\n\r\n") == std::string::npos) {
+        ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        answer.append(buffer, static_cast<size_t>(n));
+    }
+    if (answer.compare(0, 12, "HTTP/1.1 100") != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The rest of HoldingARequest's request; its answer's status line.
+std::string FinishRequest(int fd) {
+    std::string answer;
+    if (!SendText(fd, "uuid=nobody-here&password=x")) return "";
+    ClosedWithin(fd, 10, &answer);
+    return answer.substr(0, answer.find("\r\n"));
+}
+
+// The server's cap, 6 connections with 2 of them kept for requests: a connection
+// that holds no request is closed to admit a new one, from the address with the
+// most such connections (not the one that came first), while connections whose
+// request head is complete stay; only when every connection holds a request is
+// a new one refused.
+TEST(RankingFloodTest, AtTheCapAConnectionHoldingNoRequestMakesRoom) {
+    RankingServerProcess server;
+    ASSERT_TRUE(server.Start({"--max-connections", "6", "--reserved-connections", "2"})) << server.Log();
+    const int port = server.Port();
+    int holding = HoldingARequest(port, kNeighbour);
+    ASSERT_GE(holding, 0);
+    // Four connections that send nothing: first one of 127.0.0.4, then three of
+    // the flooder. They hold all four slots connections without a request may.
+    int early = HttpProbe::Connect(port, "127.0.0.4");
+    ASSERT_GE(early, 0);
+    std::vector<int> flooding;
+    for (int i = 0; i < 3; ++i) {
+        flooding.push_back(HttpProbe::Connect(port, kFlooder));
+        ASSERT_GE(flooding.back(), 0);
+    }
+    // A new host is served (the connections above were accepted before it, in order)...
+    HttpProbe::_tReply reply;
+    ASSERT_TRUE(HttpProbe::Post(port, RankingCalls::kLogin, "uuid=nobody&password=x", reply,
+                                "application/x-www-form-urlencoded", "127.0.0.5"));
+    EXPECT_EQ(reply.status, 401);
+    // ... for the flooder's first connection, closed to make room.
+    EXPECT_TRUE(ClosedWithin(flooding[0], 10));
+    // The others, and the one holding a request, are served.
+    for (int fd : {early, flooding[1], flooding[2]}) {
+        std::string answer;
+        ASSERT_TRUE(SendText(fd, LoginRequest("close")));
+        ASSERT_TRUE(ReadAnswer(fd, answer));
+        EXPECT_EQ(answer.compare(0, 12, "HTTP/1.1 401"), 0) << answer;
+    }
+    EXPECT_EQ(FinishRequest(holding), "HTTP/1.1 401 Unauthorized");
+    for (int fd : flooding) close(fd);
+    close(early);
+    close(holding);
+
+    // Six connections that each hold a request: a seventh is refused.
+    std::vector<int> full;
+    for (int i = 0; i < 6; ++i) {
+        full.push_back(HoldingARequest(port, i % 2 ? kFlooder : kNeighbour));
+        ASSERT_GE(full.back(), 0) << i;
+    }
+    ASSERT_TRUE(HttpProbe::Post(port, RankingCalls::kLogin, "uuid=nobody&password=x", reply,
+                                "application/x-www-form-urlencoded", "127.0.0.5"));
+    EXPECT_EQ(reply.status, 503);
+    EXPECT_EQ(reply.body, "too many connections\n");
+    for (int fd : full) EXPECT_EQ(FinishRequest(fd), "HTTP/1.1 401 Unauthorized");
+    for (int fd : full) close(fd);
+    ASSERT_TRUE(server.Stop()) << server.Log();
+    // Said once at first (answered connections lingering at the end may make room again).
+    EXPECT_GE(Count(server.Log(), "connection closed to make room"), 1u) << server.Log();
+}
+
+// A body must come at the least rate: one that stops is cut off long before the
+// whole request's deadline.
+TEST(RankingFloodTest, ARequestBodyMustArriveAtTheLeastRate) {
+    RankingServerProcess server;
+    ASSERT_TRUE(server.Start({"--min-rate", "100", "--read-timeout", "60"})) << server.Log();
+    int fd = HoldingARequest(server.Port(), kFlooder);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(SendText(fd, "uuid="));
+    // 27 bytes at 100 a second and a second's grace: cut off after 1.27 s.
+    EXPECT_TRUE(ClosedWithin(fd, 20));
+    close(fd);
+    ASSERT_TRUE(server.Stop()) << server.Log();
+    EXPECT_NE(server.Log().find(" status=408 "), std::string::npos) << server.Log();
+}
+
 TEST(RankingFloodTest, ARequestHeadMustArriveInTimeButAKeptAliveConnectionMayWaitLonger) {
     constexpr int kHeadSeconds = 1;
     RankingServerProcess server;
@@ -150,7 +252,6 @@ TEST(RankingFloodTest, ARequestHeadMustArriveInTimeButAKeptAliveConnectionMayWai
     trickle.join();
     close(silent);
     close(trickling);
-    EXPECT_NE(server.Log().find(" status=408 "), std::string::npos);
 
     // A kept-alive connection idle for longer than the head deadline still has
     // its next request answered.
@@ -165,7 +266,8 @@ TEST(RankingFloodTest, ARequestHeadMustArriveInTimeButAKeptAliveConnectionMayWai
     ASSERT_TRUE(ReadAnswer(kept, answer));
     EXPECT_EQ(answer.compare(0, 12, "HTTP/1.1 401"), 0) << answer;
     close(kept);
-    EXPECT_TRUE(server.Stop()) << server.Log();
+    ASSERT_TRUE(server.Stop()) << server.Log();
+    EXPECT_NE(server.Log().find(" status=408 "), std::string::npos);
 }
 
 TEST(RankingFloodTest, ARequestIsTimedFromTheStartOfItsRead) {
@@ -213,9 +315,9 @@ TEST(RankingFloodTest, RegistrationsOfOneAddressAreLimitedInRate) {
     RankingCalls neighbour(server.Port(), SubmitKey::Offset(), kNeighbour);
     std::string password;
     EXPECT_TRUE(neighbour.Register("rate-neighbour", "Next", password));
-    // The flooder's refusals take one log line.
+    // The flooder's refusals take one log line (the whole log has been read once the service stopped).
+    ASSERT_TRUE(server.Stop()) << server.Log();
     EXPECT_EQ(Count(server.Log(), "too many registrations from this address"), 1u) << server.Log();
-    EXPECT_TRUE(server.Stop()) << server.Log();
 }
 
 }  // namespace

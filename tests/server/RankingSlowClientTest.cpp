@@ -77,40 +77,42 @@ TEST(RankingSlowClientTest, TricklingClientsDoNotHoldUpOthersAndAreCutOff) {
     }
     EXPECT_EQ(open, 0u) << "slow connections still open after " << line << " header lines";
     for (int fd : slow) close(fd);
+    ASSERT_TRUE(server.Stop()) << server.Log();
     EXPECT_NE(server.Log().find(" status=408 "), std::string::npos);
-    EXPECT_TRUE(server.Stop()) << server.Log();
 }
 
 }  // namespace
 
 namespace {
 
-TEST(RankingConnectionLimitTest, ConnectionsBeyondTheLimitAreRefusedAndServiceGoesOn) {
+// Five connections that never finish their request fill the server; a sixth
+// is not refused for them: the one that waited longest is closed to make room.
+TEST(RankingConnectionLimitTest, ConnectionsBeyondTheLimitTakeTheRoomOfThoseHoldingNoRequest) {
     RankingServerProcess server;
-    ASSERT_TRUE(server.Start({"--max-connections", "5"})) << server.Log();
+    ASSERT_TRUE(server.Start({"--max-connections", "5", "--reserved-connections", "0"})) << server.Log();
     std::vector<int> idle;
     for (int i = 0; i < 5; ++i) idle.push_back(HttpProbe::Connect(server.Port()));
-    // Make sure all five are served connections before the sixth arrives.
     for (int fd : idle) {
         ASSERT_GE(fd, 0);
         std::string start = "POST /kestrin/login.php HTTP/1.1\r\n";
         send(fd, start.data(), start.size(), MSG_NOSIGNAL);
     }
     RankingCalls calls(server.Port(), SubmitKey::Offset());
-    HttpProbe::_tReply refused;
-    HttpProbe::Post(server.Port(), RankingCalls::kLogin, "uuid=a&password=b", refused);
-    EXPECT_EQ(refused.status, 503) << "a sixth connection is refused";
-    EXPECT_EQ(refused.body, "too many connections\n");
+    HttpProbe::_tReply served;
+    HttpProbe::Post(server.Port(), RankingCalls::kLogin, "uuid=a&password=b", served);
+    EXPECT_EQ(served.status, 401) << "a sixth connection is served";
+    EXPECT_EQ(served.body, "unknown account\n");
+    // The first idle connection made room (the server closed it); the others are open.
+    pollfd first{idle[0], POLLIN, 0};
+    ASSERT_EQ(poll(&first, 1, 10000), 1);
+    char byte;
+    EXPECT_LE(recv(idle[0], &byte, 1, MSG_DONTWAIT), 0);
     for (int fd : idle) close(fd);
-    // Once the idle ones are gone, requests are answered again.
-    int status = 0;
-    for (int attempt = 0; attempt < 50 && status == 0; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        status = calls.Post(RankingCalls::kLogin, {{"uuid", "nobody-here"}, {"password", "x"}}).status;
-    }
-    EXPECT_EQ(status, 401);
-    EXPECT_NE(server.Log().find("too many connections"), std::string::npos);
-    EXPECT_TRUE(server.Stop()) << server.Log();
+    // Once the idle ones are gone, requests are answered as ever.
+    EXPECT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", "nobody-here"}, {"password", "x"}}).status, 401);
+    // Once stopped, the whole log has been read.
+    ASSERT_TRUE(server.Stop()) << server.Log();
+    EXPECT_NE(server.Log().find("connection closed to make room"), std::string::npos) << server.Log();
 }
 
 }  // namespace
