@@ -4,9 +4,11 @@
 #include "engine/animation/FrameAnimation.h"
 #include "engine/animation/Timing.h"
 #include "engine/resources/SpriteFrameStore.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/resources/TextureStore.h"
 #include "engine/scene/SceneRunner.h"
 #include "engine/services/Services.h"
+#include "engine/text/SystemText.h"
 
 namespace PlayLayerUtil {
 
@@ -49,6 +51,25 @@ engine::BitmapText* AddScoreText(engine::Node* parent, const std::string& text, 
     label->setScale(scale);
     parent->addChild(label, tag, tag);
     return label.get();
+}
+
+const char* const kSaveFailedText = "記録を保存できませんでした";
+
+engine::Node* AddSaveFailedNotice(engine::Node* parent, int tag, float y) {
+    if (!parent) return nullptr;
+    constexpr float kWidth = 250.0f, kHeight = 26.0f;
+    engine::IntrusivePtr<engine::ColorLayer> band =
+        engine::ColorLayer::create(engine::Color(60, 34, 14, 210), kWidth, kHeight);
+    if (!band) return nullptr;
+    band->setPosition(160.0f - kWidth * 0.5f, TopY(y) - kHeight * 0.5f);
+    if (engine::IntrusivePtr<engine::SystemText> text =
+            engine::SystemText::create(kSaveFailedText, "Arial-BoldMT", 14.0f)) {
+        text->setColor(engine::Color(255, 255, 255));
+        text->setPosition(kWidth * 0.5f, kHeight * 0.5f);
+        band->addChild(text);
+    }
+    parent->addChild(band, tag, tag);
+    return band.get();
 }
 
 bool HitChild(const engine::Node* parent, int tag, const engine::Touch* touch) {

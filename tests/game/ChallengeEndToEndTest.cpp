@@ -129,7 +129,7 @@ TEST_F(ChallengeEndToEnd, EachOutcomeChangesThePointsAsTheRulesSayAndTheyAreSave
         const int score = m.missAt < 0 ? 50 : m.missAt;
         char line[160];
         std::snprintf(line, sizeof line,
-                      "result: mode=13 score=%d best=%d new_record=0 opponent=%d outcome=%s points=%d", score,
+                      "result: mode=13 score=%d best=%d new_record=0 opponent=%d outcome=%s points=%d saved=1", score,
                       score, m.opponent, m.outcome, m.after);
         EXPECT_EQ(s.resultLine(), line);
         EXPECT_EQ(r->getClassUps(), m.classUps);
