@@ -42,7 +42,6 @@
 #ifdef TREELINE_HAVE_DATA
 #include "FileDispatcher.h"
 #include "FileInterfaceEngine.h"
-#include "SaveRecordRules.h"
 #endif
 #ifdef TREELINE_HAVE_NET
 #include "DB_Player.h"
@@ -201,13 +200,8 @@ void GameApplication::registerLateServices() {
     DB_Player* player = DB_Player::getInstance();
     player->LoadPlayerName();
     if (!m_settings.playerName.empty() && !player->GetPlayerName(savedName)) {
-        // The account file refuses (as damaged) a name that breaks the registration's rules.
-        if (SaveRecordRules::IsName(m_settings.playerName)) {
-            player->SetPlayerName(m_settings.playerName);
-            player->SavePlayerName();
-        } else {
-            engine::log("ranking name refused (at most 8 characters, no control characters)");
-        }
+        player->SetPlayerName(m_settings.playerName);
+        player->SavePlayerName();
     }
 #endif
 #if defined(__ANDROID__)

@@ -94,13 +94,13 @@ bool FileInterfaceEngine::Save(const void* data, unsigned long size, const char*
 
     const std::string target(path);
     engine::FileService* files = engine::services().files;
-    if (files == nullptr) return false;
+    engine::StdFileService plain("", "");  // full paths need no folders of the engine's
     engine::FileService::_tWriteFailure failure;
-    if (!files->replaceFile(target, file.get(), kHeaderSize + padded, &failure)) {
+    if (!(files != nullptr ? files : &plain)->replaceFile(target, file.get(), kHeaderSize + padded, &failure)) {
         report(target, failure.step, failure.error);
         return false;
     }
-    files->fileWritten(target);
+    if (files != nullptr) files->fileWritten(target);
     return true;
 }
 

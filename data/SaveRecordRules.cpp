@@ -54,12 +54,11 @@ bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'
 }  // namespace
 
 bool SaveRecordRules::IsName(const std::string& text) {
-    int chars = 0;
+    if (text.size() > kMaxNameBytes) return false;
     for (size_t i = 0; i < text.size();) {
         uint32_t cp;
         if (!NextCodePoint(text, i, cp)) return false;
         if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == 0xfffe || cp == 0xffff) return false;
-        if (++chars > kMaxNameChars) return false;
     }
     return true;
 }
@@ -88,8 +87,7 @@ bool SaveRecordRules::IsSound(const DataKestrin& r) {
 
 bool SaveRecordRules::IsSound(const DataSystem& r) {
     return r.m_noticeVersion >= 0 && r.m_noticeVersion <= 1000 && IsFlag(r.m_firstRun) && IsVolume(r.m_volume) &&
-           IsVolume(r.m_volume2) && r.m_lv99Checkpoint >= 0 && r.m_lv99Checkpoint <= 100 &&
-           r.m_lv99Checkpoint % 10 == 0;
+           IsVolume(r.m_volume2);
 }
 
 bool SaveRecordRules::IsSound(const DataRanking& r) {
@@ -110,5 +108,5 @@ bool SaveRecordRules::IsSound(const DataPlayer& r, int dataKind) {
     }
     return IsName(r.m_name) && IsAccountToken(r.m_password) && IsAccountToken(r.m_uuid) &&
            IsFlag(r.m_submitPending) && r.m_rank >= -1 && r.m_rank <= INT32_MAX && IsTime(r.m_rankingTime) &&
-           IsVolume(r.m_volume) && r.m_challengePoint >= 0 && r.m_challengePoint <= kMaxPoints;
+           IsVolume(r.m_volume);
 }

@@ -5,8 +5,10 @@
 //
 //   SaveRecordRules::IsSound(record)            DataKestrin, DataSystem, DataRanking
 //   SaveRecordRules::IsSound(record, dataKind)  DataPlayer of the given DataKind (0 to 13)
-//   SaveRecordRules::IsName(text)               a ranking name: well-formed UTF-8 of at most 8 characters,
-//                                               none a control character; "" (no name yet) too
+//   SaveRecordRules::IsName(text)               a ranking name: well-formed UTF-8 of at most 64 bytes, no
+//                                               control character; "" (no name yet) too (the length in
+//                                               characters is the registration's to check: a name tried
+//                                               and refused by the service is kept too)
 //   SaveRecordRules::IsAccountToken(text)       a uuid or password: 1 to 64 printable ASCII characters,
 //                                               no space (what the ranking service accepts); "" too
 //   SaveRecordRules::IsSubmitKey(text)          "", or the form of a submit key (the uuid's two characters,
@@ -14,8 +16,9 @@
 //
 // Ranges: results 0 to 50 (Lv99: 0 to 100 levels) and best first; a flag 0 or 1; a
 // world rank and its result -1 (none) or above; a time 0 to 2^40 seconds; a volume
-// 0.0 to 1.0 in steps of 0.1; challenge points 0 to kMaxPoints; the Lv99 checkpoint a
-// multiple of 10 up to 100. Reserved fields take any value.
+// 0.0 to 1.0 in steps of 0.1. The challenge points and the Lv99 checkpoint are read
+// through clamps of their own by the game (an edited value is read as the nearest
+// valid one), and reserved fields take any value.
 
 #include <string>
 
@@ -28,11 +31,10 @@ class SaveRecordRules {
 public:
     SaveRecordRules() = delete;
 
-    static constexpr int kMaxNameChars = 8;
+    static constexpr size_t kMaxNameBytes = 64;
     static constexpr size_t kMaxTokenBytes = 64;
     static constexpr int kMaxResult = 50;
     static constexpr int kMaxLv99Result = 100;
-    static constexpr int kMaxPoints = 1000;  // well above the last class (580) and its gain
     static constexpr size_t kMaxListLength = 100;
 
     static bool IsSound(const DataKestrin& record);

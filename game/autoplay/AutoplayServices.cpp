@@ -15,7 +15,6 @@
 #include "InterstitialInterface_Desktop.h"
 #include "MovieRewardDispatcher.h"
 #include "MovieRewardInterface_Desktop.h"
-#include "SaveRecordRules.h"
 #include "TrindleNetDispatcher.h"
 #include "TrindleNetInterfaceEngine.h"
 #include "engine/base/Log.h"
@@ -41,8 +40,7 @@ HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
     ReloadRecords();
     // Through the menus a fresh install registers on the registration screen.
     std::string name;
-    if (options.direct && !options.name.empty() && SaveRecordRules::IsName(options.name) &&
-        !DB_Player::getInstance()->GetPlayerName(name)) {
+    if (options.direct && !options.name.empty() && !DB_Player::getInstance()->GetPlayerName(name)) {
         DB_Player::getInstance()->SetPlayerName(options.name);
         DB_Player::getInstance()->SavePlayerName();
     }

@@ -101,7 +101,7 @@ TEST_F(PlayScene, AResultWithoutAnAccountKeepsNoOtherScoresKey) {
         record.m_submitKey.assign(20, "");
         for (int i = 0; i < 20; ++i) {
             record.m_score[i] = 40 - i;
-            record.m_submitKey[i] = "key-of-" + std::to_string(40 - i);
+            record.m_submitKey[i] = "ke" + std::string(28, '0') + std::to_string(40 - i);  // a key's form
         }
         DataPlayerManager::getInstance()->Save(DataPlayerManager::DATA_KIND_NORMAL);
         m_session.reset();
@@ -114,7 +114,7 @@ TEST_F(PlayScene, AResultWithoutAnAccountKeepsNoOtherScoresKey) {
     ASSERT_EQ(saved.m_score.size(), 20u);
     EXPECT_EQ(saved.m_score[19], 3);
     EXPECT_EQ(saved.m_submitKey[19], "");
-    EXPECT_EQ(saved.m_submitKey[18], "key-of-22");
+    EXPECT_EQ(saved.m_submitKey[18], "ke" + std::string(28, '0') + "22");
     m_session.reset();
     std::filesystem::remove_all(dir);
 }
