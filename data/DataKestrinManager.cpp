@@ -22,14 +22,18 @@ void DataKestrinManager::Reload() {
     m_data = DataKestrin();
     const std::string path = DataFileLocation::Writable(kFileName);
     if (path.empty()) return;
-    if (DataFileLocation::LoadSound(path, m_data, Sound)) return;
-
     engine::FileService* files = engine::services().files;
+    const std::string good = DataFileLocation::Writable(kLastGoodName);
+    if (DataFileLocation::LoadSound(path, m_data, Sound)) {
+        // An account saved before the copy existed (or a save cut off before it) gets one now.
+        if (files != nullptr && !files->present(good)) DataFileLocation::SaveRecord(m_data, kLastGoodName);
+        return;
+    }
+
     const bool there = files != nullptr && files->present(path);
     if (there) DataFileLocation::SetAside(path);
     // The copy written after the last save that reached the disk: the account is
     // never lost with its one file.
-    const std::string good = DataFileLocation::Writable(kLastGoodName);
     if (DataFileLocation::LoadSound(good, m_data, Sound)) {
         engine::log("account file %s %s; restored from %s", path.c_str(), there ? "damaged" : "missing",
                     good.c_str());

@@ -9,6 +9,7 @@
 // A "Kestrin" that is missing, does not load or breaks the record's rules (set aside
 // as damaged) is restored from the last-good copy, with a log line, and written
 // again; without a sound copy the legacy directory is tried, else the defaults stay.
+// A "Kestrin" that loads while no copy is there gets its copy at once.
 
 #include "DataKestrin.h"
 #include "Singleton.h"

@@ -708,7 +708,8 @@ TEST(SaveDataUpgrade, CurrentSaveSetOnlyGetsTheFirstLv99Key) {
     ReloadRecords();
     ReloadAccount();
     EXPECT_FALSE(SaveDataUpgrade::Run());
-    std::set<std::string> files = {"Kestrin", "PlayLayer_3"};
+    // The account file loaded without its last-good copy gets one.
+    std::set<std::string> files = {"Kestrin", "Kestrin.last-good", "PlayLayer_3"};
     EXPECT_EQ(FilesIn(dir.WritableDir()), files);
     std::string expected;
     ASSERT_TRUE(SubmitKey::Make(0, 0, "abcdefghij", "secret", expected));
