@@ -3,9 +3,12 @@
 // enciphered save files. No ranking service here: submissions find nobody.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AutoplaySession.h"
 #include "DB_Login.h"
@@ -15,7 +18,10 @@
 #include "PlayLayer.h"
 #include "ResultLayer.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneRunner.h"
+#include "engine/services/Services.h"
+#include "engine/text/SystemText.h"
 
 namespace {
 
@@ -83,6 +89,58 @@ TEST_F(PlayScene, ClearingAllFiftyTreesShowsTheClearScreenThenSavesAndShowsTheRe
                   1);
         m_session.reset();
     }
+}
+
+// A disk that takes no more writes (every write to the save folder refused, as a full
+// one refuses them): the game still ends with its result, but the result screen
+// says the record could not be saved, the result line ends in saved=0, and the file
+// keeps the earlier best.
+TEST_F(PlayScene, AResultThatCannotBeSavedIsToldAndTheEarlierBestStays) {
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("treeline-full-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    AutoplayOptions options;
+    options.dataDir = dir;
+    options.missAt = 2;
+    {
+        AutoplaySession& s = start(options);
+        ASSERT_TRUE(s.run());
+        EXPECT_EQ(s.player().resultLine(), "result: mode=0 score=2 best=2 new_record=1 saved=1");
+        ResultLayer* result = static_cast<ResultLayer*>(play()->getChildByTag(PlayLayer::TAG_RESULT_LAYER));
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->isSaveFailedShown());
+        m_session.reset();
+    }
+    options.missAt = 5;
+    AutoplaySession& s = start(options);
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    engine::services().files->setFaultHook([](const char* step, const std::string&) {
+        return std::string(step) != "write";
+    });
+    const bool ran = s.run();
+    engine::services().files->setFaultHook(nullptr);
+    engine::setLogSink(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(s.player().resultLine(), "result: mode=0 score=5 best=5 new_record=1 saved=0");
+    ResultLayer* result = static_cast<ResultLayer*>(play()->getChildByTag(PlayLayer::TAG_RESULT_LAYER));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isSaveFailedShown());
+    engine::Node* group = result->getChildByTag(ResultLayer::TAG_RESULT_GROUP);
+    ASSERT_NE(group, nullptr);
+    engine::Node* notice = group->getChildByTag(ResultLayer::TAG_SAVE_FAILED);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_FALSE(notice->getChildren().empty());
+    auto* text = dynamic_cast<engine::SystemText*>(notice->getChildren().front().get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "記録を保存できませんでした");
+    const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("PlayLayer_0") != std::string::npos && l.find("not written") != std::string::npos;
+    });
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(savedPlayer(DataPlayerManager::DATA_KIND_NORMAL).m_score[0], 2) << "the file keeps the earlier best";
+    m_session.reset();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PlayScene, AResultWithoutAnAccountKeepsNoOtherScoresKey) {
