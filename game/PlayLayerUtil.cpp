@@ -57,19 +57,24 @@ const char* const kSaveFailedText = "記録を保存できませんでした";
 
 engine::Node* AddSaveFailedNotice(engine::Node* parent, int tag, float y) {
     if (!parent) return nullptr;
-    constexpr float kWidth = 250.0f, kHeight = 26.0f;
-    engine::IntrusivePtr<engine::ColorLayer> band =
-        engine::ColorLayer::create(engine::Color(60, 34, 14, 210), kWidth, kHeight);
-    if (!band) return nullptr;
-    band->setPosition(160.0f - kWidth * 0.5f, TopY(y) - kHeight * 0.5f);
+    // The result panel's look: a cream plate in an orange frame, dark brown text.
+    constexpr float kWidth = 250.0f, kHeight = 30.0f, kFrame = 3.0f;
+    engine::IntrusivePtr<engine::ColorLayer> frame =
+        engine::ColorLayer::create(engine::Color(243, 146, 48), kWidth, kHeight);
+    engine::IntrusivePtr<engine::ColorLayer> plate = engine::ColorLayer::create(
+        engine::Color(255, 249, 232), kWidth - 2.0f * kFrame, kHeight - 2.0f * kFrame);
+    if (!frame || !plate) return nullptr;
+    frame->setPosition(160.0f - kWidth * 0.5f, TopY(y) - kHeight * 0.5f);
+    plate->setPosition(kFrame, kFrame);
+    frame->addChild(plate);
     if (engine::IntrusivePtr<engine::SystemText> text =
             engine::SystemText::create(kSaveFailedText, "Arial-BoldMT", 14.0f)) {
-        text->setColor(engine::Color(255, 255, 255));
+        text->setColor(engine::Color(92, 58, 30));
         text->setPosition(kWidth * 0.5f, kHeight * 0.5f);
-        band->addChild(text);
+        frame->addChild(text);
     }
-    parent->addChild(band, tag, tag);
-    return band.get();
+    parent->addChild(frame, tag, tag);
+    return frame.get();
 }
 
 bool HitChild(const engine::Node* parent, int tag, const engine::Touch* touch) {

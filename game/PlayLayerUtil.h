@@ -11,7 +11,7 @@
 //   PlayLayerUtil::AddScoreText(parent, text, tag, x, y, scale)   black text in the score font at
 //                                        (x, TopY(y)), added with tag and z = tag; null without the font
 //   PlayLayerUtil::AddSaveFailedNotice(parent, tag, y)   the short notice that the game's record could not
-//                                        be saved: white text on a dark band centred at (160, TopY(y))
+//                                        be saved: dark text on a cream plate in an orange frame, centred at (160, TopY(y))
 //   PlayLayerUtil::kSaveFailedText       its text
 //   PlayLayerUtil::HitChild(parent, tag, touch)   the touch lies in the bounding box of parent's
 //                                        child with that tag (false when there is none)

@@ -130,10 +130,10 @@ TEST_F(PlayScene, AResultThatCannotBeSavedIsToldAndTheEarlierBestStays) {
     ASSERT_NE(group, nullptr);
     engine::Node* notice = group->getChildByTag(ResultLayer::TAG_SAVE_FAILED);
     ASSERT_NE(notice, nullptr);
-    ASSERT_FALSE(notice->getChildren().empty());
-    auto* text = dynamic_cast<engine::SystemText*>(notice->getChildren().front().get());
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->getString(), "記録を保存できませんでした");
+    std::string shown;
+    for (const auto& child : notice->getChildren())
+        if (auto* text = dynamic_cast<engine::SystemText*>(child.get())) shown = text->getString();
+    EXPECT_EQ(shown, "記録を保存できませんでした");
     const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l.find("PlayLayer_0") != std::string::npos && l.find("not written") != std::string::npos;
     });
