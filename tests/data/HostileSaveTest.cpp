@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -192,6 +193,49 @@ TEST(HostileSaveFiles, EveryFlippedBitIsCaughtOrHarmless) {
         if (!account) {
             EXPECT_GT(caught, 0);
         }
+    }
+}
+
+// The account file missing or damaged beside its last-good copy: the account comes
+// back from the copy, the log says so, and the account file is written again.
+TEST(HostileSaveFiles, TheAccountComesBackFromItsLastGoodCopy) {
+    struct Case {
+        const char* what;
+        const char* said;
+        std::function<void(const std::string&)> harm;
+    } cases[] = {
+        {"missing", "missing", [](const std::string& path) { fs::remove(path); }},
+        {"damaged", "damaged", [](const std::string& path) { TempSaveDir::WriteBytes(path, Bytes{8, 0, 0, 0, 1}); }},
+        {"a folder", "damaged", [](const std::string& path) { fs::create_directories(path + "/inner"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempSaveDir dir;
+        DataKestrinManager* kestrin = DataKestrinManager::getInstance();
+        kestrin->Reload();
+        kestrin->getData().m_name = "きこり";
+        kestrin->getData().m_password = "Q7fkP2mZ9xLr4TbW";
+        kestrin->getData().m_uuid = "6c9e1b2a-4f3d-4e8a-9b7c-1d2e3f405162";
+        ASSERT_TRUE(kestrin->Save());
+        const std::string path = dir.Writable("Kestrin");
+        const Bytes saved = TempSaveDir::ReadBytes(path);
+        EXPECT_EQ(TempSaveDir::ReadBytes(dir.Writable(DataKestrinManager::LastGoodName())), saved);
+        if (fs::exists(path) && !fs::is_directory(path)) fs::remove(path);
+        c.harm(path);
+
+        std::vector<std::string> lines;
+        engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+        kestrin->Reload();
+        engine::setLogSink(nullptr);
+        EXPECT_EQ(kestrin->getData().m_password, "Q7fkP2mZ9xLr4TbW");
+        EXPECT_EQ(kestrin->getData().m_uuid, "6c9e1b2a-4f3d-4e8a-9b7c-1d2e3f405162");
+        const std::string expected = std::string("account file ") + path + " " + c.said + "; restored from ";
+        const bool logged = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(expected, 0) == 0;
+        });
+        EXPECT_TRUE(logged) << (lines.empty() ? "" : lines.back());
+        EXPECT_TRUE(IsPlainFile(path));
+        EXPECT_EQ(TempSaveDir::ReadBytes(path), saved) << "written again";
     }
 }
 
