@@ -4,6 +4,7 @@
 
 #include "DataFileLocation.h"
 #include "FileDispatcher.h"
+#include "SaveRecordRules.h"
 #include "engine/base/Log.h"
 #include "engine/services/Services.h"
 
@@ -46,7 +47,8 @@ void DataPlayerManager::Reload() {
         const std::string name = FileName(k);
         // Looked at before the load: an unreadable file in the writable folder is set aside by it.
         const bool there = FileThere(DataFileLocation::Writable(name)) || FileThere(DataFileLocation::Legacy(name));
-        const bool loaded = DataFileLocation::LoadRecord(name, record);
+        const bool loaded = DataFileLocation::LoadRecord(
+            name, record, [k](const DataPlayer& r) { return SaveRecordRules::IsSound(r, k); });
         // Still damaged when an earlier load already set the file aside and nothing loads now.
         m_damaged[k] = !loaded && (there || m_damaged[k]);
         if (record.m_score.size() < static_cast<size_t>(kListLength)) record.m_score.resize(kListLength, 0);
@@ -80,12 +82,12 @@ DataPlayer& DataPlayerManager::getData(DataRankingManager::Kind kind) {
     return getData(getPlayerKindFromRankingKind(kind));
 }
 
-void DataPlayerManager::Save(DataKind kind) {
-    save(kind);
+bool DataPlayerManager::Save(DataKind kind) {
+    return save(kind);
 }
 
-void DataPlayerManager::Save(DataRankingManager::Kind kind) {
-    save(getPlayerKindFromRankingKind(kind));
+bool DataPlayerManager::Save(DataRankingManager::Kind kind) {
+    return save(getPlayerKindFromRankingKind(kind));
 }
 
 bool DataPlayerManager::save(DataKind kind) {

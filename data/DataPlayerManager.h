@@ -4,8 +4,9 @@
 //
 //   getData(dataKind)                      record 0-13 (DATA_KIND_NONE and any other value: record 0)
 //   getData(rankingKind)                   record 0-3 for Kind 0-3, record 0 for any other Kind
-//   Save(dataKind)                         write record 0-13 to its file; nothing for DATA_KIND_NONE
-//   Save(rankingKind)                      write record 0-3 for Kind 0-3; nothing for any other Kind
+//   Save(dataKind)                         write record 0-13 to its file; nothing (false) for DATA_KIND_NONE;
+//                                          true when the file reached the disk
+//   Save(rankingKind)                      write record 0-3 for Kind 0-3; nothing (false) for any other Kind
 //   getPlayerKindFromRankingKind(kind)     Kind 0-3 -> same DataKind, any other -> DATA_KIND_NONE
 //   getRankingKindFromPlayerKind(kind)     DataKind 0-3 -> same Kind, any other -> KIND_CHALLENGE
 //   Reload()                               defaults again, then load every file (the constructor does this)
@@ -36,8 +37,8 @@ public:
 
     DataPlayer& getData(DataKind kind);
     DataPlayer& getData(DataRankingManager::Kind kind);
-    void Save(DataKind kind);
-    void Save(DataRankingManager::Kind kind);
+    bool Save(DataKind kind);
+    bool Save(DataRankingManager::Kind kind);
     static DataKind getPlayerKindFromRankingKind(DataRankingManager::Kind kind);
     static DataRankingManager::Kind getRankingKindFromPlayerKind(DataKind kind);
     void Reload();

@@ -4,6 +4,7 @@
 
 #include "DataFileLocation.h"
 #include "DataPlayerManager.h"
+#include "SaveRecordRules.h"
 #include "SubmitKey.h"
 
 const DataRankingManager::_tRankingInfo DataRankingManager::m_info[kRankingCount] = {
@@ -28,7 +29,8 @@ DataRankingManager::DataRankingManager() {
 void DataRankingManager::Reload() {
     for (int k = 0; k < kRankingCount; ++k) {
         m_data[k] = DataRanking();
-        DataFileLocation::LoadRecord(FileName(k), m_data[k]);
+        DataFileLocation::LoadRecord(FileName(k), m_data[k],
+                                     [](const DataRanking& r) { return SaveRecordRules::IsSound(r); });
     }
 }
 

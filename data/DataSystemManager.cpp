@@ -1,6 +1,7 @@
 #include "DataSystemManager.h"
 
 #include "DataFileLocation.h"
+#include "SaveRecordRules.h"
 
 namespace {
 const char* const kFileName = "System";
@@ -12,7 +13,7 @@ DataSystemManager::DataSystemManager() {
 
 void DataSystemManager::Reload() {
     m_data = DataSystem();
-    DataFileLocation::LoadRecord(kFileName, m_data);
+    DataFileLocation::LoadRecord(kFileName, m_data, [](const DataSystem& r) { return SaveRecordRules::IsSound(r); });
 }
 
 bool DataSystemManager::save() {

@@ -20,11 +20,6 @@ char* FileDispatcher::Load(const char* name, unsigned long& size) {
     return m_interface->Load(name, size);
 }
 
-bool FileDispatcher::Move(const char* from, const char* to) {
-    if (m_interface == nullptr) return false;
-    return m_interface->Move(from, to);
-}
-
 bool FileDispatcher::Save(const void* data, unsigned long size, const char* path) {
     if (m_interface == nullptr) return false;
     return m_interface->Save(data, size, path);

@@ -5,7 +5,6 @@
 //   SetInterface(iface)       take ownership of iface (an earlier one is deleted)
 //   Load(name, size)          forwarded; null, size untouched, when no interface is held
 //   Save(data, size, path)    forwarded; false when no interface is held
-//   Move(from, to)            forwarded; false when no interface is held
 
 #include "FileInterface.h"
 
@@ -24,7 +23,6 @@ public:
     // The returned buffer is allocated with new[] and owned by the caller.
     virtual char* Load(const char* name, unsigned long& size);
     virtual bool Save(const void* data, unsigned long size, const char* path);
-    virtual bool Move(const char* from, const char* to);
 
 private:
     FileInterface* m_interface = nullptr;

@@ -4,7 +4,6 @@
 //
 //   Load(name, size)          whole stored file deciphered; new[] buffer owned by the caller, or null
 //   Save(data, size, path)    store size bytes at path, replacing any earlier file; false on failure
-//   Move(from, to)            rename the stored file from into to (replacing to); false on failure
 
 class FileInterface {
 public:
@@ -17,11 +16,4 @@ public:
 
     // path: full path. True only when the whole file reached the disk.
     virtual bool Save(const void* data, unsigned long size, const char* path) = 0;
-
-    // Full paths in one directory. A store that cannot move files answers false.
-    virtual bool Move(const char* from, const char* to) {
-        (void)from;
-        (void)to;
-        return false;
-    }
 };

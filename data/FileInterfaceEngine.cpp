@@ -1,9 +1,5 @@
 #include "FileInterfaceEngine.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -33,30 +29,6 @@ void InitializeCipher(CBlowFish& cipher) {
     cipher.Initialize(reinterpret_cast<const unsigned char*>(key), static_cast<int>(std::strlen(key) + 1));
 }
 
-bool WriteAll(int fd, const unsigned char* bytes, size_t count) {
-    while (count > 0) {
-        ssize_t written = ::write(fd, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (written == 0) return false;
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Best effort: make the rename itself durable.
-void SyncDirectoryOf(const std::string& path) {
-    std::string::size_type slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 const char* FileInterfaceEngine::Key() {
@@ -68,7 +40,8 @@ char* FileInterfaceEngine::Load(const char* name, unsigned long& size) {
     engine::FileService* files = engine::services().files;
     if (files == nullptr) return nullptr;
     std::vector<uint8_t> contents;
-    if (!files->readFile(name, contents, kMaxFileBytes)) return nullptr;
+    // A link in place of a save file is never read through (nor, at the next save, written through).
+    if (!files->readPlainFile(name, contents, kMaxFileBytes)) return nullptr;
     if (contents.size() < kHeaderSize) return nullptr;
     size_t payload = contents.size() - kHeaderSize;
     if (payload % 8 != 0 || payload > std::numeric_limits<unsigned int>::max()) return nullptr;
@@ -83,15 +56,23 @@ char* FileInterfaceEngine::Load(const char* name, unsigned long& size) {
     if (buffer == nullptr) return nullptr;
     cipher.Decode(contents.data() + kHeaderSize, reinterpret_cast<unsigned char*>(buffer),
                   static_cast<unsigned int>(payload));
+    // The writer pads with zero bytes: anything else there is a damaged block.
+    for (size_t i = static_cast<size_t>(stated); i < payload; ++i) {
+        if (buffer[i] != 0) {
+            delete[] buffer;
+            return nullptr;
+        }
+    }
     size = static_cast<unsigned long>(stated);
     return buffer;
 }
 
-bool FileInterfaceEngine::Move(const char* from, const char* to) {
-    if (from == nullptr || to == nullptr) return false;
-    if (std::rename(from, to) != 0) return false;
-    SyncDirectoryOf(to);
-    return true;
+FileInterfaceEngine::FileInterfaceEngine() {
+    // Registered once at start-up: what a killed run left behind goes now.
+    engine::FileService* files = engine::services().files;
+    if (files == nullptr) return;
+    const std::string dir = files->writablePath();
+    if (!dir.empty()) files->removeTemporaries(dir);
 }
 
 bool FileInterfaceEngine::Save(const void* data, unsigned long size, const char* path) {
@@ -111,28 +92,15 @@ bool FileInterfaceEngine::Save(const void* data, unsigned long size, const char*
     file[3] = static_cast<unsigned char>(length >> 24);
     cipher.Encode(static_cast<const unsigned char*>(data), file.get() + kHeaderSize, length);
 
-    std::string target(path);
-    std::string temporary = target + ".tmp";
-    // Only the owner may read a save file: the account file holds the ranking password.
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        report(target, "create", errno);
+    const std::string target(path);
+    engine::FileService* files = engine::services().files;
+    engine::StdFileService plain("", "");  // full paths need no folders of the engine's
+    engine::FileService::_tWriteFailure failure;
+    if (!(files != nullptr ? files : &plain)->replaceFile(target, file.get(), kHeaderSize + padded, &failure)) {
+        report(target, failure.step, failure.error);
         return false;
     }
-    ::fchmod(fd, 0600);  // a temporary file left by an older release keeps its mode otherwise
-    const char* step = "write";
-    bool ok = WriteAll(fd, file.get(), kHeaderSize + padded);
-    int error = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0) ok = false, error = errno, step = "flush";
-    if (::close(fd) != 0 && ok) ok = false, error = errno, step = "close";
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false, error = errno, step = "rename";
-    if (!ok) {
-        report(target, step, error);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    SyncDirectoryOf(target);
-    if (engine::FileService* files = engine::services().files) files->fileWritten(target);
+    if (files != nullptr) files->fileWritten(target);
     return true;
 }
 

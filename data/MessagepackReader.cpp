@@ -78,6 +78,8 @@ bool MessagepackReader::Parse(const void* data, size_t size) {
         auto parsed = std::make_unique<Parsed>();
         parsed->handle =
             msgpack::unpack(static_cast<const char*>(data), size, offset, nullptr, nullptr, limit);
+        // A record is one object that fills its bytes; anything after it is damage.
+        if (offset != size) return false;
         m_parsed = std::move(parsed);
     } catch (...) {
         m_parsed.reset();

@@ -11,7 +11,8 @@
 //   - the first element of the wrong type stops the read: the fields before it
 //     keep their new values and the read fails.
 //
-//   Parse(data, size)     parse one object from size bytes; false when not MessagePack or truncated
+//   Parse(data, size)     parse one object filling size bytes; false when not MessagePack, truncated
+//                         or followed by further bytes
 //   operator()(field)     convert the next element into field (no-op once stopped or past the end)
 //   Succeeded()           true when parsed, an array, and no element was refused
 //

@@ -39,8 +39,8 @@ AutoPlayer::AutoPlayer(const AutoplayOptions& options)
 
 std::string AutoPlayer::resultLine() const {
     char line[128];
-    std::snprintf(line, sizeof line, "result: mode=%d score=%d best=%d new_record=%d", m_result.mode, m_result.score,
-                  m_result.best, m_result.newRecord ? 1 : 0);
+    std::snprintf(line, sizeof line, "result: mode=%d score=%d best=%d new_record=%d saved=%d", m_result.mode,
+                  m_result.score, m_result.best, m_result.newRecord ? 1 : 0, m_result.saved ? 1 : 0);
     return line;
 }
 
@@ -206,5 +206,6 @@ void AutoPlayer::finish(const _tGame& play) {
     m_result.score = play.machine->score();
     m_result.best = play.machine->best();
     m_result.newRecord = play.machine->isNewRecord();
+    m_result.saved = play.machine->isSaved();
     if (onFinished) onFinished();
 }

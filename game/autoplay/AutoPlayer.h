@@ -20,7 +20,7 @@
 //   setRewardedVideo(p)         the rewarded promotion behind the continue offer, so that its close
 //                               button can be pressed once its countdown has run out (may be null)
 //   isFinished()                the result panel is shown
-//   resultLine()                "result: mode=M score=S best=B new_record=0|1"
+//   resultLine()                "result: mode=M score=S best=B new_record=0|1 saved=0|1"
 //   onFinished                  called once when the result panel is shown
 //   counters()                  what happened: offers seen, continues accepted, pauses, clears,
 //                               submission errors, submission retries pressed
@@ -57,6 +57,7 @@ public:
         int score = 0;
         int best = 0;
         bool newRecord = false;
+        bool saved = true;  // the game's record reached the save files
     };
 
     explicit AutoPlayer(const AutoplayOptions& options);

@@ -47,10 +47,11 @@ ChallengeAutoPlayer::ChallengeAutoPlayer(const AutoplayOptions& options)
     : m_options(options), m_stepper(kStepKey, [this](float dt) { step(dt); }), m_finger(kTouchId) {}
 
 std::string ChallengeAutoPlayer::resultLine() const {
-    char line[192];
+    char line[224];
     std::snprintf(
-        line, sizeof line, "result: mode=13 score=%d best=%d new_record=0 opponent=%d outcome=%s points=%d",
-        m_result.score, m_result.best, m_result.opponent, m_result.outcome.c_str(), m_result.points);
+        line, sizeof line, "result: mode=13 score=%d best=%d new_record=0 opponent=%d outcome=%s points=%d saved=%d",
+        m_result.score, m_result.best, m_result.opponent, m_result.outcome.c_str(), m_result.points,
+        m_result.saved ? 1 : 0);
     return line;
 }
 
@@ -134,8 +135,11 @@ void ChallengeAutoPlayer::finish(ChallangePlayLayer* play) {
     m_result.score = play->getTargetIndex();
     m_result.best = std::max(m_result.best, m_result.score);
     m_result.opponent = play->getOpponentScore();
-    if (ChallangeResultLayer* result = play->getResultLayer())
+    m_result.saved = true;
+    if (ChallangeResultLayer* result = play->getResultLayer()) {
         m_result.outcome = OutcomeName(result->getOutcome());
+        m_result.saved = result->isSaved();
+    }
     m_result.points = ChallengeRules::ReadPoints(
         DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint);
     if (onFinished) onFinished();

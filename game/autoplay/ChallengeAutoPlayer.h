@@ -11,7 +11,7 @@
 //   step(dt)                       one look at the screen; queues at most one touch event
 //   isFinished()                   the result's buttons are offered
 //   result() / resultLine()        "result: mode=13 score=S best=B new_record=0 opponent=O
-//                                  outcome=win|loss|draw points=P": S the trees crossed, B the best
+//                                  outcome=win|loss|draw points=P saved=0|1": S the trees crossed, B the best
 //                                  score of the matches this player has played (the challenge keeps no
 //                                  best list, so no new record), O the opponent's score, P the
 //                                  player's challenge points after the match (as saved)
@@ -41,6 +41,7 @@ public:
         int opponent = 0;
         std::string outcome;  // "win", "loss" or "draw"
         int points = 0;
+        bool saved = true;  // the points of a win reached the save file
     };
 
     explicit ChallengeAutoPlayer(const AutoplayOptions& options);

@@ -132,6 +132,8 @@ void ChallangeResultLayer::UpdateResult(const _tArg* arg) {
     }
     m_pointsToAdd = 0;
     m_gained = 0;
+    m_saved = true;
+    removeChildByTag(TAG_SAVE_FAILED, true);
     m_classUps.clear();
 
     const ClassData* classes = ClassData::getInstance();
@@ -152,7 +154,8 @@ void ChallangeResultLayer::UpdateResult(const _tArg* arg) {
             DataPlayer& record =
                 DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE);
             record.m_challengePoint = ChallengeRules::ReadPoints(record.m_challengePoint) + m_pointsToAdd;
-            DataPlayerManager::getInstance()->Save(DataPlayerManager::DATA_KIND_CHALLENGE);
+            m_saved = DataPlayerManager::getInstance()->Save(DataPlayerManager::DATA_KIND_CHALLENGE);
+            if (!m_saved) PlayLayerUtil::AddSaveFailedNotice(this, TAG_SAVE_FAILED, 575.0f);
 
             const int badge =
                 classes->GetClassInfo(static_cast<unsigned int>(classes->GetClass(points))).m_badge;

@@ -16,10 +16,12 @@
 //   replaceScene()         sets the leave-requested flag (nothing reads it)
 // Observation (tests, the autoplay player, the gallery)
 //   getState() / getPointsToAdd() / getShownPoints() / getOutcome() / getGained() / getClassUps()
+//   isSaved()              false when the points of a win could not be saved (a notice then says so)
 //
 // Tags: 0 dim; 1 panel; 2 star panel (holding the ten stars 9-18); 3 class badge; 4 points
 // to add; 5 class name; 6, 7 result panels; 20, 21 names; 23, 24 scores; 26 class banner
-// (label 27); 28 title; 29 retry (next match); 30 next (star count); 32 icon-ad strip.
+// (label 27); 28 title; 29 retry (next match); 30 next (star count); 32 icon-ad strip; 33 the
+// notice that the points could not be saved.
 
 #include <string>
 #include <vector>
@@ -62,6 +64,7 @@ public:
         TAG_RETRY_BUTTON = 29,
         TAG_NEXT_BUTTON = 30,
         TAG_ICON_STRIP = 32,
+        TAG_SAVE_FAILED = 33,
     };
     static constexpr int kStars = 10;
 
@@ -78,6 +81,7 @@ public:
     int getShownPoints() const { return m_arg.m_playerPoint; }  // counted up during the star count
     Outcome getOutcome() const { return m_outcome; }
     int getGained() const { return m_gained; }
+    bool isSaved() const { return m_saved; }
     // The names of the classes the banner announced, in order.
     const std::vector<std::string>& getClassUps() const { return m_classUps; }
 
@@ -96,5 +100,6 @@ private:
 
     Outcome m_outcome = OUTCOME_NONE;
     int m_gained = 0;
+    bool m_saved = true;
     std::vector<std::string> m_classUps;
 };

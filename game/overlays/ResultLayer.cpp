@@ -183,6 +183,18 @@ void ResultLayer::createResultLayer() {
     AddScoreText(g, std::to_string(m_best), TAG_BEST, lv99 ? 226.0f : 196.0f, 393.0f, 2.0f / 3.0f);
 }
 
+void ResultLayer::ShowSaveFailed() {
+    Node* group = getChildByTag(TAG_RESULT_GROUP);
+    if (!group || group->getChildByTag(TAG_SAVE_FAILED)) return;
+    // Between the buttons and the icon strip.
+    PlayLayerUtil::AddSaveFailedNotice(group, TAG_SAVE_FAILED, 520.0f);
+}
+
+bool ResultLayer::isSaveFailedShown() const {
+    Node* group = getChildByTag(TAG_RESULT_GROUP);
+    return group && group->getChildByTag(TAG_SAVE_FAILED);
+}
+
 void ResultLayer::showIconAd(float delay) {
     Node* group = getChildByTag(TAG_RESULT_GROUP);
     IconAd::SlideInStrip(group ? group->getChildByTag(TAG_ICON_STRIP) : nullptr, delay);

@@ -12,6 +12,8 @@
 //
 //   init()                                 load an interstitial, the result atlases, the dim layer; state 0
 //   SetResultInfo(score, best, newRecord, mode)   take the figures and build the screen (state 1 or 19)
+//   ShowSaveFailed()                       the notice that the record could not be saved, on the result panel
+//   isSaveFailedShown()                    observation: the notice is there
 //   createUpdateScoreLayer()               the new-record banner, loading/error nodes and the rank-up panel
 //   createResultLayer()                    the result panel (group 30)
 //   showIconAd(delay)                      slide the icon strip in when the icon page has loaded
@@ -21,7 +23,8 @@
 //
 // Tags: 0 dim; group 1 (2-5, 7, 8) new-record banner; 9 loading; 10 load error;
 // 11 next (error); 12 retry loading; group 13 (14-19) rank-up panel; 20 next
-// (rank-up); 21-28 squirrels; group 30 (31-41) result panel.
+// (rank-up); 21-28 squirrels; group 30 (31-42) result panel, 42 the notice that the
+// record could not be saved.
 
 #include <memory>
 
@@ -50,12 +53,15 @@ public:
         TAG_TITLE_BUTTON = 39,
         TAG_RETRY_BUTTON = 40,
         TAG_ICON_STRIP = 41,
+        TAG_SAVE_FAILED = 42,
     };
 
     ResultLayer() = default;
     ~ResultLayer() override;
     bool init() override;
     void SetResultInfo(int score, int best, bool newRecord, GameScene::GameSceneMode mode);
+    void ShowSaveFailed();
+    bool isSaveFailedShown() const;
     void createUpdateScoreLayer();
     void createResultLayer();
     void showIconAd(float delay);

@@ -39,7 +39,7 @@ void MachinePlayLayer::clearGame() { m_machine.clearGame(); }
 
 void MachinePlayLayer::loadData() { m_machine.loadData(); }
 
-void MachinePlayLayer::saveData() { m_machine.saveData(); }
+bool MachinePlayLayer::saveData() { return m_machine.saveData(); }
 
 bool MachinePlayLayer::setScore() { return m_machine.setScore(); }
 

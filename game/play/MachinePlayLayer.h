@@ -72,7 +72,7 @@ public:
     void pauseGame();
     void clearGame();
     void loadData();
-    void saveData();
+    bool saveData();
     bool setScore();
     void resultGame();
     void appearNewRecord();

@@ -4,9 +4,11 @@
 #include "engine/animation/FrameAnimation.h"
 #include "engine/animation/Timing.h"
 #include "engine/resources/SpriteFrameStore.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/resources/TextureStore.h"
 #include "engine/scene/SceneRunner.h"
 #include "engine/services/Services.h"
+#include "engine/text/SystemText.h"
 
 namespace PlayLayerUtil {
 
@@ -49,6 +51,30 @@ engine::BitmapText* AddScoreText(engine::Node* parent, const std::string& text, 
     label->setScale(scale);
     parent->addChild(label, tag, tag);
     return label.get();
+}
+
+const char* const kSaveFailedText = "記録を保存できませんでした";
+
+engine::Node* AddSaveFailedNotice(engine::Node* parent, int tag, float y) {
+    if (!parent) return nullptr;
+    // The result panel's look: a cream plate in an orange frame, dark brown text.
+    constexpr float kWidth = 250.0f, kHeight = 30.0f, kFrame = 3.0f;
+    engine::IntrusivePtr<engine::ColorLayer> frame =
+        engine::ColorLayer::create(engine::Color(243, 146, 48), kWidth, kHeight);
+    engine::IntrusivePtr<engine::ColorLayer> plate = engine::ColorLayer::create(
+        engine::Color(255, 249, 232), kWidth - 2.0f * kFrame, kHeight - 2.0f * kFrame);
+    if (!frame || !plate) return nullptr;
+    frame->setPosition(160.0f - kWidth * 0.5f, TopY(y) - kHeight * 0.5f);
+    plate->setPosition(kFrame, kFrame);
+    frame->addChild(plate);
+    if (engine::IntrusivePtr<engine::SystemText> text =
+            engine::SystemText::create(kSaveFailedText, "Arial-BoldMT", 14.0f)) {
+        text->setColor(engine::Color(92, 58, 30));
+        text->setPosition(kWidth * 0.5f, kHeight * 0.5f);
+        frame->addChild(text);
+    }
+    parent->addChild(frame, tag, tag);
+    return frame.get();
 }
 
 bool HitChild(const engine::Node* parent, int tag, const engine::Touch* touch) {

@@ -10,6 +10,9 @@
 //                                        missing
 //   PlayLayerUtil::AddScoreText(parent, text, tag, x, y, scale)   black text in the score font at
 //                                        (x, TopY(y)), added with tag and z = tag; null without the font
+//   PlayLayerUtil::AddSaveFailedNotice(parent, tag, y)   the short notice that the game's record could not
+//                                        be saved: dark text on a cream plate in an orange frame, centred at (160, TopY(y))
+//   PlayLayerUtil::kSaveFailedText       its text
 //   PlayLayerUtil::HitChild(parent, tag, touch)   the touch lies in the bounding box of parent's
 //                                        child with that tag (false when there is none)
 //   PlayLayerUtil::PlayEffect(file[, loop])       play a sound effect; its id (0 without audio)
@@ -42,6 +45,8 @@ engine::Sprite* AddTopSprite(engine::Node* parent, const std::string& frame, int
 engine::BitmapText* AddScoreText(engine::Node* parent, const std::string& text, int tag, float x, float y,
                                  float scale);
 bool HitChild(const engine::Node* parent, int tag, const engine::Touch* touch);
+extern const char* const kSaveFailedText;
+engine::Node* AddSaveFailedNotice(engine::Node* parent, int tag, float y);
 
 unsigned PlayEffect(const std::string& file, bool loop = false);
 void StopEffect(unsigned id);

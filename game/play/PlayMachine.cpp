@@ -128,6 +128,7 @@ void PlayMachine::reset(int score) {
     loadData();
     m_score = score;
     m_newRecord = false;
+    m_saved = true;
     m_stickLength = 0.0f;
     m_prevStickLength = 0.0f;
     m_touchHeld = false;
@@ -442,8 +443,11 @@ void PlayMachine::step(float dt) {
                 break;
             case 26:
                 m_timer = 0.0f;
+                m_saved = true;
                 m_newRecord = setScore();
-                saveData();
+                // A record that could not be written is still this game's result, but the
+                // result screen says it was not kept.
+                if (!saveData()) m_saved = false;
                 resultGame();
                 m_state = 27;
                 goOn = true;
@@ -818,10 +822,10 @@ void PlayMachine::loadData() {
     m_best.load(record.m_score, record.m_submitKey);
 }
 
-void PlayMachine::saveData() {
+bool PlayMachine::saveData() {
     DataPlayer& record = DataPlayerManager::getInstance()->getData(m_layer.GetDataKind());
     m_best.store(record.m_score, record.m_submitKey);
-    DataPlayerManager::getInstance()->Save(m_layer.GetDataKind());
+    return DataPlayerManager::getInstance()->Save(m_layer.GetDataKind());
 }
 
 bool PlayMachine::setScore() {
@@ -833,7 +837,9 @@ bool PlayMachine::setScore() {
     if (oldBest >= m_score) return false;
     DB_Ranking::getInstance()->SetNeedLoadRanking(true, m_layer.GetRankingKind());
     DataRankingManager::getInstance()->getData(m_layer.GetRankingKind()).m_submitPending = 1;
-    DataRankingManager::getInstance()->Save(m_layer.GetRankingKind());
+    if (m_layer.GetRankingKind() != DataRankingManager::KIND_CHALLENGE &&
+        !DataRankingManager::getInstance()->Save(m_layer.GetRankingKind()))
+        m_saved = false;
     return true;
 }
 
@@ -844,6 +850,7 @@ void PlayMachine::resultGame() {
     result->setPosition(0.0f, PlayLayerUtil::WinSize().height);
     m_layer.addChild(result, m_tags.resultLayer, m_tags.resultLayer);
     result->SetResultInfo(m_score, m_best.best(), m_newRecord, m_layer.GetMode());
+    if (!m_saved) result->ShowSaveFailed();
     ResultLayer* raw = result.get();
     result->runAction(
         Sequence::create({Move::toPoint(0.2f, Vec2(0.0f, 0.0f)), Call::create([raw] { raw->setTouchEnabled(true); })}));

@@ -51,7 +51,8 @@
 //   pauseGame() / clearGame()        the pause menu / the clear screen (state 38 / 39)
 //   ResumeGame(retrying) / ReturnTitle() / RetryGame(delay) / ReturnFromClear()   as BasePlayLayer
 //   IsPauseGame() / IsFinishGame()   state 38 / state 47
-//   loadData() / saveData()          the list from / to the player record of the layer's GetDataKind()
+//   loadData() / saveData()          the list from / to the player record of the layer's GetDataKind();
+//                                    saveData is true when the file reached the disk
 //   setScore()                       the score into the list; true (and the ranking marked) on a new best
 //   resultGame()                     the result layer, sliding in
 //   appearNewRecord()                the new-record squirrel
@@ -189,7 +190,7 @@ public:
     bool IsPauseGame() const { return m_state == 38; }
     bool IsFinishGame() const { return m_state == 47; }
     void loadData();
-    void saveData();
+    bool saveData();
     bool setScore();
     void resultGame();
     void appearNewRecord();
@@ -200,6 +201,7 @@ public:
     float stickLength() const { return m_stickLength; }
     float longestStick() const { return m_longestStick; }
     bool isNewRecord() const { return m_newRecord; }
+    bool isSaved() const { return m_saved; }
     int best() const { return m_best.best(); }
     int continueCountdown() const { return m_continue.remaining(); }
     float startDelay() const { return m_startDelay; }
@@ -230,6 +232,7 @@ private:
     bool m_resumed = false;
     float m_startDelay = 0.0f;  // seconds
     bool m_newRecord = false;
+    bool m_saved = true;  // the last game end reached the save files
     BestScoreList m_best;
 
     // Retained for the life of the layer and run again each turn.

@@ -3,10 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/services/Services.h"
 
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <random>
-#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -17,30 +16,26 @@ bool isDashPosition(size_t i) {
 }
 
 std::string readFirstLine(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (in) std::getline(in, line);
+    // Never through a link: the identifier is the account's uuid.
+    std::vector<uint8_t> bytes;
+    engine::StdFileService plain("", "");
+    if (!plain.readPlainFile(path, bytes, 4096)) return std::string();
+    std::string line(bytes.begin(), bytes.end());
+    const std::string::size_type end = line.find('\n');
+    if (end != std::string::npos) line.resize(end);
     return line;
 }
 
-// Writes to a temporary file first and renames it over the target, so a crash
-// mid-write never leaves a truncated identifier behind.
+// Through the file service's crash-safe replace: a temporary file of its own created
+// exclusively (owner-only, 0600), flushed, renamed over the target and the folder
+// flushed, so a crash mid-write never leaves a truncated identifier behind, and no
+// link at the target or a temporary name is followed.
 bool writeAtomically(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text << '\n';
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    engine::FileService* files = engine::services().files;
+    const std::string line = text + '\n';
+    if (files != nullptr) return files->replaceFile(path, line.data(), line.size());
+    engine::StdFileService plain("", "");
+    return plain.replaceFile(path, line.data(), line.size());
 }
 
 }  // namespace

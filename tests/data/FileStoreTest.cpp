@@ -43,6 +43,16 @@ const uint8_t* Ptr(const Bytes& b) {
     return b.empty() ? &nothing : b.data();
 }
 
+// The temporary files in a folder (every save writes one under a name of its own).
+std::vector<std::string> Temporaries(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".tmp") != std::string::npos) found.push_back(name);
+    }
+    return found;
+}
+
 Bytes Pattern(size_t n, uint8_t seed) {
     Bytes b(n);
     for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(seed + i * 7);
@@ -137,6 +147,7 @@ TEST(FileStore, RejectsDamagedFilesLikeMissingOnes) {
         {"stated length 0xffffffff (negative)", withHeader(0xffffffffu)},
         {"stated length 0x80000000 (negative)", withHeader(0x80000000u)},
         {"header alone stating 8 bytes", {8, 0, 0, 0}},
+        {"stated length 1 before non-zero data (padding that is not zero)", withHeader(1)},
     };
     for (const Case& c : cases) {
         TempSaveDir::WriteBytes(path, c.file);
@@ -149,8 +160,10 @@ TEST(FileStore, RejectsDamagedFilesLikeMissingOnes) {
 TEST(FileStore, AcceptsTheEdgesOfSoundFiles) {
     TempSaveDir dir;
     const std::string path = dir.Writable("Edges");
-    // A stated length within the last block, or well below it, is read as stated.
-    Bytes data = Pattern(16, 9);
+    // A stated length within the last block, or well below it, is read as stated
+    // when the bytes after it are zero, as the writer pads.
+    Bytes data(16, 0);
+    data[0] = 9;
     FileInterfaceEngine store;
     ASSERT_TRUE(store.Save(data.data(), data.size(), path.c_str()));
     Bytes file = TempSaveDir::ReadBytes(path);
@@ -183,11 +196,18 @@ TEST(FileStore, FailedWritesReportFalseAndKeepTheEarlierFile) {
     const char data[] = "payload";
     // No such directory.
     EXPECT_FALSE(store.Save(data, sizeof data, (dir.WritableDir() + "nowhere/File").c_str()));
-    // The target is a directory: the rename cannot replace it.
-    std::filesystem::create_directories(dir.Writable("Taken"));
-    EXPECT_FALSE(store.Save(data, sizeof data, dir.Writable("Taken").c_str()));
-    EXPECT_TRUE(std::filesystem::is_directory(dir.Writable("Taken")));
-    EXPECT_FALSE(std::filesystem::exists(dir.Writable("Taken.tmp")));
+    // Each step of the write refused in turn: false, and the earlier file as it was.
+    const std::string path = dir.Writable("Kept");
+    ASSERT_TRUE(store.Save("old", 3, path.c_str()));
+    const Bytes before = TempSaveDir::ReadBytes(path);
+    for (const char* refused : {"create", "write", "flush", "rename"}) {
+        engine::services().files->setFaultHook(
+            [&](const char* step, const std::string&) { return std::string(step) != refused; });
+        EXPECT_FALSE(store.Save(data, sizeof data, path.c_str())) << refused;
+        engine::services().files->setFaultHook(nullptr);
+        EXPECT_EQ(TempSaveDir::ReadBytes(path), before) << refused;
+        EXPECT_TRUE(Temporaries(dir.WritableDir()).empty()) << refused;
+    }
 }
 
 // Simulates a full disk at every byte offset of the new file: writing stops there.
@@ -226,7 +246,7 @@ TEST(FileStore, SaveCutShortAtAnyByteLeavesTheOldFile) {
         }
         EXPECT_FALSE(saved) << limit;
         EXPECT_EQ(TempSaveDir::ReadBytes(path), oldFile) << limit;
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << limit;
+        EXPECT_TRUE(Temporaries(dir.WritableDir()).empty()) << limit;
         LoadResult r = LoadFile(path);
         ASSERT_TRUE(r.found) << limit;
         EXPECT_EQ(r.size, oldData.size()) << limit;
@@ -247,14 +267,16 @@ TEST(FileStore, FailedSavesAreLoggedOncePerFileAndKindOfFailure) {
     engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
     FileInterfaceEngine store;
     const char data[] = "payload";
-    std::filesystem::create_directories(dir.Writable("Taken"));
     const std::string nowhere = dir.WritableDir() + "nowhere/File";
     for (int i = 0; i < 3; ++i) {
+        engine::services().files->setFaultHook([](const char* step, const std::string&) {
+            return std::string(step) != "rename";
+        });
         EXPECT_FALSE(store.Save(data, sizeof data, dir.Writable("Taken").c_str()));
+        engine::services().files->setFaultHook(nullptr);
         EXPECT_FALSE(store.Save(data, sizeof data, nowhere.c_str()));
     }
     // A full disk: the same file fails another way.
-    std::filesystem::remove(dir.Writable("Taken"));
     for (int i = 0; i < 3; ++i) {
         FileSizeLimit full(2);
         EXPECT_FALSE(store.Save(data, sizeof data, dir.Writable("Taken").c_str()));
@@ -314,9 +336,10 @@ TEST(FileStore, SaveKilledMidWriteLeavesTheOldOrTheNewFile) {
         ASSERT_TRUE(r.found) << round;
         Bytes got(r.data.begin(), r.data.begin() + static_cast<long>(r.size));
         EXPECT_TRUE(got == first || got == second) << round << ": " << r.size;
-        // The next save overwrites whatever temporary file the killed one left.
-        ASSERT_TRUE(store.Save(first.data(), first.size(), path.c_str()));
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        // The next start removes whatever temporary file the killed run left.
+        FileInterfaceEngine restarted;
+        EXPECT_TRUE(Temporaries(dir.WritableDir()).empty()) << round;
+        ASSERT_TRUE(restarted.Save(first.data(), first.size(), path.c_str()));
     }
 }
 

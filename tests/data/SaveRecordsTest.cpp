@@ -109,6 +109,13 @@ Bytes Payload(const std::string& path) {
     return payload;
 }
 
+// A submit key of the stored form (two characters of the uuid, 30 digest digits).
+std::string Key(int n) {
+    char key[40];
+    std::snprintf(key, sizeof key, "f8%030x", n);
+    return key;
+}
+
 std::set<std::string> FilesIn(const std::string& dir) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
@@ -155,12 +162,11 @@ TEST(SaveRecords, EveryRecordSurvivesSaveAndReload) {
     ReloadRecords();
     for (int k = 0; k < DataPlayerManager::kRecordCount; ++k) {
         DataPlayer& p = Players().getData(static_cast<DataKind>(k));
-        p.m_score[0] = 100 + k;
-        p.m_score[19] = -k;
-        p.m_submitKey[0] = Numbered("key-%d", k);
+        for (int i = 0; i < 20; ++i) p.m_score[i] = 50 - k - i;  // best first
+        p.m_submitKey[0] = Key(k);
         p.m_challengePoint = k * 3;
         p.m_reserved = 7;
-        p.m_name = Numbered("legacy %d", k);
+        p.m_name = Numbered("old %d", k);
         p.m_rankingTime = 5000000000LL + k;
         Players().Save(static_cast<DataKind>(k));
     }
@@ -175,7 +181,7 @@ TEST(SaveRecords, EveryRecordSurvivesSaveAndReload) {
         r.m_submitPending = 0;
         r.m_rank = 1000 + k;
         r.m_rankingTime = 123 + k;
-        r.m_rankScore = 4000000000LL;
+        r.m_rankScore = 30 + k;
         EXPECT_TRUE(Rankings().Save(static_cast<Kind>(k)));
     }
     Kestrin().getData().m_name = "Taro";
@@ -183,7 +189,7 @@ TEST(SaveRecords, EveryRecordSurvivesSaveAndReload) {
     Kestrin().getData().m_uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
     EXPECT_TRUE(Kestrin().Save());
 
-    std::set<std::string> expected = {"System", "Kestrin"};
+    std::set<std::string> expected = {"System", "Kestrin", "Kestrin.last-good"};
     for (int k = 0; k < 14; ++k) expected.insert(Numbered("PlayLayer_%d", k));
     for (int k = 0; k < 4; ++k) expected.insert(Numbered("RankingData_%d", k));
     EXPECT_EQ(FilesIn(dir.WritableDir()), expected);
@@ -191,13 +197,13 @@ TEST(SaveRecords, EveryRecordSurvivesSaveAndReload) {
     ReloadRecords();
     for (int k = 0; k < DataPlayerManager::kRecordCount; ++k) {
         const DataPlayer& p = Players().getData(static_cast<DataKind>(k));
-        EXPECT_EQ(p.m_score[0], 100 + k);
-        EXPECT_EQ(p.m_score[19], -k);
+        EXPECT_EQ(p.m_score[0], 50 - k);
+        EXPECT_EQ(p.m_score[19], 31 - k);
         EXPECT_EQ(p.m_score.size(), 20u);
-        EXPECT_EQ(p.m_submitKey[0], Numbered("key-%d", k));
+        EXPECT_EQ(p.m_submitKey[0], Key(k));
         EXPECT_EQ(p.m_challengePoint, k * 3);
         EXPECT_EQ(p.m_reserved, 7);
-        EXPECT_EQ(p.m_name, Numbered("legacy %d", k));
+        EXPECT_EQ(p.m_name, Numbered("old %d", k));
         EXPECT_EQ(p.m_rankingTime, 5000000000LL + k);
     }
     EXPECT_EQ(System().getData().m_noticeVersion, 6);
@@ -209,7 +215,7 @@ TEST(SaveRecords, EveryRecordSurvivesSaveAndReload) {
         EXPECT_EQ(r.m_submitPending, 0);
         EXPECT_EQ(r.m_rank, 1000 + k);
         EXPECT_EQ(r.m_rankingTime, 123 + k);
-        EXPECT_EQ(r.m_rankScore, 4000000000LL);
+        EXPECT_EQ(r.m_rankScore, 30 + k);
     }
     EXPECT_EQ(Kestrin().getData().m_name, "Taro");
     EXPECT_EQ(Kestrin().getData().m_password, "pass");
@@ -254,16 +260,16 @@ TEST(SaveRecords, UnreadableFilesFallBackToTheLegacyDirectory) {
     DataKestrin account;
     account.m_name = "Hanako";
     Store(dir.Legacy("Kestrin"), account);
-    // Damaged in both: defaults (plus what the failed reads had set).
+    // Damaged in both: the defaults (a read that fails half-way changes nothing).
     TempSaveDir::WriteBytes(dir.Writable("RankingData_2"), Bytes{1, 2, 3});
     StorePayload(dir.Legacy("RankingData_2"), Bytes{0x92, 0x00, 0xca, 0, 0, 0, 0});
     ReloadRecords();
 
     EXPECT_EQ(System().getData().m_noticeVersion, 3);
-    EXPECT_EQ(System().getData().m_firstRun, 0);  // kept from the failed first read
+    EXPECT_EQ(System().getData().m_firstRun, 1) << "nothing is taken from the failed first read";
     EXPECT_EQ(System().getData().m_volume, 1.0f);
     EXPECT_EQ(Kestrin().getData().m_name, "Hanako");
-    EXPECT_EQ(Rankings().getData(DataRankingManager::KIND_DANGER).m_submitPending, 0);
+    EXPECT_EQ(Rankings().getData(DataRankingManager::KIND_DANGER).m_submitPending, 1);
     EXPECT_EQ(Rankings().getData(DataRankingManager::KIND_DANGER).m_rank, -1);
 
     // Saving always goes to the writable directory.
@@ -288,13 +294,14 @@ TEST(SaveRecords, FilesOfAnEarlierReleaseLoadAndAreWrittenBackUnchanged) {
         {"Kestrin",
          "3600000087b7a0b69ee2596a067e97d2700137af32336877ec87152537b7a0ba5414ea0e7da187f5"
          "5285f0907c9cd9d07dd9e0e93ace5aa061b585c3"},
-        // [1, [300, 129, 64, -1, 0 x 16], "", "", "", 0, -1, 5000000000, 1.0, -40000, 0,
-        //  ["ab" + 30 x "c" (raw16), uuid (raw16), "" x 18]]
+        // [1, [50, 29, 14, 3, 0 x 16], "", "", "", 0, -1, 5000000000, 1.0, 40, 0,
+        //  ["ab" + 30 x "c" (raw16), "1f" + 30 x "0" (raw16), "" x 18]]
+        // (enciphered by our own store, which the three files above hold to OpenSSL's bytes)
         {"PlayLayer_2",
-         "940000003f0e062b797683eff7869da2a9a97cc5a0cd3aecfef6873acdcaa677afe37066e0856867"
-         "40a3b6e59387f1c00d45b968deee5ad892e61ff9857472bd6af522fab88de1390dcc129bb88de139"
-         "0dcc129bb88de1390dcc129b8cfb9a04fd1db0b79a031805da1b6b40b75bb83a2bf5b166efe7b4cf"
-         "84591f6667032aa57a8cefc4228e7bfe7346f8abad88c20f431e35d60ba7b17eab4a8d18"},
+         "890000003ee32d926ac2309ca559c9f0c3ee8b5fa0cd3aecfef6873a4bdbaefbb0be27db866a9d7c"
+         "c34fa25191eacd2edab9923c7f85d15ed641eb79b88de1390dcc129bb88de1390dcc129bb88de139"
+         "0dcc129b903915c71124538c285c19df49687f3ad63d5ed56e17ff89d63d5ed56e17ff89f6947188"
+         "d6367d91ad88c20f431e35d6ad88c20f431e35d684caf753e8a450bf"},
     };
     TempSaveDir dir;
     for (const Case& c : files) TempSaveDir::WriteBytes(dir.Writable(c.name), FromHex(c.file));
@@ -318,19 +325,19 @@ TEST(SaveRecords, FilesOfAnEarlierReleaseLoadAndAreWrittenBackUnchanged) {
     EXPECT_EQ(Kestrin().getData().m_uuid, uuid);
     const DataPlayer& player = Players().getData(DataPlayerManager::DATA_KIND_DANGER);
     std::vector<int32_t> scores(20, 0);
-    scores[0] = 300;
-    scores[1] = 129;
-    scores[2] = 64;
-    scores[3] = -1;
+    scores[0] = 50;
+    scores[1] = 29;
+    scores[2] = 14;
+    scores[3] = 3;
     EXPECT_EQ(player.m_format, 1);
     EXPECT_EQ(player.m_score, scores);
     EXPECT_EQ(player.m_rank, -1);
     EXPECT_EQ(player.m_rankingTime, 5000000000LL);
     EXPECT_EQ(player.m_volume, 1.0f);
-    EXPECT_EQ(player.m_challengePoint, -40000);
+    EXPECT_EQ(player.m_challengePoint, 40);
     std::vector<std::string> keys(20, "");
     keys[0] = "ab" + std::string(30, 'c');
-    keys[1] = uuid;
+    keys[1] = "1f" + std::string(30, '0');
     EXPECT_EQ(player.m_submitKey, keys);
 
     for (const Case& c : files) std::filesystem::remove(dir.Writable(c.name));
@@ -444,13 +451,17 @@ TEST(SaveRecords, AFolderOrAHugeFileInPlaceOfASaveFile) {
 TEST(SaveRecords, FailedWritesAreReportedWhereTheManagersReturnAResult) {
     TempSaveDir dir;
     ReloadRecords();
-    std::filesystem::create_directories(dir.Writable("System"));
-    std::filesystem::create_directories(dir.Writable("RankingData_0"));
-    std::filesystem::create_directories(dir.Writable("Kestrin"));
+    // The disk refuses every write but the hard ranking's.
+    engine::services().files->setFaultHook([&](const char*, const std::string& path) {
+        return path == dir.Writable("RankingData_1");
+    });
     EXPECT_FALSE(System().Save());
     EXPECT_FALSE(Rankings().Save(DataRankingManager::KIND_NORMAL));
     EXPECT_FALSE(Kestrin().Save());
+    EXPECT_FALSE(Players().Save(DataPlayerManager::DATA_KIND_NORMAL));
     EXPECT_TRUE(Rankings().Save(DataRankingManager::KIND_HARD));
+    engine::services().files->setFaultHook(nullptr);
+    EXPECT_TRUE(Players().Save(DataPlayerManager::DATA_KIND_NORMAL));
 }
 
 TEST(RankingRules, SubmitScoreIsTheBestResultAndItsKey) {
@@ -606,11 +617,11 @@ TEST_F(LegacySaveSet, ConversionRunsOnceAndLaterSavesKeepTheLegacyFields) {
     ReloadRecords();
     EXPECT_FALSE(SaveDataUpgrade::Run());
 
-    Players().getData(DataPlayerManager::DATA_KIND_NORMAL).m_score[0] = 77;
+    Players().getData(DataPlayerManager::DATA_KIND_NORMAL).m_score[0] = 45;
     Players().Save(DataPlayerManager::DATA_KIND_NORMAL);
     ReloadRecords();
     const DataPlayer& p = Players().getData(DataPlayerManager::DATA_KIND_NORMAL);
-    EXPECT_EQ(p.m_score[0], 77);
+    EXPECT_EQ(p.m_score[0], 45);
     EXPECT_EQ(p.m_format, 1);
     EXPECT_EQ(p.m_name, "Jiro");
     EXPECT_EQ(p.m_password, "pw-old");
@@ -697,7 +708,8 @@ TEST(SaveDataUpgrade, CurrentSaveSetOnlyGetsTheFirstLv99Key) {
     ReloadRecords();
     ReloadAccount();
     EXPECT_FALSE(SaveDataUpgrade::Run());
-    std::set<std::string> files = {"Kestrin", "PlayLayer_3"};
+    // The account file loaded without its last-good copy gets one.
+    std::set<std::string> files = {"Kestrin", "Kestrin.last-good", "PlayLayer_3"};
     EXPECT_EQ(FilesIn(dir.WritableDir()), files);
     std::string expected;
     ASSERT_TRUE(SubmitKey::Make(0, 0, "abcdefghij", "secret", expected));

@@ -2,6 +2,7 @@
 // writable directory, so every later call and every later run answers the same.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,45 @@ TEST(InstallationId, DesktopKestrinUUIDUsesTheWritableDirectory) {
     EXPECT_EQ(NativeControllerJni::kestrinUUID(), id);
     EXPECT_EQ(fileText(files.writablePath() + InstallationId::FileName()), id);
     engine::services() = saved;
+}
+
+int ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+}
+
+// The identifier is the ranking account's uuid: only its owner reads it, and a link
+// at its name is never read nor written through.
+TEST(InstallationId, TheFileAndTheDataFolderArePrivateAndNoLinkIsFollowed) {
+    TempDir dir;
+    engine::StdFileService files(dir.path(), dir.path() + "save");
+    const std::string folder = files.writablePath();
+    EXPECT_EQ(ModeOf(folder.substr(0, folder.size() - 1)), 0700);
+    const std::string path = folder + InstallationId::FileName();
+    const std::string id = InstallationId::Get(folder);
+    EXPECT_EQ(ModeOf(path), 0600);
+    EXPECT_EQ(fileText(path), id);
+
+    // An earlier release's folder of 0755 is made private when it is first used.
+    TempDir older;
+    fs::create_directories(older.path() + "save");
+    fs::permissions(older.path() + "save", fs::perms(0755));
+    engine::StdFileService again(older.path(), older.path() + "save");
+    again.writablePath();
+    EXPECT_EQ(ModeOf(older.path() + "save"), 0700);
+
+    const std::string outside = dir.path() + "outside";
+    {
+        std::ofstream out(outside);
+        out << "0f8fad5b-d9cb-469f-a165-70867728950e\n";
+    }
+    fs::remove(path);
+    fs::create_symlink(outside, path);
+    const std::string made = InstallationId::Get(folder);
+    EXPECT_NE(made, "0f8fad5b-d9cb-469f-a165-70867728950e") << "not read through the link";
+    EXPECT_EQ(fileText(outside), "0f8fad5b-d9cb-469f-a165-70867728950e") << "not written through the link";
+    EXPECT_EQ(ModeOf(path), 0600);
+    EXPECT_EQ(fileText(path), made);
 }
 
 }  // namespace

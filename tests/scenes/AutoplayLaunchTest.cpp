@@ -31,10 +31,10 @@ TEST(AutoplayLaunch, GoesThroughTheMenusToTheModeAskedForAndPrintsTheResultLine)
         int status;
     } cases[] = {
         // A fresh install plays its first, normal game through the how-to page.
-        {common + " --play-mode 2 --miss-at 2", "result: mode=0 score=2 best=2 new_record=1", 0},
-        {common + " --play-mode 2 --miss-at 3", "result: mode=2 score=3 best=3 new_record=1", 0},
-        {common + " --play-mode 1 --miss-at 1", "result: mode=1 score=1 best=1 new_record=1", 0},
-        {common + " --miss-at 4", "result: mode=0 score=4 best=4 new_record=1", 0},
+        {common + " --play-mode 2 --miss-at 2", "result: mode=0 score=2 best=2 new_record=1 saved=1", 0},
+        {common + " --play-mode 2 --miss-at 3", "result: mode=2 score=3 best=3 new_record=1 saved=1", 0},
+        {common + " --play-mode 1 --miss-at 1", "result: mode=1 score=1 best=1 new_record=1 saved=1", 0},
+        {common + " --miss-at 4", "result: mode=0 score=4 best=4 new_record=1 saved=1", 0},
         {common + " --play-mode 5", "", 2},
     };
     for (const Case& c : cases) {

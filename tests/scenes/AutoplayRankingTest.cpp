@@ -29,7 +29,7 @@ TEST(AutoplayRanking, ANewPlayerRegistersAJapaneseNameAndFindsThemselvesInTheWor
     ASSERT_NE(pilot, nullptr);
     EXPECT_TRUE(pilot->registered());
     EXPECT_TRUE(pilot->done());
-    EXPECT_EQ(session.player().resultLine(), "result: mode=0 score=50 best=50 new_record=1");
+    EXPECT_EQ(session.player().resultLine(), "result: mode=0 score=50 best=50 new_record=1 saved=1");
     std::string name;
     ASSERT_TRUE(DB_Player::getInstance()->GetPlayerName(name));
     EXPECT_EQ(name, "テスト太郎");

@@ -6,7 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startService, launchBrowser, openPage, waitForConsole, desktopScreenshot } from "./harness.mjs";
 
-const RESULT = /^result: mode=(\d+) score=(\d+) best=(\d+) new_record=([01])$/;
+const RESULT = /^result: mode=(\d+) score=(\d+) best=(\d+) new_record=([01]) saved=([01])$/;
 let service;
 let browser;
 
@@ -53,10 +53,10 @@ test("the autoplay player plays a whole game and prints the result line", async 
 
 test("every mode of the desktop plays in the browser", async () => {
   const cases = [
-    ["mode=1&miss-at=3", /^result: mode=1 score=3 best=3 new_record=1$/],
-    ["mode=2&miss-at=4", /^result: mode=2 score=4 best=4 new_record=1$/],
-    ["mode=3&miss-at=12", /^result: mode=3 score=11 best=11 new_record=1$/],
-    ["mode=13&seed=3", /^result: mode=13 score=\d+ best=\d+ new_record=0 opponent=\d+ outcome=(win|loss|draw) points=\d+$/],
+    ["mode=1&miss-at=3", /^result: mode=1 score=3 best=3 new_record=1 saved=1$/],
+    ["mode=2&miss-at=4", /^result: mode=2 score=4 best=4 new_record=1 saved=1$/],
+    ["mode=3&miss-at=12", /^result: mode=3 score=11 best=11 new_record=1 saved=1$/],
+    ["mode=13&seed=3", /^result: mode=13 score=\d+ best=\d+ new_record=0 opponent=\d+ outcome=(win|loss|draw) points=\d+ saved=1$/],
   ];
   for (const [query, expected] of cases) {
     const p = await openPage(browser, service.url + `/?autoplay=1&offline=1&${query}`);
@@ -68,7 +68,7 @@ test("every mode of the desktop plays in the browser", async () => {
 
 test("on a fresh install the autoplay player reaches the game through the menus", async () => {
   const p = await openPage(browser, service.url + "/?autoplay=1&offline=1&miss-at=6");
-  assert.match(await waitForConsole(p, RESULT, 120000), /^result: mode=0 score=6 best=6 new_record=1$/);
+  assert.match(await waitForConsole(p, RESULT, 120000), /^result: mode=0 score=6 best=6 new_record=1 saved=1$/);
   assert.deepEqual(p.errors, []);
   await p.page.close();
 });
@@ -76,7 +76,7 @@ test("on a fresh install the autoplay player reaches the game through the menus"
 test("a Japanese name typed into the page's text field is registered and found in the ranking", async () => {
   const name = "テスト太郎";
   const p = await openPage(browser, service.url + "/?autoplay=1&miss-at=9&browse-ranking=1&name=" + encodeURIComponent(name));
-  assert.match(await waitForConsole(p, RESULT, 120000), /^result: mode=0 score=9 best=9 new_record=1$/);
+  assert.match(await waitForConsole(p, RESULT, 120000), /^result: mode=0 score=9 best=9 new_record=1 saved=1$/);
   // Nine beats every other normal game this service has seen in these tests.
   const top = await waitForConsole(p, /^ranking: kind=0 list=top /, 60000);
   assert.match(top, new RegExp(`first=1:${name}:9$`));

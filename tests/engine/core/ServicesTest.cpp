@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -108,6 +110,58 @@ TEST(StdFileService, SetsAsideWhatIsInTheWayKeepingTheNewestCopies) {
     fs::create_directories(w + "Folder/inner");
     EXPECT_FALSE(fu.setAside(w + "Folder", 3).empty());
     EXPECT_FALSE(fu.present(w + "Folder"));
+    fs::remove_all(dir);
+}
+
+// The temporary files of a process that has died are removed at the next start;
+// those of a process still running (another instance saving now) are not, nor is a
+// folder at such a name, nor anything else.
+TEST(StdFileService, RemovesOnlyTheTemporariesOfRunsThatHaveDied) {
+    namespace fs = std::filesystem;
+    auto dir = fs::temp_directory_path() / ("tl_fu_tmp_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    engine::StdFileService fu("/res", dir.string());
+    const std::string w = fu.writablePath();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // gone
+    const std::string dead = w + "PlayLayer_0.tmp-" + std::to_string(child) + "-1-0badf00d";
+    const std::string alive = w + "PlayLayer_0.tmp-" + std::to_string(::getppid()) + "-1-0badf00d";
+    const std::string older = w + "System.tmp";
+    const std::string link = w + "Kestrin.tmp";
+    const std::string folder = w + "RankingData_0.tmp-" + std::to_string(child) + "-2-0badf00d";
+    const std::string outside = dir.string() + "-outside";
+    std::ofstream(outside) << "kept";
+    for (const std::string& p : {dead, alive, older, w + "PlayLayer_0"}) std::ofstream(p) << "x";
+    fs::create_symlink(outside, link);
+    fs::create_directories(folder);
+    EXPECT_EQ(fu.removeTemporaries(w), 3);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dead)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(older)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::exists(w + "PlayLayer_0"));
+    EXPECT_TRUE(fs::exists(outside)) << "a link goes, never what it points at";
+    fs::remove(outside);
+    fs::remove_all(dir);
+}
+
+TEST(StdFileService, APlainReadNeverFollowsALink) {
+    namespace fs = std::filesystem;
+    auto dir = fs::temp_directory_path() / ("tl_fu_plain_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    engine::StdFileService fu("/res", dir.string());
+    const std::string w = fu.writablePath();
+    std::ofstream(w + "File") << "abc";
+    fs::create_symlink(w + "File", w + "Link");
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(fu.readPlainFile(w + "File", out));
+    EXPECT_EQ(out.size(), 3u);
+    EXPECT_FALSE(fu.readPlainFile(w + "Link", out));
+    EXPECT_TRUE(fu.readFile(w + "Link", out)) << "resources may still be links";
+    EXPECT_FALSE(fu.readPlainFile(w + "File", out, 2)) << "above the cap";
     fs::remove_all(dir);
 }
 

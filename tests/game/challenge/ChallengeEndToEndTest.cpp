@@ -22,6 +22,7 @@
 #include "SaveDirTest.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/scene/SceneRunner.h"
+#include "engine/services/Services.h"
 #include "engine/text/SystemText.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST_F(ChallengeEndToEnd, EachOutcomeChangesThePointsAsTheRulesSayAndTheyAreSave
         const int score = m.missAt < 0 ? 50 : m.missAt;
         char line[160];
         std::snprintf(line, sizeof line,
-                      "result: mode=13 score=%d best=%d new_record=0 opponent=%d outcome=%s points=%d", score,
+                      "result: mode=13 score=%d best=%d new_record=0 opponent=%d outcome=%s points=%d saved=1", score,
                       score, m.opponent, m.outcome, m.after);
         EXPECT_EQ(s.resultLine(), line);
         EXPECT_EQ(r->getClassUps(), m.classUps);
@@ -169,6 +170,26 @@ TEST_F(ChallengeEndToEnd, TheClassOfThePointsReadBackShowsOnTheNextAnnouncement)
         dynamic_cast<engine::SystemText*>(card->getChildByTag(AnnounceLocalLayer::TAG_PLAYER_CLASS));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "ビギナー８級");
+}
+
+// A win whose points cannot be written (every write refused, as by a full disk): the
+// result says so, the result line ends in saved=0, and the record keeps the points before.
+TEST_F(ChallengeEndToEnd, AWinThatCannotBeSavedIsToldAndThePointsBeforeStay) {
+    storePoints(0);
+    AutoplaySession& s = startMatch(7, 10);  // a win from 0 to 20 points
+    engine::services().files->setFaultHook([](const char* step, const std::string&) {
+        return std::string(step) != "write";
+    });
+    const bool ran = s.run();
+    engine::services().files->setFaultHook(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_NE(s.resultLine().find("outcome=win"), std::string::npos) << s.resultLine();
+    EXPECT_EQ(s.resultLine().substr(s.resultLine().size() - 8), " saved=0");
+    ChallangeResultLayer* r = result();
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->isSaved());
+    EXPECT_NE(r->getChildByTag(ChallangeResultLayer::TAG_SAVE_FAILED), nullptr);
+    EXPECT_EQ(savedPoints(), 0);
 }
 
 TEST_F(ChallengeEndToEnd, DamagedStoredPointsAreReadClampedIntoTheTables) {

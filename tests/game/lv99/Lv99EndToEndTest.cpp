@@ -216,7 +216,7 @@ TEST_F(Lv99EndToEnd, TheClearAfterLevelNinetyNineRecordsOneHundredAndSubmitsIt) 
         }
         return s.player().isFinished();
     }));
-    EXPECT_EQ(s.player().resultLine(), "result: mode=3 score=100 best=100 new_record=1");
+    EXPECT_EQ(s.player().resultLine(), "result: mode=3 score=100 best=100 new_record=1 saved=1");
     EXPECT_TRUE(clearSeen);
     EXPECT_EQ(s.player().counters().clears, 1);
     EXPECT_TRUE(rankUpSeen);
@@ -277,7 +277,7 @@ TEST_F(Lv99EndToEnd, AStartLevelNotYetReachedIsRefusedBeforeAnyFileIsTouched) {
     // A checkpoint reached is a start level: the game starts there.
     const ProgramRun run = RunProgram(programs[0], "--mode 3 --data-dir " + m_dir + " --start-level 20 --miss-at 23");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.lastLine, "result: mode=3 score=22 best=22 new_record=1");
+    EXPECT_EQ(run.lastLine, "result: mode=3 score=22 best=22 new_record=1 saved=1");
 }
 
 TEST_F(Lv99EndToEnd, ADamagedCheckpointIsReadAsTheTenAtOrBelowItAndTheGamePlaysOn) {
@@ -287,11 +287,11 @@ TEST_F(Lv99EndToEnd, ADamagedCheckpointIsReadAsTheTenAtOrBelowItAndTheGamePlaysO
         int status;
         const char* line;
     } cases[] = {
-        {37, "30", 0, "result: mode=3 score=31 best=31 new_record=1"},
+        {37, "30", 0, "result: mode=3 score=31 best=31 new_record=1 saved=1"},
         {37, "40", 2, ""},
-        {-4, "0", 0, "result: mode=3 score=1 best=1 new_record=1"},
+        {-4, "0", 0, "result: mode=3 score=1 best=1 new_record=1 saved=1"},
         {-4, "10", 2, ""},
-        {1000, "90", 0, "result: mode=3 score=91 best=91 new_record=1"},
+        {1000, "90", 0, "result: mode=3 score=91 best=91 new_record=1 saved=1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored << " start " << c.startLevel);
@@ -311,7 +311,7 @@ TEST(Lv99Program, ACleanRunFromLevelZeroClearsTheMode) {
     const ProgramRun run =
         RunProgram(TREELINE_AUTOPLAY_PROGRAM, "--autoplay --headless --offline --mode 3 --data-dir " + dir);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.lastLine, "result: mode=3 score=100 best=100 new_record=1");
+    EXPECT_EQ(run.lastLine, "result: mode=3 score=100 best=100 new_record=1 saved=1");
     std::filesystem::remove_all(dir);
 }
 

@@ -66,7 +66,7 @@ TEST_F(PlayEndToEnd, AClearedCourseSubmitsTheNewBestAndTheServiceListsIt) {
         }
         return s.player().isFinished();
     }));
-    EXPECT_EQ(s.player().resultLine(), "result: mode=0 score=50 best=50 new_record=1");
+    EXPECT_EQ(s.player().resultLine(), "result: mode=0 score=50 best=50 new_record=1 saved=1");
     EXPECT_EQ(s.player().counters().clears, 1);
     EXPECT_TRUE(rankUpShown);
     EXPECT_FALSE(errorShown);
@@ -123,7 +123,7 @@ TEST_F(PlayEndToEnd, ASubmissionToAStoppedServiceShowsTheErrorAndAllowsTwoRetrie
     EXPECT_EQ(result()->getRetryCount(), 2);
     EXPECT_FALSE(retryOfferedOnThird);
     EXPECT_EQ(nextXOnThird, 160.0f);  // only the next button, centred
-    EXPECT_EQ(s.player().resultLine(), "result: mode=0 score=3 best=3 new_record=1");
+    EXPECT_EQ(s.player().resultLine(), "result: mode=0 score=3 best=3 new_record=1 saved=1");
     // Still pending: the next run will submit it.
     EXPECT_EQ(DataRankingManager::getInstance()->getData(DataRankingManager::KIND_NORMAL).m_submitPending, 1);
 }
@@ -143,11 +143,11 @@ TEST(AutoplayProgram, PrintsOneResultLineAndKeepsTheSaveFilesBetweenRuns) {
         std::string line;
         int status;
     } cases[] = {
-        {common + " --miss-at 4", "result: mode=0 score=4 best=4 new_record=1", 0},
-        {common + " --miss-at 2", "result: mode=0 score=2 best=4 new_record=0", 0},  // the same save files
-        {common + " --miss-at 5", "result: mode=0 score=5 best=5 new_record=1", 0},
-        {common + " --mode 1 --miss-at 3", "result: mode=1 score=3 best=3 new_record=1", 0},
-        {common + " --mode 2 --miss-at 1 --continue no", "result: mode=2 score=1 best=1 new_record=1", 0},
+        {common + " --miss-at 4", "result: mode=0 score=4 best=4 new_record=1 saved=1", 0},
+        {common + " --miss-at 2", "result: mode=0 score=2 best=4 new_record=0 saved=1", 0},  // the same save files
+        {common + " --miss-at 5", "result: mode=0 score=5 best=5 new_record=1 saved=1", 0},
+        {common + " --mode 1 --miss-at 3", "result: mode=1 score=3 best=3 new_record=1 saved=1", 0},
+        {common + " --mode 2 --miss-at 1 --continue no", "result: mode=2 score=1 best=1 new_record=1 saved=1", 0},
         {common + " --mode 7", "", 2},
         {common + " --continue maybe", "", 2},
     };

@@ -3,9 +3,12 @@
 // enciphered save files. No ranking service here: submissions find nobody.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AutoplaySession.h"
 #include "DB_Login.h"
@@ -15,7 +18,10 @@
 #include "PlayLayer.h"
 #include "ResultLayer.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneRunner.h"
+#include "engine/services/Services.h"
+#include "engine/text/SystemText.h"
 
 namespace {
 
@@ -85,6 +91,58 @@ TEST_F(PlayScene, ClearingAllFiftyTreesShowsTheClearScreenThenSavesAndShowsTheRe
     }
 }
 
+// A disk that takes no more writes (every write to the save folder refused, as a full
+// one refuses them): the game still ends with its result, but the result screen
+// says the record could not be saved, the result line ends in saved=0, and the file
+// keeps the earlier best.
+TEST_F(PlayScene, AResultThatCannotBeSavedIsToldAndTheEarlierBestStays) {
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("treeline-full-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    AutoplayOptions options;
+    options.dataDir = dir;
+    options.missAt = 2;
+    {
+        AutoplaySession& s = start(options);
+        ASSERT_TRUE(s.run());
+        EXPECT_EQ(s.player().resultLine(), "result: mode=0 score=2 best=2 new_record=1 saved=1");
+        ResultLayer* result = static_cast<ResultLayer*>(play()->getChildByTag(PlayLayer::TAG_RESULT_LAYER));
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->isSaveFailedShown());
+        m_session.reset();
+    }
+    options.missAt = 5;
+    AutoplaySession& s = start(options);
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    engine::services().files->setFaultHook([](const char* step, const std::string&) {
+        return std::string(step) != "write";
+    });
+    const bool ran = s.run();
+    engine::services().files->setFaultHook(nullptr);
+    engine::setLogSink(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(s.player().resultLine(), "result: mode=0 score=5 best=5 new_record=1 saved=0");
+    ResultLayer* result = static_cast<ResultLayer*>(play()->getChildByTag(PlayLayer::TAG_RESULT_LAYER));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isSaveFailedShown());
+    engine::Node* group = result->getChildByTag(ResultLayer::TAG_RESULT_GROUP);
+    ASSERT_NE(group, nullptr);
+    engine::Node* notice = group->getChildByTag(ResultLayer::TAG_SAVE_FAILED);
+    ASSERT_NE(notice, nullptr);
+    std::string shown;
+    for (const auto& child : notice->getChildren())
+        if (auto* text = dynamic_cast<engine::SystemText*>(child.get())) shown = text->getString();
+    EXPECT_EQ(shown, "記録を保存できませんでした");
+    const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("PlayLayer_0") != std::string::npos && l.find("not written") != std::string::npos;
+    });
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(savedPlayer(DataPlayerManager::DATA_KIND_NORMAL).m_score[0], 2) << "the file keeps the earlier best";
+    m_session.reset();
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(PlayScene, AResultWithoutAnAccountKeepsNoOtherScoresKey) {
     // A full list of 20 keyed results; the next result, made with no account, pushes
     // out the last one and must not inherit its key.
@@ -101,7 +159,7 @@ TEST_F(PlayScene, AResultWithoutAnAccountKeepsNoOtherScoresKey) {
         record.m_submitKey.assign(20, "");
         for (int i = 0; i < 20; ++i) {
             record.m_score[i] = 40 - i;
-            record.m_submitKey[i] = "key-of-" + std::to_string(40 - i);
+            record.m_submitKey[i] = "ke" + std::string(28, '0') + std::to_string(40 - i);  // a key's form
         }
         DataPlayerManager::getInstance()->Save(DataPlayerManager::DATA_KIND_NORMAL);
         m_session.reset();
@@ -114,7 +172,7 @@ TEST_F(PlayScene, AResultWithoutAnAccountKeepsNoOtherScoresKey) {
     ASSERT_EQ(saved.m_score.size(), 20u);
     EXPECT_EQ(saved.m_score[19], 3);
     EXPECT_EQ(saved.m_submitKey[19], "");
-    EXPECT_EQ(saved.m_submitKey[18], "key-of-22");
+    EXPECT_EQ(saved.m_submitKey[18], "ke" + std::string(28, '0') + "22");
     m_session.reset();
     std::filesystem::remove_all(dir);
 }

@@ -57,6 +57,7 @@ bool FileService::present(const std::string& path) const {
 
 std::string FileService::setAside(const std::string& path, int keep) const {
     if (!present(path)) return std::string();
+    if (!stepAllowed("set aside", path)) return std::string();
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -108,6 +109,11 @@ StdFileService::StdFileService(std::string resourceRoot, std::string writable, s
 std::string StdFileService::writablePath() const {
     std::error_code ec;
     fs::create_directories(m_writable, ec);
+    // The folder holds the ranking account: its owner's alone (also one an earlier release made 0755).
+    if (!m_madePrivate && !ec) {
+        fs::permissions(m_writable, fs::perms::owner_all, fs::perm_options::replace, ec);
+        m_madePrivate = !ec;
+    }
     return m_writable;
 }
 
