@@ -28,6 +28,10 @@
 // (one this installation has lost the password of) is sent once more under a
 // fresh uuid (DB_Login::NewUUID), within the same operation: progress stays 1
 // until that answer, and the account that registers is the new one.
+//
+// A registration that succeeds forgets the own ranks (DB_Player) and marks every
+// cached list stale (top 100 and around the player, all four rankings): they were
+// those of the account before.
 
 #include <string>
 

@@ -424,6 +424,48 @@ TEST_F(ClientAgainstService, TopListIsDownloadedAgainOnlyAfter1800SecondsUnlessS
     }
 }
 
+TEST_F(ClientAgainstService, ListsCachedForTheAccountBeforeAreAskedForAgainAfterARegistration) {
+    Register("before");
+    const Kind kinds[] = {kNormal, kHard, kDanger, kLv99};
+    for (Kind kind : kinds) {
+        Submit(kind, 7);
+        RankingWebAPI top(kind, false);
+        Run(top);
+        ASSERT_TRUE(top.IsSucceeded()) << kind;
+        MyRankingWebAPI around(kind, false);
+        Run(around);
+        ASSERT_TRUE(around.IsSucceeded()) << kind;
+        int me = -1;
+        ASSERT_TRUE(DB_Ranking::getInstance()->GetMyIndex(me, kind)) << "the row of 'before' is the own one";
+        long rank = 0, score = 0;
+        ASSERT_TRUE(DB_Player::getInstance()->GetPlayerRanking(rank, score, kind)) << kind;
+        // Fresh: asked again at once, nothing is sent.
+        RankingWebAPI again(kind, false);
+        Run(again);
+        ASSERT_EQ(again.m_result, 3) << kind;
+    }
+
+    Register("after");
+    for (Kind kind : kinds) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        long rank = 0, score = 0;
+        EXPECT_FALSE(DB_Player::getInstance()->GetPlayerRanking(rank, score, kind)) << "the rank of 'before'";
+        m_env.ClearLog();
+        RankingWebAPI top(kind, false);
+        Run(top);
+        EXPECT_EQ(top.m_result, 1);
+        EXPECT_TRUE(m_env.Logged("kvs_top100_2_2.php"));
+        // The new account has no result: no row of the list is its own.
+        int me = -1;
+        EXPECT_FALSE(DB_Ranking::getInstance()->GetMyIndex(me, kind)) << "row " << me;
+        m_env.ClearLog();
+        MyRankingWebAPI around(kind, false);
+        Run(around);
+        EXPECT_NE(around.m_result, 3) << "the list around 'before' counted as fresh";
+        EXPECT_TRUE(m_env.Logged("kvs_my_top100_2_2.php"));
+    }
+}
+
 TEST_F(ClientAgainstService, ASecondRequestWhileTheFirstIsQueuedIsRefused) {
     Register("twice");
     Submit(kNormal, 3);

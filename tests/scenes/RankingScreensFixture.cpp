@@ -34,6 +34,17 @@ RankingScreensFixture::~RankingScreensFixture() {
     m_runner.reset();
 }
 
+void RankingScreensFixture::TearDown() {
+    SceneRunner::shared().reset();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (m_http.pending() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        m_http.dispatchAnswers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_http.dispatchAnswers();
+    EXPECT_EQ(m_http.pending(), 0) << "requests of this test never answered";
+}
+
 std::string RankingScreensFixture::NewUuid() {
     static int s_count = 0;
     return "screen-" + std::to_string(::getpid()) + "-" + std::to_string(++s_count);

@@ -17,6 +17,10 @@
 //   Press(node)                    tap at the node's centre
 //   Running<T>()                   the running scene's layer of type T, or null
 //   runner() / calls()
+//
+// After each test the answers of its requests still in flight are waited for and
+// handled: the ranking client is one per process, and an operation left queued
+// would refuse its next start in the test after.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,7 @@ class RankingScreensFixture : public ::testing::Test {
 protected:
     RankingScreensFixture();
     ~RankingScreensFixture() override;
+    void TearDown() override;
 
     void StartService(int seedPlayers);
     static long SeedScore(int i);

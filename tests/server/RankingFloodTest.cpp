@@ -150,7 +150,7 @@ TEST(RankingFloodTest, ARequestHeadMustArriveInTimeButAKeptAliveConnectionMayWai
     trickle.join();
     close(silent);
     close(trickling);
-    EXPECT_NE(server.Log().find(" status=408 "), std::string::npos);
+    EXPECT_TRUE(server.WaitForLog(" status=408 ")) << server.Log();
 
     // A kept-alive connection idle for longer than the head deadline still has
     // its next request answered.
@@ -170,7 +170,8 @@ TEST(RankingFloodTest, ARequestHeadMustArriveInTimeButAKeptAliveConnectionMayWai
 
 TEST(RankingFloodTest, ARequestIsTimedFromTheStartOfItsRead) {
     RankingServerProcess server;
-    ASSERT_TRUE(server.Start()) << server.Log();
+    // Deadlines far beyond the pause, however slowly this machine runs.
+    ASSERT_TRUE(server.Start({"--head-timeout", "60", "--read-timeout", "60"})) << server.Log();
     int fd = HttpProbe::Connect(server.Port(), kNeighbour);
     ASSERT_GE(fd, 0);
     const std::string request = LoginRequest("close");
@@ -181,12 +182,13 @@ TEST(RankingFloodTest, ARequestIsTimedFromTheStartOfItsRead) {
     std::string answer;
     ASSERT_TRUE(ReadAnswer(fd, answer));
     close(fd);
-    // The service stops after writing the request's line, so the line is in the log by now.
+    // The line is written once the answer has gone out, a moment after the client has it.
+    const std::string line = "path=/kestrin/login.php status=401 bytes=[0-9]+ us=([0-9]+)";
+    ASSERT_TRUE(server.WaitForLog(line)) << server.Log();
     ASSERT_TRUE(server.Stop()) << server.Log();
     std::smatch match;
     const std::string log = server.Log();
-    const std::regex line("path=/kestrin/login.php status=401 bytes=[0-9]+ us=([0-9]+)");
-    ASSERT_TRUE(std::regex_search(log, match, line)) << log;
+    ASSERT_TRUE(std::regex_search(log, match, std::regex(line))) << log;
     // Most of the pause counts (not all: the service may take up the new
     // connection a moment after its first bytes came); before, none of it did.
     EXPECT_GE(std::stoll(match[1].str()), 1000000) << "the time the request took to arrive counts";

@@ -77,7 +77,7 @@ TEST(RankingSlowClientTest, TricklingClientsDoNotHoldUpOthersAndAreCutOff) {
     }
     EXPECT_EQ(open, 0u) << "slow connections still open after " << line << " header lines";
     for (int fd : slow) close(fd);
-    EXPECT_NE(server.Log().find(" status=408 "), std::string::npos);
+    EXPECT_TRUE(server.WaitForLog(" status=408 ")) << server.Log();
     EXPECT_TRUE(server.Stop()) << server.Log();
 }
 
@@ -109,7 +109,7 @@ TEST(RankingConnectionLimitTest, ConnectionsBeyondTheLimitAreRefusedAndServiceGo
         status = calls.Post(RankingCalls::kLogin, {{"uuid", "nobody-here"}, {"password", "x"}}).status;
     }
     EXPECT_EQ(status, 401);
-    EXPECT_NE(server.Log().find("too many connections"), std::string::npos);
+    EXPECT_TRUE(server.WaitForLog("too many connections")) << server.Log();
     EXPECT_TRUE(server.Stop()) << server.Log();
 }
 

@@ -6,12 +6,13 @@
 //   openPage(browser, url)    { page, console: [], errors: [] } in a 320 x 568 window at 2x
 //   waitForConsole(p, re, ms) the first console line matching re (rejects after ms)
 //   desktopScreenshot(args)   a PNG (Buffer) of the desktop game drawn offscreen
+//   desktopMissing()          null when the desktop game is built, else one line saying what to build
 //
 // Where things are: TREELINE_WEB_DIR (default build/web/app), TREELINE_RANKING_BINARY
 // and TREELINE_BINARY (default build/default/...), CHROMIUM (default /usr/bin/chromium).
 
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, readFileSync } from "node:fs";
+import { mkdtempSync, rmSync, readFileSync, accessSync, constants } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -77,6 +78,17 @@ export async function waitForConsole(p, re, ms) {
     if (Date.now() - start > ms) throw new Error(`no console line like ${re} within ${ms} ms; last: ` +
                                                  p.console.slice(-5).join(" | "));
     await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The browser build alone (scripts/web) has no desktop game to compare with.
+export function desktopMissing() {
+  try {
+    accessSync(gameBinary, constants.X_OK);
+    return null;
+  } catch {
+    return `no desktop game at ${path.relative(root, gameBinary)}: build it first ` +
+      "(cmake --preset default && cmake --build --preset default --target treeline)";
   }
 }
 
