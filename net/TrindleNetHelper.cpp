@@ -64,6 +64,18 @@ bool IsWhiteSpace(uint32_t cp) {
 
 }  // namespace
 
+void TrindleNetHelper::ForgetRequests() {
+    auto idle = [](auto& info) {
+        if (info.progress == 1) info.progress = 0;
+    };
+    idle(m_loginInfo);
+    idle(m_registerInfo);
+    idle(m_rankingInfo);
+    idle(m_myRankingInfo);
+    idle(m_scoreInfo);
+    idle(m_onlyRankInfo);
+}
+
 bool TrindleNetHelper::IsBlankName(const std::string& name) {
     size_t i = 0;
     uint32_t cp = 0;

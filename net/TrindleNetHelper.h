@@ -12,6 +12,8 @@
 //   OnlyRank(kind, reverse)  ask the own rank; 1 queued, 0 refused
 //   GetLoginInfo() ... GetOnlyRankInfo()     the operation's record: progress and result of the last start
 //   TrindleNetHelper::IsBlankName(name)      name is empty or white space only (spaces, ideographic, ...)
+//   ForgetRequests()         after the HTTP client dropped its requests (cancelAll): no record waits for
+//                            an answer any more (a queued one goes back to 0), so each operation starts again
 //
 // Every operation refuses (0, nothing changed) while its progress is 1; otherwise it
 // resets its record (succeed false, progress 0, timeout 10, result 0) first. The
@@ -50,6 +52,7 @@ public:
     int OnlyRank(long kind, bool reverse);
 
     static bool IsBlankName(const std::string& name);
+    void ForgetRequests();
 
     const TrindleNetInterface::_loginInfo& GetLoginInfo() const { return m_loginInfo; }
     const TrindleNetInterface::_registerInfo& GetRegisterInfo() const { return m_registerInfo; }

@@ -61,8 +61,12 @@ protected:
         ASSERT_TRUE(s_service->IsRunning()) << "the ranking service did not start";
         m_previousHttp = engine::services().http;
         engine::services().http = &m_http;
+        PointAt(s_service->BaseUrl());
+    }
+
+    static void PointAt(const std::string& url) {
         auto* engine = new TrindleNetInterfaceEngine();
-        ASSERT_TRUE(engine->SetBaseUrl(s_service->BaseUrl()));
+        ASSERT_TRUE(engine->SetBaseUrl(url));
         TrindleNetDispatcher::getInstance()->SetInterface(engine);
     }
 
@@ -316,6 +320,10 @@ TEST_F(ClientAgainstService, OwnRankWithoutAStoredResultMarksTheBestForSubmissio
 }
 
 TEST_F(ClientAgainstService, ListsCarryTheWorldRanksAndThePlayersRow) {
+    // A service of its own: the ranking of these four players only.
+    RankingServiceProcess own(TREELINE_RANKING_SERVER);
+    ASSERT_TRUE(own.IsRunning());
+    PointAt(own.BaseUrl());
     struct Player {
         const char* name;
         int score;
