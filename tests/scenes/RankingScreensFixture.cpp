@@ -8,6 +8,8 @@
 
 #include "CommonGlobal.h"
 #include "DB_Player.h"
+#include "ExitAdDispatcher.h"
+#include "ExitAdInterface_Desktop.h"
 #include "OnlyRankWebAPI.h"
 #include "RegisterSetWebAPI.h"
 #include "TrindleNetDispatcher.h"
@@ -103,6 +105,24 @@ bool RankingScreensFixture::Until(const std::function<bool()>& pred, float secon
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return pred();
+}
+
+void RankingScreensFixture::BackKeyOnlyAsksToQuit(const std::function<int()>& state) {
+    ExitAdDispatcher::getInstance()->SetInterface(new ExitAdInterface_Desktop([] { ADD_FAILURE() << "quit"; }));
+    Scene* running = SceneRunner::shared().getRunningScene();
+    const int before = state();
+    EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing());
+    m_runner->pressKey(KeyCode::Back);
+    m_runner->runFrames(1);
+    EXPECT_TRUE(ExitAdInterface_Desktop::IsShowing());
+    EXPECT_EQ(SceneRunner::shared().getRunningScene(), running);
+    EXPECT_FALSE(SceneRunner::shared().isSceneChangePending());
+    EXPECT_EQ(state(), before);
+    m_runner->pressKey(KeyCode::Back);
+    m_runner->runFrames(1);
+    EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing());
+    EXPECT_EQ(state(), before);
+    ExitAdDispatcher::getInstance()->SetInterface(nullptr);
 }
 
 void RankingScreensFixture::Press(const Node* node) {

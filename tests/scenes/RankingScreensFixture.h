@@ -16,6 +16,8 @@
 //   Until(pred, seconds)           frames of 1/60 s until pred() (real time passes too, for the network)
 //   Press(node)                    tap at the node's centre
 //   Running<T>()                   the running scene's layer of type T, or null
+//   BackKeyOnlyAsksToQuit(state)   the back key shows the desktop's quit question and changes nothing else
+//                                  (the running scene, no scene change, state() unchanged); again, it closes
 //   runner() / calls()
 //
 // After each test the answers of its requests still in flight are waited for and
@@ -49,6 +51,7 @@ protected:
     void Run(engine::IntrusivePtr<engine::Scene> scene);
     bool Until(const std::function<bool()>& pred, float seconds = 30.0f);
     void Press(const engine::Node* node);
+    void BackKeyOnlyAsksToQuit(const std::function<int()>& state);
     static std::string NewUuid();
 
     template <class T>
