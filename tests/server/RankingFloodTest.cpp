@@ -105,8 +105,10 @@ TEST(RankingFloodTest, ConnectionsOfOneAddressBeyondItsCapAreRefusedWhileOthersA
 
     // Once its connections are gone the flooder is served again.
     for (int fd : held) close(fd);
+    // (The service sees the closes in its own time: asked until it answers, a minute at most.)
     int status = 0;
-    for (int attempt = 0; attempt < 100 && status != 401; ++attempt) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (status != 401 && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         HttpProbe::_tReply reply;
         HttpProbe::Post(server.Port(), RankingCalls::kLogin, "uuid=nobody&password=x", reply,

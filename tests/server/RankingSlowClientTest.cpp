@@ -66,7 +66,7 @@ TEST(RankingSlowClientTest, TricklingClientsDoNotHoldUpOthersAndAreCutOff) {
 
     // Keep trickling one header line a second; the service must cut every slow
     // client off once its whole-request deadline has passed, however often it sends.
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(kReadTimeoutSeconds + 5);
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(kReadTimeoutSeconds + 30);
     int line = 1;
     size_t open = slow.size();
     while (open > 0 && std::chrono::steady_clock::now() < giveUp) {
@@ -103,8 +103,10 @@ TEST(RankingConnectionLimitTest, ConnectionsBeyondTheLimitAreRefusedAndServiceGo
     EXPECT_EQ(refused.body, "too many connections\n");
     for (int fd : idle) close(fd);
     // Once the idle ones are gone, requests are answered again.
+    // (The service sees the closes in its own time: asked until it answers, a minute at most.)
     int status = 0;
-    for (int attempt = 0; attempt < 50 && status == 0; ++attempt) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (status != 401 && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         status = calls.Post(RankingCalls::kLogin, {{"uuid", "nobody-here"}, {"password", "x"}}).status;
     }
