@@ -102,7 +102,8 @@ bool RankingScreensFixture::Until(const std::function<bool()>& pred, float secon
     for (int i = 0; i < frames; ++i) {
         if (pred()) return true;
         m_runner->runFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        // While a request waits, a frame lasts its 1/60 s: the tasks' time-outs are real seconds.
+        std::this_thread::sleep_for(std::chrono::microseconds(m_http.pending() > 0 ? 16667 : 500));
     }
     return pred();
 }

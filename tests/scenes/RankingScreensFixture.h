@@ -13,7 +13,8 @@
 //   NewPlayer(name, score)         register an account, submit score in the normal ranking, make it the
 //                                  game's account, and fetch its own rank through the game's task
 //   Run(scene)                     the scene becomes the running one
-//   Until(pred, seconds)           frames of 1/60 s until pred() (real time passes too, for the network)
+//   Until(pred, seconds)           frames of 1/60 s until pred(); while a request waits for its answer a
+//                                  frame also lasts 1/60 s of real time, so time-outs are as in the game
 //   Press(node)                    tap at the node's centre
 //   Running<T>()                   the running scene's layer of type T, or null
 //   BackKeyOnlyAsksToQuit(state)   the back key shows the desktop's quit question and changes nothing else
