@@ -146,8 +146,9 @@ TEST_F(ChallengeEndToEnd, EachOutcomeChangesThePointsAsTheRulesSayAndTheyAreSave
         // One class-up sound per class reached, none else on the result screen.
         const auto& sounds = s.runner().audio().effects();
         ASSERT_GE(sounds.size(), soundsBefore);
-        const auto classUpSounds = std::count_if(sounds.begin() + static_cast<std::ptrdiff_t>(soundsBefore),
-                                                 sounds.end(), [](const auto& e) { return e.file == "Sound/next.wav"; });
+        const auto classUpSounds =
+            std::count_if(sounds.begin() + static_cast<std::ptrdiff_t>(soundsBefore), sounds.end(),
+                          [](const auto& e) { return e.file == "Sound/next.wav"; });
         EXPECT_EQ(classUpSounds, static_cast<std::ptrdiff_t>(m.classUps.size()));
         // Both buttons offered; the next button only on a win that adds points.
         EXPECT_TRUE(r->getChildByTag(ChallangeResultLayer::TAG_TITLE_BUTTON)->isVisible());

@@ -150,7 +150,9 @@ TEST_F(ChallengeScreens, TheAnnouncementBuildsItsCardsAndBringsTheOpponentInAfte
         // Each card's class is that of its own points.
         const int points = i == 0 ? record.m_playerPoint : record.m_opponentPoint;
         const ClassData* classes = ClassData::getInstance();
-        EXPECT_EQ(Text(cls), classes->GetClassInfo(static_cast<unsigned int>(classes->GetClass(points))).m_name) << i;
+        EXPECT_EQ(Text(cls),
+                  classes->GetClassInfo(static_cast<unsigned int>(classes->GetClass(points))).m_name)
+            << i;
         EXPECT_EQ(name->getPosition(), engine::Vec2(x, h - 49.0f));
         EXPECT_EQ(cls->getPosition(), engine::Vec2(x, h - 104.0f));
     }

@@ -482,9 +482,12 @@ TEST_F(MenuLaunchTest, TheBackKeyOnEveryScreenOnlyShowsTheExitQuestion) {
             return maker && maker->getPanelState() == 2 && maker->isPanelTouchEnabled();
         },
         2.0f));
-    pressBack("maker panel", [&] { return title->getState() * 100 + maker->getPanelState() * 10 + maker->isPanelTouchEnabled(); });
+    pressBack("maker panel", [&] {
+        return title->getState() * 100 + maker->getPanelState() * 10 + maker->isPanelTouchEnabled();
+    });
     launch.tap(maker->getChildByTag(DevelopLayer::TAG_CLOSE));
-    ASSERT_TRUE(launch.runUntil([&] { return TitleIdle(launch); }, 2.0f)) << "the panel's close button still works";
+    ASSERT_TRUE(launch.runUntil([&] { return TitleIdle(launch); }, 2.0f))
+        << "the panel's close button still works";
 
     launch.tap(title->getChildByTag(TitleScene::TAG_GAMESTART));
     ASSERT_TRUE(launch.runUntil(

@@ -177,7 +177,8 @@ TEST_F(MenuScreensTest, TheLevelPanelsBackButtonReturnsToTheModeSelect) {
     ASSERT_TRUE(panel->isPanelTouchEnabled());
 
     // The back key only asks whether to quit: the panel stays, and a second press closes the question.
-    ExitAdDispatcher::getInstance()->SetInterface(new ExitAdInterface_Desktop([] { ADD_FAILURE() << "quit"; }));
+    ExitAdDispatcher::getInstance()->SetInterface(
+        new ExitAdInterface_Desktop([] { ADD_FAILURE() << "quit"; }));
     const Vec2 shown = panel->getPosition();
     for (bool showing : {true, false}) {
         m_runner->pressKey(engine::KeyCode::Back);

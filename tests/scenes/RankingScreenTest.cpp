@@ -270,7 +270,8 @@ TEST_F(RankingScreenTest, TheBackKeyWithEitherListOpenOnlyAsksToQuit) {
         ASSERT_NE(list->getScrollView(), nullptr);
         const float offset = list->getScrollView()->getContentOffset();
         BackKeyOnlyAsksToQuit([&] {
-            return screen->getState() * 10 + (screen->getWorldRankLayer() == list && list->isListTouchEnabled());
+            return screen->getState() * 10 +
+                   (screen->getWorldRankLayer() == list && list->isListTouchEnabled());
         });
         EXPECT_EQ(list->getScrollView()->getContentOffset(), offset);
         ASSERT_TRUE(CloseList()) << "the list's back button still works";
