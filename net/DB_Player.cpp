@@ -46,6 +46,12 @@ void DB_Player::SetPlayerRanking(long rank, long score, DataRankingManager::Kind
     m_valid[k] = true;
 }
 
+void DB_Player::ForgetPlayerRankings() {
+    m_rank.fill(-1);
+    m_score.fill(0);
+    m_valid.fill(false);
+}
+
 bool DB_Player::GetPlayerRanking(long& rank, long& score, DataRankingManager::Kind kind) const {
     if (!IsRankingKind(kind)) return false;
     const int k = static_cast<int>(kind);

@@ -11,6 +11,7 @@
 //   SavePlayerName()                      copy the name into the Kestrin record and save "Kestrin"
 //   SetPlayerRanking(rank, score, kind)   store the own rank of Kind 0 to 3; other Kinds are ignored
 //   GetPlayerRanking(rank, score, kind)   false when the Kind holds none (always for Kind 4)
+//   ForgetPlayerRankings()                no Kind holds a rank any more (another account took over)
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,7 @@ public:
 
     void SetPlayerRanking(long rank, long score, DataRankingManager::Kind kind);
     bool GetPlayerRanking(long& rank, long& score, DataRankingManager::Kind kind) const;
+    void ForgetPlayerRankings();
 
 private:
     DB_Player();

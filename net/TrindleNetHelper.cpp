@@ -3,8 +3,10 @@
 #include <cstdint>
 
 #include "DB_Login.h"
+#include "DB_MyRanking.h"
 #include "DB_Player.h"
 #include "NameRules.h"
+#include "DB_Ranking.h"
 #include "TrindleNetDispatcher.h"
 #include "engine/base/Log.h"
 
@@ -55,6 +57,18 @@ bool NextCodePoint(const std::string& text, size_t& i, uint32_t& cp) {
 }
 
 }  // namespace
+
+void TrindleNetHelper::ForgetRequests() {
+    auto idle = [](auto& info) {
+        if (info.progress == 1) info.progress = 0;
+    };
+    idle(m_loginInfo);
+    idle(m_registerInfo);
+    idle(m_rankingInfo);
+    idle(m_myRankingInfo);
+    idle(m_scoreInfo);
+    idle(m_onlyRankInfo);
+}
 
 bool TrindleNetHelper::IsBlankName(const std::string& name) {
     size_t i = 0;
@@ -126,6 +140,15 @@ int TrindleNetHelper::Register(const std::string& name) {
             login->SaveUUID();
             DB_Player::getInstance()->SetPlayerName(info.name);
             DB_Player::getInstance()->SavePlayerName();
+            // The own ranks and the lists cached so far were those of the account
+            // before, not this one's: the ranks are gone, each list is asked for
+            // again when next shown.
+            DB_Player::getInstance()->ForgetPlayerRankings();
+            for (int k = 0; k < 4; ++k) {
+                auto kind = static_cast<DataRankingManager::Kind>(k);
+                DB_Ranking::getInstance()->SetNeedLoadRanking(true, kind);
+                DB_MyRanking::getInstance()->SetNeedLoadRanking(true, kind);
+            }
         } else {
             DB_Player::getInstance()->SetPlayerName(info.name);
             DB_Player::getInstance()->SavePlayerName();

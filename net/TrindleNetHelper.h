@@ -12,6 +12,8 @@
 //   OnlyRank(kind, reverse)  ask the own rank; 1 queued, 0 refused
 //   GetLoginInfo() ... GetOnlyRankInfo()     the operation's record: progress and result of the last start
 //   TrindleNetHelper::IsBlankName(name)      name is empty or shows nothing (white space, zero-width, fillers, ...)
+//   ForgetRequests()         after the HTTP client dropped its requests (cancelAll): no record waits for
+//                            an answer any more (a queued one goes back to 0), so each operation starts again
 //
 // Every operation refuses (0, nothing changed) while its progress is 1; otherwise it
 // resets its record (succeed false, progress 0, timeout 10, result 0) first. The
@@ -28,6 +30,10 @@
 // (one this installation has lost the password of) is sent once more under a
 // fresh uuid (DB_Login::NewUUID), within the same operation: progress stays 1
 // until that answer, and the account that registers is the new one.
+//
+// A registration that succeeds forgets the own ranks (DB_Player) and marks every
+// cached list stale (top 100 and around the player, all four rankings): they were
+// those of the account before.
 
 #include <string>
 
@@ -46,6 +52,7 @@ public:
     int OnlyRank(long kind, bool reverse);
 
     static bool IsBlankName(const std::string& name);
+    void ForgetRequests();
 
     const TrindleNetInterface::_loginInfo& GetLoginInfo() const { return m_loginInfo; }
     const TrindleNetInterface::_registerInfo& GetRegisterInfo() const { return m_registerInfo; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -59,7 +60,13 @@ struct _tShared {
     long refusedWhileFull = 0;
     long closedForRoom = 0;  // connections closed to make room since the last log line about it
     std::unordered_map<std::string, _tAddress> addresses;
+    // Requests handed to the handler whose answer has not been written yet (nor
+    // failed): a stop waits for them, so that every answer sent is logged.
+    int answering = 0;
+    std::condition_variable answered;
     std::atomic<int> refusing{0};
+    // Set by a stop: answers close their connections, nothing more is read.
+    std::atomic<bool> stopping{false};
 };
 
 // Text from the network made safe for one log line.
@@ -197,6 +204,7 @@ public:
           m_worker(worker) {}
     ~Connection() {
         std::lock_guard lock(m_shared.lock);
+        if (m_answering && --m_shared.answering == 0) m_shared.answered.notify_all();
         if (m_counted) Uncount();
         if (m_shared.refusedWhileFull > 0 && m_shared.connections <= m_shared.settings.maxConnections * 3 / 4) {
             if (m_shared.refusedWhileFull > 1) {
@@ -429,6 +437,7 @@ private:
         in.ifRange = request[http::field::if_range];
         ++m_served;
         m_keepAlive = request.keep_alive() && m_served < m_shared.settings.maxRequestsPerConnection;
+        BeginAnswer();
         // The answer is sent on this connection's own thread, whichever thread completes it.
         auto self = shared_from_this();
         m_shared.handler(m_worker, in, [self](const HttpServer::_tResponse& response) {
@@ -436,7 +445,24 @@ private:
         });
     }
 
+    // An answer is owed from the request's hand-over until its write has ended.
+    void BeginAnswer() {
+        if (m_answering) return;
+        m_answering = true;
+        std::lock_guard lock(m_shared.lock);
+        ++m_shared.answering;
+    }
+
+    void EndAnswer() {
+        if (!m_answering) return;
+        m_answering = false;
+        std::lock_guard lock(m_shared.lock);
+        if (--m_shared.answering == 0) m_shared.answered.notify_all();
+    }
+
     void Send(const HttpServer::_tResponse& response) {
+        BeginAnswer();
+        if (m_shared.stopping) m_keepAlive = false;
         m_logNote = response.note;
         m_logged = response.logged;
         m_response = {};
@@ -506,8 +532,9 @@ private:
             LogLine(m_peer, m_logMethod, m_logTarget, m_response.result_int(), m_bodyBytes, Micros(),
                     ec ? m_logNote + " (answer not delivered)" : m_logNote);
         }
+        EndAnswer();
         if (ec) return Close();
-        if (!m_response.keep_alive()) return Linger();
+        if (!m_response.keep_alive() || m_shared.stopping) return Linger();
         ReadRequest();
     }
 
@@ -548,6 +575,7 @@ private:
     std::chrono::steady_clock::time_point m_started;
     std::string m_logMethod, m_logTarget, m_logNote;
     bool m_logged = true;
+    bool m_answering = false;
     int m_served = 0;
     bool m_keepAlive = false;
     char m_scratch[1024];
@@ -690,6 +718,7 @@ HttpServer::HttpServer() : m_impl(std::make_unique<Impl>()) {}
 HttpServer::~HttpServer() {
     if (!m_impl) return;
     Impl& impl = *m_impl;
+    impl.m_shared.stopping = true;
     // First the acceptor: its pending accept holds a socket of a worker context.
     beast::error_code ec;
     impl.m_acceptor.close(ec);
@@ -697,6 +726,15 @@ HttpServer::~HttpServer() {
     impl.m_retry.cancel();
     impl.m_acceptContext.restart();
     impl.m_acceptContext.poll();
+    // The answers being written are finished (or time out) on the running
+    // workers, and logged; only then do the workers stop.
+    {
+        std::unique_lock lock(impl.m_shared.lock);
+        const auto limit = impl.m_shared.settings.writeTimeout + std::chrono::seconds(5);
+        if (!impl.m_shared.answered.wait_for(lock, limit, [&impl] { return impl.m_shared.answering == 0; })) {
+            std::fprintf(stderr, "treeline-ranking: stopped with %d answers unfinished\n", impl.m_shared.answering);
+        }
+    }
     for (auto& worker : impl.m_workers) worker->stop();
     for (auto& thread : impl.m_threads) {
         if (thread.joinable()) thread.join();
@@ -746,6 +784,7 @@ bool HttpServer::Start(const _tSettings& settings, Handler handler, std::string&
     // has completed and the accept context has nothing left to do.
     impl.m_signals.async_wait([&impl](beast::error_code ec, int) {
         if (ec) return;
+        impl.m_shared.stopping = true;
         beast::error_code cec;
         impl.m_acceptor.close(cec);
         impl.m_retry.cancel();

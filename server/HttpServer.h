@@ -7,6 +7,7 @@
 //   server.Port()                            the port listened on (the chosen one for port 0)
 //   server.Address()                         "ADDR:PORT" as printed in the log
 //   server.Run()                             serve until SIGINT or SIGTERM, then return
+//   ~HttpServer()                            finish and log the answers being written, then stop
 //   HttpServer::AddressKey(address)          the text a client address is counted under (see below)
 //
 // Deadlines: a request's line and headers must arrive within headTimeout, and
@@ -40,6 +41,9 @@
 //
 // Every respond handed out must have been called before the server is destroyed
 // (the worker threads run until then, so a respond called late is still sent).
+// A stop loses no log line of an answer: from the stop signal on, answers close
+// their connections, and the destructor lets the answers still being written
+// finish (each within writeTimeout) and logs them before the workers stop.
 //
 // A file answer (_tResponse::file) is read and sent in chunks of kFileChunk
 // bytes, one at a time, whatever the file's size; the client must take each

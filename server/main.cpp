@@ -292,6 +292,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "treeline-ranking: listening on %s (%d threads, store %s)\n",
                      server.Address().c_str(), options.http.threads, store->Describe().c_str());
         server.Run();
+        std::fprintf(stderr, "treeline-ranking: stopping\n");
         // Answer the submissions still being written while the server can send.
         store->StopWrites();
     }

@@ -4,7 +4,9 @@
 
 #include "AutoplayOptions.h"
 #include "DB_Login.h"
+#include "DB_MyRanking.h"
 #include "DB_Player.h"
+#include "DB_Ranking.h"
 #include "DataKestrinManager.h"
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
@@ -58,6 +60,15 @@ void AutoplayServices::ReloadRecords() {
     DB_Login::getInstance()->LoadUUID();
     DB_Player::getInstance()->SetPlayerName("");
     DB_Player::getInstance()->LoadPlayerName();
+    // The ranks and lists downloaded live in memory only: a new process has none.
+    DB_Player::getInstance()->ForgetPlayerRankings();
+    for (int k = 0; k < 4; ++k) {
+        auto kind = static_cast<DataRankingManager::Kind>(k);
+        for (DB_Ranking* cache : {DB_Ranking::getInstance(), static_cast<DB_Ranking*>(DB_MyRanking::getInstance())}) {
+            cache->FreeRanking(kind);
+            cache->SetNeedLoadRanking(false, kind);
+        }
+    }
 }
 
 void AutoplayServices::Unregister() {

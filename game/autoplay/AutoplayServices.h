@@ -8,7 +8,8 @@
 //   AutoplayServices::Unregister()        drop the promotions and the ranking client again
 //   AutoplayServices::Interstitial()      the interstitial promotion while registered, else null
 //   AutoplayServices::ReloadRecords()     the save records and the account caches as the files hold them,
-//                                         as a new process starts from them (Register does it too)
+//                                         no own ranks nor lists downloaded: as a new process starts
+//                                         (Register does it too)
 
 class HousePromotion;
 struct AutoplayOptions;

@@ -15,6 +15,7 @@
 #include "PlayLayer.h"
 #include "RankingPilot.h"
 #include "TitleScene.h"
+#include "TrindleNetHelper.h"
 #include "engine/base/Log.h"
 #include "engine/curl/CurlHttpClient.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -100,6 +101,7 @@ AutoplaySession::~AutoplaySession() {
     GameScene::SetLeaveScenes(GameScene::SceneFactory(), GameScene::SceneFactory());
     AutoplayServices::Unregister();
     if (m_http) m_http->cancelAll();
+    TrindleNetHelper::getInstance()->ForgetRequests();  // their answers never come
     m_player.reset();
     m_pilot.reset();
     m_challenge.reset();

@@ -36,6 +36,7 @@ NetTestEnvironment::NetTestEnvironment() {
             cache->SetNeedLoadRanking(false, kind);
         }
     }
+    DB_Player::getInstance()->ForgetPlayerRankings();
     SetAccount("", "", "");
 }
 

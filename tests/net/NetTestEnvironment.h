@@ -9,8 +9,8 @@
 //   in memory Logged(text)                some captured line contains text LinesWith(text)             the
 //   captured lines that contain text ClearLog()                  forget the lines captured so far
 //
-// The ranking caches and the account are process-wide: ctest runs every case in
-// a process of its own.
+// The ranking caches, the own ranks and the account are process-wide: each
+// environment starts them empty, so that no case sees what the one before left.
 
 #include <memory>
 #include <string>

@@ -61,8 +61,12 @@ protected:
         ASSERT_TRUE(s_service->IsRunning()) << "the ranking service did not start";
         m_previousHttp = engine::services().http;
         engine::services().http = &m_http;
+        PointAt(s_service->BaseUrl());
+    }
+
+    static void PointAt(const std::string& url) {
         auto* engine = new TrindleNetInterfaceEngine();
-        ASSERT_TRUE(engine->SetBaseUrl(s_service->BaseUrl()));
+        ASSERT_TRUE(engine->SetBaseUrl(url));
         TrindleNetDispatcher::getInstance()->SetInterface(engine);
     }
 
@@ -316,6 +320,10 @@ TEST_F(ClientAgainstService, OwnRankWithoutAStoredResultMarksTheBestForSubmissio
 }
 
 TEST_F(ClientAgainstService, ListsCarryTheWorldRanksAndThePlayersRow) {
+    // A service of its own: the ranking of these four players only.
+    RankingServiceProcess own(TREELINE_RANKING_SERVER);
+    ASSERT_TRUE(own.IsRunning());
+    PointAt(own.BaseUrl());
     struct Player {
         const char* name;
         int score;
@@ -421,6 +429,48 @@ TEST_F(ClientAgainstService, TopListIsDownloadedAgainOnlyAfter1800SecondsUnlessS
         Run(task);
         EXPECT_EQ(m_env.Logged("kvs_top100_2_2.php"), c.sent);
         EXPECT_EQ(task.m_result, c.sent ? 1 : 3);
+    }
+}
+
+TEST_F(ClientAgainstService, ListsCachedForTheAccountBeforeAreAskedForAgainAfterARegistration) {
+    Register("before");
+    const Kind kinds[] = {kNormal, kHard, kDanger, kLv99};
+    for (Kind kind : kinds) {
+        Submit(kind, 7);
+        RankingWebAPI top(kind, false);
+        Run(top);
+        ASSERT_TRUE(top.IsSucceeded()) << kind;
+        MyRankingWebAPI around(kind, false);
+        Run(around);
+        ASSERT_TRUE(around.IsSucceeded()) << kind;
+        int me = -1;
+        ASSERT_TRUE(DB_Ranking::getInstance()->GetMyIndex(me, kind)) << "the row of 'before' is the own one";
+        long rank = 0, score = 0;
+        ASSERT_TRUE(DB_Player::getInstance()->GetPlayerRanking(rank, score, kind)) << kind;
+        // Fresh: asked again at once, nothing is sent.
+        RankingWebAPI again(kind, false);
+        Run(again);
+        ASSERT_EQ(again.m_result, 3) << kind;
+    }
+
+    Register("after");
+    for (Kind kind : kinds) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        long rank = 0, score = 0;
+        EXPECT_FALSE(DB_Player::getInstance()->GetPlayerRanking(rank, score, kind)) << "the rank of 'before'";
+        m_env.ClearLog();
+        RankingWebAPI top(kind, false);
+        Run(top);
+        EXPECT_EQ(top.m_result, 1);
+        EXPECT_TRUE(m_env.Logged("kvs_top100_2_2.php"));
+        // The new account has no result: no row of the list is its own.
+        int me = -1;
+        EXPECT_FALSE(DB_Ranking::getInstance()->GetMyIndex(me, kind)) << "row " << me;
+        m_env.ClearLog();
+        MyRankingWebAPI around(kind, false);
+        Run(around);
+        EXPECT_NE(around.m_result, 3) << "the list around 'before' counted as fresh";
+        EXPECT_TRUE(m_env.Logged("kvs_my_top100_2_2.php"));
     }
 }
 

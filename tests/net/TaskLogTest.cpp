@@ -2,6 +2,7 @@
 // when its request cannot be queued.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,7 +56,11 @@ TEST(RankingTaskLog, ConstructorsWriteTheirLineWithKindAndForce) {
 }
 
 TEST(RankingTaskLog, StartsWithTheStandingByTextAndNoResult) {
-    EXPECT_EQ(BaseWebAPI::m_status_str, "待機中");
+    // The status text of a fresh process, whatever cases ran before in this one:
+    // a "threadsafe" death test runs the statement in this binary started anew.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(BaseWebAPI::m_status_str == "待機中" ? 0 : 1), testing::ExitedWithCode(0), "")
+        << "the status text a process starts with";
     LoginWebAPI task;
     EXPECT_EQ(task.m_request, 0);
     EXPECT_EQ(task.m_result, 0);

@@ -22,6 +22,9 @@
 
 #include "CommonDispatcher.h"
 #include "CommonGlobal.h"
+#include "DB_Login.h"
+#include "DB_Player.h"
+#include "DataKestrinManager.h"
 #include "DataPlayerManager.h"
 #include "DataSystemManager.h"
 #include "GameApplication.h"
@@ -133,8 +136,18 @@ public:
         m_opener = std::make_unique<engine::sdl::BrowserOpener>(m_recorder.program());
         engine::services().browser = m_opener.get();
 
+        // What a new process starts from: the records and the account of the
+        // (empty) data folder, not those of the launch before.
         DataSystemManager::getInstance()->Reload();
+        DataKestrinManager::getInstance()->Reload();
         DataPlayerManager::getInstance()->Reload();
+        DB_Login::getInstance()->SetPassword("");
+        DB_Login::getInstance()->SetUUID("");
+        DB_Login::getInstance()->LoadPassword();
+        DB_Login::getInstance()->LoadUUID();
+        DB_Player::getInstance()->SetPlayerName("");
+        DB_Player::getInstance()->LoadPlayerName();
+        DB_Player::getInstance()->ForgetPlayerRankings();
         TitleScene::ResetRun();
         CommonGlobal* global = CommonGlobal::getInstance();
         global->m_production_url = houseAdBase + "/api/production/screen2/screen2_index.php?app_id=5";

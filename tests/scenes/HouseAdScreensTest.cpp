@@ -38,6 +38,7 @@ class HouseAdScreensTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
+        TitleScene::ResetRun();  // each case is a run of its own: its first title may show the house ad
         DataSystemManager::getInstance()->Reload();
         SceneRunner::shared().view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
         SceneRunner::shared().setContentScaleFactor(2.0f);

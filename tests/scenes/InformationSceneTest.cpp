@@ -114,6 +114,25 @@ TEST_F(InformationSceneTest, ARankImprovementAfterASubmitShowsOnePageAcknowledge
     EXPECT_FALSE(InformationScene::IsExistInformation(true));
 }
 
+TEST_F(InformationSceneTest, TheBackKeyOnAPageOnlyAsksToQuit) {
+    for (int k = 0; k < 2; ++k) {
+        const auto kind = static_cast<DataRankingManager::Kind>(k);
+        Announced(kind, 120, 0);
+        DB_Player::getInstance()->SetPlayerRanking(90, 5, kind);
+    }
+    CommonGlobal::getInstance()->m_info_return_title = 1;
+    Run(InformationScene::scene());
+    InformationScene* s = Running<InformationScene>();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->getPageCount(), 2);
+    ASSERT_TRUE(Until([&] { return s->getPhase() == 1; })) << "waiting for the next button";
+    BackKeyOnlyAsksToQuit([&] { return s->getCurrentPage() * 100 + s->getPhase(); });
+    // Nothing was acknowledged: the next button still goes to the second page.
+    EXPECT_EQ(LastAnnounced(kNormal), 120);
+    Press(s->getChildByTag(InformationScene::TAG_NEXT));
+    EXPECT_TRUE(Until([&] { return s->getCurrentPage() == 1; }));
+}
+
 TEST_F(InformationSceneTest, AFallFromTheLogoIsAnnouncedAndLeadsToTheTitle) {
     for (int k = 0; k < 4; ++k) {
         const auto kind = static_cast<DataRankingManager::Kind>(k);

@@ -12,6 +12,7 @@
 #include "GameApplication.h"
 #include "GameScene.h"
 #include "TitleScene.h"
+#include "TrindleNetHelper.h"
 #include "engine/curl/CurlHttpClient.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/services/FileService.h"
@@ -63,6 +64,7 @@ MenuLaunch::~MenuLaunch() {
     if (m_registrant) m_registrant->detach();
     SceneRunner::shared().reset();
     if (m_http) m_http->cancelAll();
+    TrindleNetHelper::getInstance()->ForgetRequests();  // their answers never come
     m_app.reset();
     services().files = &m_runner->files();
     m_runner.reset();

@@ -19,6 +19,7 @@
 #include "DataKestrinManager.h"
 #include "DataPlayerManager.h"
 #include "DataSystemManager.h"
+#include "DevelopLayer.h"
 #include "ExitAdInterface_Desktop.h"
 #include "GameScene.h"
 #include "HowtoScene.h"
@@ -472,6 +473,21 @@ TEST_F(MenuLaunchTest, TheBackKeyOnEveryScreenOnlyShowsTheExitQuestion) {
     pressBack("sound settings", [&] { return sound->getPanelState() * 100 + sound->getLevel(); });
     launch.tap(sound->getChildByTag(SoundLayer::TAG_BACK));
     ASSERT_TRUE(launch.runUntil([&] { return TitleIdle(launch); }, 2.0f));
+
+    launch.tap(title->getChildByTag(TitleScene::TAG_MAKER));
+    DevelopLayer* maker = nullptr;
+    ASSERT_TRUE(launch.runUntil(
+        [&] {
+            maker = title->getChildByTag<DevelopLayer>(TitleScene::TAG_MAKER_PANEL);
+            return maker && maker->getPanelState() == 2 && maker->isPanelTouchEnabled();
+        },
+        2.0f));
+    pressBack("maker panel", [&] {
+        return title->getState() * 100 + maker->getPanelState() * 10 + maker->isPanelTouchEnabled();
+    });
+    launch.tap(maker->getChildByTag(DevelopLayer::TAG_CLOSE));
+    ASSERT_TRUE(launch.runUntil([&] { return TitleIdle(launch); }, 2.0f))
+        << "the panel's close button still works";
 
     launch.tap(title->getChildByTag(TitleScene::TAG_GAMESTART));
     ASSERT_TRUE(launch.runUntil(

@@ -14,6 +14,8 @@
 #include "DB_Player.h"
 #include "DataPlayerManager.h"
 #include "DataSystemManager.h"
+#include "ExitAdDispatcher.h"
+#include "ExitAdInterface_Desktop.h"
 #include "FileDispatcher.h"
 #include "FileInterfaceEngine.h"
 #include "GameScene.h"
@@ -171,6 +173,26 @@ TEST_F(MenuScreensTest, TheLevelPanelsBackButtonReturnsToTheModeSelect) {
     Tap(select->getChildByTag(ModeSelectScene::TAG_LV99));
     Seconds(0.3f);
     ModeLayer* panel = select->getModeLayer();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isPanelTouchEnabled());
+
+    // The back key only asks whether to quit: the panel stays, and a second press closes the question.
+    ExitAdDispatcher::getInstance()->SetInterface(
+        new ExitAdInterface_Desktop([] { ADD_FAILURE() << "quit"; }));
+    const Vec2 shown = panel->getPosition();
+    for (bool showing : {true, false}) {
+        m_runner->pressKey(engine::KeyCode::Back);
+        m_runner->runFrames(1);
+        EXPECT_EQ(ExitAdInterface_Desktop::IsShowing(), showing);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(panel->isPanelTouchEnabled());
+        EXPECT_EQ(panel->getPosition(), shown);
+        EXPECT_EQ(select->getModeLayer(), panel);
+        EXPECT_FALSE(select->isLeaving());
+        EXPECT_FALSE(SceneRunner::shared().isSceneChangePending());
+    }
+    ExitAdDispatcher::getInstance()->SetInterface(nullptr);
+
     Tap(panel->getChildByTag(ModeLayer::TAG_BACK));
     EXPECT_FALSE(panel->isPanelTouchEnabled());
     Seconds(0.3f);

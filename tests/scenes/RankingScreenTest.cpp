@@ -255,6 +255,29 @@ private:
     std::vector<int> m_open;
 };
 
+TEST_F(RankingScreenTest, TheBackKeyWithEitherListOpenOnlyAsksToQuit) {
+    StartService(5);
+    NewPlayer("自分", 30);
+    Run(RankingScene::scene());
+    RankingScene* screen = Screen();
+    ASSERT_TRUE(Until([&] { return screen->getState() == 2; }));
+    BackKeyOnlyAsksToQuit([&] { return screen->getState() * 10 + screen->getCurrentKind(); });
+    for (int button : {RankingScene::TAG_TOP100, RankingScene::TAG_AROUND}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(OpenList(button));
+        WorldRankLayer* list = screen->getWorldRankLayer();
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->getScrollView(), nullptr);
+        const float offset = list->getScrollView()->getContentOffset();
+        BackKeyOnlyAsksToQuit([&] {
+            return screen->getState() * 10 +
+                   (screen->getWorldRankLayer() == list && list->isListTouchEnabled());
+        });
+        EXPECT_EQ(list->getScrollView()->getContentOffset(), offset);
+        ASSERT_TRUE(CloseList()) << "the list's back button still works";
+    }
+}
+
 TEST_F(RankingScreenTest, AServiceThatFailsLeavesTheErrorStateWithAWorkingBackButton) {
     StartService(20);
     NewPlayer("自分", 11);

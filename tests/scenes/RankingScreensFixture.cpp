@@ -8,6 +8,8 @@
 
 #include "CommonGlobal.h"
 #include "DB_Player.h"
+#include "ExitAdDispatcher.h"
+#include "ExitAdInterface_Desktop.h"
 #include "OnlyRankWebAPI.h"
 #include "RegisterSetWebAPI.h"
 #include "TrindleNetDispatcher.h"
@@ -32,6 +34,17 @@ RankingScreensFixture::~RankingScreensFixture() {
     RegisterSetWebAPI::SetInformationCheck(nullptr);
     m_env.reset();
     m_runner.reset();
+}
+
+void RankingScreensFixture::TearDown() {
+    SceneRunner::shared().reset();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (m_http.pending() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        m_http.dispatchAnswers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_http.dispatchAnswers();
+    EXPECT_EQ(m_http.pending(), 0) << "requests of this test never answered";
 }
 
 std::string RankingScreensFixture::NewUuid() {
@@ -89,9 +102,28 @@ bool RankingScreensFixture::Until(const std::function<bool()>& pred, float secon
     for (int i = 0; i < frames; ++i) {
         if (pred()) return true;
         m_runner->runFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        // While a request waits, a frame lasts its 1/60 s: the tasks' time-outs are real seconds.
+        std::this_thread::sleep_for(std::chrono::microseconds(m_http.pending() > 0 ? 16667 : 500));
     }
     return pred();
+}
+
+void RankingScreensFixture::BackKeyOnlyAsksToQuit(const std::function<int()>& state) {
+    ExitAdDispatcher::getInstance()->SetInterface(new ExitAdInterface_Desktop([] { ADD_FAILURE() << "quit"; }));
+    Scene* running = SceneRunner::shared().getRunningScene();
+    const int before = state();
+    EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing());
+    m_runner->pressKey(KeyCode::Back);
+    m_runner->runFrames(1);
+    EXPECT_TRUE(ExitAdInterface_Desktop::IsShowing());
+    EXPECT_EQ(SceneRunner::shared().getRunningScene(), running);
+    EXPECT_FALSE(SceneRunner::shared().isSceneChangePending());
+    EXPECT_EQ(state(), before);
+    m_runner->pressKey(KeyCode::Back);
+    m_runner->runFrames(1);
+    EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing());
+    EXPECT_EQ(state(), before);
+    ExitAdDispatcher::getInstance()->SetInterface(nullptr);
 }
 
 void RankingScreensFixture::Press(const Node* node) {

@@ -13,10 +13,17 @@
 //   NewPlayer(name, score)         register an account, submit score in the normal ranking, make it the
 //                                  game's account, and fetch its own rank through the game's task
 //   Run(scene)                     the scene becomes the running one
-//   Until(pred, seconds)           frames of 1/60 s until pred() (real time passes too, for the network)
+//   Until(pred, seconds)           frames of 1/60 s until pred(); while a request waits for its answer a
+//                                  frame also lasts 1/60 s of real time, so time-outs are as in the game
 //   Press(node)                    tap at the node's centre
 //   Running<T>()                   the running scene's layer of type T, or null
+//   BackKeyOnlyAsksToQuit(state)   the back key shows the desktop's quit question and changes nothing else
+//                                  (the running scene, no scene change, state() unchanged); again, it closes
 //   runner() / calls()
+//
+// After each test the answers of its requests still in flight are waited for and
+// handled: the ranking client is one per process, and an operation left queued
+// would refuse its next start in the test after.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +43,7 @@ class RankingScreensFixture : public ::testing::Test {
 protected:
     RankingScreensFixture();
     ~RankingScreensFixture() override;
+    void TearDown() override;
 
     void StartService(int seedPlayers);
     static long SeedScore(int i);
@@ -44,6 +52,7 @@ protected:
     void Run(engine::IntrusivePtr<engine::Scene> scene);
     bool Until(const std::function<bool()>& pred, float seconds = 30.0f);
     void Press(const engine::Node* node);
+    void BackKeyOnlyAsksToQuit(const std::function<int()>& state);
     static std::string NewUuid();
 
     template <class T>

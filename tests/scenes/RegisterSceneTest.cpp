@@ -102,7 +102,9 @@ TEST_F(RegisterSceneTest, AJapaneseNameTypedThroughTheImeIsRegisteredAndListedUn
     Press(screen->getChildByTag(RankingScene::TAG_TOP100));
     ASSERT_TRUE(Until(
         [&] { return screen->getWorldRankLayer() && screen->getWorldRankLayer()->isListTouchEnabled(); }));
-    auto* rows = dynamic_cast<Top100Layer*>(screen->getWorldRankLayer()->getScrollView()->getContainer());
+    ScrollView* list = screen->getWorldRankLayer()->getScrollView();
+    ASSERT_NE(list, nullptr) << "no list shown";
+    auto* rows = dynamic_cast<Top100Layer*>(list->getContainer());
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->getRowCount(), 11);
     std::vector<std::string> names;

@@ -73,6 +73,7 @@ TEST_F(ScreenLayoutTest, TheRankingScreenAndItsLists) {
     WorldRankLayer* list = s->getWorldRankLayer();
     ExpectPlaces(list,
                  {{0, 0, 0}, {1, 160, 287.5f}, {2, 160, 36.5f}, {3, 160, 474}, {4, 160, 408.5f}, {5, 0, 72}});
+    ASSERT_NE(list->getScrollView(), nullptr) << "no list shown";
     auto* rows = dynamic_cast<Top100Layer*>(list->getScrollView()->getContainer());
     ASSERT_NE(rows, nullptr);
     // Seven rows sit at the top of the 293-high view.

@@ -105,8 +105,10 @@ TEST(RankingFloodTest, ConnectionsOfOneAddressBeyondItsCapAreRefusedWhileOthersA
 
     // Once its connections are gone the flooder is served again.
     for (int fd : held) close(fd);
+    // (The service sees the closes in its own time: asked until it answers, a minute at most.)
     int status = 0;
-    for (int attempt = 0; attempt < 100 && status != 401; ++attempt) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (status != 401 && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         HttpProbe::_tReply reply;
         HttpProbe::Post(server.Port(), RankingCalls::kLogin, "uuid=nobody&password=x", reply,
@@ -252,6 +254,7 @@ TEST(RankingFloodTest, ARequestHeadMustArriveInTimeButAKeptAliveConnectionMayWai
     trickle.join();
     close(silent);
     close(trickling);
+    EXPECT_TRUE(server.WaitForLog(" status=408 ")) << server.Log();
 
     // A kept-alive connection idle for longer than the head deadline still has
     // its next request answered.
@@ -272,7 +275,8 @@ TEST(RankingFloodTest, ARequestHeadMustArriveInTimeButAKeptAliveConnectionMayWai
 
 TEST(RankingFloodTest, ARequestIsTimedFromTheStartOfItsRead) {
     RankingServerProcess server;
-    ASSERT_TRUE(server.Start()) << server.Log();
+    // Deadlines far beyond the pause, however slowly this machine runs.
+    ASSERT_TRUE(server.Start({"--head-timeout", "60", "--read-timeout", "60"})) << server.Log();
     int fd = HttpProbe::Connect(server.Port(), kNeighbour);
     ASSERT_GE(fd, 0);
     const std::string request = LoginRequest("close");
@@ -283,12 +287,13 @@ TEST(RankingFloodTest, ARequestIsTimedFromTheStartOfItsRead) {
     std::string answer;
     ASSERT_TRUE(ReadAnswer(fd, answer));
     close(fd);
-    // The service stops after writing the request's line, so the line is in the log by now.
+    // The line is written once the answer has gone out, a moment after the client has it.
+    const std::string line = "path=/kestrin/login.php status=401 bytes=[0-9]+ us=([0-9]+)";
+    ASSERT_TRUE(server.WaitForLog(line)) << server.Log();
     ASSERT_TRUE(server.Stop()) << server.Log();
     std::smatch match;
     const std::string log = server.Log();
-    const std::regex line("path=/kestrin/login.php status=401 bytes=[0-9]+ us=([0-9]+)");
-    ASSERT_TRUE(std::regex_search(log, match, line)) << log;
+    ASSERT_TRUE(std::regex_search(log, match, std::regex(line))) << log;
     // Most of the pause counts (not all: the service may take up the new
     // connection a moment after its first bytes came); before, none of it did.
     EXPECT_GE(std::stoll(match[1].str()), 1000000) << "the time the request took to arrive counts";

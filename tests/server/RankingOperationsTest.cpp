@@ -1,10 +1,15 @@
-// What operators rely on: the health check and the request log.
+// What operators rely on: the health check and the request log, which a stop
+// of the service does not cut short.
 
-#include <chrono>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <regex>
 #include <string>
-#include <thread>
 
+#include "HttpProbe.h"
 #include "RankingServerTest.h"
 
 namespace {
@@ -36,16 +41,54 @@ TEST_F(RankingOperationsTest, TheHealthCheckAnswersWhenTheStoreDoes) {
 TEST_F(RankingOperationsTest, EachRequestIsLoggedAsFieldsWithItsTime) {
     RankingCalls calls = Calls();
     ASSERT_EQ(calls.Post(RankingCalls::kLogin, {{"uuid", "nobody-known"}, {"password", "pw"}}).status, 401);
-    static const std::regex kLine(
-        "time=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z peer=127\\.0\\.0\\.1:\\d+ method=POST "
-        "path=/kestrin/login\\.php status=401 bytes=\\d+ us=\\d+ outcome=\"unknown account\"\n");
     // The line is written once the answer has gone out: it may come a moment after it.
-    bool logged = false;
-    for (int wait = 0; wait < 200 && !logged; ++wait) {
-        logged = std::regex_search(m_server.Log(), kLine);
-        if (!logged) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(m_server.WaitForLog(
+        "time=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z peer=127\\.0\\.0\\.1:\\d+ method=POST "
+        "path=/kestrin/login\\.php status=401 bytes=\\d+ us=\\d+ outcome=\"unknown account\"\n"))
+        << m_server.Log();
+}
+
+TEST(RankingStopTest, AnAnswerBeingSentWhenTheServiceStopsIsFinishedAndLogged) {
+    RankingServerProcess server;
+    // A file far larger than the sockets buffer: its answer is still being
+    // written while the client reads slowly.
+    const std::string web = server.Folder() + "/web";
+    ASSERT_EQ(::mkdir(web.c_str(), 0700), 0);
+    constexpr size_t kBytes = 40u << 20;
+    {
+        std::ofstream big(web + "/big.bin", std::ios::binary);
+        const std::string block(1 << 20, 'x');
+        for (size_t written = 0; written < kBytes; written += block.size()) big << block;
+        ASSERT_TRUE(big.good());
     }
-    EXPECT_TRUE(logged) << m_server.Log();
+    ASSERT_TRUE(server.Start({"--web-root", web})) << server.Log();
+    const int fd = HttpProbe::Connect(server.Port());
+    ASSERT_GE(fd, 0);
+    const std::string request = "GET /big.bin HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    std::string received;
+    char buffer[65536];
+    while (received.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        ASSERT_GT(n, 0) << "no answer";
+        received.append(buffer, static_cast<size_t>(n));
+    }
+    ASSERT_EQ(received.compare(0, 15, "HTTP/1.1 200 OK"), 0) << received.substr(0, 200);
+    const size_t body = received.find("\r\n\r\n") + 4;
+
+    // The stop begins while most of the answer has yet to go out.
+    server.Terminate();
+    ASSERT_TRUE(server.WaitForLog("treeline-ranking: stopping\n")) << server.Log();
+    size_t bytes = received.size() - body;
+    ASSERT_LT(bytes, kBytes / 2);
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) bytes += static_cast<size_t>(n);
+    close(fd);
+    EXPECT_EQ(bytes, kBytes) << "the answer was cut off by the stop";
+    ASSERT_TRUE(server.Stop()) << server.Log();
+    const std::string log = server.Log();
+    const size_t line = log.find("path=/big.bin status=200 bytes=" + std::to_string(kBytes) + " ");
+    EXPECT_NE(line, std::string::npos) << "the answer's line was lost:\n" << log;
+    EXPECT_LT(line, log.find("treeline-ranking: stopped\n")) << log;
 }
 
 }  // namespace

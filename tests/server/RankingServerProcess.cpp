@@ -73,9 +73,11 @@ bool RankingServerProcess::Start(const std::vector<std::string>& args) {
     }
     close(pipeFds[1]);
     m_pid = pid;
+    m_terminated = false;
     {
         std::lock_guard lock(m_lock);
         m_log.clear();
+        m_logEnded = false;
     }
     int readFd = pipeFds[0];
     m_reader = std::thread([this, readFd] {
@@ -84,29 +86,37 @@ bool RankingServerProcess::Start(const std::vector<std::string>& args) {
         while ((n = read(readFd, buffer, sizeof buffer)) > 0) {
             std::lock_guard lock(m_lock);
             m_log.append(buffer, static_cast<size_t>(n));
+            m_grown.notify_all();
         }
         close(readFd);
+        std::lock_guard lock(m_lock);
+        m_logEnded = true;
+        m_grown.notify_all();
     });
-    // Wait for "listening on 127.0.0.1:PORT" (or an early exit).
-    static const std::regex kListening("listening on [^ ]*:([0-9]+)");
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::smatch match;
-        std::string log = Log();
-        if (std::regex_search(log, match, kListening)) {
-            m_port = std::atoi(match[1].str().c_str());
-            return true;
-        }
-        int status;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            m_reader.join();
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Wait for "listening on 127.0.0.1:PORT" (or an early exit, which ends the log).
+    static const char* const kListening = "listening on [^ ]*:([0-9]+)";
+    std::smatch match;
+    const std::string log = WaitForLog(kListening) ? Log() : std::string();
+    if (std::regex_search(log, match, std::regex(kListening))) {
+        m_port = std::atoi(match[1].str().c_str());
+        return true;
     }
     Stop();
     return false;
+}
+
+bool RankingServerProcess::WaitForLog(const std::string& pattern) const {
+    const std::regex wanted(pattern);
+    std::unique_lock lock(m_lock);
+    return m_grown.wait_for(lock, std::chrono::minutes(2),
+                            [&] { return std::regex_search(m_log, wanted) || m_logEnded; }) &&
+           std::regex_search(m_log, wanted);
+}
+
+void RankingServerProcess::Terminate() {
+    if (m_pid <= 0 || m_terminated) return;
+    kill(m_pid, SIGTERM);
+    m_terminated = true;
 }
 
 void RankingServerProcess::Kill() {
@@ -120,7 +130,7 @@ void RankingServerProcess::Kill() {
 
 bool RankingServerProcess::Stop() {
     if (m_pid <= 0) return false;
-    kill(m_pid, SIGTERM);
+    Terminate();
     int status = 0;
     waitpid(m_pid, &status, 0);
     m_pid = -1;

@@ -8,9 +8,14 @@
 //   RankingServerProcess(database, secret)  another instance on the given database and secret file (not removed)
 //   server.Start(args)          start with --port 0, --db <database>, no limits per address, and args; waits until it listens
 //   server.Port()               the port it listens on
-//   server.Stop()               SIGTERM, then wait for the exit; true when it exited with status 0
+//   server.Stop()               SIGTERM (unless Terminate sent it), then wait for the exit; true when it
+//                               exited with status 0
+//   server.Terminate()          SIGTERM only: the test goes on while the service stops
 //   server.Kill()               SIGKILL (no clean shutdown, as in a crash), then wait for the exit
 //   server.Log()                everything it wrote to standard error so far
+//   server.WaitForLog(pattern)  until the log matches the regular expression pattern; false when the
+//                               service's standard error ends first (or, as a stuck run's safety net,
+//                               after two minutes)
 //   server.Folder()             the temporary folder (kept across Stop and Start, removed by the destructor)
 //   server.Database()           what --db names: the SQLite file or the PostgreSQL URL
 //   server.OnPostgres()         the database is PostgreSQL
@@ -19,6 +24,7 @@
 
 #include <sys/types.h>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,9 +40,11 @@ public:
     ~RankingServerProcess();
     bool Start(const std::vector<std::string>& args = {});
     bool Stop();
+    void Terminate();
     void Kill();
     int Port() const { return m_port; }
     std::string Log() const;
+    bool WaitForLog(const std::string& pattern) const;
     const std::string& Folder() const { return m_folder; }
     std::string Database() const;
     std::string SecretFile() const;
@@ -52,8 +60,11 @@ private:
     std::string m_sharedDatabase, m_sharedSecret;
     std::string m_setupError;
     pid_t m_pid = -1;
+    bool m_terminated = false;
     int m_port = 0;
     std::thread m_reader;
     mutable std::mutex m_lock;
+    mutable std::condition_variable m_grown;  // the log grew, or its pipe ended
     std::string m_log;
+    bool m_logEnded = false;
 };

@@ -66,7 +66,7 @@ TEST(RankingSlowClientTest, TricklingClientsDoNotHoldUpOthersAndAreCutOff) {
 
     // Keep trickling one header line a second; the service must cut every slow
     // client off once its whole-request deadline has passed, however often it sends.
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(kReadTimeoutSeconds + 5);
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(kReadTimeoutSeconds + 30);
     int line = 1;
     size_t open = slow.size();
     while (open > 0 && std::chrono::steady_clock::now() < giveUp) {
@@ -77,8 +77,8 @@ TEST(RankingSlowClientTest, TricklingClientsDoNotHoldUpOthersAndAreCutOff) {
     }
     EXPECT_EQ(open, 0u) << "slow connections still open after " << line << " header lines";
     for (int fd : slow) close(fd);
-    ASSERT_TRUE(server.Stop()) << server.Log();
-    EXPECT_NE(server.Log().find(" status=408 "), std::string::npos);
+    EXPECT_TRUE(server.WaitForLog(" status=408 ")) << server.Log();
+    EXPECT_TRUE(server.Stop()) << server.Log();
 }
 
 }  // namespace

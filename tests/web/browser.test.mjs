@@ -4,7 +4,7 @@
 
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startService, launchBrowser, openPage, waitForConsole, desktopScreenshot } from "./harness.mjs";
+import { startService, launchBrowser, openPage, waitForConsole, desktopScreenshot, desktopMissing } from "./harness.mjs";
 
 const RESULT = /^result: mode=(\d+) score=(\d+) best=(\d+) new_record=([01]) saved=([01])$/;
 let service;
@@ -109,7 +109,11 @@ test("a submission reaches our service", async () => {
   await p.page.close();
 });
 
-test("the play screen looks like the desktop's", async () => {
+test("the play screen looks like the desktop's", async (t) => {
+  // Under CI a missing desktop game is a failure of the run, not a reason to skip.
+  const missing = desktopMissing();
+  if (missing && !process.env.CI) return t.skip(missing);
+  assert.equal(missing, null);
   const frames = 40;
   const desktop = desktopScreenshot(["--mode", "0", "--frames", String(frames), "--no-ads", "--seed", "5489"]).toString("base64");
   const p = await openPage(browser, service.url + `/?mode=0&frames=${frames}&ads=0&seed=5489`);

@@ -9,6 +9,7 @@
 //   startRelay(url)           a byte-counting loopback relay to url that can go down and up again
 //   makeDist(change)          a distribution folder of another build: the linker's script changed by
 //                             change(text), made by the build's own step (remove it when done)
+//   desktopMissing()          null when the desktop game is built, else one line saying what to build
 //
 // Where things are: TREELINE_WEB_DIR (default build/web/dist, the distribution folder), TREELINE_RANKING_BINARY
 // and TREELINE_BINARY (default build/default/...), CHROMIUM (default /usr/bin/chromium), and
@@ -16,7 +17,7 @@
 
 import { spawn, execFileSync } from "node:child_process";
 import net from "node:net";
-import { copyFileSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from "node:fs";
+import { accessSync, constants, copyFileSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -83,6 +84,17 @@ export async function waitForConsole(p, re, ms) {
     if (Date.now() - start > ms) throw new Error(`no console line like ${re} within ${ms} ms; last: ` +
                                                  p.console.slice(-5).join(" | "));
     await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The browser build alone (scripts/web) has no desktop game to compare with.
+export function desktopMissing() {
+  try {
+    accessSync(gameBinary, constants.X_OK);
+    return null;
+  } catch {
+    return `no desktop game at ${path.relative(root, gameBinary)}: build it first ` +
+      "(cmake --preset default && cmake --build --preset default --target treeline)";
   }
 }
 

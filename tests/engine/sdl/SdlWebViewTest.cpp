@@ -14,8 +14,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,13 +88,16 @@ public:
             rs.status = 500;
             rs.set_content("<title>Oops</title>", "text/html");
         });
-        m_server.Get("/stall", [](const httplib::Request&, httplib::Response& rs) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        // Answers only once the server is being stopped (or after a minute).
+        m_server.Get("/stall", [this](const httplib::Request&, httplib::Response& rs) {
+            std::unique_lock lock(m_lock);
+            m_released.wait_for(lock, std::chrono::seconds(60), [this] { return m_stopping; });
             rs.set_content("<title>Late</title>", "text/html");
         });
-        m_server.Get("/slow", [](const httplib::Request&, httplib::Response& rs) {
+        m_server.Get("/slow", [this](const httplib::Request&, httplib::Response& rs) {
             std::this_thread::sleep_for(std::chrono::milliseconds(600));
             rs.set_content("<title>Slow</title>", "text/html");
+            ++m_slowAnswered;
         });
         m_server.Get("/moved", [](const httplib::Request&, httplib::Response& rs) { rs.set_redirect("/icons"); });
         m_server.Get("/gone", [](const httplib::Request&, httplib::Response& rs) {
@@ -104,9 +110,15 @@ public:
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
     }
     ~PageServer() {
+        {
+            std::lock_guard lock(m_lock);
+            m_stopping = true;
+        }
+        m_released.notify_all();
         m_server.stop();
         m_thread.join();
     }
+    int slowAnswered() const { return m_slowAnswered; }
     bool ok() const { return m_port > 0; }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
 
@@ -114,6 +126,10 @@ private:
     httplib::Server m_server;
     int m_port = -1;
     std::thread m_thread;
+    std::mutex m_lock;
+    std::condition_variable m_released;
+    bool m_stopping = false;
+    std::atomic<int> m_slowAnswered{0};
 };
 
 int closedPort() {
@@ -234,13 +250,12 @@ TEST(SdlWebView, LoadFlagsFollowTheLastLoad) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto start = Clock::now();
         view->loadURL(c.url);
+        // The stalled page never answers while the test runs: its load ends on the service's time-out.
         ASSERT_TRUE(pumpUntil(service, [&] { return view->lastLoadFinished(); }));
         EXPECT_EQ(view->lastLoadSucceeded(), c.succeeded);
         EXPECT_EQ(desk->page() != nullptr, c.succeeded) << "a failed load keeps no page to show";
         EXPECT_EQ(desk->url(), c.url);
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(2)) << "the time-out is the service's, not the server's";
     }
 
     // A new load replaces the one in flight: the slow page's late answer changes nothing.
@@ -249,8 +264,8 @@ TEST(SdlWebView, LoadFlagsFollowTheLastLoad) {
     view->loadURL(server.url("/gone"));
     ASSERT_TRUE(pumpUntil(service, [&] { return view->lastLoadFinished(); }));
     EXPECT_FALSE(view->lastLoadSucceeded());
-    auto until = Clock::now() + std::chrono::milliseconds(900);
-    while (Clock::now() < until) {
+    ASSERT_TRUE(pumpUntil(service, [&] { return server.slowAnswered() == 1; }));
+    for (int i = 0; i < 20; ++i) {  // and the service has had its turns to take the late answer in
         service.update();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

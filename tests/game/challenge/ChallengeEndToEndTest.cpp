@@ -4,6 +4,7 @@
 // restart) reads back from the saved record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -123,6 +124,9 @@ TEST_F(ChallengeEndToEnd, EachOutcomeChangesThePointsAsTheRulesSayAndTheyAreSave
         ASSERT_TRUE(until([&] { return play() != nullptr; }));
         ASSERT_EQ(play()->getOpponentScore(), m.opponent) << "the draw of this seed changed";
         EXPECT_EQ(play()->getMatch().m_playerPoint, m.points);
+        // The sounds from here on are the result screen's (a crossing also plays next.wav).
+        ASSERT_TRUE(until([&] { return result() != nullptr; }));
+        const size_t soundsBefore = s.runner().audio().effects().size();
         ASSERT_TRUE(s.run());
 
         ChallangeResultLayer* r = result();
@@ -140,8 +144,13 @@ TEST_F(ChallengeEndToEnd, EachOutcomeChangesThePointsAsTheRulesSayAndTheyAreSave
         EXPECT_EQ(s.runner().audio().countEffect("Sound/star.wav"), gained);
         EXPECT_EQ(r->getPointsToAdd(), 0);
         EXPECT_EQ(r->getShownPoints(), m.after);
-        EXPECT_EQ(s.runner().audio().countEffect("Sound/next.wav") >= static_cast<int>(m.classUps.size()),
-                  true);
+        // One class-up sound per class reached, none else on the result screen.
+        const auto& sounds = s.runner().audio().effects();
+        ASSERT_GE(sounds.size(), soundsBefore);
+        const auto classUpSounds =
+            std::count_if(sounds.begin() + static_cast<std::ptrdiff_t>(soundsBefore), sounds.end(),
+                          [](const auto& e) { return e.file == "Sound/next.wav"; });
+        EXPECT_EQ(classUpSounds, static_cast<std::ptrdiff_t>(m.classUps.size()));
         // Both buttons offered; the next button only on a win that adds points.
         EXPECT_TRUE(r->getChildByTag(ChallangeResultLayer::TAG_TITLE_BUTTON)->isVisible());
         EXPECT_TRUE(r->getChildByTag(ChallangeResultLayer::TAG_RETRY_BUTTON)->isVisible());

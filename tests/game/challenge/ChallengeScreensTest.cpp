@@ -14,6 +14,7 @@
 #include "ChallangePlayLayer.h"
 #include "ChallangeResultLayer.h"
 #include "ChallengeAutoPlayer.h"
+#include "ClassData.h"
 #include "DataPlayerManager.h"
 #include "ExitAdDispatcher.h"
 #include "ExitAdInterface_Desktop.h"
@@ -146,10 +147,18 @@ TEST_F(ChallengeScreens, TheAnnouncementBuildsItsCardsAndBringsTheOpponentInAfte
         ASSERT_NE(name, nullptr);
         ASSERT_NE(cls, nullptr);
         EXPECT_EQ(Text(name), i == 0 ? record.m_playerName : record.m_opponentName);
-        EXPECT_EQ(Text(cls), i == 0 ? "ビギナー１０級" : "ビギナー１０級");
+        // Each card's class is that of its own points.
+        const int points = i == 0 ? record.m_playerPoint : record.m_opponentPoint;
+        const ClassData* classes = ClassData::getInstance();
+        EXPECT_EQ(Text(cls),
+                  classes->GetClassInfo(static_cast<unsigned int>(classes->GetClass(points))).m_name)
+            << i;
         EXPECT_EQ(name->getPosition(), engine::Vec2(x, h - 49.0f));
         EXPECT_EQ(cls->getPosition(), engine::Vec2(x, h - 104.0f));
     }
+    // A fresh install's player has no points: the first class.
+    EXPECT_EQ(record.m_playerPoint, 0);
+    EXPECT_EQ(Text(layer->getChildByTag(2)->getChildByTag(6)), "ビギナー１０級");
     EXPECT_FALSE(record.m_opponentName.empty());
     EXPECT_GE(record.m_opponentPoint, 0);
     EXPECT_LE(record.m_opponentPoint, 9);

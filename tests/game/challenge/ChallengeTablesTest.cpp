@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "ChallengeCourses.h"
 #include "ChallengeRules.h"
 #include "ClassData.h"
 #include "CpuData.h"
@@ -265,6 +266,29 @@ TEST(ChallengeDraw, OpponentPointsAndNameFollowTheRule) {
     for (int i = 0; i < draws; ++i)
         seen[static_cast<int>(ChallengeRules::DrawOpponentNameIndex(random))] += 1;
     ExpectFrequencies(seen, expected, draws, "nickname index");
+}
+
+TEST(ChallengeCourses, SpotRowsOfEachSeasonHoldTheirTreeAndPlace) {
+    const struct {
+        int season, tree;  // tree 1 ... 50
+        int kind;
+        float lo, span;  // a fixed x has span 0
+    } rows[] = {
+        {0, 1, 9, 130, 50},  {0, 9, 6, 80, 0},    {0, 29, 11, 100, 50}, {0, 44, 3, 60, 0},   {0, 50, 15, 80, 200},
+        {1, 1, 4, 130, 50},  {1, 11, 3, 130, 100}, {1, 40, 0, 190, 50},  {1, 50, 15, 80, 200},
+        {2, 2, 5, 200, 50},  {2, 26, 6, 50, 0},    {2, 33, 3, 90, 0},    {2, 44, 0, 60, 0},
+        {3, 1, 9, 230, 50},  {3, 10, 7, 70, 50},   {3, 37, 2, 50, 50},   {3, 43, 4, 50, 50},  {3, 50, 15, 80, 200},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "season " << r.season << " tree " << r.tree);
+        const auto& row = ChallengeCourses::ForSeason(r.season)[static_cast<size_t>(r.tree - 1)];
+        EXPECT_EQ(row.kind, r.kind);
+        EXPECT_EQ(row.lo, r.lo);
+        EXPECT_EQ(row.span, r.span);
+    }
+    // Any season but the four is spring.
+    EXPECT_EQ(&ChallengeCourses::ForSeason(4), &ChallengeCourses::ForSeason(0));
+    EXPECT_EQ(&ChallengeCourses::ForSeason(-1), &ChallengeCourses::ForSeason(0));
 }
 
 }  // namespace

@@ -42,6 +42,34 @@ TEST(Lv99Course, TheTableHoldsTheRulesOfEveryLevel) {
     EXPECT_TRUE(course.entry(4).danger && course.entry(4).hiddenTarget && course.entry(4).invisibleStick);
 }
 
+TEST(Lv99Course, LevelsAtFixedPositionsCarryTheirTreeAndRules) {
+    engine::Random random(5489);
+    Lv99Course course;
+    course.fill(random);
+    const struct {
+        int level, kind;
+        float x, velocity, speed;
+        bool danger, hidden, invisible;
+    } rows[] = {
+        {4, 13, 120, 0, 1, true, true, true},      {9, 9, 272, -20, 1, true, false, false},
+        {17, 10, 120, 20, 1, false, false, true},  {24, 4, 70, 0, 0.1f, true, false, false},
+        {34, 12, 200, 20, 1.5f, true, false, true}, {50, 5, 100, 20, 1, false, false, false},
+        {61, 7, 230, -20, 1, false, false, false}, {77, 11, 260, 0, 5, false, false, false},
+        {81, 6, 180, 0, 1, true, true, true},      {94, 0, 300, -20, 0.1f, true, false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "level " << r.level);
+        const Lv99Course::_tLv99CourseData& e = course.entry(r.level);
+        EXPECT_EQ(static_cast<int>(e.kind), r.kind);
+        EXPECT_EQ(e.x, r.x);
+        EXPECT_EQ(e.velocity, r.velocity);
+        EXPECT_EQ(e.speed, r.speed);
+        EXPECT_EQ(e.danger, r.danger);
+        EXPECT_EQ(e.hiddenTarget, r.hidden);
+        EXPECT_EQ(e.invisibleStick, r.invisible);
+    }
+}
+
 TEST(Lv99Course, TwoGamesDifferOnlyInTheTwentyEightDrawnPositions) {
     const std::set<int> drawn = {0,  1,  2,  3,  5,  6,  7,  10, 11, 45, 47, 48, 49, 51,
                                  52, 53, 54, 56, 57, 58, 59, 60, 93, 95, 96, 97, 98, 99};

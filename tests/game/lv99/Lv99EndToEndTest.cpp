@@ -92,6 +92,7 @@ TEST_F(Lv99EndToEnd, ACheckpointIsStoredAndAnnouncedOnceAndReplacesTheNewRecordC
         {0, 0, 0, 10, true, 10, false},     // 10 beats the best, yet the checkpoint is what shows
         {0, 0, 0, 11, false, 10, true},     // the next crossing makes the new-record check again
         {30, 0, 10, 20, false, 30, true},   // reached before: an ordinary crossing that beats the best
+        {20, 0, 10, 20, false, 20, true},   // equal to the stored one: reached before, nothing re-announced
         {30, 25, 10, 20, false, 30, false}, // ... or does not
         {35, 0, 30, 40, true, 40, false},   // an edited 35 is read as 30: 40 is new
         {500, 0, 0, 10, false, 500, true},  // a damaged 500 is read as 90: nothing new, nothing lowered
@@ -197,6 +198,33 @@ TEST_F(Lv99EndToEnd, AContinueIsOfferedAfterOneCrossingAndNotBefore) {
         EXPECT_EQ(s.player().counters().offers, c.offered ? 1 : 0);
         EXPECT_EQ(s.player().result().score, c.missAt - 1);
     }
+}
+
+TEST_F(Lv99EndToEnd, AnAcceptedContinueResumesTheLevelItFellOnAndTheGameGoesOn) {
+    seed(0, 0);
+    AutoplayOptions o = options(0);
+    o.missAt = 5;
+    o.acceptContinue = true;
+    AutoplaySession& s = start(o);
+    ASSERT_TRUE(until([&] { return state() == 29; })) << "the offer";
+    const int fellOn = level();
+    EXPECT_EQ(fellOn, 4);
+    const float nextX = play()->getCourseEntry(fellOn + 1).x;
+    ASSERT_TRUE(until([&] { return state() == 37; }));
+    ASSERT_TRUE(until([&] { return state() == 9; }));
+    EXPECT_EQ(s.player().counters().offers, 1);
+    EXPECT_EQ(s.player().counters().continues, 1);
+    // The same level, the same next tree, the player back on the start edge.
+    EXPECT_EQ(level(), fellOn);
+    EXPECT_EQ(play()->getCourseEntry(fellOn + 1).x, nextX);
+    const engine::Node* player = play()->getChildByTag(Lv99PlayLayer::TAG_PLAYER);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->isVisible());
+    EXPECT_EQ(player->getPosition(), engine::Vec2(10.0f, 188.0f));
+    EXPECT_EQ(board()->getString(), std::to_string(fellOn + 1));
+    // And the next crossing counts.
+    ASSERT_TRUE(until([&] { return level() == fellOn + 1; }));
+    EXPECT_EQ(board()->getString(), std::to_string(fellOn + 2));
 }
 
 TEST_F(Lv99EndToEnd, TheClearAfterLevelNinetyNineRecordsOneHundredAndSubmitsIt) {

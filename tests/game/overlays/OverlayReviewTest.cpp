@@ -44,6 +44,8 @@ class OverlayReview : public testing::Test {
 protected:
     void start(AutoplayOptions options) {
         m_session.reset();
+        // The own ranks are the process's: a session stands for a fresh launch.
+        DB_Player::getInstance()->ForgetPlayerRankings();
         options.headless = true;
         if (options.name.empty()) options.name = "Reviewer";
         m_session = std::make_unique<AutoplaySession>(options);
