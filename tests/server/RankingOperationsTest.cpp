@@ -56,7 +56,7 @@ TEST(RankingStopTest, AnAnswerBeingSentWhenTheServiceStopsIsFinishedAndLogged) {
     ASSERT_EQ(::mkdir(web.c_str(), 0700), 0);
     constexpr size_t kBytes = 40u << 20;
     {
-        std::ofstream big(web + "/big.bin", std::ios::binary);
+        std::ofstream big(web + "/big.data", std::ios::binary);
         const std::string block(1 << 20, 'x');
         for (size_t written = 0; written < kBytes; written += block.size()) big << block;
         ASSERT_TRUE(big.good());
@@ -64,7 +64,7 @@ TEST(RankingStopTest, AnAnswerBeingSentWhenTheServiceStopsIsFinishedAndLogged) {
     ASSERT_TRUE(server.Start({"--web-root", web})) << server.Log();
     const int fd = HttpProbe::Connect(server.Port());
     ASSERT_GE(fd, 0);
-    const std::string request = "GET /big.bin HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    const std::string request = "GET /big.data HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
     ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
     std::string received;
     char buffer[65536];
@@ -86,7 +86,7 @@ TEST(RankingStopTest, AnAnswerBeingSentWhenTheServiceStopsIsFinishedAndLogged) {
     EXPECT_EQ(bytes, kBytes) << "the answer was cut off by the stop";
     ASSERT_TRUE(server.Stop()) << server.Log();
     const std::string log = server.Log();
-    const size_t line = log.find("path=/big.bin status=200 bytes=" + std::to_string(kBytes) + " ");
+    const size_t line = log.find("path=/big.data status=200 bytes=" + std::to_string(kBytes) + " ");
     EXPECT_NE(line, std::string::npos) << "the answer's line was lost:\n" << log;
     EXPECT_LT(line, log.find("treeline-ranking: stopped\n")) << log;
 }
