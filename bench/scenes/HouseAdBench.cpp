@@ -4,7 +4,6 @@
 // served on loopback as the ranking service serves them. One iteration is one
 // whole frame: events, web view answers, the scene's steps, both draw lists drawn
 // and presented.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 

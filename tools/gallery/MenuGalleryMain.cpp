@@ -14,6 +14,7 @@
 #include "DataPlayerManager.h"
 #include "DataSystemManager.h"
 #include "ExitAdInterface_Desktop.h"
+#include "GalleryShots.h"
 #include "GameApplication.h"
 #include "HowtoScene.h"
 #include "LogoScene.h"
@@ -26,97 +27,21 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-template <class T>
-T* Running() {
-    engine::SceneRunner& runner = engine::SceneRunner::shared();
-    if (runner.isInTransition() || runner.isSceneChangePending()) return nullptr;
-    engine::Scene* scene = runner.getRunningScene();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
-    return nullptr;
-}
-
-class Gallery {
-public:
-    Gallery(engine::sdl::Runner& runner, std::string dir, std::string suffix)
-        : m_runner(runner), m_dir(std::move(dir)), m_suffix(std::move(suffix)) {}
-
-    // Frames until pred holds (at most `seconds`), then `extra` seconds more; false when it never held.
-    bool until(const std::function<bool()>& pred, float extra = 0.0f, float seconds = 60.0f) {
-        for (int i = 0; !pred(); ++i) {
-            if (i > seconds * 60.0f) {
-                std::printf("gave up waiting (%s)\n", m_suffix.c_str());
-                m_failed = true;
-                return false;
-            }
-            m_runner.frame(kFrame);
-        }
-        wait(extra);
-        return true;
-    }
-    void wait(float seconds) {
-        for (float t = 0.0f; t < seconds; t += kFrame) m_runner.frame(kFrame);
-    }
-    void tap(const engine::Node* node) {
-        if (!node) return;
-        const engine::Node* parent = node->getParent();
-        const engine::Vec2 world =
-            parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-        const engine::Vec2 p = engine::SceneRunner::shared().view().designToPixel(world);
-        engine::SceneRunner::shared().queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
-        m_runner.frame(kFrame);
-        engine::SceneRunner::shared().queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
-        m_runner.frame(kFrame);
-    }
-    void back() {
-        engine::SceneRunner::shared().queueKey(engine::KeyCode::Back, true);
-        engine::SceneRunner::shared().queueKey(engine::KeyCode::Back, false);
-        m_runner.frame(kFrame);
-    }
-    void shot(const char* name) {
-        const std::string path = m_dir + "/" + name + "-" + m_suffix + ".png";
-        const bool ok = m_runner.screenshot(path);
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-        m_failed = m_failed || !ok;
-    }
-    bool failed() const { return m_failed; }
-
-private:
-    engine::sdl::Runner& m_runner;
-    std::string m_dir;
-    std::string m_suffix;
-    bool m_failed = false;
-};
-
 bool TitleIdle() {
-    TitleScene* title = Running<TitleScene>();
+    TitleScene* title = RunningLayer<TitleScene>();
     return title && title->getState() == 13 && title->isTouchEnabled();
 }
 
 template <class T>
 bool InState(int state) {
-    T* layer = Running<T>();
+    T* layer = RunningLayer<T>();
     return layer && layer->getState() == state;
 }
 
 bool Shoot(const std::string& out, int width, int height) {
     const std::string data = (std::filesystem::temp_directory_path() / "treeline-menu-gallery-data").string();
-    std::filesystem::remove_all(data);
-
-    engine::sdl::RunnerOptions options;
-    options.windowWidth = width;
-    options.windowHeight = height;
-    options.vsync = false;
-    options.assetRoot = TREELINE_AUTOPLAY_ASSET_DIR;
-    options.dataDir = data;
-    engine::sdl::Runner runner(options);
-    if (!runner.open()) {
-        std::fprintf(stderr, "treeline-menu-gallery: no window\n");
-        return false;
-    }
+    engine::sdl::Runner runner(GalleryShots::Window(data, width, height));
+    if (!GalleryShots::Open(runner, "treeline-menu-gallery")) return false;
     bool ok = true;
     {
         // Each window size starts as a fresh install, as a new process would.
@@ -132,11 +57,11 @@ bool Shoot(const std::string& out, int width, int height) {
         runner.setApplication(&app);
         app.onLaunched();
 
-        Gallery g(runner, out, std::to_string(width) + "x" + std::to_string(height));
+        GalleryShots g(runner, out, std::to_string(width) + "x" + std::to_string(height));
         g.wait(0.3f);
         g.shot("logo");
         if (g.until(TitleIdle, 0.5f)) g.shot("title");
-        TitleScene* title = Running<TitleScene>();
+        TitleScene* title = RunningLayer<TitleScene>();
         if (title) {
             g.tap(title->getChildByTag(TitleScene::TAG_MENU));
             g.wait(0.4f);
@@ -154,7 +79,7 @@ bool Shoot(const std::string& out, int width, int height) {
             g.tap(title->getChildByTag(TitleScene::TAG_GAMESTART));
         }
         if (g.until([] { return InState<ModeSelectScene>(8); }, 0.3f)) g.shot("mode-select-first-run");
-        if (ModeSelectScene* select = Running<ModeSelectScene>())
+        if (ModeSelectScene* select = RunningLayer<ModeSelectScene>())
             g.tap(select->getChildByTag(ModeSelectScene::TAG_NORMAL));
         if (g.until([] { return InState<HowtoScene>(2); }, 0.3f)) g.shot("howto");
 
@@ -169,10 +94,10 @@ bool Shoot(const std::string& out, int width, int height) {
             135;
         engine::SceneRunner::shared().replaceScene(ModeSelectScene::scene());
         if (g.until([] { return InState<ModeSelectScene>(2); }, 0.3f)) g.shot("mode-select-notice");
-        if (ModeSelectScene* select = Running<ModeSelectScene>())
+        if (ModeSelectScene* select = RunningLayer<ModeSelectScene>())
             g.tap(select->getChildByTag(ModeSelectScene::TAG_NOTICE_CLOSE));
         if (g.until([] { return InState<ModeSelectScene>(6); }, 0.3f)) g.shot("mode-select");
-        if (ModeSelectScene* select = Running<ModeSelectScene>()) {
+        if (ModeSelectScene* select = RunningLayer<ModeSelectScene>()) {
             g.tap(select->getChildByTag(ModeSelectScene::TAG_LV99));
             g.wait(0.4f);
             g.shot("level-panel");

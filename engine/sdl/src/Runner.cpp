@@ -29,6 +29,14 @@ namespace engine::sdl {
 namespace {
 constexpr float kMaxFrameTime = 0.25f;
 using Clock = std::chrono::steady_clock;
+
+// The end of the longest run of whole characters of text from at that fits in `room` bytes.
+size_t CharactersThatFit(const std::string& text, size_t at, size_t room) {
+    size_t end = std::min(text.size(), at + room);
+    while (end > at && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return end;
+}
+
 }  // namespace
 
 Runner::Runner(RunnerOptions options) : m_options(std::move(options)) {}
@@ -66,8 +74,7 @@ void Runner::typeText(const std::string& text) {
     // Each event holds less than 32 bytes: the text is cut between characters.
     size_t at = 0;
     while (at < text.size()) {
-        size_t end = std::min(text.size(), at + sizeof(SDL_TextInputEvent::text) - 1);
-        while (end > at && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        const size_t end = CharactersThatFit(text, at, sizeof(SDL_TextInputEvent::text) - 1);
         if (end == at) break;
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
@@ -76,6 +83,15 @@ void Runner::typeText(const std::string& text) {
         SDL_PushEvent(&e);
         at = end;
     }
+}
+
+void Runner::composeText(const std::string& text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    e.edit.timestamp = SDL_GetTicks();
+    const size_t end = CharactersThatFit(text, 0, sizeof(SDL_TextEditingEvent::text) - 1);
+    std::memcpy(e.edit.text, text.data(), end);
+    SDL_PushEvent(&e);
 }
 
 bool Runner::open() {

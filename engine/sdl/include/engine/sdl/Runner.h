@@ -15,6 +15,8 @@
 //   setApplication(app)      the delegate that background and foreground calls go to (run sets it)
 //   typeText(utf8)           commit text as the keyboard does: SDL text-input events, taken by the next
 //                            frames like typed keys (a scripted player types a name)
+//   composeText(utf8)        the text an input method is still composing, as it sends it: one SDL editing
+//                            event (cut at 31 bytes, between characters); "" ends the composition
 //   requestQuit() / quitRequested()
 //   inBackground()           the window is minimised or lost the focus
 //   window() / renderer() / fonts() / http() / audio() / textInput() / webViews() / clipboard() / browser()
@@ -89,6 +91,7 @@ public:
     bool screenshot(const std::string& path) const;
     void setApplication(AppLifecycle* app) { m_app = app; }
     void typeText(const std::string& utf8);
+    void composeText(const std::string& utf8);
     void requestQuit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }
     bool inBackground() const { return m_background; }
