@@ -67,11 +67,7 @@ protected:
 
     template <class T>
     T* Running() const {
-        engine::Scene* scene = SceneRunner::shared().getRunningScene();
-        if (!scene || SceneRunner::shared().isInTransition()) return nullptr;
-        for (const auto& child : scene->getChildren())
-            if (T* layer = dynamic_cast<T*>(child.get())) return layer;
-        return nullptr;
+        return SceneRunner::shared().runningLayer<T>();
     }
 
     // The mode select as the first scene, after its first six frames (the records as the test set them).

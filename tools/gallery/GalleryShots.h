@@ -23,8 +23,8 @@
 //   GalleryShots::Open(runner, program)   open it; false (said on stderr) without a window
 //   GalleryShots::UseGameDesign()      the game's design resolution (320 x 568, show all, content scale 2),
 //                                      for galleries that do not start the application
-//   RunningLayer<T>()                  the running scene's child of type T, or null while a scene change
-//                                      is pending or in its transition
+//   RunningLayer<T>()                  SceneRunner::runningLayer<T>(): the running scene's child of class T,
+//                                      or null while a scene change is pending or in its transition
 
 #include <chrono>
 #include <cstdio>
@@ -34,19 +34,12 @@
 #include <thread>
 
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneRunner.h"
 #include "engine/sdl/Runner.h"
 
 template <class T>
 T* RunningLayer() {
-    engine::SceneRunner& runner = engine::SceneRunner::shared();
-    if (runner.isInTransition() || runner.isSceneChangePending()) return nullptr;
-    engine::Scene* scene = runner.getRunningScene();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
-    return nullptr;
+    return engine::SceneRunner::shared().runningLayer<T>();
 }
 
 class GalleryShots {

@@ -7,15 +7,12 @@
 // with SDL_VIDEODRIVER=offscreen (and SDL_AUDIODRIVER=dummy) on a machine without
 // a display.
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <string>
 
 #include "DataPlayerManager.h"
 #include "DataSystemManager.h"
 #include "ExitAdInterface_Desktop.h"
-#include "GalleryShots.h"
-#include "GameApplication.h"
+#include "GalleryLaunch.h"
 #include "HowtoScene.h"
 #include "LogoScene.h"
 #include "ModeLayer.h"
@@ -38,81 +35,56 @@ bool InState(int state) {
     return layer && layer->getState() == state;
 }
 
-bool Shoot(const std::string& out, int width, int height) {
-    const std::string data = (std::filesystem::temp_directory_path() / "treeline-menu-gallery-data").string();
-    engine::sdl::Runner runner(GalleryShots::Window(data, width, height));
-    if (!GalleryShots::Open(runner, "treeline-menu-gallery")) return false;
-    bool ok = true;
-    {
-        // Each window size starts as a fresh install, as a new process would.
-        DataSystemManager::getInstance()->Reload();
-        DataPlayerManager::getInstance()->Reload();
-        TitleScene::ResetRun();
-        GameApplication::_tSettings settings;
-        settings.ads = false;
-        settings.rankingUrl = "http://127.0.0.1:9";  // nothing listens: the sign-in fails at once
-        settings.playerName = "ギャラリー";           // a name of its own: no registration screen first
-        settings.quit = [] {};
-        GameApplication app(settings);
-        runner.setApplication(&app);
-        app.onLaunched();
-
-        GalleryShots g(runner, out, std::to_string(width) + "x" + std::to_string(height));
-        g.wait(0.3f);
-        g.shot("logo");
-        if (g.until(TitleIdle, 0.5f)) g.shot("title");
-        TitleScene* title = RunningLayer<TitleScene>();
-        if (title) {
-            g.tap(title->getChildByTag(TitleScene::TAG_MENU));
-            g.wait(0.4f);
-            g.shot("title-menu-open");
-            g.back();
-            g.wait(0.2f);
-            g.shot("quit-dialog");
-            g.back();
-            g.tap(title->getChildByTag(TitleScene::TAG_SOUND));
-            g.wait(0.5f);
-            g.shot("sound-settings");
-            if (SoundLayer* sound = title->getChildByTag<SoundLayer>(TitleScene::TAG_SOUND_PANEL))
-                g.tap(sound->getChildByTag(SoundLayer::TAG_BACK));
-            g.until(TitleIdle, 0.1f);
-            g.tap(title->getChildByTag(TitleScene::TAG_GAMESTART));
-        }
-        if (g.until([] { return InState<ModeSelectScene>(8); }, 0.3f)) g.shot("mode-select-first-run");
-        if (ModeSelectScene* select = RunningLayer<ModeSelectScene>())
-            g.tap(select->getChildByTag(ModeSelectScene::TAG_NORMAL));
-        if (g.until([] { return InState<HowtoScene>(2); }, 0.3f)) g.shot("howto");
-
-        // A player who has played for a while: the first game done, Lv99 up to
-        // level 100 with every checkpoint, some challenge points.
-        DataSystem& system = DataSystemManager::getInstance()->getData();
-        system.m_firstRun = 0;
-        system.m_noticeVersion = 0;
-        system.m_lv99Checkpoint = 90;
-        DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_LV99).m_score[0] = 100;
-        DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint =
-            135;
-        engine::SceneRunner::shared().replaceScene(ModeSelectScene::scene());
-        if (g.until([] { return InState<ModeSelectScene>(2); }, 0.3f)) g.shot("mode-select-notice");
-        if (ModeSelectScene* select = RunningLayer<ModeSelectScene>())
-            g.tap(select->getChildByTag(ModeSelectScene::TAG_NOTICE_CLOSE));
-        if (g.until([] { return InState<ModeSelectScene>(6); }, 0.3f)) g.shot("mode-select");
-        if (ModeSelectScene* select = RunningLayer<ModeSelectScene>()) {
-            g.tap(select->getChildByTag(ModeSelectScene::TAG_LV99));
-            g.wait(0.4f);
-            g.shot("level-panel");
-            if (ModeLayer* panel = select->getModeLayer()) {
-                g.tap(panel->getChildByTag(ModeLayer::TAG_LEFT));
-                g.wait(0.1f);
-                g.shot("level-panel-first-page");
-            }
-        }
-        ok = !g.failed();
-        engine::SceneRunner::shared().reset();
-        runner.setApplication(nullptr);
+void Walk(GalleryShots& g) {
+    g.wait(0.3f);
+    g.shot("logo");
+    if (g.until(TitleIdle, 0.5f)) g.shot("title");
+    TitleScene* title = RunningLayer<TitleScene>();
+    if (title) {
+        g.tap(title->getChildByTag(TitleScene::TAG_MENU));
+        g.wait(0.4f);
+        g.shot("title-menu-open");
+        g.back();
+        g.wait(0.2f);
+        g.shot("quit-dialog");
+        g.back();
+        g.tap(title->getChildByTag(TitleScene::TAG_SOUND));
+        g.wait(0.5f);
+        g.shot("sound-settings");
+        if (SoundLayer* sound = title->getChildByTag<SoundLayer>(TitleScene::TAG_SOUND_PANEL))
+            g.tap(sound->getChildByTag(SoundLayer::TAG_BACK));
+        g.until(TitleIdle, 0.1f);
+        g.tap(title->getChildByTag(TitleScene::TAG_GAMESTART));
     }
-    std::filesystem::remove_all(data);
-    return ok;
+    if (g.until([] { return InState<ModeSelectScene>(8); }, 0.3f)) g.shot("mode-select-first-run");
+    if (ModeSelectScene* select = RunningLayer<ModeSelectScene>())
+        g.tap(select->getChildByTag(ModeSelectScene::TAG_NORMAL));
+    if (g.until([] { return InState<HowtoScene>(2); }, 0.3f)) g.shot("howto");
+
+    // A player who has played for a while: the first game done, Lv99 up to
+    // level 100 with every checkpoint, some challenge points.
+    DataSystem& system = DataSystemManager::getInstance()->getData();
+    system.m_firstRun = 0;
+    system.m_noticeVersion = 0;
+    system.m_lv99Checkpoint = 90;
+    DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_LV99).m_score[0] = 100;
+    DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint =
+        135;
+    engine::SceneRunner::shared().replaceScene(ModeSelectScene::scene());
+    if (g.until([] { return InState<ModeSelectScene>(2); }, 0.3f)) g.shot("mode-select-notice");
+    if (ModeSelectScene* select = RunningLayer<ModeSelectScene>())
+        g.tap(select->getChildByTag(ModeSelectScene::TAG_NOTICE_CLOSE));
+    if (g.until([] { return InState<ModeSelectScene>(6); }, 0.3f)) g.shot("mode-select");
+    if (ModeSelectScene* select = RunningLayer<ModeSelectScene>()) {
+        g.tap(select->getChildByTag(ModeSelectScene::TAG_LV99));
+        g.wait(0.4f);
+        g.shot("level-panel");
+        if (ModeLayer* panel = select->getModeLayer()) {
+            g.tap(panel->getChildByTag(ModeLayer::TAG_LEFT));
+            g.wait(0.1f);
+            g.shot("level-panel-first-page");
+        }
+    }
 }
 
 }  // namespace
@@ -122,9 +94,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: treeline-menu-gallery OUTDIR\n");
         return 2;
     }
-    const std::string out = argv[1];
-    std::filesystem::create_directories(out);
-    bool ok = Shoot(out, 640, 1136);
-    ok = Shoot(out, 1280, 720) && ok;
-    return ok ? 0 : 1;
+    return GalleryLaunch::ShootBoth("treeline-menu-gallery", argv[1], nullptr, Walk) ? 0 : 1;
 }
