@@ -26,10 +26,9 @@
 #include "engine/text/SystemText.h"
 
 // The challenge tables and the announcement screen.
-#include "ClassData.h"
-#include "NameData.h"
 #include "AnnounceLocalLayer.h"
 #include "AnnounceLocalScene.h"
+#include "ClassData.h"
 
 using namespace engine;
 
@@ -349,25 +348,8 @@ void ModeSelectScene::replaceGameScene(int mode) {
 void ModeSelectScene::replaceAnnounceLocalScene(int mode) {
     if (m_leaving) return;
     m_leaving = true;
-    std::string name;
-    DB_Player::getInstance()->GetPlayerName(name);
-    const int points =
-        DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint;
-    // Within 10 points below to 9 above the player, never below 0 (computed wide, so
-    // that a huge count of points read from a damaged file cannot overflow).
-    double drawn = std::trunc(Random::shared().uniform() * 20.0 + static_cast<double>(points) - 10.0);
-    if (drawn < 0.0) drawn = 0.0;
-    if (drawn > 2147483647.0) drawn = 2147483647.0;
-    const int opponent = static_cast<int>(drawn);
-    const std::string opponentName =
-        NameData::getInstance()->GetName(static_cast<unsigned>(Random::shared().uniform() * 513.0));
-    // The record's fields in their declared order: player name and points, opponent name and points.
     AnnounceLocalLayer::_tAnnounceLocalLayerArg record;
-    auto& [playerName, playerPoints, rivalName, rivalPoints] = record;
-    playerName = name;
-    playerPoints = points;
-    rivalName = opponentName;
-    rivalPoints = opponent;
+    AnnounceLocalScene::BuildRecord(record);
     IntrusivePtr<Scene> announce =
         AnnounceLocalScene::scene(static_cast<AnnounceLocalScene::AnnounceLocalSceneMode>(mode), &record);
     if (announce) SceneRunner::shared().replaceScene(SceneTransition::tiles(1.0f, announce));

@@ -4,7 +4,6 @@
 // served on loopback as the ranking service serves them. One iteration is one
 // whole frame: events, web view answers, the scene's steps, both draw lists drawn
 // and presented.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -42,13 +41,7 @@ std::string ReadFile(const std::string& path) {
 
 template <class T>
 T* Running() {
-    engine::SceneRunner& runner = engine::SceneRunner::shared();
-    if (runner.isInTransition() || runner.isSceneChangePending()) return nullptr;
-    engine::Scene* scene = runner.getRunningScene();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
-    return nullptr;
+    return engine::SceneRunner::shared().runningLayer<T>();
 }
 
 // The game on the title, with our pages served on loopback; made once for all the runs.

@@ -18,13 +18,10 @@ namespace {
 const char* const kStepKey = "MenuPilot";
 constexpr int kTouchId = 8;
 
+// The screen the pilot acts on, once it has settled (no change pending or under way).
 template <class T>
 T* RunningLayer() {
-    Scene* scene = SceneRunner::shared().getRunningScene();
-    if (!scene) return nullptr;
-    for (const IntrusivePtr<Node>& child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
-    return nullptr;
+    return SceneRunner::shared().runningLayer<T>();
 }
 
 int ModeButton(int mode) {

@@ -30,13 +30,10 @@ Vec2 WorldCentre(const Node* node) {
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
+// The screen the pilot acts on, once it has settled (no change pending or under way).
 template <class T>
 T* RunningLayer() {
-    Scene* scene = SceneRunner::shared().getRunningScene();
-    if (!scene) return nullptr;
-    for (const IntrusivePtr<Node>& child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
-    return nullptr;
+    return SceneRunner::shared().runningLayer<T>();
 }
 
 std::string TextOf(const Node* node) {

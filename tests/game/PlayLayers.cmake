@@ -16,6 +16,7 @@ endif()
 if(TARGET treeline_autoplay)
   treeline_test(NAME game_play_scene_tests
     SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayOptionsTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/challenge/ChallengeScreensTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/play/PlaySceneTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/play/PlayTouchTest.cpp

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AnnounceLocalLayer.h"
+#include "AnnounceLocalScene.h"
 #include "CommonDispatcher.h"
 #include "CommonGlobal.h"
 #include "CommonInterface_Desktop.h"
@@ -66,11 +69,7 @@ protected:
 
     template <class T>
     T* Running() const {
-        engine::Scene* scene = SceneRunner::shared().getRunningScene();
-        if (!scene || SceneRunner::shared().isInTransition()) return nullptr;
-        for (const auto& child : scene->getChildren())
-            if (T* layer = dynamic_cast<T*>(child.get())) return layer;
-        return nullptr;
+        return SceneRunner::shared().runningLayer<T>();
     }
 
     // The mode select as the first scene, after its first six frames (the records as the test set them).
@@ -203,6 +202,44 @@ TEST_F(MenuScreensTest, TheLevelPanelsBackButtonReturnsToTheModeSelect) {
     // The hard button works again.
     Tap(select->getChildByTag(ModeSelectScene::TAG_HARD));
     EXPECT_TRUE(select->isLeaving());
+}
+
+// The challenge button announces the match with the record the next-match path
+// builds too: the player's points as stored, made safe (0 ... 580), and an
+// opponent within 10 below to 9 above them.
+TEST_F(MenuScreensTest, TheChallengeButtonAnnouncesTheMatchWithThePointsReadSafely) {
+    const struct {
+        const char* name;
+        int stored, announced;
+    } cases[] = {
+        {"a player of a few points", 5, 5},
+        {"the last class's minimum", 580, 580},
+        {"more than any class needs", 99999, 580},
+        {"the largest count a damaged file can hold", 2147483647, 580},
+        {"negative points", -40, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        DataSystemManager::getInstance()->getData().m_firstRun = 0;
+        DataSystemManager::getInstance()->getData().m_noticeVersion = 6;
+        DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_CHALLENGE).m_challengePoint =
+            c.stored;
+        DB_Player::getInstance()->SetPlayerName("もりのこ");
+        ModeSelectScene* select = StartModeSelect();
+        ASSERT_NE(select, nullptr);
+        Tap(select->getChildByTag(ModeSelectScene::TAG_CHALLENGE));
+        ASSERT_TRUE(m_runner->runUntil([] { return AnnounceLocalScene::m_g_AnnounceSceneInstance != nullptr; }, 120));
+        AnnounceLocalLayer* announce = AnnounceLocalScene::m_g_AnnounceSceneInstance->getAnnounceLayer();
+        ASSERT_NE(announce, nullptr);
+        const AnnounceLocalLayer::_tAnnounceLocalLayerArg& record = announce->getRecord();
+        EXPECT_EQ(record.m_playerName, "もりのこ");
+        EXPECT_EQ(record.m_playerPoint, c.announced);
+        EXPECT_GE(record.m_opponentPoint, std::max(0, c.announced - 10));
+        EXPECT_LE(record.m_opponentPoint, c.announced + 9);
+        EXPECT_FALSE(record.m_opponentName.empty());
+    }
+    Restart();
 }
 
 TEST_F(MenuScreensTest, TheClassBadgeFollowsTheClassIndex) {

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr float kFrame = GalleryShots::kFrame;
 
 ChallangePlayLayer* Play() {
     return dynamic_cast<ChallangePlayLayer*>(GameScene::RunningPlayLayer());
@@ -60,6 +59,7 @@ int main(int argc, char** argv) {
         (std::filesystem::temp_directory_path() / "treeline-gallery-challenge-data").string();
     engine::sdl::Runner runner(GalleryShots::Window(data));
     if (!GalleryShots::Open(runner, "treeline-gallery-challenge")) return 1;
+    GalleryShots::UseGameDesign();
     engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
 
     // A player of a few points who wins by enough to climb classes, then loses at the first tree.
@@ -97,12 +97,7 @@ int main(int argc, char** argv) {
     if (g.until([] { return ResultState() == 2; }, 0.3f)) {
         engine::Node* next = Result()->getChildByTag(ChallangeResultLayer::TAG_NEXT_BUTTON);
         if (next && next->isVisible()) {
-            const engine::Vec2 p =
-                sceneRunner.view().designToPixel(Result()->convertToWorldSpace(next->getPosition()));
-            sceneRunner.queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
-            runner.frame(kFrame);
-            sceneRunner.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
-            runner.frame(kFrame);
+            g.tap(next);
         } else {
             fail("the first match was not a win that adds points");
         }
@@ -114,15 +109,7 @@ int main(int argc, char** argv) {
     if (!g.until([] { return ResultState() == 12; }, 0.4f)) fail("no end of the star count");
 
     // The next match: a loss at the first tree.
-    if (ChallangeResultLayer* result = Result()) {
-        engine::Node* retry = result->getChildByTag(ChallangeResultLayer::TAG_RETRY_BUTTON);
-        const engine::Vec2 p =
-            sceneRunner.view().designToPixel(result->convertToWorldSpace(retry->getPosition()));
-        sceneRunner.queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
-        runner.frame(kFrame);
-        sceneRunner.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
-        runner.frame(kFrame);
-    }
+    if (ChallangeResultLayer* result = Result()) g.tap(result->getChildByTag(ChallangeResultLayer::TAG_RETRY_BUTTON));
     AutoplayOptions second;
     second.missAt = 0;
     ChallengeAutoPlayer again(second);

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "AutoPlayer.h"
-#include "GalleryShots.h"
 #include "AutoplayServices.h"
+#include "ClearLayer.h"
 #include "CommonGlobal.h"
+#include "GalleryShots.h"
 #include "GameScene.h"
 #include "PlayLayer.h"
 #include "ResultLayer.h"
@@ -25,6 +26,14 @@ PlayLayer* Play() {
 }
 
 int PlayState() { return Play() ? Play()->getState() : -1; }
+
+// The clear in place, before the autoplay player presses its button (at 0.5 s shown).
+bool ClearShown() {
+    const auto* clear = Play() ? dynamic_cast<const ClearLayer*>(Play()->getChildByTag(PlayLayer::TAG_CLEAR_LAYER))
+                               : nullptr;
+    return PlayState() == 39 && clear && clear->getPosition() == engine::Vec2(0.0f, 0.0f) &&
+           clear->getTimeShown() >= 0.4f;
+}
 
 ResultLayer* Result() {
     PlayLayer* play = Play();
@@ -45,6 +54,7 @@ int main(int argc, char** argv) {
     const std::string data = (std::filesystem::temp_directory_path() / "treeline-gallery-data").string();
     engine::sdl::Runner runner(GalleryShots::Window(data));
     if (!GalleryShots::Open(runner, "treeline-gallery")) return 1;
+    GalleryShots::UseGameDesign();
     engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
 
     AutoplayOptions first;
@@ -65,7 +75,7 @@ int main(int argc, char** argv) {
     if (g.until([] { return PlayState() == 19; }, 0.4f)) g.shot("play-walking");
     if (g.until([] { return Play() && Play()->IsPauseGame(); }, 0.1f)) g.shot("pause-menu");
     if (g.until([] { return PlayState() == 29; }, 0.12f)) g.shot("continue-offer");
-    if (g.until([] { return PlayState() == 39; }, 0.6f, 900.0f)) g.shot("clear");
+    if (g.until(ClearShown, 0.0f, 900.0f)) g.shot("clear");
     if (g.until([] { return ResultState() == 2; }, 0.3f)) g.shot("result-new-record");
     if (g.until([&] { return player.isFinished(); }, 0.5f)) g.shot("result-panel-new-record");
     std::printf("%s\n", player.resultLine().c_str());
@@ -79,14 +89,7 @@ int main(int argc, char** argv) {
     AutoPlayer again(second);
     if (ResultLayer* result = Result()) {
         engine::Node* group = result->getChildByTag(ResultLayer::TAG_RESULT_GROUP);
-        engine::Node* retry = group ? group->getChildByTag(ResultLayer::TAG_RETRY_BUTTON) : nullptr;
-        if (retry) {
-            const engine::Vec2 p = sceneRunner.view().designToPixel(group->convertToWorldSpace(retry->getPosition()));
-            sceneRunner.queueTouches(engine::Touch::Phase::Began, {{1, p.x, p.y}});
-            runner.frame(GalleryShots::kFrame);
-            sceneRunner.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
-            runner.frame(GalleryShots::kFrame);
-        }
+        g.tap(group ? group->getChildByTag(ResultLayer::TAG_RETRY_BUTTON) : nullptr);
     }
     g.until([] { return PlayState() == 0 || PlayState() == 1; }, 0.0f, 30.0f);
     again.attach();

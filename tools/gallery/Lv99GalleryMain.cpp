@@ -11,6 +11,7 @@
 
 #include "AutoPlayer.h"
 #include "AutoplayServices.h"
+#include "ClearLayer.h"
 #include "GalleryShots.h"
 #include "GameScene.h"
 #include "Lv99PlayLayer.h"
@@ -32,6 +33,13 @@ bool Waiting(int level) { return Level() == level && State() == 9; }
 
 const engine::Node* Child(int tag) { return Play() ? Play()->getChildByTag(tag) : nullptr; }
 
+// The clear in place, before the autoplay player presses its button (at 0.5 s shown).
+bool ClearShown() {
+    const auto* clear = dynamic_cast<const ClearLayer*>(Child(Lv99PlayLayer::TAG_CLEAR_LAYER));
+    return State() == 39 && clear && clear->getPosition() == engine::Vec2(0.0f, 0.0f) &&
+           clear->getTimeShown() >= 0.4f;
+}
+
 // The danger flash of a level at the height of a red pulse.
 bool FlashAtPeak(int level) {
     const engine::Node* flash = Child(Lv99PlayLayer::TAG_DANGER_FLASH);
@@ -50,6 +58,7 @@ int main(int argc, char** argv) {
     const std::string data = (std::filesystem::temp_directory_path() / "treeline-gallery-lv99-data").string();
     engine::sdl::Runner runner(GalleryShots::Window(data));
     if (!GalleryShots::Open(runner, "treeline-gallery-lv99")) return 1;
+    GalleryShots::UseGameDesign();
     engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
 
     AutoplayOptions game;
@@ -78,7 +87,7 @@ int main(int argc, char** argv) {
     if (g.until([] { return Level() == 10; }, 0.25f)) g.shot("checkpoint");
     if (g.until([] { return Waiting(20); }, settle)) g.shot("speed-plate");
     if (g.until([] { return Waiting(99); }, settle, 1800.0f)) g.shot("board-100");
-    if (g.until([] { return State() == 39; }, 0.6f)) g.shot("clear");
+    if (g.until(ClearShown)) g.shot("clear");
     if (g.until([&] { return player.isFinished(); }, 0.5f)) g.shot("result");
     std::printf("%s\n", player.resultLine().c_str());
     player.detach();

@@ -6,12 +6,9 @@
 // (recent, so no screen asks the service again); the error and progress pictures
 // ask a service that is not there. Run it with SDL_VIDEODRIVER=offscreen (and
 // SDL_AUDIODRIVER=dummy) on a machine without a display.
-#include <SDL.h>
-
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "AutoplayOptions.h"
@@ -22,6 +19,7 @@
 #include "DB_Player.h"
 #include "DB_Ranking.h"
 #include "DataRankingManager.h"
+#include "GalleryShots.h"
 #include "InformationScene.h"
 #include "RankingScene.h"
 #include "RegisterScene.h"
@@ -32,56 +30,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-template <class T>
-T* Running() {
-    Scene* scene = SceneRunner::shared().getRunningScene();
-    if (!scene || SceneRunner::shared().isInTransition()) return nullptr;
-    for (const auto& child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
-    return nullptr;
-}
-
-class Gallery {
-public:
-    Gallery(sdl::Runner& runner, std::string dir) : m_runner(runner), m_dir(std::move(dir)) {}
-
-    bool until(const std::function<bool()>& pred, float extra = 0.0f, float seconds = 30.0f) {
-        for (int i = 0; !pred(); ++i) {
-            if (i > seconds * 60.0f) return false;
-            m_runner.frame(kFrame);
-        }
-        frames(extra);
-        return true;
-    }
-    void frames(float seconds) {
-        for (float t = 0.0f; t < seconds; t += kFrame) m_runner.frame(kFrame);
-    }
-    void tap(const Node* node) {
-        if (!node) return;
-        const Node* parent = node->getParent();
-        const Vec2 at = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-        const Vec2 px = SceneRunner::shared().view().designToPixel(at);
-        SceneRunner::shared().queueTouches(Touch::Phase::Began, {{1, px.x, px.y}});
-        m_runner.frame(kFrame);
-        SceneRunner::shared().queueTouches(Touch::Phase::Ended, {{1, px.x, px.y}});
-        m_runner.frame(kFrame);
-    }
-    void shot(const char* name) {
-        const std::string path = m_dir + "/" + name + ".png";
-        const bool ok = m_runner.screenshot(path);
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-        m_failed = m_failed || !ok;
-    }
-    bool failed() const { return m_failed; }
-
-private:
-    sdl::Runner& m_runner;
-    std::string m_dir;
-    bool m_failed = false;
-};
 
 const char* const kNames[] = {"ゆうき", "Hana", "たろう", "さくら★", "Ken",
                               "みどり", "そら", "Leaf",   "こはる",  "あおい"};
@@ -124,22 +72,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     const std::string data =
         (std::filesystem::temp_directory_path() / "treeline-ranking-gallery-data").string();
-    std::filesystem::remove_all(data);
-
-    sdl::RunnerOptions options;
-    options.windowWidth = 640;
-    options.windowHeight = 1136;
-    options.vsync = false;
-    options.assetRoot = TREELINE_AUTOPLAY_ASSET_DIR;
-    options.dataDir = data;
-    sdl::Runner runner(options);
-    if (!runner.open()) {
-        std::fprintf(stderr, "treeline-ranking-gallery: no window\n");
-        return 1;
-    }
+    sdl::Runner runner(GalleryShots::Window(data));
+    if (!GalleryShots::Open(runner, "treeline-ranking-gallery")) return 1;
+    GalleryShots::UseGameDesign();
     SceneRunner& sceneRunner = SceneRunner::shared();
-    sceneRunner.view().setDesignResolutionSize(320.0f, 568.0f, View::ResolutionPolicy::ShowAll);
-    sceneRunner.setContentScaleFactor(2.0f);
 
     AutoplayOptions net;
     net.rankingUrl = "http://127.0.0.1:1";  // nothing listens: every request fails at once
@@ -148,16 +84,18 @@ int main(int argc, char** argv) {
     DB_Login::getInstance()->SetPassword("gallery-password");
     DB_Player::getInstance()->SetPlayerName("テスト太郎");
     FillCaches();
-    Gallery g(runner, out);
+    GalleryShots g(runner, out);
 
     // The ranking screen, one kind after the other.
     sceneRunner.runFirstScene(RankingScene::scene());
-    RankingScene* screen = Running<RankingScene>();
+    g.until([] { return RunningLayer<RankingScene>() != nullptr; });
+    RankingScene* screen = RunningLayer<RankingScene>();
+    if (!screen) return 1;
     g.until([&] { return screen->getState() == 2; }, 0.3f);
     const char* kinds[4] = {"ranking-kind0", "ranking-kind1", "ranking-kind2", "ranking-kind3"};
     for (int k = 0; k < 4; ++k) {
         if (k > 0) g.tap(screen->getChildByTag(RankingScene::TAG_NEXT));
-        g.frames(0.2f);
+        g.wait(0.2f);
         g.shot(kinds[k]);
     }
     g.tap(screen->getChildByTag(RankingScene::TAG_NEXT));  // back to the normal ranking
@@ -175,11 +113,11 @@ int main(int argc, char** argv) {
     openList(RankingScene::TAG_TOP100);
     const Vec2 mid = sceneRunner.view().designToPixel(Vec2(160.0f, 220.0f));
     sceneRunner.queueScroll(mid, -6.0f);
-    g.frames(0.1f);
+    g.wait(0.1f);
     g.shot("ranking-top100");
     closeList();
     openList(RankingScene::TAG_AROUND);
-    g.frames(0.3f);
+    g.wait(0.3f);
     g.shot("ranking-around");
     closeList();
 
@@ -197,8 +135,9 @@ int main(int argc, char** argv) {
     for (int k = 2; k < 4; ++k) rankings->getData(static_cast<DataRankingManager::Kind>(k)).m_rank = -1;
     CommonGlobal::getInstance()->m_info_return_title = 1;
     sceneRunner.replaceScene(InformationScene::scene());
-    g.until([] { return Running<InformationScene>() != nullptr; });
-    InformationScene* info = Running<InformationScene>();
+    g.until([] { return RunningLayer<InformationScene>() != nullptr; });
+    InformationScene* info = RunningLayer<InformationScene>();
+    if (!info) return 1;
     g.until([&] { return info->getPhase() == 1; }, 0.9f);
     g.shot("information-up");
     g.tap(info->getChildByTag(InformationScene::TAG_NEXT));
@@ -209,30 +148,21 @@ int main(int argc, char** argv) {
     DB_Login::getInstance()->SetPassword("");
     DB_Player::getInstance()->SetPlayerName("");
     sceneRunner.replaceScene(RegisterScene::scene());
-    g.until([] { return Running<RegisterScene>() != nullptr; });
-    RegisterScene* reg = Running<RegisterScene>();
+    g.until([] { return RunningLayer<RegisterScene>() != nullptr; });
+    RegisterScene* reg = RunningLayer<RegisterScene>();
+    if (!reg) return 1;
     g.until([&] { return reg->getState() == 2; }, 0.2f);
     g.shot("register-empty");
     g.tap(reg->getEditBox());
     // As a keyboard with an IME sends them: a commit, then a composition still open.
-    auto push = [](Uint32 type, const char* text) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_TEXTINPUT) {
-            SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-        } else {
-            SDL_strlcpy(e.edit.text, text, sizeof e.edit.text);
-        }
-        SDL_PushEvent(&e);
-    };
-    push(SDL_TEXTINPUT, "テスト");
-    push(SDL_TEXTEDITING, "たろう");
-    g.frames(0.1f);
+    runner.typeText("テスト");
+    runner.composeText("たろう");
+    g.wait(0.1f);
     g.shot("register-typing");
-    push(SDL_TEXTINPUT, "太郎");
-    g.frames(0.1f);
+    runner.typeText("太郎");
+    g.wait(0.1f);
     g.tap(reg->getChildByTag(RegisterScene::TAG_ENTRY));
-    g.frames(0.5f);
+    g.wait(0.5f);
     g.shot("register-progress");
 
     sceneRunner.reset();

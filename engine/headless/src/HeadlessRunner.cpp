@@ -73,16 +73,15 @@ HeadlessRunner::HeadlessRunner(const _tSettings& s) {
     SceneRunner& d = SceneRunner::shared();
     d.reset();
 
-    Services& sv = services();
-    sv.files = m_files.get();
-    sv.http = s.http;
-    sv.audio = &m_audio;
-    sv.textures = &m_textures;
-    sv.messageBox = &m_messageBox;
-    sv.textInput = &m_textInput;
-    sv.webViews = &m_webViews;
-    sv.clipboard = &m_clipboard;
-    sv.browser = &m_browser;
+    installServices(Services{.files = m_files.get(),
+                             .http = s.http,
+                             .audio = &m_audio,
+                             .textures = &m_textures,
+                             .messageBox = &m_messageBox,
+                             .textInput = &m_textInput,
+                             .webViews = &m_webViews,
+                             .clipboard = &m_clipboard,
+                             .browser = &m_browser});
 
     Size frame = s.frameSize.width > 0 && s.frameSize.height > 0 ? s.frameSize : Size(640, 1136);
     Size design = s.designSize.width > 0 && s.designSize.height > 0 ? s.designSize : Size(320, 568);

@@ -29,6 +29,14 @@ namespace engine::sdl {
 namespace {
 constexpr float kMaxFrameTime = 0.25f;
 using Clock = std::chrono::steady_clock;
+
+// The end of the longest run of whole characters of text from at that fits in `room` bytes.
+size_t CharactersThatFit(const std::string& text, size_t at, size_t room) {
+    size_t end = std::min(text.size(), at + room);
+    while (end > at && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return end;
+}
+
 }  // namespace
 
 Runner::Runner(RunnerOptions options) : m_options(std::move(options)) {}
@@ -39,25 +47,16 @@ Runner::~Runner() {
     SceneRunner::shared().reset();
     SpriteFrameStore::shared().clear();
     TextureStore::shared().clear();
-    Services& s = services();
-    if (s.files == m_files.get()) s.files = nullptr;
-    if (s.http == m_http.get()) s.http = nullptr;
-    if (s.audio == m_audio.get()) s.audio = nullptr;
-    if (s.textures == m_textures.get()) s.textures = nullptr;
-    if (s.messageBox == m_messageBox.get()) s.messageBox = nullptr;
-    if (s.textInput == m_textInput.get()) s.textInput = nullptr;
-    if (s.webViews == m_webViews.get()) s.webViews = nullptr;
-    if (s.clipboard == m_clipboard.get()) s.clipboard = nullptr;
-    if (s.browser == m_browser.get()) s.browser = nullptr;
-    m_webViews.reset();  // its pages' textures go back to the loader and renderer, still alive
-    m_browser.reset();
-    m_clipboard.reset();
-    m_textInput.reset();
-    m_messageBox.reset();
-    m_audio.reset();
-    m_http.reset();
-    m_files.reset();
-    m_textures.reset();
+    removeServices(ServicesOf(m_services));
+    m_services.webViews.reset();  // its pages' textures go back to the loader and renderer, still alive
+    m_services.browser.reset();
+    m_services.clipboard.reset();
+    m_services.textInput.reset();
+    m_services.messageBox.reset();
+    m_services.audio.reset();
+    m_services.http.reset();
+    m_services.files.reset();
+    m_services.textures.reset();
     m_renderer.reset();
     m_fonts.clear();
 }
@@ -66,8 +65,7 @@ void Runner::typeText(const std::string& text) {
     // Each event holds less than 32 bytes: the text is cut between characters.
     size_t at = 0;
     while (at < text.size()) {
-        size_t end = std::min(text.size(), at + sizeof(SDL_TextInputEvent::text) - 1);
-        while (end > at && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        const size_t end = CharactersThatFit(text, at, sizeof(SDL_TextInputEvent::text) - 1);
         if (end == at) break;
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
@@ -76,6 +74,15 @@ void Runner::typeText(const std::string& text) {
         SDL_PushEvent(&e);
         at = end;
     }
+}
+
+void Runner::composeText(const std::string& text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    e.edit.timestamp = SDL_GetTicks();
+    const size_t end = CharactersThatFit(text, 0, sizeof(SDL_TextEditingEvent::text) - 1);
+    std::memcpy(e.edit.text, text.data(), end);
+    SDL_PushEvent(&e);
 }
 
 bool Runner::open() {
@@ -88,32 +95,23 @@ bool Runner::open() {
     ws.title = "Treeline";
     if (!m_window.open(ws)) return false;
     m_renderer = std::make_unique<SdlRenderer>(m_window.sdlRenderer());
-    m_textures = std::make_unique<SdlTextureLoader>(*m_renderer, m_fonts);
-    m_files = std::make_unique<DesktopFileService>(m_options.assetRoot.empty() ? "./" : m_options.assetRoot,
-                                                 m_options.dataDir);
-    m_http = std::make_unique<CurlHttpClient>();
-    m_audio = std::make_unique<SdlAudioService>();
-    m_messageBox = std::make_unique<SdlMessageBox>(m_window.sdlWindow());
-    m_textInput = std::make_unique<SdlTextInput>(&m_window);
+    m_services.textures = std::make_unique<SdlTextureLoader>(*m_renderer, m_fonts);
+    m_services.files = std::make_unique<DesktopFileService>(
+        m_options.assetRoot.empty() ? "./" : m_options.assetRoot, m_options.dataDir);
+    m_services.http = std::make_unique<CurlHttpClient>();
+    m_services.audio = std::make_unique<SdlAudioService>();
+    m_services.messageBox = std::make_unique<SdlMessageBox>(m_window.sdlWindow());
+    m_services.textInput = std::make_unique<SdlTextInput>(&m_window);
     SdlWebViewService::Settings webSettings;
     webSettings.timeoutSeconds = m_options.webViewTimeout;
     webSettings.maxBytes = m_options.webViewMaxBytes;
     webSettings.openLink = m_options.openWebLink;  // null: through services().browser
-    m_webViews = std::make_unique<SdlWebViewService>(webSettings, m_fonts, *m_textures);
-    m_clipboard = std::make_unique<SdlClipboard>();
-    m_browser = std::make_unique<BrowserOpener>();
+    m_services.webViews = std::make_unique<SdlWebViewService>(webSettings, m_fonts, *m_services.textures);
+    m_services.clipboard = std::make_unique<SdlClipboard>();
+    m_services.browser = std::make_unique<BrowserOpener>();
     SDL_StopTextInput();  // SDL starts it with the window; entry begins only for a field
 
-    Services& s = services();
-    s.files = m_files.get();
-    s.http = m_http.get();
-    s.audio = m_audio.get();
-    s.textures = m_textures.get();
-    s.messageBox = m_messageBox.get();
-    s.textInput = m_textInput.get();
-    s.webViews = m_webViews.get();
-    s.clipboard = m_clipboard.get();
-    s.browser = m_browser.get();
+    installServices(ServicesOf(m_services));
     m_open = true;
     syncFrameSize();
     return true;
@@ -194,8 +192,8 @@ void Runner::handle(const SDL_Event& e) {
     default:
         break;
     }
-    if (m_textInput->handleEvent(e)) return;
-    if (m_webViews->handleEvent(e, m_window)) return;
+    if (m_services.textInput->handleEvent(e)) return;
+    if (m_services.webViews->handleEvent(e, m_window)) return;
     // In the background the game hears nothing; what was down has been cancelled.
     if (m_background && !m_input.liveTouches()) {
         switch (e.type) {
@@ -227,19 +225,20 @@ void Runner::pumpEvents() {
 
 void Runner::step(float dt) {
     pumpEvents();
-    m_webViews->update();
-    m_browser->reap();
+    m_services.webViews->update();
+    m_services.browser->reap();
     SceneRunner::shared().runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
     int w = 0, h = 0;
-    if (m_window.pixelSize(w, h)) m_webViews->buildDrawList(w, h);  // lays a page out only when it changed size
+    // Lays a page out only when it changed size.
+    if (m_window.pixelSize(w, h)) m_services.webViews->buildDrawList(w, h);
 }
 
 void Runner::draw() {
     const DrawList& list = SceneRunner::shared().drawList();
     m_renderer->render(list);
-    m_renderer->renderOver(m_webViews->drawList());
+    m_renderer->renderOver(m_services.webViews->drawList());
     m_shown = list;
-    m_shownWebViews = m_webViews->drawList();
+    m_shownWebViews = m_services.webViews->drawList();
     m_redraw = false;
 }
 
@@ -262,20 +261,21 @@ bool Runner::screenChanged() const {
                same(now.commands, shown.commands);
     };
     // The web views' list is rebuilt every step: a page that loaded or scrolled shows as a change.
-    return !(sameList(SceneRunner::shared().drawList(), m_shown) && sameList(m_webViews->drawList(), m_shownWebViews));
+    return !(sameList(SceneRunner::shared().drawList(), m_shown) &&
+             sameList(m_services.webViews->drawList(), m_shownWebViews));
 }
 
 void Runner::present() {
     m_window.present();
     ++m_presented;
     // Alerts asked for during the frame come up over it, now that it is on screen.
-    if (m_messageBox && m_messageBox->pending() > 0) m_messageBox->showPending();
+    if (m_services.messageBox && m_services.messageBox->pending() > 0) m_services.messageBox->showPending();
 }
 
 void Runner::redrawLastFrame() {
     // The window needs its pixels again while the SceneRunner is stopped: show the last frame.
     m_renderer->render(SceneRunner::shared().drawList());
-    m_renderer->renderOver(m_webViews->drawList());
+    m_renderer->renderOver(m_services.webViews->drawList());
     present();
 }
 
@@ -321,8 +321,8 @@ int Runner::run(AppLifecycle& app) {
                 if (exposed) redrawLastFrame();
                 m_redraw = true;  // whatever changed while stopped shows on the first frame back
             }
-            m_webViews->update();
-            m_browser->reap();
+            m_services.webViews->update();
+            m_services.browser->reap();
             last = Clock::now();
             continue;
         }
@@ -366,8 +366,8 @@ int Runner::run(AppLifecycle& app) {
     SceneRunner::shared().reset();
     SpriteFrameStore::shared().clear();
     TextureStore::shared().clear();
-    m_http->cancelAll();
-    m_audio->stopAllEffects();
+    m_services.http->cancelAll();
+    m_services.audio->stopAllEffects();
     m_app = nullptr;
     return status;
 }

@@ -165,8 +165,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
 WebRunner::WebRunner(WebRunnerOptions options) : m_options(std::move(options)) {}
 
 WebRunner::~WebRunner() {
-    Services& s = services();
-    s = Services{};
+    removeServices(ServicesOf(m_services));
 }
 
 void WebRunner::installInput() {
@@ -200,32 +199,23 @@ void WebRunner::syncCanvasSize() {
     View& view = SceneRunner::shared().view();
     if (view.getFrameSize().width != float(w) || view.getFrameSize().height != float(h)) {
         view.setFrameSize(float(w), float(h));
-        if (m_webViews) m_webViews->repositionAll();
+        if (m_services.webViews) m_services.webViews->repositionAll();
     }
 }
 
 bool WebRunner::run(AppLifecycle& app) {
     m_renderer = std::make_unique<WebRenderer>(m_options.canvas.c_str());
     if (!m_renderer->open()) return false;
-    m_textures = std::make_unique<WebTextureLoader>(*m_renderer);
-    m_files = std::make_unique<WebFileService>(m_options.assetRoot, m_options.dataDir);
-    m_http = std::make_unique<WebHttpClient>();
-    m_audio = std::make_unique<WebAudioService>();
-    m_textInput = std::make_unique<WebTextInput>();
-    m_webViews = std::make_unique<WebViewFrames>();
-    m_clipboard = std::make_unique<WebClipboard>();
-    m_browser = std::make_unique<WebBrowser>();
-    m_messageBox = std::make_unique<WebMessageBox>();
-    Services& s = services();
-    s.files = m_files.get();
-    s.http = m_http.get();
-    s.audio = m_audio.get();
-    s.textures = m_textures.get();
-    s.messageBox = m_messageBox.get();
-    s.textInput = m_textInput.get();
-    s.webViews = m_webViews.get();
-    s.clipboard = m_clipboard.get();
-    s.browser = m_browser.get();
+    m_services.textures = std::make_unique<WebTextureLoader>(*m_renderer);
+    m_services.files = std::make_unique<WebFileService>(m_options.assetRoot, m_options.dataDir);
+    m_services.http = std::make_unique<WebHttpClient>();
+    m_services.audio = std::make_unique<WebAudioService>();
+    m_services.textInput = std::make_unique<WebTextInput>();
+    m_services.webViews = std::make_unique<WebViewFrames>();
+    m_services.clipboard = std::make_unique<WebClipboard>();
+    m_services.browser = std::make_unique<WebBrowser>();
+    m_services.messageBox = std::make_unique<WebMessageBox>();
+    installServices(ServicesOf(m_services));
 
     // Each page load plays new courses unless a fixed seed was asked for.
     Random::shared().seed(m_options.seed != 0 ? m_options.seed : static_cast<uint32_t>(std::random_device{}()));
@@ -257,7 +247,7 @@ void WebRunner::frame() {
     if (m_options.fast) {
         dt = static_cast<float>(scenes.getFrameInterval());
         // While an answer is awaited, frames follow the display so that time-outs keep their meaning.
-        bool waiting = m_http->pending() > 0 && !counted;
+        bool waiting = m_services.http->pending() > 0 && !counted;
         if (waiting != m_paced) {
             m_paced = waiting;
             emscripten_set_main_loop_timing(waiting ? EM_TIMING_RAF : EM_TIMING_SETIMMEDIATE, 1);
@@ -280,7 +270,7 @@ void WebRunner::frame() {
 void WebRunner::firstGesture() {
     if (m_unlocked) return;
     m_unlocked = true;
-    m_audio->unlock();
+    m_services.audio->unlock();
 }
 
 void WebRunner::visibility(bool hidden) {

@@ -121,6 +121,32 @@ TEST_F(SceneRunnerTest, FadeHidesTheIncomingSceneUntilHalfwayAndNotifiesAtTheEnd
     EXPECT_EQ(aSteps, 7);
 }
 
+// A scripted player asks for the layer of the screen it acts on: there is none
+// while the change to another screen waits or runs, and then the new screen's.
+TEST_F(SceneRunnerTest, TheRunningLayerIsTheSettledScenesOnly) {
+    struct Menu : Layer {};
+    struct Game : Layer {};
+    SceneRunner& d = SceneRunner::shared();
+    EXPECT_EQ(d.runningLayer<Menu>(), nullptr) << "no scene yet";
+    auto a = Scene::create();
+    auto menu = engine::create<Menu>();
+    a->addChild(ColorLayer::create(Color::BLACK));  // the first child of the class asked for, not the first
+    a->addChild(menu);
+    d.runFirstScene(a);
+    EXPECT_EQ(d.runningLayer<Menu>(), menu.get());
+    EXPECT_EQ(d.runningLayer<Game>(), nullptr);
+    auto b = Scene::create();
+    auto game = engine::create<Game>();
+    b->addChild(game);
+    ASSERT_TRUE(d.replaceScene(SceneTransition::fade(0.5f, b)));
+    EXPECT_EQ(d.runningLayer<Menu>(), nullptr) << "the change is pending";
+    runner.runFrames(1);
+    EXPECT_EQ(d.runningLayer<Game>(), nullptr) << "in the transition";
+    runner.runFrames(10);
+    EXPECT_EQ(d.runningLayer<Game>(), game.get());
+    EXPECT_EQ(d.runningLayer<Menu>(), nullptr);
+}
+
 TEST_F(SceneRunnerTest, FadeDrawsTheColourOverTheScenes) {
     auto a = Scene::create();
     a->addChild(ColorLayer::create(Color(0, 0, 255, 255)));

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/services/FileService.h"
+#include "engine/services/Services.h"
 
 namespace {
 
@@ -163,6 +166,41 @@ TEST(StdFileService, APlainReadNeverFollowsALink) {
     EXPECT_TRUE(fu.readFile(w + "Link", out)) << "resources may still be links";
     EXPECT_FALSE(fu.readPlainFile(w + "File", out, 2)) << "above the cap";
     fs::remove_all(dir);
+}
+
+// A backend installs the services it owns as one set and, when it ends, clears
+// only those still its own: one a test installed since stays.
+TEST(Services, ABackendInstallsItsOwnAndClearsOnlyThoseStillItsOwn) {
+    struct Clip : engine::Clipboard {
+        bool setText(const std::string&) override { return true; }
+        std::string text() override { return ""; }
+    };
+    struct Opener : engine::Browser {
+        bool open(const std::string&) override { return true; }
+    };
+    struct Owned_t {
+        std::unique_ptr<engine::FileService> files;
+        std::unique_ptr<engine::HttpClient> http;
+        std::unique_ptr<engine::AudioService> audio;
+        std::unique_ptr<engine::TextureLoader> textures;
+        std::unique_ptr<engine::MessageBox> messageBox;
+        std::unique_ptr<engine::TextInput> textInput;
+        std::unique_ptr<engine::WebViewService> webViews;
+        std::unique_ptr<Clip> clipboard = std::make_unique<Clip>();
+        std::unique_ptr<Opener> browser = std::make_unique<Opener>();
+    } owned;
+    const engine::Services before = engine::services();
+    engine::installServices(engine::ServicesOf(owned));
+    EXPECT_EQ(engine::services().browser, owned.browser.get());
+    EXPECT_EQ(engine::services().clipboard, owned.clipboard.get());
+    EXPECT_EQ(engine::services().files, nullptr) << "a service the backend does not have is not left over";
+
+    Clip theTests;
+    engine::services().clipboard = &theTests;
+    engine::removeServices(engine::ServicesOf(owned));
+    EXPECT_EQ(engine::services().browser, nullptr);
+    EXPECT_EQ(engine::services().clipboard, &theTests);
+    engine::services() = before;
 }
 
 }  // namespace

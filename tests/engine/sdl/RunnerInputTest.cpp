@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,50 @@ TEST_F(RunnerInputTest, EditBoxTypedThroughSdlTextInputCountsCharacters) {
     frame();
     EXPECT_EQ(m_heard.lines, std::vector<std::string>{"key back"});
     EXPECT_EQ(box->getText(), "名前は八文字で九");
+}
+
+// A scripted player types and composes through the runner as a keyboard with an input
+// method does: long text arrives whole (cut between characters into events), a
+// composition stays uncommitted until text is typed or "" ends it.
+TEST_F(RunnerInputTest, TextTypedAndComposedThroughTheRunnerReachesTheEditBox) {
+    IntrusivePtr<EditBox> box = EditBox::create(Size(80, 20));
+    ASSERT_TRUE(box);
+    box->setPosition(50, 50);
+    box->setMaxLength(40);
+    m_layer->addChild(box);
+    frame();
+    push(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
+    push(mouse(SDL_MOUSEBUTTONUP, 100, 100));
+    frame();
+    ASSERT_TRUE(box->isEditing());
+
+    const std::string twelve = "あいうえおかきくけこさし";  // 36 bytes: more than one event holds
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::string text;
+        std::string composition;
+    };
+    const std::vector<Step> steps = {
+        {"typed text longer than one event", [&] { m_runner->typeText(twelve); }, twelve, ""},
+        {"a composition is shown, not committed", [&] { m_runner->composeText("たろう"); }, twelve, "たろう"},
+        {"a longer composition replaces it, cut between characters",
+         [&] { m_runner->composeText("たちつてとなにぬねのは"); }, twelve, "たちつてとなにぬねの"},
+        {"typed text commits and ends the composition", [&] { m_runner->typeText("太郎"); }, twelve + "太郎", ""},
+        {"an empty composition ends one without committing",
+         [&] {
+             m_runner->composeText("じろう");
+             m_runner->composeText("");
+         },
+         twelve + "太郎", ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        frame();
+        EXPECT_EQ(box->getText(), s.text);
+        EXPECT_EQ(box->getCompositionText(), s.composition);
+    }
 }
 
 TEST_F(RunnerInputTest, TheMouseWheelScrollsTheViewUnderThePointer) {

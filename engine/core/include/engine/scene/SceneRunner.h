@@ -18,6 +18,8 @@
 //                                   at once before the new one starts.
 //   getRunningScene()               the scene (a SceneTransition while one runs), or null
 //   isSceneChangePending() / isInTransition()
+//   runningLayer<T>()               the running scene's first child of class T; null while a change is
+//                                   pending or in its transition (what scripted players and tests wait for)
 //   overlay()                       a layer drawn above every scene and hearing touches first;
 //                                   stays across scene changes (platform ads and dialogs)
 // Frame loop
@@ -70,6 +72,8 @@ public:
     Scene* getRunningScene() const { return m_running.get(); }
     bool isSceneChangePending() const { return static_cast<bool>(m_next); }
     bool isInTransition() const;
+    template <class T>
+    T* runningLayer() const;
     Layer* overlay();
 
     // Frame loop
@@ -144,5 +148,13 @@ private:
     float m_dt = 0.0f;
     Color m_clear = Color::BLACK;
 };
+
+template <class T>
+T* SceneRunner::runningLayer() const {
+    if (!m_running || isInTransition() || isSceneChangePending()) return nullptr;
+    for (const IntrusivePtr<Node>& child : m_running->getChildren())
+        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
+    return nullptr;
+}
 
 }  // namespace engine

@@ -5,7 +5,13 @@
 // ends clears the ones it installed, so any of them may be null (an object that
 // outlives the backend, such as a singleton, checks before using one).
 //
-//   services()   the installed services (one set for the process; main thread only)
+//   services()              the installed services (one set for the process; main thread only)
+//   installServices(mine)   install a backend's own services, every one of them at once (a null one too)
+//   removeServices(mine)    clear each installed service that is still mine's; one installed by someone
+//                           else since (a test) stays
+//   ServicesOf(owned)       the services a backend's record of owners holds: a record with the members
+//                           files, http, audio, textures, messageBox, textInput, webViews, clipboard and
+//                           browser, each an owning pointer of its service (a backend keeps its own types)
 
 #include "engine/platform/TextureLoader.h"
 #include "engine/services/AudioService.h"
@@ -32,5 +38,22 @@ struct Services {
 };
 
 Services& services();
+void installServices(const Services& mine);
+void removeServices(const Services& mine);
+
+template <class Owned>
+Services ServicesOf(const Owned& owned) {
+    Services s;
+    s.files = owned.files.get();
+    s.http = owned.http.get();
+    s.audio = owned.audio.get();
+    s.textures = owned.textures.get();
+    s.messageBox = owned.messageBox.get();
+    s.textInput = owned.textInput.get();
+    s.webViews = owned.webViews.get();
+    s.clipboard = owned.clipboard.get();
+    s.browser = owned.browser.get();
+    return s;
+}
 
 }  // namespace engine

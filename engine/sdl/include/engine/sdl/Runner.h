@@ -15,6 +15,8 @@
 //   setApplication(app)      the delegate that background and foreground calls go to (run sets it)
 //   typeText(utf8)           commit text as the keyboard does: SDL text-input events, taken by the next
 //                            frames like typed keys (a scripted player types a name)
+//   composeText(utf8)        the text an input method is still composing, as it sends it: one SDL editing
+//                            event (cut at 31 bytes, between characters); "" ends the composition
 //   requestQuit() / quitRequested()
 //   inBackground()           the window is minimised or lost the focus
 //   window() / renderer() / fonts() / http() / audio() / textInput() / webViews() / clipboard() / browser()
@@ -89,6 +91,7 @@ public:
     bool screenshot(const std::string& path) const;
     void setApplication(AppLifecycle* app) { m_app = app; }
     void typeText(const std::string& utf8);
+    void composeText(const std::string& utf8);
     void requestQuit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }
     bool inBackground() const { return m_background; }
@@ -98,13 +101,13 @@ public:
     SdlWindow& window() { return m_window; }
     SdlRenderer* renderer() { return m_renderer.get(); }
     SystemFonts& fonts() { return m_fonts; }
-    CurlHttpClient* http() { return m_http.get(); }
-    SdlAudioService* audio() { return m_audio.get(); }
-    SdlTextInput* textInput() { return m_textInput.get(); }
-    SdlWebViewService* webViews() { return m_webViews.get(); }
-    SdlClipboard* clipboard() { return m_clipboard.get(); }
-    BrowserOpener* browser() { return m_browser.get(); }
-    SdlMessageBox* messageBox() { return m_messageBox.get(); }
+    CurlHttpClient* http() { return m_services.http.get(); }
+    SdlAudioService* audio() { return m_services.audio.get(); }
+    SdlTextInput* textInput() { return m_services.textInput.get(); }
+    SdlWebViewService* webViews() { return m_services.webViews.get(); }
+    SdlClipboard* clipboard() { return m_services.clipboard.get(); }
+    BrowserOpener* browser() { return m_services.browser.get(); }
+    SdlMessageBox* messageBox() { return m_services.messageBox.get(); }
 
 private:
     void pumpEvents();
@@ -122,15 +125,19 @@ private:
     SystemFonts m_fonts;
     SdlWindow m_window;
     std::unique_ptr<SdlRenderer> m_renderer;
-    std::unique_ptr<SdlTextureLoader> m_textures;
-    std::unique_ptr<DesktopFileService> m_files;
-    std::unique_ptr<CurlHttpClient> m_http;
-    std::unique_ptr<SdlAudioService> m_audio;
-    std::unique_ptr<SdlMessageBox> m_messageBox;
-    std::unique_ptr<SdlTextInput> m_textInput;
-    std::unique_ptr<SdlWebViewService> m_webViews;
-    std::unique_ptr<SdlClipboard> m_clipboard;
-    std::unique_ptr<BrowserOpener> m_browser;
+    // The services this runner owns and installs (ServicesOf), made by open().
+    struct Owned_t {
+        std::unique_ptr<SdlTextureLoader> textures;
+        std::unique_ptr<DesktopFileService> files;
+        std::unique_ptr<CurlHttpClient> http;
+        std::unique_ptr<SdlAudioService> audio;
+        std::unique_ptr<SdlMessageBox> messageBox;
+        std::unique_ptr<SdlTextInput> textInput;
+        std::unique_ptr<SdlWebViewService> webViews;
+        std::unique_ptr<SdlClipboard> clipboard;
+        std::unique_ptr<BrowserOpener> browser;
+    };
+    Owned_t m_services;
     SdlInput m_input{&m_window};
     bool m_open = false;
     bool m_quit = false;

@@ -66,9 +66,9 @@ public:
     bool run(AppLifecycle& app);
     void requestQuit() { m_quit = true; }
 
-    WebHttpClient& http() { return *m_http; }
-    WebAudioService& audio() { return *m_audio; }
-    WebTextInput& textInput() { return *m_textInput; }
+    WebHttpClient& http() { return *m_services.http; }
+    WebAudioService& audio() { return *m_services.audio; }
+    WebTextInput& textInput() { return *m_services.textInput; }
     WebRenderer& renderer() { return *m_renderer; }
 
     // Called by the page's event handlers (file-local call-backs).
@@ -83,15 +83,19 @@ private:
 
     WebRunnerOptions m_options;
     std::unique_ptr<WebRenderer> m_renderer;
-    std::unique_ptr<WebTextureLoader> m_textures;
-    std::unique_ptr<WebFileService> m_files;
-    std::unique_ptr<WebHttpClient> m_http;
-    std::unique_ptr<WebAudioService> m_audio;
-    std::unique_ptr<WebTextInput> m_textInput;
-    std::unique_ptr<WebViewFrames> m_webViews;
-    std::unique_ptr<WebClipboard> m_clipboard;
-    std::unique_ptr<WebBrowser> m_browser;
-    std::unique_ptr<WebMessageBox> m_messageBox;
+    // The services this runner owns and installs (ServicesOf), made by run().
+    struct Owned_t {
+        std::unique_ptr<WebTextureLoader> textures;
+        std::unique_ptr<WebFileService> files;
+        std::unique_ptr<WebHttpClient> http;
+        std::unique_ptr<WebAudioService> audio;
+        std::unique_ptr<WebTextInput> textInput;
+        std::unique_ptr<WebViewFrames> webViews;
+        std::unique_ptr<WebClipboard> clipboard;
+        std::unique_ptr<WebBrowser> browser;
+        std::unique_ptr<WebMessageBox> messageBox;
+    };
+    Owned_t m_services;
     AppLifecycle* m_app = nullptr;
     double m_last = 0.0;
     double m_lastDrawn = 0.0;
