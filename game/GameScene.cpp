@@ -146,6 +146,8 @@ bool GameScene::IsRunningEntryFinished() {
     return m_g_GameSceneInstance == nullptr || m_g_GameSceneInstance->isEntryFinished();
 }
 
+engine::Node* GameScene::getPlayLayerNode() const { return getChildByTag(kPlayLayerTag); }
+
 BasePlayLayer* GameScene::getPlayLayer() const {
     return dynamic_cast<BasePlayLayer*>(getChildByTag(kPlayLayerTag));
 }

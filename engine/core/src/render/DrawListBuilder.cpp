@@ -49,23 +49,30 @@ void DrawListBuilder::addQuad(TextureId texture, const Vec2 corners[4], const Ve
         clip = m_clips.back().rect;
     }
     DrawList& l = *m_list;
-    const uint32_t base = static_cast<uint32_t>(l.vertices.size());
-    DrawVertex quad[4];
+    // Written where they go: four vertices and six indices at the end of the lists.
+    const size_t base = l.vertices.size();
+    l.vertices.resize(base + 4);
+    DrawVertex* quad = l.vertices.data() + base;
     for (int i = 0; i < 4; ++i) {
-        Vec2 p = m_view->designToPixel(corners[i]);
+        const Vec2 p = m_view->designToPixel(corners[i]);
         quad[i] = {p.x, p.y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a};
     }
-    l.vertices.insert(l.vertices.end(), quad, quad + 4);
-    const uint32_t first = static_cast<uint32_t>(l.indices.size());
-    const uint32_t order[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
-    l.indices.insert(l.indices.end(), order, order + 6);
-    bool same = !l.commands.empty() && l.commands.back().texture == texture &&
-                l.commands.back().clip.x == clip.x && l.commands.back().clip.y == clip.y &&
-                l.commands.back().clip.w == clip.w && l.commands.back().clip.h == clip.h;
-    if (same) {
-        l.commands.back().indexCount += 6;
+    const size_t first = l.indices.size();
+    l.indices.resize(first + 6);
+    uint32_t* order = l.indices.data() + first;
+    const uint32_t b = static_cast<uint32_t>(base);
+    order[0] = b;
+    order[1] = b + 1;
+    order[2] = b + 2;
+    order[3] = b + 2;
+    order[4] = b + 1;
+    order[5] = b + 3;
+    DrawCommand* last = l.commands.empty() ? nullptr : &l.commands.back();
+    if (last && last->texture == texture && last->clip.x == clip.x && last->clip.y == clip.y &&
+        last->clip.w == clip.w && last->clip.h == clip.h) {
+        last->indexCount += 6;
     } else {
-        l.commands.push_back({texture, clip, first, 6});
+        l.commands.push_back({texture, clip, static_cast<uint32_t>(first), 6});
     }
     ++m_quads;
 }
