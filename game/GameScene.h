@@ -21,6 +21,7 @@
 // Back key: shows the exit ad and changes nothing else. Main thread only.
 
 #include <functional>
+#include <typeinfo>
 
 #include "engine/base/RefCounted.h"
 #include "engine/scene/Layer.h"
@@ -70,4 +71,9 @@ protected:
 private:
     bool m_is_entry_finished = false;
     bool m_is_leaving = false;
+    // The play layer child last cast (asked every frame): a node at the same address with the
+    // same type casts the same way.
+    mutable const engine::Node* m_castNode = nullptr;
+    mutable const std::type_info* m_castType = nullptr;
+    mutable BasePlayLayer* m_cast = nullptr;
 };

@@ -186,8 +186,13 @@ bool AutoPlayer::stepOverlays(const _tGame& play, float dt) {
         }
         return true;
     }
+    // The result layer is looked for again only once the tree has changed since it was missed.
+    if (m_resultMissedAt == engine::Node::treeVersion()) return false;
     auto* result = static_cast<ResultLayer*>(play.layer->getChildByTag(tags.resultLayer));
-    if (!result) return false;
+    if (!result) {
+        m_resultMissedAt = engine::Node::treeVersion();
+        return false;
+    }
     if (result->getState() != m_lastResultState) {
         m_lastResultState = result->getState();
         m_resultStateTime = 0.0f;

@@ -26,6 +26,7 @@
 //                               submission errors, submission retries pressed
 //   elapsed()                   seconds of game time seen
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -128,6 +129,7 @@ private:
     float m_stateTime = 0.0f;   // seconds in the play layer's current state
     int m_lastState = -1;
     int m_lastResultState = -1;
+    uint64_t m_resultMissedAt = 0;  // the tree version at which no result layer was there
     float m_resultStateTime = 0.0f;
     bool m_offerAnswered = false;
 

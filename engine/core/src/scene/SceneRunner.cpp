@@ -176,7 +176,7 @@ const DrawList& SceneRunner::drawList() const {
 
 void SceneRunner::buildDrawList() const {
     DrawListBuilder b;
-    b.begin(m_drawList, m_view);
+    b.begin(m_drawList, m_view, m_contentScale);
     m_drawList.clearR = m_clear.r;
     m_drawList.clearG = m_clear.g;
     m_drawList.clearB = m_clear.b;

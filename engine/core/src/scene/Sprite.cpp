@@ -5,7 +5,6 @@
 #include "engine/render/DrawListBuilder.h"
 #include "engine/resources/SpriteFrameStore.h"
 #include "engine/resources/TextureStore.h"
-#include "engine/scene/SceneRunner.h"
 
 namespace engine {
 
@@ -99,6 +98,11 @@ void Sprite::setTextureRect(const Rect& rect) {
     setContentSize(rect.size);
 }
 
+void Sprite::setContentSize(const Size& s) {
+    Node::setContentSize(s);
+    m_uvStale = true;
+}
+
 Rect Sprite::getPictureRect() const {
     const Size& box = getContentSize();
     float w = m_rect.size.width, h = m_rect.size.height;
@@ -109,10 +113,9 @@ Rect Sprite::getPictureRect() const {
     return {x, y, w, h};
 }
 
-void Sprite::refreshUVs() {
+void Sprite::refreshUVs(float f) {
     Rect uv(0, 0, 1, 1);
     TextureId id = 0;
-    const float f = SceneRunner::shared().getContentScaleFactor();
     const int pw = m_texture ? m_texture->getPixelWidth() : 0, ph = m_texture ? m_texture->getPixelHeight() : 0;
     if (pw > 0 && ph > 0) {
         id = m_texture->getId();
@@ -131,6 +134,7 @@ void Sprite::refreshUVs() {
         std::swap(m_uvs[0], m_uvs[2]);
         std::swap(m_uvs[1], m_uvs[3]);
     }
+    m_picture = getPictureRect();
     m_uvTexture = id;
     m_uvScale = f;
     m_uvPixelWidth = pw;
@@ -143,11 +147,10 @@ void Sprite::draw(DrawListBuilder& out, const AffineTransform& world) {
     if (alpha == 0 || m_rect.size.width <= 0.0f || m_rect.size.height <= 0.0f) return;
     // A texture is loaded (or replaced) in place: its size is part of what the coordinates depend on.
     const int pw = m_texture ? m_texture->getPixelWidth() : 0, ph = m_texture ? m_texture->getPixelHeight() : 0;
-    if (m_uvStale || pw != m_uvPixelWidth || ph != m_uvPixelHeight ||
-        m_uvScale != SceneRunner::shared().getContentScaleFactor() ||
+    if (m_uvStale || pw != m_uvPixelWidth || ph != m_uvPixelHeight || m_uvScale != out.contentScale() ||
         (m_texture && pw > 0 && ph > 0 && m_texture->getId() != m_uvTexture))
-        refreshUVs();
-    Rect r = getPictureRect();
+        refreshUVs(out.contentScale());
+    const Rect& r = m_picture;
     Vec2 corners[4] = {world.apply({r.getMinX(), r.getMinY()}), world.apply({r.getMaxX(), r.getMinY()}),
                        world.apply({r.getMinX(), r.getMaxY()}), world.apply({r.getMaxX(), r.getMaxY()})};
     out.addQuad(m_uvTexture, corners, m_uvs, drawnColor().withAlpha(alpha));

@@ -61,6 +61,7 @@ public:
     // Where the picture lies in the node's space (after trimming offsets).
     Rect getPictureRect() const;
 
+    void setContentSize(const Size& s) override;
     void draw(DrawListBuilder& out, const AffineTransform& world) override;
 
 private:
@@ -71,10 +72,12 @@ private:
     Vec2 m_offset;  // design units, y up
     bool m_flipX = false;
     bool m_flipY = false;
-    // The texture coordinates of the corners (bl, br, tl, tr), made again when the frame, the
-    // rectangle, a flip, the texture's size or the content scale has changed.
-    void refreshUVs();
+    // The texture coordinates of the corners (bl, br, tl, tr) and the picture's rectangle, made
+    // again when the frame, the rectangle, the size, a flip, the texture's size or the content
+    // scale has changed.
+    void refreshUVs(float contentScale);
     Vec2 m_uvs[4];
+    Rect m_picture;
     TextureId m_uvTexture = 0;
     bool m_uvStale = true;
     float m_uvScale = 0.0f;
