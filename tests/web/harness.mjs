@@ -1,5 +1,6 @@
 // What the browser tests share: our ranking service serving the built page on a
-// free loopback port, and Debian's Chromium driven headless with software WebGL.
+// free loopback port (one of TREELINE_PORT_RANGE=LOW-HIGH when that is set), and
+// Debian's Chromium driven headless with software WebGL.
 //
 //   startService()            { url, stderr(), stop() }: treeline-ranking --web-root <page folder>
 //   launchBrowser()           a Chromium browser (close it when done)
@@ -12,6 +13,7 @@
 
 import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, readFileSync } from "node:fs";
+import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -22,13 +24,33 @@ export const webDir = process.env.TREELINE_WEB_DIR || path.join(root, "build/web
 const rankingBinary = process.env.TREELINE_RANKING_BINARY || path.join(root, "build/default/server/treeline-ranking");
 const gameBinary = process.env.TREELINE_BINARY || path.join(root, "build/default/app/treeline");
 
-export async function startService() {
-  const dir = mkdtempSync(path.join(tmpdir(), "treeline-web-"));
-  const child = spawn(rankingBinary, ["--port", "0", "--db", path.join(dir, "ranking.db"), "--web-root", webDir,
+// A port for the service: 0 (the service picks a free one), or with TREELINE_PORT_RANGE=LOW-HIGH
+// one of that range that is free now.
+async function choosePort() {
+  const spec = process.env.TREELINE_PORT_RANGE;
+  if (!spec) return 0;
+  const m = spec.match(/^(\d+)-(\d+)$/);
+  const low = m ? Number(m[1]) : 0, high = m ? Number(m[2]) : 0;
+  if (!m || low < 1 || high > 65535 || low > high) throw new Error(`TREELINE_PORT_RANGE=${spec} is not LOW-HIGH`);
+  const span = high - low + 1, start = process.pid % span;
+  for (let k = 0; k < span; k++) {
+    const port = low + ((start + k) % span);
+    const free = await new Promise((resolve) => {
+      const probe = createServer();
+      probe.once("error", () => resolve(false));
+      probe.listen(port, "127.0.0.1", () => probe.close(() => resolve(true)));
+    });
+    if (free) return port;
+  }
+  throw new Error(`no free port in TREELINE_PORT_RANGE=${spec}`);
+}
+
+function startServiceOn(port, dir) {
+  const child = spawn(rankingBinary, ["--port", String(port), "--db", path.join(dir, "ranking.db"), "--web-root", webDir,
                                       "--threads", "2"], { stdio: ["ignore", "pipe", "pipe"] });
   let err = "";
   child.stderr.on("data", (d) => { err += d; });
-  const url = await new Promise((resolve, reject) => {
+  const url = new Promise((resolve, reject) => {
     let out = "";
     const timer = setTimeout(() => reject(new Error("the ranking service did not start: " + err)), 15000);
     child.stdout.on("data", (d) => {
@@ -38,9 +60,27 @@ export async function startService() {
     });
     child.on("exit", (code) => { clearTimeout(timer); reject(new Error("the ranking service exited " + code + ": " + err)); });
   });
+  return { child, url, stderr: () => err };
+}
+
+export async function startService() {
+  const dir = mkdtempSync(path.join(tmpdir(), "treeline-web-"));
+  // A port of the range may be taken between the choice and the service's bind: then another.
+  let started, url;
+  for (let attempt = 0; ; attempt++) {
+    const port = await choosePort();
+    started = startServiceOn(port, dir);
+    try {
+      url = await started.url;
+      break;
+    } catch (e) {
+      if (port === 0 || attempt >= 4) { rmSync(dir, { recursive: true, force: true }); throw e; }
+    }
+  }
+  const child = started.child;
   return {
     url,
-    stderr: () => err,
+    stderr: started.stderr,
     stop: async () => {
       child.kill("SIGTERM");
       await new Promise((r) => (child.exitCode !== null ? r() : child.on("exit", r)));
