@@ -3,6 +3,7 @@
 // sharing one database.
 //
 //   ranking_scaling [--players N] [--seconds S] [--connections C] [--threads T] [--folder DIR]
+//                   [--pgbench 1]
 //
 // Seeds a SQLite database with N players (default 1 000 000), each with a
 // result in ranking 0 (higher first), copies it into a throw-away PostgreSQL
@@ -16,7 +17,10 @@
 // p50/p99 latency (from sending a request to having its whole answer) per
 // set-up and phase, then the scaling ratios from one PostgreSQL instance to two
 // and to four. Every loop is bounded by time and by count; the instances and
-// the cluster are stopped at the end. DIR (default /tmp/treeline-ranking-scaling)
+// the cluster are stopped at the end. With --pgbench 1, pgbench runs first on the
+// same cluster (1 000 000 accounts, one-row UPDATE transactions at C and 2C
+// connections), and the submit rates of one and two instances are printed as
+// shares of its rates. DIR (default /tmp/treeline-ranking-scaling)
 // keeps the seeded SQLite file for the next run. With TREELINE_PORT_RANGE=LOW-HIGH
 // the instances and the cluster listen on free ports of that range only.
 
@@ -46,6 +50,7 @@ struct _tOptions {
     int seconds = 5;
     int connections = 32;
     int threads = 8;
+    bool pgbench = false;  // pgbench's one-row UPDATE on the same cluster first, as the reference
     std::string folder = "/tmp/treeline-ranking-scaling";
 };
 
@@ -156,6 +161,41 @@ bool Measure(const _tOptions& options, const std::string& setup, const std::stri
     return ok;
 }
 
+// pgbench on the cluster: a database of 1 000 000 accounts, then transactions of one
+// UPDATE of a random account each (synchronous commit on, as the service's writes), for
+// options.seconds at each connection count; the transactions per second, 0 on a failure.
+bool PgbenchReference(const _tOptions& options, const std::string& base, const std::vector<int>& clients,
+                      std::vector<double>& rates) {
+    const std::string url = base + "pgref";
+    const std::string script = options.folder + "/pgbench-update.sql";
+    FILE* file = std::fopen(script.c_str(), "w");
+    if (!file) return false;
+    std::fputs("\\set aid random(1, 1000000)\nUPDATE pgbench_accounts SET abalance = abalance + 1 WHERE aid = :aid;\n",
+               file);
+    std::fclose(file);
+    if (Run("psql -q '" + base + "postgres' -c 'CREATE DATABASE pgref' >/dev/null") != 0 ||
+        Run("pgbench -i -q -s 10 '" + url + "' >/dev/null 2>&1") != 0) {
+        std::fprintf(stderr, "ranking_scaling: pgbench could not set up its tables\n");
+        return false;
+    }
+    rates.clear();
+    for (int c : clients) {
+        std::string output;
+        const std::string n = std::to_string(c);
+        Run("pgbench -n -M prepared -c " + n + " -j 2 -T " + std::to_string(options.seconds) + " -f '" + script +
+                "' '" + url + "' 2>/dev/null",
+            &output);
+        const size_t at = output.find("tps = ");
+        const double tps = at == std::string::npos ? 0.0 : std::atof(output.c_str() + at + 6);
+        std::printf("%-16s %-9s %9s %10.0f %8s %8s %8s\n", ("pgbench x" + n).c_str(), "update", "-", tps, "-", "-",
+                    "-");
+        std::fflush(stdout);
+        rates.push_back(tps);
+    }
+    Run("psql -q '" + base + "postgres' -c 'DROP DATABASE pgref' >/dev/null");
+    return true;
+}
+
 bool ParseOptions(int argc, char** argv, _tOptions& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string name = argv[i];
@@ -170,6 +210,8 @@ bool ParseOptions(int argc, char** argv, _tOptions& options) {
             options.threads = std::atoi(value);
         } else if (name == "--folder") {
             options.folder = value;
+        } else if (name == "--pgbench") {
+            options.pgbench = std::string(value) == "1";
         } else {
             return false;
         }
@@ -186,7 +228,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: ranking_scaling [--players N] [--seconds S<=60] [--connections C<=128] "
-                     "[--threads T<=64] [--folder DIR]\n");
+                     "[--threads T<=64] [--folder DIR] [--pgbench 1]\n");
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
@@ -229,6 +271,9 @@ int main(int argc, char** argv) {
                 options.seconds, options.connections, options.threads);
     std::printf("%-16s %-9s %9s %10s %8s %8s %8s\n", "setup", "phase", "requests", "req/s", "p50 us", "p99 us",
                 "failed");
+    // The database's own commit rate beside ours: at the connections of one instance and of two.
+    std::vector<double> pgbench;
+    if (ok && options.pgbench) PgbenchReference(options, base, {options.connections, 2 * options.connections}, pgbench);
     _tPhase own[4], submit[4];
     if (ok) {
         // SQLite: a fresh copy of the seed.
@@ -249,6 +294,12 @@ int main(int argc, char** argv) {
                     Rate(own[2]) / Rate(own[1]), Rate(submit[2]) / Rate(submit[1]));
         std::printf("scaling from 1 to 4 PostgreSQL instances: own-rank %.2f, submit %.2f\n",
                     Rate(own[3]) / Rate(own[1]), Rate(submit[3]) / Rate(submit[1]));
+        if (pgbench.size() == 2 && pgbench[0] > 0 && pgbench[1] > 0) {
+            std::printf("submit against pgbench's one-row UPDATE: 1 instance (%d connections) %.2f, "
+                        "2 instances (%d connections) %.2f\n",
+                        options.connections, Rate(submit[1]) / pgbench[0], 2 * options.connections,
+                        Rate(submit[2]) / pgbench[1]);
+        }
     }
     Run("'" + script + "' stop '" + cluster + "'");
     for (const char* suffix : {"", "-wal", "-shm"}) unlink((work + suffix).c_str());
