@@ -80,6 +80,23 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
     target_compile_definitions(treeline_autoplay PRIVATE TREELINE_AUTOPLAY_WINDOW=1)
   endif()
 
+  # The same without the window (no SDL): for the headless `treeline` program.
+  add_library(treeline_autoplay_headless STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoPlayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/ChallengeAutoPlayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayOptions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayServices.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplaySession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/MenuPilot.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/RankingPilot.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autoplay/RunAutoplay.cpp
+  )
+  target_include_directories(treeline_autoplay_headless PUBLIC ${CMAKE_CURRENT_LIST_DIR}/autoplay)
+  target_link_libraries(treeline_autoplay_headless PUBLIC treeline_scenes treeline_game engine_headless engine_curl
+    treeline_platform)
+  target_compile_definitions(treeline_autoplay_headless PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
+  treeline_warnings(treeline_autoplay_headless)
+
   add_executable(treeline-autoplay ${CMAKE_CURRENT_LIST_DIR}/autoplay/main.cpp)
   target_link_libraries(treeline-autoplay PRIVATE treeline_autoplay)
   treeline_warnings(treeline-autoplay)
