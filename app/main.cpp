@@ -3,7 +3,13 @@
 // runner (a window) or on the headless runner (no window, a fixed number of frames).
 // With --autoplay (when the autoplay player is built) the whole command line goes
 // to it instead.
+//
+// Built twice: treeline-window (TREELINE_WINDOW_PROGRAM) does all of that; treeline
+// has no window side and loads none of its libraries: it answers --help and the
+// command-line errors, runs the headless games, and hands a run that wants a window
+// to treeline-window beside it (exec: the same process and arguments).
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,12 +25,19 @@
 #include "engine/scene/SceneRunner.h"
 #include "engine/sdl/BrowserOpener.h"
 #include "engine/sdl/DesktopFileService.h"
-#include "engine/sdl/Runner.h"
 #include "engine/services/FileService.h"
 #include "engine/services/Services.h"
 
 #ifdef TREELINE_HAVE_AUTOPLAY
 #include "RunAutoplay.h"
+#endif
+#ifdef TREELINE_WINDOW_PROGRAM
+#include "engine/sdl/Runner.h"
+#else
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
 #endif
 
 namespace {
@@ -54,6 +67,7 @@ GameApplication::_tSettings settingsFrom(const CommandLine& line, int startLevel
 }
 
 
+#ifdef TREELINE_WINDOW_PROGRAM
 int runWindow(const CommandLine& line, int startLevel) {
     engine::sdl::RunnerOptions options;
     options.windowWidth = line.m_width;
@@ -72,6 +86,23 @@ int runWindow(const CommandLine& line, int startLevel) {
     GameApplication app(settings);
     return runner.run(app);
 }
+#else
+// The run wants a window: it goes on in treeline-window, next to this program. Returns
+// only when that cannot be started.
+int continueInWindow(char** argv) {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string program;
+    if (n > 0) {
+        self[n] = '\0';
+        program = self;
+        program = program.substr(0, program.rfind('/') + 1) + "treeline-window";
+        execv(program.c_str(), argv);
+    }
+    std::fprintf(stderr, "treeline: cannot start the window program %s: %s\n", program.c_str(), std::strerror(errno));
+    return 127;
+}
+#endif
 
 int runHeadless(const CommandLine& line, int startLevel) {
     engine::HeadlessRunner::_tSettings runnerSettings;
@@ -112,7 +143,13 @@ int main(int argc, char** argv) {
 #ifdef TREELINE_HAVE_AUTOPLAY
     // `treeline --autoplay ...` plays one game with the autoplay player (its own options).
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--autoplay") return RunAutoplay(argc, argv);
+        if (std::string(argv[i]) != "--autoplay") continue;
+#ifndef TREELINE_WINDOW_PROGRAM
+        bool headless = false;
+        for (int k = 1; k < argc; ++k) headless = headless || std::string(argv[k]) == "--headless";
+        if (!headless) return continueInWindow(argv);
+#endif
+        return RunAutoplay(argc, argv);
     }
 #endif
     CommandLine line;
@@ -132,5 +169,9 @@ int main(int argc, char** argv) {
     }
     CommonGlobal::SetBaseAddresses(line.m_houseAdUrl, line.m_makerUrl);
     CommonGlobal::SetPageAddresses(line.m_storeUrl, line.m_privacyUrl);
+#ifdef TREELINE_WINDOW_PROGRAM
     return line.m_headless ? runHeadless(line, startLevel) : runWindow(line, startLevel);
+#else
+    return line.m_headless ? runHeadless(line, startLevel) : continueInWindow(argv);
+#endif
 }

@@ -58,7 +58,7 @@ endif()
 # The autoplay player: AutoPlayer (backend-agnostic, touches only), the headless
 # session and RunAutoplay() for `treeline --autoplay`, and the program treeline-autoplay.
 if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TARGET treeline_platform)
-  add_library(treeline_autoplay STATIC
+  set(autoplay_sources
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/ChallengeAutoPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/AutoplayOptions.cpp
@@ -68,12 +68,17 @@ if(TARGET treeline_game AND TARGET engine_headless AND TARGET engine_curl AND TA
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/RankingPilot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/autoplay/RunAutoplay.cpp
   )
-  target_include_directories(treeline_autoplay PUBLIC ${CMAKE_CURRENT_LIST_DIR}/autoplay)
-  # The menus come from the screens library (configured after this folder).
-  target_link_libraries(treeline_autoplay PUBLIC treeline_scenes treeline_game engine_headless engine_curl
-    treeline_platform)
-  target_compile_definitions(treeline_autoplay PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
-  treeline_warnings(treeline_autoplay)
+  # treeline_autoplay, and the same without the window (no SDL) for the headless `treeline`
+  # program: treeline_autoplay_headless.
+  add_library(treeline_autoplay STATIC ${autoplay_sources})
+  add_library(treeline_autoplay_headless STATIC ${autoplay_sources})
+  foreach(autoplay IN ITEMS treeline_autoplay treeline_autoplay_headless)
+    target_include_directories(${autoplay} PUBLIC ${CMAKE_CURRENT_LIST_DIR}/autoplay)
+    # The menus come from the screens library (configured after this folder).
+    target_link_libraries(${autoplay} PUBLIC treeline_scenes treeline_game engine_headless engine_curl treeline_platform)
+    target_compile_definitions(${autoplay} PRIVATE TREELINE_AUTOPLAY_ASSET_DIR="${TREELINE_ASSET_DIR}")
+    treeline_warnings(${autoplay})
+  endforeach()
   # In the desktop window too, when the desktop backend is there.
   if(TARGET engine_sdl)
     target_sources(treeline_autoplay PRIVATE

@@ -1,15 +1,15 @@
 // Whole games played by the autoplay player, headless and offline (no network
 // waits): the 50-tree normal game, the 100-level Lv99 game and a 50-tree
-// challenge match (from its announcement), how many frames each steps per second
-// of computer time, and what one frame of play costs in each mode, heap
-// allocations included (allocs_per_frame, and frames_allocating, the share of
-// frames that allocate at all; a steady frame allocates nothing). Instructions
-// per frame:
+// challenge match (from its announcement), timed as a whole (BM_Whole*: no draw
+// list is built, as nothing reads it); and every frame of a whole game of each
+// mode, drawn as a window would or headless, with the heap allocations and quads
+// of those frames (BM_EveryFrame*). Instructions per frame of the game's own code
+// over whole games:
 //   bench/game/instructions-per-frame BUILD_DIR
-// (callgrind, counting inside SteadyFrame only).
+// (callgrind, counting inside GameFrameDrawn / GameFrameHeadless, the autoplay
+// player's step left out).
 #include <benchmark/benchmark.h>
 
-#include <memory>
 
 #include "AllocationCounter.h"
 #include "AutoplaySession.h"
@@ -59,47 +59,56 @@ BENCHMARK(BM_WholeLv99Game)->Unit(benchmark::kMillisecond);
 void BM_WholeChallengeMatch(benchmark::State& state) { WholeGame(state, 13, 50); }
 BENCHMARK(BM_WholeChallengeMatch)->Unit(benchmark::kMillisecond);
 
-// The frame the instruction count looks at (kept a call of its own).
-[[gnu::noinline]] void SteadyFrame(AutoplaySession& session) { session.frame(); }
-
-std::unique_ptr<AutoplaySession> PastTheStart(int mode) {
-    auto session = std::make_unique<AutoplaySession>(Offline(mode));
-    // Past the start: the course is built and the first walks have run.
-    for (int i = 0; i < 600; ++i) session->frame();
-    return session;
+// The frames the instruction count looks at (calls of their own). A drawn frame is
+// what a window shows: the frame, then its draw list built; a headless frame builds
+// none. The autoplay player's own step is left out of the count by the script.
+[[gnu::noinline]] void GameFrameDrawn(AutoplaySession& session) {
+    session.frame();
+    benchmark::DoNotOptimize(engine::SceneRunner::shared().drawList().vertices.data());
 }
+[[gnu::noinline]] void GameFrameHeadless(AutoplaySession& session) { session.frame(); }
 
-// One iteration is one frame in the middle of play of the mode given as the
-// argument (0 normal, 3 Lv99, 13 challenge); a finished game is replaced by a new
-// one outside the timing.
-void BM_OneFrameOfPlay(benchmark::State& state) {
+// One iteration is every frame of one whole game of the mode given as the argument
+// (0 normal, 1 hard, 2 danger, 3 Lv99, 13 challenge), from the start countdown to
+// the clear or the end of the match, each frame drawn (drawn = 1) or not; with the
+// heap allocations of the game's frames and the quads they draw.
+void EveryFrame(benchmark::State& state, bool drawn) {
     const int mode = static_cast<int>(state.range(0));
-    auto session = PastTheStart(mode);
-    uint64_t allocations = 0, allocating = 0, quads = 0;
+    uint64_t frames = 0, allocations = 0, allocating = 0, quads = 0;
     for (auto _ : state) {
-        const uint64_t before = AllocationCounter::count();
-        SteadyFrame(*session);
-        const uint64_t made = AllocationCounter::count() - before;
-        allocations += made;
-        allocating += made > 0 ? 1 : 0;
-        quads += engine::SceneRunner::shared().drawList().vertices.size() / 4;
-        if (session->isFinished()) {
-            state.PauseTiming();
-            session.reset();
-            session = PastTheStart(mode);
-            state.ResumeTiming();
+        AutoplaySession session(Offline(mode));
+        for (int n = 0; n < 60 * 1800 && !session.isFinished(); ++n) {
+            const uint64_t before = AllocationCounter::count();
+            if (drawn) {
+                GameFrameDrawn(session);
+                quads += engine::SceneRunner::shared().drawList().vertices.size() / 4;
+            } else {
+                GameFrameHeadless(session);
+            }
+            const uint64_t made = AllocationCounter::count() - before;
+            allocations += made;
+            allocating += made > 0 ? 1 : 0;
+            ++frames;
+        }
+        if (!session.isFinished()) {
+            state.SkipWithError("the game did not end");
+            break;
         }
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    // Frames that allocate at all: those where something happens (a touch, a tree
-    // reached, a sound started, a new screen); a frame of plain growing or walking allocates nothing.
-    state.counters["quads_per_frame"] =
-        benchmark::Counter(static_cast<double>(quads) / static_cast<double>(state.iterations()));
-    state.counters["frames_allocating"] =
-        benchmark::Counter(static_cast<double>(allocating) / static_cast<double>(state.iterations()));
+    const double n = static_cast<double>(frames > 0 ? frames : 1);
+    state.counters["frames_per_game"] = benchmark::Counter(n / static_cast<double>(state.iterations()));
+    // Every allocation of the frames, the autoplay player's touches and the game's events included:
+    // a frame in which nothing happens allocates nothing (tests/game/FrameCostTest.cpp checks that).
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / n);
+    state.counters["frames_allocating"] = benchmark::Counter(static_cast<double>(allocating) / n);
+    if (drawn) state.counters["quads_per_frame"] = benchmark::Counter(static_cast<double>(quads) / n);
 }
-BENCHMARK(BM_OneFrameOfPlay)->Arg(0)->Arg(3)->Arg(13)->Unit(benchmark::kMicrosecond);
+
+void BM_EveryFrameDrawn(benchmark::State& state) { EveryFrame(state, true); }
+BENCHMARK(BM_EveryFrameDrawn)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(13)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_EveryFrameHeadless(benchmark::State& state) { EveryFrame(state, false); }
+BENCHMARK(BM_EveryFrameHeadless)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(13)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 //                [--slow N] [--slow-hosts H] [--flood-seconds S] [--flood-only 1] [--db URL]
 //
 // T: the service's --threads (default: the service's own default). P: the
-// loopback port the service listens on (default 0: any free port).
+// loopback port the service listens on (default 0: a free one of
+// TREELINE_PORT_RANGE=LOW-HIGH when that is set, else any free port).
 //
 // Seeds a database with N players (default 1 000 000), each with a result in
 // ranking 0 (higher first), then starts the real service on 127.0.0.1 and runs
@@ -41,7 +42,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -60,20 +60,24 @@
 #include <utility>
 #include <vector>
 
-#include "PasswordVault.h"
+#include "RankingBench.h"
 #include "SqliteStore.h"
-#include "SubmitKey.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using RankingBench::Connect;
+using RankingBench::Exchange;
+using RankingBench::PageSize;
+using RankingBench::Post;
+using RankingBench::StoredPlayers;
 
 struct _tOptions {
     long players = 1000000;
     int seconds = 5;
     int connections = 32;
     int serverThreads = 0;  // 0: the service's default
-    int port = 0;           // 0: any free port
+    int port = 0;           // 0: from TREELINE_PORT_RANGE, else any free port
     int slow = 0;           // slow connections of each flooding host; 0: no flood phase
     int slowHosts = 1;      // hosts flooding
     int floodSeconds = 0;   // 0: seconds
@@ -81,59 +85,6 @@ struct _tOptions {
     std::string url;        // PostgreSQL database to serve; empty: SQLite
     std::string folder = "/tmp/treeline-ranking-bench";
 };
-
-std::string Uuid(long i) {
-    char text[32];
-    std::snprintf(text, sizeof text, "bench-%08ld", i);
-    return text;
-}
-
-std::string Password(long i) {
-    char text[32];
-    std::snprintf(text, sizeof text, "benchPw%08ldx", i);
-    return text;
-}
-
-int InitialScore(long i) { return static_cast<int>((i * 2654435761u) % 51); }
-
-bool Exec(sqlite3* db, const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    std::fprintf(stderr, "ranking_load: %s\n", message ? message : sqlite3_errmsg(db));
-    sqlite3_free(message);
-    return false;
-}
-
-long StoredPlayers(const std::string& path) {
-    sqlite3* db = nullptr;
-    long count = -1;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM players", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            count = static_cast<long>(sqlite3_column_int64(stmt, 0));
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return count;
-}
-
-// The page size of a database, 0 when it cannot be read.
-long PageSize(const std::string& path) {
-    sqlite3* db = nullptr;
-    long size = 0;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            size = static_cast<long>(sqlite3_column_int64(stmt, 0));
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return size;
-}
 
 // The page size the service gives a new database.
 long NewPageSize(const std::string& folder) {
@@ -146,72 +97,6 @@ long NewPageSize(const std::string& folder) {
     }
     for (const char* suffix : {"", "-wal", "-shm"}) unlink((probe + suffix).c_str());
     return size;
-}
-
-// Writes N players and their results straight into a new database, with the
-// counts the service keeps beside them.
-bool Seed(const _tOptions& options, const std::string& database, const std::string& secretFile) {
-    unlink(database.c_str());
-    unlink((database + "-wal").c_str());
-    unlink((database + "-shm").c_str());
-    std::string error;
-    PasswordVault vault;
-    SqliteStore store;
-    if (!PasswordVault::Load(secretFile, vault, error) || !store.Open(database, error)) {
-        std::fprintf(stderr, "ranking_load: %s\n", error.c_str());
-        return false;
-    }
-    sqlite3* db = nullptr;
-    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) return false;
-    bool ok = Exec(db, "PRAGMA synchronous=OFF; BEGIN");
-    sqlite3_stmt* player = nullptr;
-    sqlite3_stmt* result = nullptr;
-    ok = ok &&
-         sqlite3_prepare_v2(db, "INSERT INTO players(id, uuid, name, sealed, registered) VALUES(?1, ?2, ?3, ?4, 0)",
-                            -1, &player, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v2(db,
-                            "INSERT INTO results(board, player, score, ord, seq, achieved) "
-                            "VALUES(1, ?1, ?2, ?3, ?1, 0)",
-                            -1, &result, nullptr) == SQLITE_OK;
-    long counts[51] = {};
-    auto started = Clock::now();
-    for (long i = 0; ok && i < options.players; ++i) {
-        std::string uuid = Uuid(i);
-        char name[16];
-        std::snprintf(name, sizeof name, "b%ld", i % 10000000);
-        std::string sealed;
-        ok = vault.Seal(Password(i), uuid, sealed);
-        sqlite3_bind_int64(player, 1, i + 1);
-        sqlite3_bind_text(player, 2, uuid.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(player, 3, name, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_blob(player, 4, sealed.data(), static_cast<int>(sealed.size()), SQLITE_TRANSIENT);
-        ok = ok && sqlite3_step(player) == SQLITE_DONE;
-        sqlite3_reset(player);
-        int score = InitialScore(i);
-        ++counts[score];
-        sqlite3_bind_int64(result, 1, i + 1);
-        sqlite3_bind_int64(result, 2, score);
-        sqlite3_bind_int64(result, 3, -score);
-        ok = ok && sqlite3_step(result) == SQLITE_DONE;
-        sqlite3_reset(result);
-    }
-    sqlite3_finalize(player);
-    sqlite3_finalize(result);
-    sqlite3_stmt* count = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO result_counts(board, score, players) VALUES(1, ?1, ?2)", -1,
-                                  &count, nullptr) == SQLITE_OK;
-    for (int s = 0; ok && s <= 50; ++s) {
-        sqlite3_bind_int(count, 1, s);
-        sqlite3_bind_int64(count, 2, counts[s]);
-        ok = sqlite3_step(count) == SQLITE_DONE;
-        sqlite3_reset(count);
-    }
-    sqlite3_finalize(count);
-    ok = ok && Exec(db, "COMMIT") && Exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
-    sqlite3_close(db);
-    std::printf("seeded %ld players in %.1f s\n", options.players,
-                std::chrono::duration<double>(Clock::now() - started).count());
-    return ok;
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
@@ -251,111 +136,13 @@ bool Migrate(const std::string& database, const std::string& url) {
 
 pid_t StartServer(const _tOptions& options, const std::string& database, const std::string& secretFile,
                   int& port) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        int log = open((options.folder + "/service.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (log >= 0) dup2(log, STDERR_FILENO);
-        std::string threads = std::to_string(options.serverThreads);
-        std::string port = std::to_string(options.port);
-        std::vector<const char*> argv = {TREELINE_RANKING_BINARY, "--port",          port.c_str(),
-                                         "--db",                  database.c_str(), "--secret-file",
-                                         secretFile.c_str()};
-        if (options.serverThreads > 0) {
-            argv.push_back("--threads");
-            argv.push_back(threads.c_str());
-        }
-        argv.push_back(nullptr);
-        execv(TREELINE_RANKING_BINARY, const_cast<char* const*>(argv.data()));
-        _exit(127);
+    std::vector<std::string> arguments = {"--db", database, "--secret-file", secretFile};
+    if (options.serverThreads > 0) {
+        arguments.push_back("--threads");
+        arguments.push_back(std::to_string(options.serverThreads));
     }
-    close(out[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while (text.find('\n') == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    size_t colon = text.rfind(':');
-    if (colon == std::string::npos) {
-        std::fprintf(stderr, "ranking_load: the service did not start: %s\n", text.c_str());
-        return -1;
-    }
-    port = std::atoi(text.c_str() + colon + 1);
-    return pid;
-}
-
-// A loopback connection from the address `from` (any 127.0.0.x), -1 on failure.
-int Connect(int port, const char* from = "127.0.0.1") {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return -1;
-    sockaddr_in source{};
-    source.sin_family = AF_INET;
-    if (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
-        bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
-        close(fd);
-        return -1;
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    timeval limit{5, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);  // also bounds connect
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// One request and its answer on a kept-alive connection; reconnects when the
-// service closed it. Returns the status, 0 on a failure.
-int Exchange(int port, int& fd, const std::string& request, std::string& buffer, const char* from = "127.0.0.1") {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (fd < 0) fd = Connect(port, from);
-        if (fd < 0) return 0;
-        bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
-        buffer.clear();
-        size_t need = std::string::npos;
-        size_t head = std::string::npos;
-        char chunk[4096];
-        while (sent) {
-            if (head != std::string::npos && buffer.size() >= need) break;
-            ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-            if (n <= 0) break;
-            buffer.append(chunk, static_cast<size_t>(n));
-            if (head == std::string::npos && (head = buffer.find("\r\n\r\n")) != std::string::npos) {
-                size_t field = buffer.find("Content-Length: ");
-                need = head + 4 + (field < head ? std::strtoul(buffer.c_str() + field + 16, nullptr, 10) : 0);
-            }
-        }
-        if (head != std::string::npos && buffer.size() >= need) {
-            int status = std::atoi(buffer.c_str() + 9);
-            if (buffer.find("Connection: close") < head) {
-                close(fd);
-                fd = -1;
-            }
-            return status;
-        }
-        close(fd);
-        fd = -1;  // closed by the service between requests: once more on a new connection
-    }
-    return 0;
-}
-
-std::string Request(const char* path, const std::string& body) {
-    return std::string("POST ") + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+    port = options.port;
+    return RankingBench::StartService(arguments, options.folder + "/service.log", port);
 }
 
 struct _tPhaseResult {
@@ -425,20 +212,9 @@ void RunPhase(const _tOptions& options, int port, int ownRank, int submit, _tPha
             auto& mine = latencies[static_cast<size_t>(c)];
             mine.reserve(200000);
             for (long k = 0; k < kMaxRequestsPerConnection && Clock::now() < until; ++k) {
-                long i = anyPlayer(random);
-                std::string uuid = Uuid(i);
-                std::string password = Password(i);
-                std::string body = "kvs=YsjgtyuT&uuid=" + uuid + "&password=" + password;
-                std::string request;
-                if (submits) {
-                    int score = anyScore(random);
-                    std::string key;
-                    SubmitKey::Make(0, score, uuid, password, key);
-                    request = Request("/kestrin/kvs_score_2_2.php", body + "&score=" + std::to_string(score) +
-                                                                        "&mode=0&point=" + key + "&reverse=1");
-                } else {
-                    request = Request("/kestrin/kvs_onlyrank_2_2.php", body + "&mode=0&reverse=1");
-                }
+                const long i = anyPlayer(random);
+                const std::string request = submits ? RankingBench::SubmitRequest(i, anyScore(random))
+                                                    : RankingBench::OwnRankRequest(i);
                 auto sent = Clock::now();
                 int status = Exchange(port, fd, request, buffer, from.c_str());
                 mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
@@ -525,7 +301,7 @@ void RunFloodPhase(const _tOptions& options, int port, _tPhaseResult& ownResult,
         std::string buffer;
         for (long i = 0; i < 10000000 && Clock::now() < until; ++i) {
             std::string body = "uuid=flood-" + std::to_string(i) + "&name=flood";
-            int status = Exchange(port, fd, Request("/kestrin/register.php", body), buffer, kRegisteringHost);
+            int status = Exchange(port, fd, Post("/kestrin/register.php", body), buffer, kRegisteringHost);
             if (status == 200) {
                 ++flood.registered;
             } else {
@@ -546,16 +322,10 @@ void RunFloodPhase(const _tOptions& options, int port, _tPhaseResult& ownResult,
     flood.slowHeld = held.load();
 }
 
-double Percentile(const std::vector<double>& sorted, double p) {
-    if (sorted.empty()) return 0;
-    size_t index = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1));
-    return sorted[index];
-}
-
 void PrintRow(const char* phase, const char* kind, int connections, const _tPhaseResult& r, long long logBytes) {
     std::printf("%-9s %-9s %5d %9ld %9.0f %8.0f %8.0f %8.0f %8.0f %7ld %7.1f\n", phase, kind, connections,
-                r.requests, static_cast<double>(r.requests) / r.seconds, Percentile(r.latencies, 0.50),
-                Percentile(r.latencies, 0.99), Percentile(r.latencies, 0.999),
+                r.requests, static_cast<double>(r.requests) / r.seconds, RankingBench::Percentile(r.latencies, 0.50),
+                RankingBench::Percentile(r.latencies, 0.99), RankingBench::Percentile(r.latencies, 0.999),
                 r.latencies.empty() ? 0.0 : r.latencies.back(), r.failures,
                 static_cast<double>(logBytes) / (1024.0 * 1024.0));
     std::fflush(stdout);
@@ -621,7 +391,16 @@ int main(int argc, char** argv) {
     const std::string secretFile = options.folder + "/ranking.db.secret";
     // A seed made by an older build with another page size is made again.
     bool reuse = StoredPlayers(seed) == options.players && PageSize(seed) == NewPageSize(options.folder);
-    if (!reuse && !Seed(options, seed, secretFile)) return 1;
+    if (!reuse) {
+        const auto started = Clock::now();
+        std::string error;
+        if (!RankingBench::Seed(options.players, seed, secretFile, error)) {
+            std::fprintf(stderr, "ranking_load: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("seeded %ld players in %.1f s\n", options.players,
+                    std::chrono::duration<double>(Clock::now() - started).count());
+    }
     if (!CopyFile(seed, database)) return 1;
     if (!options.url.empty() && !Migrate(database, options.url)) return 1;
     const std::string served = options.url.empty() ? database : options.url;

@@ -3,6 +3,7 @@
 // sharing one database.
 //
 //   ranking_scaling [--players N] [--seconds S] [--connections C] [--threads T] [--folder DIR]
+//                   [--pgbench 1]
 //
 // Seeds a SQLite database with N players (default 1 000 000), each with a
 // result in ranking 0 (higher first), copies it into a throw-away PostgreSQL
@@ -16,15 +17,14 @@
 // p50/p99 latency (from sending a request to having its whole answer) per
 // set-up and phase, then the scaling ratios from one PostgreSQL instance to two
 // and to four. Every loop is bounded by time and by count; the instances and
-// the cluster are stopped at the end. DIR (default /tmp/treeline-ranking-scaling)
-// keeps the seeded SQLite file for the next run.
+// the cluster are stopped at the end. With --pgbench 1, pgbench runs first on the
+// same cluster (1 000 000 accounts, one-row UPDATE transactions at C and 2C
+// connections), and the submit rates of one and two instances are printed as
+// shares of its rates. DIR (default /tmp/treeline-ranking-scaling)
+// keeps the seeded SQLite file for the next run. With TREELINE_PORT_RANGE=LOW-HIGH
+// the instances and the cluster listen on free ports of that range only.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <signal.h>
-#include <sqlite3.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,9 +39,7 @@
 #include <thread>
 #include <vector>
 
-#include "PasswordVault.h"
-#include "SqliteStore.h"
-#include "SubmitKey.h"
+#include "RankingBench.h"
 
 namespace {
 
@@ -52,6 +50,7 @@ struct _tOptions {
     int seconds = 5;
     int connections = 32;
     int threads = 8;
+    bool pgbench = false;  // pgbench's one-row UPDATE on the same cluster first, as the reference
     std::string folder = "/tmp/treeline-ranking-scaling";
 };
 
@@ -61,18 +60,6 @@ struct _tPhase {
     double seconds = 0;
     std::vector<double> latencies;  // microseconds, sorted
 };
-
-std::string Uuid(long i) {
-    char text[32];
-    std::snprintf(text, sizeof text, "bench-%08ld", i);
-    return text;
-}
-
-std::string Password(long i) {
-    char text[32];
-    std::snprintf(text, sizeof text, "benchPw%08ldx", i);
-    return text;
-}
 
 int Run(const std::string& command, std::string* output = nullptr) {
     FILE* pipe = popen(command.c_str(), "r");
@@ -85,160 +72,16 @@ int Run(const std::string& command, std::string* output = nullptr) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-long StoredPlayers(const std::string& path) {
-    sqlite3* db = nullptr;
-    long count = -1;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM players", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            count = static_cast<long>(sqlite3_column_int64(stmt, 0));
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return count;
-}
-
-// N players and their results written straight into a new SQLite database,
-// with the counts the service keeps beside them.
-bool Seed(const _tOptions& options, const std::string& database, const std::string& secretFile) {
-    for (const char* suffix : {"", "-wal", "-shm"}) unlink((database + suffix).c_str());
-    std::string error;
-    PasswordVault vault;
-    {
-        SqliteStore store;
-        if (!PasswordVault::Load(secretFile, vault, error) || !store.Open(database, error)) {
-            std::fprintf(stderr, "ranking_scaling: %s\n", error.c_str());
-            return false;
-        }
-    }
-    sqlite3* db = nullptr;
-    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) return false;
-    bool ok = sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt* player = nullptr;
-    sqlite3_stmt* result = nullptr;
-    ok = ok &&
-         sqlite3_prepare_v2(db, "INSERT INTO players(id, uuid, name, sealed, registered) VALUES(?1, ?2, ?3, ?4, 0)",
-                            -1, &player, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v2(db,
-                            "INSERT INTO results(board, player, score, ord, seq, achieved) "
-                            "VALUES(1, ?1, ?2, ?3, ?1, 0)",
-                            -1, &result, nullptr) == SQLITE_OK;
-    long counts[51] = {};
-    for (long i = 0; ok && i < options.players; ++i) {
-        std::string uuid = Uuid(i);
-        std::string name = "b" + std::to_string(i % 10000000);
-        std::string sealed;
-        ok = vault.Seal(Password(i), uuid, sealed);
-        sqlite3_bind_int64(player, 1, i + 1);
-        sqlite3_bind_text(player, 2, uuid.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(player, 3, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_blob(player, 4, sealed.data(), static_cast<int>(sealed.size()), SQLITE_TRANSIENT);
-        ok = ok && sqlite3_step(player) == SQLITE_DONE;
-        sqlite3_reset(player);
-        int score = static_cast<int>((i * 2654435761u) % 51);
-        ++counts[score];
-        sqlite3_bind_int64(result, 1, i + 1);
-        sqlite3_bind_int64(result, 2, score);
-        sqlite3_bind_int64(result, 3, -score);
-        ok = ok && sqlite3_step(result) == SQLITE_DONE;
-        sqlite3_reset(result);
-    }
-    sqlite3_finalize(player);
-    sqlite3_finalize(result);
-    sqlite3_stmt* count = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO result_counts(board, score, players) VALUES(1, ?1, ?2)", -1,
-                                  &count, nullptr) == SQLITE_OK;
-    for (int s = 0; ok && s <= 50; ++s) {
-        sqlite3_bind_int(count, 1, s);
-        sqlite3_bind_int64(count, 2, counts[s]);
-        ok = sqlite3_step(count) == SQLITE_DONE;
-        sqlite3_reset(count);
-    }
-    sqlite3_finalize(count);
-    ok = ok && sqlite3_exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
-// Starts one instance; its port, or 0 when it did not start.
+// Starts one instance (its port from TREELINE_PORT_RANGE when that is set); its pid, and
+// its port, or 0 when it did not start.
 pid_t StartInstance(const _tOptions& options, const std::string& database, const std::string& secretFile,
                     int index, int& port) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::string log = options.folder + "/instance-" + std::to_string(index) + ".log";
-        if (!freopen(log.c_str(), "w", stderr)) _exit(126);
-        std::string threads = std::to_string(options.threads);
-        execl(TREELINE_RANKING_BINARY, TREELINE_RANKING_BINARY, "--port", "0", "--db", database.c_str(),
-              "--secret-file", secretFile.c_str(), "--threads", threads.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t n;
-    while (text.find('\n') == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    size_t colon = text.rfind(':');
-    port = colon == std::string::npos ? 0 : std::atoi(text.c_str() + colon + 1);
+    port = 0;
+    const pid_t pid = RankingBench::StartService(
+        {"--db", database, "--secret-file", secretFile, "--threads", std::to_string(options.threads)},
+        options.folder + "/instance-" + std::to_string(index) + ".log", port);
+    if (pid < 0) port = 0;
     return pid;
-}
-
-int Connect(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    timeval limit{5, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// One request and its answer on a kept-alive connection; the status, 0 on a failure.
-int Exchange(int port, int& fd, const std::string& request, std::string& buffer) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (fd < 0) fd = Connect(port);
-        if (fd < 0) return 0;
-        bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
-        buffer.clear();
-        size_t need = std::string::npos, head = std::string::npos;
-        char chunk[4096];
-        while (sent) {
-            if (head != std::string::npos && buffer.size() >= need) break;
-            ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-            if (n <= 0) break;
-            buffer.append(chunk, static_cast<size_t>(n));
-            if (head == std::string::npos && (head = buffer.find("\r\n\r\n")) != std::string::npos) {
-                size_t field = buffer.find("Content-Length: ");
-                need = head + 4 + (field < head ? std::strtoul(buffer.c_str() + field + 16, nullptr, 10) : 0);
-            }
-        }
-        if (head != std::string::npos && buffer.size() >= need) {
-            if (buffer.find("Connection: close") < head) {
-                close(fd);
-                fd = -1;
-            }
-            return std::atoi(buffer.c_str() + 9);
-        }
-        close(fd);
-        fd = -1;
-    }
-    return 0;
 }
 
 _tPhase RunPhase(const _tOptions& options, const std::vector<int>& ports, bool submit) {
@@ -260,24 +103,11 @@ _tPhase RunPhase(const _tOptions& options, const std::vector<int>& ports, bool s
             auto& mine = latencies[c];
             mine.reserve(100000);
             for (long k = 0; k < kMaxRequestsPerConnection && Clock::now() < until; ++k) {
-                long i = anyPlayer(random);
-                std::string uuid = Uuid(i), password = Password(i);
-                std::string body = "kvs=YsjgtyuT&uuid=" + uuid + "&password=" + password;
-                const char* path = "/kestrin/kvs_onlyrank_2_2.php";
-                if (submit) {
-                    int score = anyScore(random);
-                    std::string key;
-                    SubmitKey::Make(0, score, uuid, password, key);
-                    body += "&score=" + std::to_string(score) + "&point=" + key;
-                    path = "/kestrin/kvs_score_2_2.php";
-                }
-                body += "&mode=0&reverse=1";
-                std::string request = std::string("POST ") + path +
-                                      " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                      std::to_string(body.size()) + "\r\n\r\n" + body;
+                const long i = anyPlayer(random);
+                const std::string request =
+                    submit ? RankingBench::SubmitRequest(i, anyScore(random)) : RankingBench::OwnRankRequest(i);
                 auto sent = Clock::now();
-                int status = Exchange(port, fd, request, buffer);
+                int status = RankingBench::Exchange(port, fd, request, buffer);
                 mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
                 if (status != 200) ++failures[c];
             }
@@ -296,15 +126,11 @@ _tPhase RunPhase(const _tOptions& options, const std::vector<int>& ports, bool s
     return phase;
 }
 
-double Percentile(const std::vector<double>& sorted, double p) {
-    return sorted.empty() ? 0 : sorted[static_cast<size_t>(p * static_cast<double>(sorted.size() - 1))];
-}
-
 double Rate(const _tPhase& p) { return p.seconds > 0 ? static_cast<double>(p.requests) / p.seconds : 0; }
 
 void PrintRow(const std::string& setup, const char* kind, const _tPhase& p) {
     std::printf("%-16s %-9s %9ld %10.0f %8.0f %8.0f %8ld\n", setup.c_str(), kind, p.requests, Rate(p),
-                Percentile(p.latencies, 0.50), Percentile(p.latencies, 0.99), p.failures);
+                RankingBench::Percentile(p.latencies, 0.50), RankingBench::Percentile(p.latencies, 0.99), p.failures);
     std::fflush(stdout);
 }
 
@@ -335,6 +161,41 @@ bool Measure(const _tOptions& options, const std::string& setup, const std::stri
     return ok;
 }
 
+// pgbench on the cluster: a database of 1 000 000 accounts, then transactions of one
+// UPDATE of a random account each (synchronous commit on, as the service's writes), for
+// options.seconds at each connection count; the transactions per second, 0 on a failure.
+bool PgbenchReference(const _tOptions& options, const std::string& base, const std::vector<int>& clients,
+                      std::vector<double>& rates) {
+    const std::string url = base + "pgref";
+    const std::string script = options.folder + "/pgbench-update.sql";
+    FILE* file = std::fopen(script.c_str(), "w");
+    if (!file) return false;
+    std::fputs("\\set aid random(1, 1000000)\nUPDATE pgbench_accounts SET abalance = abalance + 1 WHERE aid = :aid;\n",
+               file);
+    std::fclose(file);
+    if (Run("psql -q '" + base + "postgres' -c 'CREATE DATABASE pgref' >/dev/null") != 0 ||
+        Run("pgbench -i -q -s 10 '" + url + "' >/dev/null 2>&1") != 0) {
+        std::fprintf(stderr, "ranking_scaling: pgbench could not set up its tables\n");
+        return false;
+    }
+    rates.clear();
+    for (int c : clients) {
+        std::string output;
+        const std::string n = std::to_string(c);
+        Run("pgbench -n -M prepared -c " + n + " -j 2 -T " + std::to_string(options.seconds) + " -f '" + script +
+                "' '" + url + "' 2>/dev/null",
+            &output);
+        const size_t at = output.find("tps = ");
+        const double tps = at == std::string::npos ? 0.0 : std::atof(output.c_str() + at + 6);
+        std::printf("%-16s %-9s %9s %10.0f %8s %8s %8s\n", ("pgbench x" + n).c_str(), "update", "-", tps, "-", "-",
+                    "-");
+        std::fflush(stdout);
+        rates.push_back(tps);
+    }
+    Run("psql -q '" + base + "postgres' -c 'DROP DATABASE pgref' >/dev/null");
+    return true;
+}
+
 bool ParseOptions(int argc, char** argv, _tOptions& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string name = argv[i];
@@ -349,6 +210,8 @@ bool ParseOptions(int argc, char** argv, _tOptions& options) {
             options.threads = std::atoi(value);
         } else if (name == "--folder") {
             options.folder = value;
+        } else if (name == "--pgbench") {
+            options.pgbench = std::string(value) == "1";
         } else {
             return false;
         }
@@ -365,7 +228,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: ranking_scaling [--players N] [--seconds S<=60] [--connections C<=128] "
-                     "[--threads T<=64] [--folder DIR]\n");
+                     "[--threads T<=64] [--folder DIR] [--pgbench 1]\n");
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
@@ -375,9 +238,13 @@ int main(int argc, char** argv) {
     const std::string secretFile = options.folder + "/ranking.db.secret";
     const std::string cluster = options.folder + "/cluster";
     const std::string script = std::string(TREELINE_SOURCE_DIR) + "/scripts/pg-cluster";
-    if (StoredPlayers(seed) != options.players) {
+    if (RankingBench::StoredPlayers(seed) != options.players) {
         auto started = Clock::now();
-        if (!Seed(options, seed, secretFile)) return 1;
+        std::string error;
+        if (!RankingBench::Seed(options.players, seed, secretFile, error)) {
+            std::fprintf(stderr, "ranking_scaling: %s\n", error.c_str());
+            return 1;
+        }
         std::printf("seeded %ld players in %.1f s\n", options.players,
                     std::chrono::duration<double>(Clock::now() - started).count());
     }
@@ -404,6 +271,9 @@ int main(int argc, char** argv) {
                 options.seconds, options.connections, options.threads);
     std::printf("%-16s %-9s %9s %10s %8s %8s %8s\n", "setup", "phase", "requests", "req/s", "p50 us", "p99 us",
                 "failed");
+    // The database's own commit rate beside ours: at the connections of one instance and of two.
+    std::vector<double> pgbench;
+    if (ok && options.pgbench) PgbenchReference(options, base, {options.connections, 2 * options.connections}, pgbench);
     _tPhase own[4], submit[4];
     if (ok) {
         // SQLite: a fresh copy of the seed.
@@ -424,6 +294,12 @@ int main(int argc, char** argv) {
                     Rate(own[2]) / Rate(own[1]), Rate(submit[2]) / Rate(submit[1]));
         std::printf("scaling from 1 to 4 PostgreSQL instances: own-rank %.2f, submit %.2f\n",
                     Rate(own[3]) / Rate(own[1]), Rate(submit[3]) / Rate(submit[1]));
+        if (pgbench.size() == 2 && pgbench[0] > 0 && pgbench[1] > 0) {
+            std::printf("submit against pgbench's one-row UPDATE: 1 instance (%d connections) %.2f, "
+                        "2 instances (%d connections) %.2f\n",
+                        options.connections, Rate(submit[1]) / pgbench[0], 2 * options.connections,
+                        Rate(submit[2]) / pgbench[1]);
+        }
     }
     Run("'" + script + "' stop '" + cluster + "'");
     for (const char* suffix : {"", "-wal", "-shm"}) unlink((work + suffix).c_str());

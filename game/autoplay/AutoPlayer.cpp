@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 #include "ChallangePlayLayer.h"
 #include "ClearLayer.h"
@@ -60,11 +61,8 @@ void AutoPlayer::step(float dt) {
     m_elapsed += dt;
     if (m_finished) return;
     if (m_finger.releaseTap()) return;
-    BasePlayLayer* layer = GameScene::RunningPlayLayer();
-    auto* host = dynamic_cast<PlayMachine::Host*>(layer);
-    // A challenge match is the ChallengeAutoPlayer's to play.
-    if (!host || dynamic_cast<ChallangePlayLayer*>(layer)) return;
-    _tGame play{layer, host, &host->machine()};
+    _tGame play{};
+    if (!playing(play)) return;
 
     if (play.machine->state() != m_lastState) {
         m_lastState = play.machine->state();
@@ -74,6 +72,28 @@ void AutoPlayer::step(float dt) {
     }
     if (stepOverlays(play, dt)) return;
     stepPlay(play, dt);
+}
+
+bool AutoPlayer::playing(_tGame& play) {
+    GameScene* scene = GameScene::m_g_GameSceneInstance;
+    engine::Node* node = scene ? scene->getPlayLayerNode() : nullptr;
+    if (!node) return false;
+    // Cast once per layer: a node at the same address with the same type casts the same way.
+    const std::type_info* type = &typeid(*node);
+    if (node != m_seen.node || type != m_seen.type) {
+        m_seen = {};
+        m_seen.node = node;
+        m_seen.type = type;
+        auto* layer = dynamic_cast<BasePlayLayer*>(node);
+        auto* host = dynamic_cast<PlayMachine::Host*>(node);
+        // A challenge match is the ChallengeAutoPlayer's to play.
+        if (layer && host && !dynamic_cast<ChallangePlayLayer*>(node)) {
+            m_seen.game = {layer, host, &host->machine()};
+            m_seen.lv99 = dynamic_cast<Lv99PlayLayer*>(node);
+        }
+    }
+    play = m_seen.game;
+    return play.layer != nullptr;
 }
 
 void AutoPlayer::stepPlay(const _tGame& play, float dt) {
@@ -109,7 +129,7 @@ void AutoPlayer::stepPlay(const _tGame& play, float dt) {
         m_aimX = target->getPositionX();
         m_aimWidth = target->getContentSize().width;
         m_aimVelocity = 0.0f;
-        if (auto* lv99 = dynamic_cast<Lv99PlayLayer*>(play.layer)) m_aimVelocity = lv99->getCourseEntry(tree).velocity;
+        if (Lv99PlayLayer* lv99 = m_seen.lv99) m_aimVelocity = lv99->getCourseEntry(tree).velocity;
         m_aimMoving = true;
         m_rate = StickRule::kGrowthRate * play.host->stickSpeed();
         const float longest = play.machine->longestStick();
@@ -166,8 +186,13 @@ bool AutoPlayer::stepOverlays(const _tGame& play, float dt) {
         }
         return true;
     }
+    // The result layer is looked for again only once the tree has changed since it was missed.
+    if (m_resultMissedAt == engine::Node::treeVersion()) return false;
     auto* result = static_cast<ResultLayer*>(play.layer->getChildByTag(tags.resultLayer));
-    if (!result) return false;
+    if (!result) {
+        m_resultMissedAt = engine::Node::treeVersion();
+        return false;
+    }
     if (result->getState() != m_lastResultState) {
         m_lastResultState = result->getState();
         m_resultStateTime = 0.0f;

@@ -26,8 +26,10 @@
 //                               submission errors, submission retries pressed
 //   elapsed()                   seconds of game time seen
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 #include "AutoplayFinger.h"
 #include "AutoplayOptions.h"
@@ -37,6 +39,7 @@
 #include "engine/input/Touch.h"
 
 class BasePlayLayer;
+class Lv99PlayLayer;
 class HousePromotion;
 namespace engine {
 class Node;
@@ -87,11 +90,21 @@ private:
         PlayMachine* machine;
     };
 
+    bool playing(_tGame& play);  // the running stick game's layer, host and machine (not a challenge)
     void stepPlay(const _tGame& play, float dt);
     bool stepOverlays(const _tGame& play, float dt);
     void finish(const _tGame& play);
 
+    // The play layer last seen and what it was cast to (the casts are made again for another).
+    struct _tSeen {
+        const engine::Node* node = nullptr;
+        const std::type_info* type = nullptr;
+        _tGame game{};
+        Lv99PlayLayer* lv99 = nullptr;
+    };
+
     AutoplayOptions m_options;
+    _tSeen m_seen;
     HousePromotion* m_video = nullptr;
     AutoplayStep m_stepper;  // runs step() every frame while attached
     bool m_finished = false;
@@ -117,6 +130,7 @@ private:
     float m_stateTime = 0.0f;   // seconds in the play layer's current state
     int m_lastState = -1;
     int m_lastResultState = -1;
+    uint64_t m_resultMissedAt = 0;  // the tree version at which no result layer was there
     float m_resultStateTime = 0.0f;
     bool m_offerAnswered = false;
 

@@ -146,8 +146,18 @@ bool GameScene::IsRunningEntryFinished() {
     return m_g_GameSceneInstance == nullptr || m_g_GameSceneInstance->isEntryFinished();
 }
 
+engine::Node* GameScene::getPlayLayerNode() const { return getChildByTag(kPlayLayerTag); }
+
 BasePlayLayer* GameScene::getPlayLayer() const {
-    return dynamic_cast<BasePlayLayer*>(getChildByTag(kPlayLayerTag));
+    engine::Node* node = getChildByTag(kPlayLayerTag);
+    if (!node) return nullptr;
+    const std::type_info* type = &typeid(*node);
+    if (node != m_castNode || type != m_castType) {
+        m_castNode = node;
+        m_castType = type;
+        m_cast = dynamic_cast<BasePlayLayer*>(node);
+    }
+    return m_cast;
 }
 
 void GameScene::onEntryFinished() {

@@ -8,6 +8,7 @@
 //   GameScene::scene(mode, arg)      the screen factory: a scene holding a game scene (empty when initWithMode failed)
 //   initWithMode(mode, arg)          false (nothing done) for a null arg, a second live game scene or an unknown mode
 //   getPlayLayer()                   the play layer (child with tag 0), or null
+//   getPlayLayerNode()               the same child as a node, uncast (for callers that cache the cast)
 //   isEntryFinished()                true once the scene's entry transition has finished
 //   isLeaving()                      true once the scene has started to leave
 //   m_g_GameSceneInstance            the one live game scene, or null
@@ -20,6 +21,7 @@
 // Back key: shows the exit ad and changes nothing else. Main thread only.
 
 #include <functional>
+#include <typeinfo>
 
 #include "engine/base/RefCounted.h"
 #include "engine/scene/Layer.h"
@@ -54,6 +56,7 @@ public:
     bool init() override;
     bool initWithMode(GameSceneMode mode, void* arg);
     BasePlayLayer* getPlayLayer() const;
+    engine::Node* getPlayLayerNode() const;
     bool isEntryFinished() const { return m_is_entry_finished; }
     bool isLeaving() const { return m_is_leaving; }
 
@@ -68,4 +71,9 @@ protected:
 private:
     bool m_is_entry_finished = false;
     bool m_is_leaving = false;
+    // The play layer child last cast (asked every frame): a node at the same address with the
+    // same type casts the same way.
+    mutable const engine::Node* m_castNode = nullptr;
+    mutable const std::type_info* m_castType = nullptr;
+    mutable BasePlayLayer* m_cast = nullptr;
 };

@@ -725,6 +725,8 @@ void PlayMachine::ScrollBg(float dx) {
 
 void PlayMachine::placeTree(Node* tree, bool direct, float x) {
     if (!tree) return;
+    // A sprite the pool hands out again starts afresh: nothing of its last course runs on.
+    tree->stopAllActions();
     tree->setVisible(true);
     tree->setOpacity(255);
     const float placeX = direct ? x : StickRule::waitingX(tree->getContentSize().width);
@@ -740,7 +742,12 @@ void PlayMachine::scrollCourse(Node* prev, Node* cur, Node* next, float nextX, s
     for (Node* n : {prev, cur, node(m_tags.stick), node(m_tags.lastStick)}) {
         if (!n) continue;
         IntrusivePtr<Action> move = Move::toPoint(0.2f, Vec2(n->getPositionX() + shift, n->getPositionY()));
-        if (n == prev && afterPrevious) move = Sequence::create({move, Call::create(std::move(afterPrevious))});
+        if (n == prev) {
+            // The passed tree leaves the screen and is hidden there: a hidden node is neither
+            // walked nor drawn, however many trees the course has.
+            move = afterPrevious ? Sequence::create({move, Visibility::hide(), Call::create(std::move(afterPrevious))})
+                                 : Sequence::create({move, Visibility::hide()});
+        }
         if (n->getTag() == m_tags.stick) m_shiftAction = move;
         n->runAction(move);
     }
@@ -863,19 +870,22 @@ void PlayMachine::appearNewRecord() {
     Sprite* squirrel = addSprite("game_risu_0.png", m_tags.newRecordSquirrel, 300.0f, LayoutY(-180.0f));
     if (!squirrel) return;
     const Vec2 up(300.0f, LayoutY(20.0f)), down(300.0f, LayoutY(-180.0f));
+    // Every part made now, none while it plays.
+    IntrusivePtr<Action> bob =
+        Loop::create(Sequence::create({Move::toPoint(0.1f, Vec2(up.x, up.y + 3.0f)), Move::toPoint(0.1f, up)}));
+    bob->setTag(kBobActionTag);
+    IntrusivePtr<Action> frames = PlayLayerUtil::Forever("game_risu_%d.png", 4, 0.04f);
+    IntrusivePtr<Action> leave = Move::toPoint(0.3f, down);
     squirrel->runAction(Sequence::create({
         Move::toPoint(0.2f, up),
-        Call::create([squirrel, up] {
-            IntrusivePtr<Action> bob = Loop::create(Sequence::create(
-                {Move::toPoint(0.1f, Vec2(up.x, up.y + 3.0f)), Move::toPoint(0.1f, up)}));
-            bob->setTag(kBobActionTag);
+        Call::create([squirrel, bob, frames] {
             squirrel->runAction(bob);
-            squirrel->runAction(PlayLayerUtil::Forever("game_risu_%d.png", 4, 0.04f));
+            squirrel->runAction(frames);
         }),
         Wait::create(0.6f),
-        Call::create([squirrel, down] {
+        Call::create([squirrel, leave] {
             squirrel->stopActionByTag(kBobActionTag);
-            squirrel->runAction(Move::toPoint(0.3f, down));
+            squirrel->runAction(leave);
         }),
         Wait::create(0.2f),
         RemoveFromParent::create(),

@@ -27,6 +27,14 @@ if(TARGET treeline_autoplay)
   if(TARGET treeline_platform_html)
     target_compile_definitions(game_play_scene_tests PRIVATE TREELINE_HAVE_HTML_ICON=1)
   endif()
+
+  # Whole games counted frame by frame: this binary replaces operator new with one that counts.
+  treeline_test(NAME game_frame_cost_tests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/FrameCostTest.cpp
+      ${PROJECT_SOURCE_DIR}/bench/common/AllocationCounter.cpp
+    LIBS treeline_autoplay)
+  target_include_directories(game_frame_cost_tests PRIVATE ${PROJECT_SOURCE_DIR}/bench/common)
 endif()
 
 # Against our own ranking service on loopback (the service's test helper from tests/net).

@@ -1,5 +1,6 @@
 // What the browser tests share: our ranking service serving the built page on a
-// free loopback port, and Debian's Chromium driven headless with software WebGL.
+// free loopback port (one of TREELINE_PORT_RANGE=LOW-HIGH when that is set), and
+// Debian's Chromium driven headless with software WebGL.
 //
 //   startService(dir)         { url, stderr(), stop() }: treeline-ranking --web-root dir (default the page folder)
 //   launchBrowser()           a Chromium browser (close it when done)
@@ -16,7 +17,7 @@
 // TREELINE_WEB_BUILD_DIR (default build/web/app: what the linker wrote).
 
 import { spawn, execFileSync } from "node:child_process";
-import net from "node:net";
+import net, { createServer } from "node:net";
 import { accessSync, constants, copyFileSync, mkdtempSync, rmSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -29,13 +30,33 @@ const linkedDir = process.env.TREELINE_WEB_BUILD_DIR || path.join(root, "build/w
 const rankingBinary = process.env.TREELINE_RANKING_BINARY || path.join(root, "build/default/server/treeline-ranking");
 const gameBinary = process.env.TREELINE_BINARY || path.join(root, "build/default/app/treeline");
 
-export async function startService(root = webDir) {
-  const dir = mkdtempSync(path.join(tmpdir(), "treeline-web-"));
-  const child = spawn(rankingBinary, ["--port", "0", "--db", path.join(dir, "ranking.db"), "--web-root", root,
+// A port for the service: 0 (the service picks a free one), or with TREELINE_PORT_RANGE=LOW-HIGH
+// one of that range that is free now.
+async function choosePort() {
+  const spec = process.env.TREELINE_PORT_RANGE;
+  if (!spec) return 0;
+  const m = spec.match(/^(\d+)-(\d+)$/);
+  const low = m ? Number(m[1]) : 0, high = m ? Number(m[2]) : 0;
+  if (!m || low < 1 || high > 65535 || low > high) throw new Error(`TREELINE_PORT_RANGE=${spec} is not LOW-HIGH`);
+  const span = high - low + 1, start = process.pid % span;
+  for (let k = 0; k < span; k++) {
+    const port = low + ((start + k) % span);
+    const free = await new Promise((resolve) => {
+      const probe = createServer();
+      probe.once("error", () => resolve(false));
+      probe.listen(port, "127.0.0.1", () => probe.close(() => resolve(true)));
+    });
+    if (free) return port;
+  }
+  throw new Error(`no free port in TREELINE_PORT_RANGE=${spec}`);
+}
+
+function startServiceOn(port, dir, root) {
+  const child = spawn(rankingBinary, ["--port", String(port), "--db", path.join(dir, "ranking.db"), "--web-root", root,
                                       "--threads", "2"], { stdio: ["ignore", "pipe", "pipe"] });
   let err = "";
   child.stderr.on("data", (d) => { err += d; });
-  const url = await new Promise((resolve, reject) => {
+  const url = new Promise((resolve, reject) => {
     let out = "";
     const timer = setTimeout(() => reject(new Error("the ranking service did not start: " + err)), 15000);
     child.stdout.on("data", (d) => {
@@ -45,9 +66,27 @@ export async function startService(root = webDir) {
     });
     child.on("exit", (code) => { clearTimeout(timer); reject(new Error("the ranking service exited " + code + ": " + err)); });
   });
+  return { child, url, stderr: () => err };
+}
+
+export async function startService(root = webDir) {
+  const dir = mkdtempSync(path.join(tmpdir(), "treeline-web-"));
+  // A port of the range may be taken between the choice and the service's bind: then another.
+  let started, url;
+  for (let attempt = 0; ; attempt++) {
+    const port = await choosePort();
+    started = startServiceOn(port, dir, root);
+    try {
+      url = await started.url;
+      break;
+    } catch (e) {
+      if (port === 0 || attempt >= 4) { rmSync(dir, { recursive: true, force: true }); throw e; }
+    }
+  }
+  const child = started.child;
   return {
     url,
-    stderr: () => err,
+    stderr: started.stderr,
     stop: async () => {
       child.kill("SIGTERM");
       await new Promise((r) => (child.exitCode !== null ? r() : child.on("exit", r)));

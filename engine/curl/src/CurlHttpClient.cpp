@@ -1,12 +1,17 @@
 #include "engine/curl/CurlHttpClient.h"
 
+// The library is opened at the first request (a program that sends none never loads
+// it): its functions are reached through the table below, not linked.
+#define CURL_DISABLE_TYPECHECK 1
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,9 +23,57 @@ constexpr size_t kDefaultMaxBody = 16u * 1024u * 1024u;
 constexpr double kDefaultMaxTransfer = 120.0;
 constexpr long kMaxRedirects = 5;
 
-void initCurlOnce() {
-    static std::once_flag s_once;
-    std::call_once(s_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+struct CurlLibrary {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+// libcurl's functions, loaded once; null when the library or one of them is missing.
+const CurlLibrary* curlLibrary() {
+    static const CurlLibrary* s_library = [] () -> const CurlLibrary* {
+        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return nullptr;
+        static CurlLibrary library;
+        bool complete = true;
+        auto load = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+            complete = complete && fn != nullptr;
+        };
+        load(library.global_init, "curl_global_init");
+        load(library.easy_init, "curl_easy_init");
+        load(library.easy_setopt, "curl_easy_setopt");
+        load(library.easy_cleanup, "curl_easy_cleanup");
+        load(library.easy_getinfo, "curl_easy_getinfo");
+        load(library.easy_strerror, "curl_easy_strerror");
+        load(library.multi_init, "curl_multi_init");
+        load(library.multi_cleanup, "curl_multi_cleanup");
+        load(library.multi_wakeup, "curl_multi_wakeup");
+        load(library.multi_add_handle, "curl_multi_add_handle");
+        load(library.multi_remove_handle, "curl_multi_remove_handle");
+        load(library.multi_perform, "curl_multi_perform");
+        load(library.multi_info_read, "curl_multi_info_read");
+        load(library.multi_poll, "curl_multi_poll");
+        load(library.slist_append, "curl_slist_append");
+        load(library.slist_free_all, "curl_slist_free_all");
+        if (!complete) return nullptr;
+        library.global_init(CURL_GLOBAL_DEFAULT);
+        return &library;
+    }();
+    return s_library;
 }
 
 bool hasHttpScheme(const std::string& url) {
@@ -79,16 +132,27 @@ struct CurlHttpClient::Impl {
     uint64_t cancelUpTo = 0;  // every job with an id <= this is dropped
     bool stopping = false;
 
-    CURLM* multi = nullptr;   // created before the worker starts, freed after it ends
+    // Made at the first request (owner's thread): the library, the multi handle (before the
+    // worker starts, freed after it ends) and the worker.
+    bool started = false;
+    const CurlLibrary* lib = nullptr;
+    CURLM* multi = nullptr;
     std::thread worker;
 
     explicit Impl(Settings s) : settings(std::move(s)) {
         if (settings.maxBodyBytes == 0) settings.maxBodyBytes = kDefaultMaxBody;
         if (settings.maxTransferSeconds <= 0.0) settings.maxTransferSeconds = kDefaultMaxTransfer;
         if (settings.userAgent.empty()) settings.userAgent = "Treeline/1.0";
-        initCurlOnce();
-        multi = curl_multi_init();
-        if (multi) worker = std::thread([this] { run(); });
+    }
+
+    bool startWorker() {
+        if (!started) {
+            started = true;
+            lib = curlLibrary();
+            if (lib) multi = lib->multi_init();
+            if (multi) worker = std::thread([this] { run(); });
+        }
+        return multi != nullptr;
     }
 
     ~Impl() {
@@ -97,9 +161,9 @@ struct CurlHttpClient::Impl {
             stopping = true;
         }
         if (multi) {
-            curl_multi_wakeup(multi);
+            lib->multi_wakeup(multi);
             worker.join();
-            curl_multi_cleanup(multi);
+            lib->multi_cleanup(multi);
         }
     }
 
@@ -117,7 +181,7 @@ struct CurlHttpClient::Impl {
 
         // A request that cannot be sent still answers, at the usual point of the frame.
         const char* refusal = nullptr;
-        if (!multi) refusal = "HTTP client unavailable";
+        if (!startWorker()) refusal = "HTTP client unavailable";
         else if (!hasHttpScheme(job.url)) refusal = "only http and https URLs are allowed";
         std::lock_guard<std::mutex> lock(mutex);
         if (refusal) {
@@ -128,7 +192,7 @@ struct CurlHttpClient::Impl {
             return;
         }
         incoming.push_back(std::move(job));
-        curl_multi_wakeup(multi);
+        lib->multi_wakeup(multi);
     }
 
     void dispatch() {
@@ -153,7 +217,7 @@ struct CurlHttpClient::Impl {
         incoming.clear();
         done.clear();
         cancelUpTo = nextId - 1;
-        if (multi) curl_multi_wakeup(multi);
+        if (multi) lib->multi_wakeup(multi);
     }
 
     // ---- worker thread ----
@@ -173,56 +237,56 @@ struct CurlHttpClient::Impl {
         auto* t = new Transfer;
         t->job = std::move(job);
         t->maxBody = settings.maxBodyBytes;
-        CURL* e = curl_easy_init();
+        CURL* e = lib->easy_init();
         if (!e) {
             delete t;
             return nullptr;
         }
         t->easy = e;
         const Job& j = t->job;
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t);
-        curl_easy_setopt(e, CURLOPT_URL, j.url.c_str());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, settings.userAgent.c_str());
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBodyBytes));
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!settings.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, settings.caFile.c_str());
+        lib->easy_setopt(e, CURLOPT_PRIVATE, t);
+        lib->easy_setopt(e, CURLOPT_URL, j.url.c_str());
+        lib->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        lib->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        lib->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        lib->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+        lib->easy_setopt(e, CURLOPT_USERAGENT, settings.userAgent.c_str());
+        lib->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        lib->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+        lib->easy_setopt(e, CURLOPT_WRITEDATA, t);
+        lib->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBodyBytes));
+        lib->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        lib->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!settings.caFile.empty()) lib->easy_setopt(e, CURLOPT_CAINFO, settings.caFile.c_str());
 
         if (j.isGet) {
-            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+            lib->easy_setopt(e, CURLOPT_HTTPGET, 1L);
+            lib->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            lib->easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
         } else {
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, j.body.data());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(j.body.size()));
+            lib->easy_setopt(e, CURLOPT_POST, 1L);
+            lib->easy_setopt(e, CURLOPT_POSTFIELDS, j.body.data());
+            lib->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(j.body.size()));
         }
 
-        t->headers = curl_slist_append(t->headers, "Expect:");
+        t->headers = lib->slist_append(t->headers, "Expect:");
         for (const auto& [name, value] : j.headers) {
             std::string line = name + ": " + value;
-            if (curl_slist* grown = curl_slist_append(t->headers, line.c_str())) t->headers = grown;
+            if (curl_slist* grown = lib->slist_append(t->headers, line.c_str())) t->headers = grown;
         }
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        lib->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
         double total = settings.maxTransferSeconds;
         if (j.connectTimeout > 0.0) {
-            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMillis(j.connectTimeout));
+            lib->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMillis(j.connectTimeout));
         }
         if (j.readTimeout > 0.0) {
-            curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(j.readTimeout)));
+            lib->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            lib->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(j.readTimeout)));
         }
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, toMillis(total));
+        lib->easy_setopt(e, CURLOPT_TIMEOUT_MS, toMillis(total));
 
-        if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+        if (lib->multi_add_handle(multi, e) != CURLM_OK) {
             finish(t, false);
             return nullptr;
         }
@@ -231,9 +295,9 @@ struct CurlHttpClient::Impl {
 
     // Frees a transfer; attached says whether it is in the multi handle.
     void finish(Transfer* t, bool attached) {
-        if (attached) curl_multi_remove_handle(multi, t->easy);
-        curl_easy_cleanup(t->easy);
-        curl_slist_free_all(t->headers);
+        if (attached) lib->multi_remove_handle(multi, t->easy);
+        lib->easy_cleanup(t->easy);
+        lib->slist_free_all(t->headers);
         delete t;
     }
 
@@ -241,7 +305,7 @@ struct CurlHttpClient::Impl {
         Done d;
         d.id = t->job.id;
         long status = 0;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        lib->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         d.answer.status = status;
         if (code == CURLE_OK) {
             d.answer.succeeded = true;
@@ -251,7 +315,7 @@ struct CurlHttpClient::Impl {
         } else if (t->errorText[0] != '\0') {
             d.answer.error = t->errorText;
         } else {
-            d.answer.error = curl_easy_strerror(code);
+            d.answer.error = lib->easy_strerror(code);
         }
         return d;
     }
@@ -286,12 +350,12 @@ struct CurlHttpClient::Impl {
             }
 
             int running = 0;
-            curl_multi_perform(multi, &running);
+            lib->multi_perform(multi, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* msg = lib->multi_info_read(multi, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 Transfer* t = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+                lib->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
                 if (!t) continue;
                 finished.push_back(answerOf(t, msg->data.result));
                 active.erase(t->job.id);
@@ -304,7 +368,7 @@ struct CurlHttpClient::Impl {
                 }
             }
             // Sleeps until a socket is ready, a curl timer is due or the owner wakes us.
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            lib->multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& [id, t] : active) finish(t, true);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -114,6 +115,70 @@ TEST_F(DrawListTest, CascadedOpacityReachesTheVertices) {
     EXPECT_EQ(dl.vertices[0].g, 0);
     panel->setOpacity(0);
     EXPECT_TRUE(frame().vertices.empty());
+}
+
+// What a sprite keeps from frame to frame (its map to the parent, its texture coordinates
+// and picture rectangle) follows every change made between frames, read or not: its quad is
+// the one a sprite made afresh in the same state draws.
+TEST_F(DrawListTest, AChangeBetweenFramesShowsInTheNextListAsInAFreshSprite) {
+    struct _tChange {
+        const char* name;
+        std::function<void(Sprite&)> apply;
+    };
+    const _tChange changes[] = {
+        {"position", [](Sprite& s) { s.setPositionX(40.0f); }},
+        {"scale", [](Sprite& s) { s.setScaleY(2.0f); }},
+        {"rotation", [](Sprite& s) { s.setRotation(30.0f); }},
+        {"anchor", [](Sprite& s) { s.setAnchorPoint(Vec2(0.0f, 0.0f)); }},
+        {"flip", [](Sprite& s) { s.setFlippedX(true); }},
+        {"texture rect", [](Sprite& s) { s.setTextureRect(Rect(2, 2, 4, 4)); }},
+        {"content size", [](Sprite& s) { s.setContentSize(Size(20, 10)); }},
+    };
+    for (const _tChange& c : changes) {
+        SCOPED_TRACE(c.name);
+        IntrusivePtr<Sprite> drawn = Sprite::create("a.png");
+        drawn->setPosition(100, 100);
+        scene->addChild(drawn, 0);
+        frame();               // drawn once: what it keeps is made
+        runner.runFrames(1);   // a frame whose list nobody reads
+        c.apply(*drawn);
+        IntrusivePtr<Sprite> fresh = Sprite::create("a.png");
+        fresh->setPosition(100, 100);
+        c.apply(*fresh);
+        scene->addChild(fresh, 1);
+        const DrawList& dl = frame();
+        ASSERT_EQ(dl.vertices.size(), 8u);
+        ASSERT_EQ(dl.indices.size(), 12u);
+        for (int i = 0; i < 4; ++i) {
+            const DrawVertex &a = dl.vertices[static_cast<size_t>(i)], &b = dl.vertices[static_cast<size_t>(4 + i)];
+            EXPECT_FLOAT_EQ(a.x, b.x) << "corner " << i;
+            EXPECT_FLOAT_EQ(a.y, b.y) << "corner " << i;
+            EXPECT_FLOAT_EQ(a.u, b.u) << "corner " << i;
+            EXPECT_FLOAT_EQ(a.v, b.v) << "corner " << i;
+        }
+        scene->removeAllChildren();
+    }
+}
+
+// A frame that draws fewer quads than the last holds exactly its own.
+TEST_F(DrawListTest, AShorterFrameHoldsOnlyItsOwnQuads) {
+    IntrusivePtr<Sprite> kept = Sprite::create("b.png");
+    kept->setPosition(30, 30);
+    scene->addChild(Sprite::create("a.png"), 0);
+    scene->addChild(Sprite::create("a.png"), 1);
+    scene->addChild(kept, 2);
+    ASSERT_EQ(frame().vertices.size(), 12u);
+    for (const IntrusivePtr<Node>& child : scene->getChildren())
+        if (child.get() != kept.get()) child->setVisible(false);
+    const DrawList& dl = frame();
+    ASSERT_EQ(dl.vertices.size(), 4u);
+    ASSERT_EQ(dl.indices.size(), 6u);
+    ASSERT_EQ(dl.commands.size(), 1u);
+    EXPECT_EQ(dl.commands[0].firstIndex, 0u);
+    EXPECT_EQ(dl.commands[0].indexCount, 6u);
+    const std::vector<uint32_t> order = {0, 1, 2, 2, 1, 3};
+    EXPECT_EQ(dl.indices, order);
+    EXPECT_FLOAT_EQ(dl.vertices[0].x, 2.0f * (30.0f - kept->getContentSize().width / 2.0f));
 }
 
 TEST(DrawListBuilder, NestedClipsIntersectAndAnEmptyClipDrawsNothing) {

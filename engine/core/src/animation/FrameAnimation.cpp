@@ -17,26 +17,30 @@ IntrusivePtr<FrameAnimation> FrameAnimation::create(std::vector<IntrusivePtr<Spr
 IntrusivePtr<FrameAnimation> FrameAnimation::fromPattern(const std::string& pattern, float delayPerFrame, int count,
                                                bool reverse, bool pingPong) {
     auto& cache = SpriteFrameStore::shared();
-    auto nameOf = [&pattern](int i) {
+    // One name buffer for every frame; a missing frame is not looked up (find would log it).
+    std::string name;
+    auto frameOf = [&pattern, &cache, &name](int i) -> SpriteFrame* {
         char buf[512];
         std::snprintf(buf, sizeof buf, pattern.c_str(), i);
-        return std::string(buf);
+        name.assign(buf);
+        return cache.contains(name) ? cache.find(name) : nullptr;
     };
     std::vector<IntrusivePtr<SpriteFrame>> frames;
     if (count < 0) {
         for (int i = 0; i < 100000; ++i) {
-            std::string name = nameOf(i);
-            if (!cache.contains(name)) break;
-            frames.emplace_back(cache.find(name));
+            SpriteFrame* frame = frameOf(i);
+            if (!frame) break;
+            frames.emplace_back(frame);
         }
     } else {
+        frames.reserve(static_cast<size_t>(pingPong && count > 2 ? 2 * count - 2 : count));
         for (int i = 0; i < count; ++i) {
-            std::string name = nameOf(i);
-            if (!cache.contains(name)) {
+            SpriteFrame* frame = frameOf(i);
+            if (!frame) {
                 log("FrameAnimation: no sprite frame \"%s\"", name.c_str());
                 continue;
             }
-            frames.emplace_back(cache.find(name));
+            frames.emplace_back(frame);
         }
     }
     if (frames.empty()) return nullptr;

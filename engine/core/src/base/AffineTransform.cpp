@@ -32,17 +32,6 @@ AffineTransform AffineTransform::invert() const {
     return r;
 }
 
-AffineTransform AffineTransform::concat(const AffineTransform& f, const AffineTransform& t) {
-    AffineTransform r;
-    r.a = t.a * f.a + t.c * f.b;
-    r.b = t.b * f.a + t.d * f.b;
-    r.c = t.a * f.c + t.c * f.d;
-    r.d = t.b * f.c + t.d * f.d;
-    r.tx = t.a * f.tx + t.c * f.ty + t.tx;
-    r.ty = t.b * f.tx + t.d * f.ty + t.ty;
-    return r;
-}
-
 AffineTransform AffineTransform::translation(float x, float y) {
     AffineTransform r;
     r.tx = x;

@@ -5,10 +5,16 @@
 
 namespace engine {
 
-void DrawListBuilder::begin(DrawList& list, const View& view) {
+void DrawListBuilder::begin(DrawList& list, const View& view, float contentScale) {
     m_list = &list;
     m_view = &view;
-    list.clear();
+    m_contentScale = contentScale;
+    // The vertices and indices are overwritten from the start and cut to length at end(): a
+    // frame as long as the last one lengthens nothing.
+    list.commands.clear();
+    // Room for a screen's usual quads from the first frame on, so that play never waits for it.
+    if (list.vertices.capacity() < 4 * kQuadsReserved) list.vertices.reserve(4 * kQuadsReserved);
+    if (list.indices.capacity() < 6 * kQuadsReserved) list.indices.reserve(6 * kQuadsReserved);
     list.frameWidth = static_cast<int>(std::lround(view.getFrameSize().width));
     list.frameHeight = static_cast<int>(std::lround(view.getFrameSize().height));
     // The pixels whose centres lie inside the fitted area: a fill of the whole design
@@ -22,6 +28,8 @@ void DrawListBuilder::begin(DrawList& list, const View& view) {
     if (x1 > x0 && y1 > y0) list.viewport = ClipRect{x0, y0, x1 - x0, y1 - y0};
     m_clips.clear();
     m_quads = 0;
+    m_vertices = 0;
+    m_indices = 0;
 }
 
 void DrawListBuilder::rectUVs(const Rect& r, bool rotated, Vec2 uvs[4]) {
@@ -49,23 +57,34 @@ void DrawListBuilder::addQuad(TextureId texture, const Vec2 corners[4], const Ve
         clip = m_clips.back().rect;
     }
     DrawList& l = *m_list;
-    const uint32_t base = static_cast<uint32_t>(l.vertices.size());
-    DrawVertex quad[4];
+    // Written in place: the lists are lengthened (a block at a time) only past the last frame's
+    // length, and cut to what was written at end().
+    const size_t base = m_vertices, first = m_indices;
+    if (base + 4 > l.vertices.size()) l.vertices.resize(std::min(l.vertices.capacity(), base + 4 * kQuadsPerBlock));
+    if (base + 4 > l.vertices.size()) l.vertices.resize(base + 4 * kQuadsPerBlock);
+    if (first + 6 > l.indices.size()) l.indices.resize(std::min(l.indices.capacity(), first + 6 * kQuadsPerBlock));
+    if (first + 6 > l.indices.size()) l.indices.resize(first + 6 * kQuadsPerBlock);
+    DrawVertex* quad = l.vertices.data() + base;
     for (int i = 0; i < 4; ++i) {
-        Vec2 p = m_view->designToPixel(corners[i]);
+        const Vec2 p = m_view->designToPixel(corners[i]);
         quad[i] = {p.x, p.y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a};
     }
-    l.vertices.insert(l.vertices.end(), quad, quad + 4);
-    const uint32_t first = static_cast<uint32_t>(l.indices.size());
-    const uint32_t order[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
-    l.indices.insert(l.indices.end(), order, order + 6);
-    bool same = !l.commands.empty() && l.commands.back().texture == texture &&
-                l.commands.back().clip.x == clip.x && l.commands.back().clip.y == clip.y &&
-                l.commands.back().clip.w == clip.w && l.commands.back().clip.h == clip.h;
-    if (same) {
-        l.commands.back().indexCount += 6;
+    uint32_t* order = l.indices.data() + first;
+    const uint32_t b = static_cast<uint32_t>(base);
+    order[0] = b;
+    order[1] = b + 1;
+    order[2] = b + 2;
+    order[3] = b + 2;
+    order[4] = b + 1;
+    order[5] = b + 3;
+    m_vertices += 4;
+    m_indices += 6;
+    DrawCommand* last = l.commands.empty() ? nullptr : &l.commands.back();
+    if (last && last->texture == texture && last->clip.x == clip.x && last->clip.y == clip.y &&
+        last->clip.w == clip.w && last->clip.h == clip.h) {
+        last->indexCount += 6;
     } else {
-        l.commands.push_back({texture, clip, first, 6});
+        l.commands.push_back({texture, clip, static_cast<uint32_t>(first), 6});
     }
     ++m_quads;
 }
@@ -114,6 +133,10 @@ void DrawListBuilder::popClip() {
 
 void DrawListBuilder::end() {
     m_clips.clear();
+    if (m_list) {
+        m_list->vertices.resize(m_vertices);
+        m_list->indices.resize(m_indices);
+    }
     m_list = nullptr;
 }
 

@@ -64,28 +64,36 @@ bool Node::init() {
 
 void Node::setPosition(const Vec2& p) {
     m_position = p;
+    m_toParentStale = true;
 }
 void Node::setAnchorPoint(const Vec2& a) {
     m_anchor = a;
+    m_toParentStale = true;
 }
 void Node::setContentSize(const Size& s) {
     m_contentSize = s;
+    m_toParentStale = true;
 }
 void Node::setScale(float s) {
     m_scaleX = m_scaleY = s;
+    m_toParentStale = true;
 }
 void Node::setScaleX(float s) {
     m_scaleX = s;
+    m_toParentStale = true;
 }
 void Node::setScaleY(float s) {
     m_scaleY = s;
+    m_toParentStale = true;
 }
 void Node::setRotation(float degrees) {
     m_rotation = degrees;
+    m_toParentStale = true;
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
-    AffineTransform t;
+    if (!m_toParentStale) return m_toParent;
+    AffineTransform& t = m_toParent;
     if (m_rotation == 0.0f) {
         t.a = m_scaleX;
         t.b = 0.0f;
@@ -101,6 +109,7 @@ AffineTransform Node::getNodeToParentTransform() const {
     float ax = m_anchor.x * m_contentSize.width, ay = m_anchor.y * m_contentSize.height;
     t.tx = m_position.x - (t.a * ax + t.c * ay);
     t.ty = m_position.y - (t.b * ax + t.d * ay);
+    m_toParentStale = false;
     return t;
 }
 
@@ -279,15 +288,18 @@ Action* Node::runAction(IntrusivePtr<Action> action) {
     if (action->m_owner) action->m_owner->stopAction(action.get());
     action->m_owner = this;
     if (m_actions.empty()) treeChanged();
+    if (m_actions.capacity() == 0) m_actions.reserve(4);  // the usual few, without regrowing
     m_actions.push_back(action);
     action->begin(this);
     return action.get();
 }
 
 void Node::stopAllActions() {
-    std::vector<IntrusivePtr<Action>> actions = std::move(m_actions);
+    if (m_actions.empty()) return;
+    // The list keeps its room for the next actions; the stopped ones are held while they stop.
+    SmallCopy<IntrusivePtr<Action>, 8> actions(m_actions);
     m_actions.clear();
-    if (!actions.empty()) treeChanged();
+    treeChanged();
     for (auto& a : actions) {
         if (a->m_owner != this) continue;
         a->m_owner = nullptr;
@@ -429,7 +441,7 @@ void Node::resume() {
 void Node::onEnter() {
     m_running = true;
     treeChanged();
-    std::vector<IntrusivePtr<Node>> children = m_children;
+    SmallCopy<IntrusivePtr<Node>, 8> children(m_children);
     for (auto& c : children) {
         if (c->m_parent == this && !c->m_running) c->onEnter();
     }
@@ -437,21 +449,21 @@ void Node::onEnter() {
 
 void Node::onEntryFinished() {
     m_transitionDone = true;
-    std::vector<IntrusivePtr<Node>> children = m_children;
+    SmallCopy<IntrusivePtr<Node>, 8> children(m_children);
     for (auto& c : children) {
         if (c->m_parent == this) c->onEntryFinished();
     }
 }
 
 void Node::onExitStarted() {
-    std::vector<IntrusivePtr<Node>> children = m_children;
+    SmallCopy<IntrusivePtr<Node>, 8> children(m_children);
     for (auto& c : children) {
         if (c->m_parent == this) c->onExitStarted();
     }
 }
 
 void Node::onExit() {
-    std::vector<IntrusivePtr<Node>> children = m_children;
+    SmallCopy<IntrusivePtr<Node>, 8> children(m_children);
     for (auto& c : children) {
         if (c->m_parent == this && c->m_running) c->onExit();
     }
@@ -463,7 +475,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    std::vector<IntrusivePtr<Node>> children = m_children;
+    SmallCopy<IntrusivePtr<Node>, 8> children(m_children);
     for (auto& c : children) c->cleanup();
 }
 

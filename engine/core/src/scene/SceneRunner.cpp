@@ -91,8 +91,10 @@ void SceneRunner::runFrame(float dt) {
     ++m_frames;
 
     // 1. Input.
-    std::vector<_tInput> input = std::move(m_input);
-    m_input.clear();
+    // The queue is swapped with the one delivered last frame: both keep their room.
+    std::vector<_tInput>& input = m_delivering;
+    input.clear();
+    input.swap(m_input);
     for (const auto& in : input) {
         switch (in.type) {
             case _tInput::Type::Key:
@@ -122,8 +124,8 @@ void SceneRunner::runFrame(float dt) {
     // 4. Deferred scene changes.
     applySceneChanges();
 
-    // 5. The draw list.
-    buildDrawList();
+    // 5. The draw list: made when it is read (a window, a screenshot, a test), not before.
+    m_drawListStale = true;
 }
 
 void SceneRunner::applySceneChanges() {
@@ -164,9 +166,17 @@ void SceneRunner::applySceneChanges() {
     next->onEntryFinished();
 }
 
-void SceneRunner::buildDrawList() {
+const DrawList& SceneRunner::drawList() const {
+    if (m_drawListStale) {
+        m_drawListStale = false;
+        buildDrawList();
+    }
+    return m_drawList;
+}
+
+void SceneRunner::buildDrawList() const {
     DrawListBuilder b;
-    b.begin(m_drawList, m_view);
+    b.begin(m_drawList, m_view, m_contentScale);
     m_drawList.clearR = m_clear.r;
     m_drawList.clearG = m_clear.g;
     m_drawList.clearB = m_clear.b;
@@ -205,7 +215,9 @@ void SceneRunner::reset() {
     BitmapFont::unloadAll();
     TextureStore::shared().clear();
     m_input.clear();
+    m_delivering.clear();
     m_drawList.clear();
+    m_drawListStale = false;
     m_animating = true;
     m_paused = false;
     m_interval = 1.0 / 60.0;

@@ -13,11 +13,19 @@ bool Scheduler::due(float elapsed, float interval) {
 
 void Scheduler::gather(Node* node, std::vector<Node*>& out) const {
     if (!node || !node->m_running) return;
+    // A child without children of its own is looked at here, without a call (most nodes are).
+    auto visit = [this, &out](Node* child) {
+        if (!child->m_children.empty()) {
+            gather(child, out);
+        } else if (child->m_running && (!child->m_actions.empty() || !child->m_steps.empty())) {
+            out.emplace_back(child);
+        }
+    };
     const auto& children = node->m_children;
     size_t i = 0, n = children.size();
-    for (; i < n && children[i]->m_z < 0; ++i) gather(children[i].get(), out);
+    for (; i < n && children[i]->m_z < 0; ++i) visit(children[i].get());
     if (!node->m_actions.empty() || !node->m_steps.empty()) out.emplace_back(node);
-    for (; i < n; ++i) gather(children[i].get(), out);
+    for (; i < n; ++i) visit(children[i].get());
 }
 
 void Scheduler::update(float dt, Node* const* roots, size_t rootCount) {

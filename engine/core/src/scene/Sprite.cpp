@@ -5,7 +5,6 @@
 #include "engine/render/DrawListBuilder.h"
 #include "engine/resources/SpriteFrameStore.h"
 #include "engine/resources/TextureStore.h"
-#include "engine/scene/SceneRunner.h"
 
 namespace engine {
 
@@ -82,6 +81,7 @@ void Sprite::setSpriteFrame(IntrusivePtr<SpriteFrame> frame) {
     m_offset = frame->getOffset();
     setContentSize(frame->getOriginalSize());
     m_frame = std::move(frame);
+    m_uvStale = true;
 }
 
 bool Sprite::setSpriteFrame(const std::string& name) {
@@ -94,7 +94,13 @@ bool Sprite::setSpriteFrame(const std::string& name) {
 void Sprite::setTextureRect(const Rect& rect) {
     m_rect = rect;
     m_offset = Vec2();
+    m_uvStale = true;
     setContentSize(rect.size);
+}
+
+void Sprite::setContentSize(const Size& s) {
+    Node::setContentSize(s);
+    m_uvStale = true;
 }
 
 Rect Sprite::getPictureRect() const {
@@ -107,35 +113,47 @@ Rect Sprite::getPictureRect() const {
     return {x, y, w, h};
 }
 
-void Sprite::draw(DrawListBuilder& out, const AffineTransform& world) {
-    uint8_t alpha = drawnOpacity();
-    if (alpha == 0 || m_rect.size.width <= 0.0f || m_rect.size.height <= 0.0f) return;
+void Sprite::refreshUVs(float f) {
     Rect uv(0, 0, 1, 1);
     TextureId id = 0;
-    if (m_texture && m_texture->getPixelWidth() > 0 && m_texture->getPixelHeight() > 0) {
+    const int pw = m_texture ? m_texture->getPixelWidth() : 0, ph = m_texture ? m_texture->getPixelHeight() : 0;
+    if (pw > 0 && ph > 0) {
         id = m_texture->getId();
-        float f = SceneRunner::shared().getContentScaleFactor();
-        float tw = static_cast<float>(m_texture->getPixelWidth()),
-              th = static_cast<float>(m_texture->getPixelHeight());
+        const float tw = static_cast<float>(pw), th = static_cast<float>(ph);
         float x = m_rect.origin.x * f, y = m_rect.origin.y * f;
         float w = m_rect.size.width * f, h = m_rect.size.height * f;
         if (m_rotated) std::swap(w, h);
         uv = Rect(x / tw, y / th, w / tw, h / th);
     }
-    Vec2 uvs[4];
-    DrawListBuilder::rectUVs(uv, m_rotated, uvs);
+    DrawListBuilder::rectUVs(uv, m_rotated, m_uvs);
     if (m_flipX) {
-        std::swap(uvs[0], uvs[1]);
-        std::swap(uvs[2], uvs[3]);
+        std::swap(m_uvs[0], m_uvs[1]);
+        std::swap(m_uvs[2], m_uvs[3]);
     }
     if (m_flipY) {
-        std::swap(uvs[0], uvs[2]);
-        std::swap(uvs[1], uvs[3]);
+        std::swap(m_uvs[0], m_uvs[2]);
+        std::swap(m_uvs[1], m_uvs[3]);
     }
-    Rect r = getPictureRect();
+    m_picture = getPictureRect();
+    m_uvTexture = id;
+    m_uvScale = f;
+    m_uvPixelWidth = pw;
+    m_uvPixelHeight = ph;
+    m_uvStale = false;
+}
+
+void Sprite::draw(DrawListBuilder& out, const AffineTransform& world) {
+    uint8_t alpha = drawnOpacity();
+    if (alpha == 0 || m_rect.size.width <= 0.0f || m_rect.size.height <= 0.0f) return;
+    // A texture is loaded (or replaced) in place: its size is part of what the coordinates depend on.
+    const int pw = m_texture ? m_texture->getPixelWidth() : 0, ph = m_texture ? m_texture->getPixelHeight() : 0;
+    if (m_uvStale || pw != m_uvPixelWidth || ph != m_uvPixelHeight || m_uvScale != out.contentScale() ||
+        (m_texture && pw > 0 && ph > 0 && m_texture->getId() != m_uvTexture))
+        refreshUVs(out.contentScale());
+    const Rect& r = m_picture;
     Vec2 corners[4] = {world.apply({r.getMinX(), r.getMinY()}), world.apply({r.getMaxX(), r.getMinY()}),
                        world.apply({r.getMinX(), r.getMaxY()}), world.apply({r.getMaxX(), r.getMaxY()})};
-    out.addQuad(id, corners, uvs, drawnColor().withAlpha(alpha));
+    out.addQuad(m_uvTexture, corners, m_uvs, drawnColor().withAlpha(alpha));
 }
 
 }  // namespace engine

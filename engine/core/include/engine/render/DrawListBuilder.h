@@ -3,7 +3,8 @@
 // y down). Consecutive quads with the same texture and clip share one command.
 // Clip rectangles nest: each push intersects with the one around it.
 //
-//   begin(list, view)                 start a frame into list (cleared), sized to the view
+//   begin(list, view[, contentScale]) start a frame into list (cleared), sized to the view;
+//                                     contentScale: texture pixels per design unit (contentScale())
 //   addQuad(texture, corners, uvs, color)   corners bl, br, tl, tr in design space;
 //                                     uvs in the same order; texture 0 = untextured
 //   addRect(texture, world, rect, uvRect, rotated, color)
@@ -12,7 +13,7 @@
 //                                     rotated: the picture is stored turned 90 degrees clockwise
 //   rectUVs(uvRect, rotated, uvs)     the four uvs (bl, br, tl, tr) addRect would use
 //   pushClip(worldRect) / popClip()   design-space rectangle (axis-aligned box of it)
-//   end()                             finish the frame
+//   end()                             finish the frame: the list holds exactly what was added
 //   quadCount()
 
 #include <vector>
@@ -26,7 +27,8 @@ namespace engine {
 
 class DrawListBuilder {
 public:
-    void begin(DrawList& list, const View& view);
+    void begin(DrawList& list, const View& view, float contentScale = 1.0f);
+    float contentScale() const { return m_contentScale; }
     void addQuad(TextureId texture, const Vec2 corners[4], const Vec2 uvs[4], const Color& color);
     void addRect(TextureId texture, const AffineTransform& world, const Rect& rect, const Rect& uvRect,
                  bool rotated, const Color& color);
@@ -44,7 +46,11 @@ private:
         bool empty = false;
     };
     std::vector<_tClip> m_clips;
+    static constexpr size_t kQuadsPerBlock = 32;
+    static constexpr size_t kQuadsReserved = 512;
     size_t m_quads = 0;
+    size_t m_vertices = 0, m_indices = 0;  // written so far: the lists hold more room until end()
+    float m_contentScale = 1.0f;
 };
 
 }  // namespace engine

@@ -204,6 +204,9 @@ private:
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
     float m_rotation = 0.0f;
+    // The map to the parent, made again only after the geometry above has changed.
+    mutable AffineTransform m_toParent;
+    mutable bool m_toParentStale = true;
     bool m_visible = true;
     uint8_t m_opacity = 255;
     Color m_color;

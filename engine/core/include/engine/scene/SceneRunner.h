@@ -6,7 +6,8 @@
 //   2. services().http->dispatchAnswers()
 //   3. steps and actions of the overlay and the running scene (Scheduler), then node-less steps
 //   4. deferred scene changes: a requested replacement starts, a finished transition ends
-//   5. the draw list is built (drawList())
+//   5. the draw list is due: built by the first drawList() after the frame (a window, a
+//      screenshot, a test), so a frame nobody draws builds none
 // While paused, 3 is skipped. While stopped, runFrame does nothing.
 //
 // Scenes
@@ -106,7 +107,7 @@ public:
     // Parts
     Scheduler& scheduler() { return m_scheduler; }
     InputRouter& inputRouter() { return m_dispatcher; }
-    const DrawList& drawList() const { return m_drawList; }
+    const DrawList& drawList() const;
     void setClearColor(const Color& c) { m_clear = c; }
     const Color& getClearColor() const { return m_clear; }
     void reset();
@@ -130,7 +131,7 @@ private:
     void applySceneChanges();
     void enterScene(Scene* scene);
     void exitScene(Scene* scene);
-    void buildDrawList();
+    void buildDrawList() const;
 
     IntrusivePtr<Scene> m_running;
     IntrusivePtr<Scene> m_next;
@@ -138,8 +139,10 @@ private:
     View m_view;
     Scheduler m_scheduler;
     InputRouter m_dispatcher;
-    DrawList m_drawList;
+    mutable DrawList m_drawList;
+    mutable bool m_drawListStale = false;  // a frame has run since the list was built
     std::vector<_tInput> m_input;
+    std::vector<_tInput> m_delivering;  // the input of the running frame
     bool m_animating = true;
     bool m_paused = false;
     double m_interval = 1.0 / 60.0;

@@ -47,14 +47,21 @@ public:
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return m_rect; }
     Texture* getTexture() const { return m_texture.get(); }
-    void setFlippedX(bool on) { m_flipX = on; }
-    void setFlippedY(bool on) { m_flipY = on; }
+    void setFlippedX(bool on) {
+        m_flipX = on;
+        m_uvStale = true;
+    }
+    void setFlippedY(bool on) {
+        m_flipY = on;
+        m_uvStale = true;
+    }
     bool isFlippedX() const { return m_flipX; }
     bool isFlippedY() const { return m_flipY; }
 
     // Where the picture lies in the node's space (after trimming offsets).
     Rect getPictureRect() const;
 
+    void setContentSize(const Size& s) override;
     void draw(DrawListBuilder& out, const AffineTransform& world) override;
 
 private:
@@ -65,6 +72,16 @@ private:
     Vec2 m_offset;  // design units, y up
     bool m_flipX = false;
     bool m_flipY = false;
+    // The texture coordinates of the corners (bl, br, tl, tr) and the picture's rectangle, made
+    // again when the frame, the rectangle, the size, a flip, the texture's size or the content
+    // scale has changed.
+    void refreshUVs(float contentScale);
+    Vec2 m_uvs[4];
+    Rect m_picture;
+    TextureId m_uvTexture = 0;
+    bool m_uvStale = true;
+    float m_uvScale = 0.0f;
+    int m_uvPixelWidth = 0, m_uvPixelHeight = 0;
 };
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #pragma once
-// HTTP client over libcurl. All network work happens on one worker thread that
+// HTTP client over libcurl, which it opens at its first request (a program that
+// sends none never loads it; without the library every request answers "HTTP client
+// unavailable"). All network work happens on one worker thread that
 // drives a curl multi handle; answers wait in a queue until the owner's thread
 // calls dispatchAnswers(). Construct, use and destroy it on one thread (the main one).
 //
-//   CurlHttpClient(settings)   start the worker; settings with zero fields take the defaults
+//   CurlHttpClient(settings)   settings with zero fields take the defaults; the worker starts with
+//                              the first request
 //   post(request)              queue a POST of request.body to request.url
 //   get(request)               queue a GET of request.url (redirects followed, at most 5)
 //   dispatchAnswers()          run, on the calling thread, the call-back of every answer that arrived
