@@ -440,7 +440,7 @@ int main(int argc, char** argv) {
                     "refused\n",
                     own.requests > 0 ? 100.0 * static_cast<double>(own.failures) / static_cast<double>(own.requests)
                                      : 0.0,
-                    Percentile(own.latencies, 0.99) / 1000.0, flood.slowHeld, options.slowHosts, options.slowHosts,
+                    RankingBench::Percentile(own.latencies, 0.99) / 1000.0, flood.slowHeld, options.slowHosts, options.slowHosts,
                     options.slow, flood.registered, flood.registerRefused);
     }
     kill(server, SIGTERM);
