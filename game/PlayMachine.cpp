@@ -9,6 +9,7 @@
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
 #include "GameScene.h"
+#include "KeyTouch.h"
 #include "MovieRewardDispatcher.h"
 #include "PauseLayer.h"
 #include "PlayLayerUtil.h"
@@ -82,6 +83,12 @@ void PlayMachine::installInput() {
     listener->onTouchesEnded = [this](const std::vector<Touch*>&, InputEvent*) { touchesEnded(); };
     listener->onTouchesCancelled = [this](const std::vector<Touch*>&, InputEvent*) { touchesEnded(); };
     SceneRunner::shared().inputRouter().attach(listener, &m_layer);
+    // Space, Enter and Up (a controller's A) hold the grow button; Pause (Start) taps the menu button.
+    KeyTouch::AttachHold(&m_layer, [this] { return node(m_tags.growButton); });
+    KeyTouch::AttachTap(&m_layer, KeyCode::Pause, [this]() -> Node* {
+        Node* menu = node(m_tags.menuButton);
+        return menu != nullptr && menu->isVisible() ? menu : nullptr;
+    });
 }
 
 void PlayMachine::addGameAtlases() {

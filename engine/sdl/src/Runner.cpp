@@ -34,6 +34,10 @@ using Clock = std::chrono::steady_clock;
 Runner::Runner(RunnerOptions options) : m_options(std::move(options)) {}
 
 Runner::~Runner() {
+    if (m_controllerPart) {
+        m_input.closeControllers();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (!m_open) return;
     // Whatever still holds textures, sounds or views lets go while their owners exist.
     SceneRunner::shared().reset();
@@ -103,6 +107,9 @@ bool Runner::open() {
     m_clipboard = std::make_unique<SdlClipboard>();
     m_browser = std::make_unique<BrowserOpener>();
     SDL_StopTextInput();  // SDL starts it with the window; entry begins only for a field
+    // Game controllers: those plugged in now and later arrive as added-device events.
+    m_controllerPart = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!m_controllerPart) log("runner: no game controllers: %s", SDL_GetError());
 
     Services& s = services();
     s.files = m_files.get();
@@ -195,6 +202,7 @@ void Runner::handle(const SDL_Event& e) {
         break;
     }
     if (m_textInput->handleEvent(e)) return;
+    // A dialog or notice in the overlay stands over the web views: they take no input then.
     if (m_webViews->handleEvent(e, m_window)) return;
     // In the background the game hears nothing; what was down has been cancelled.
     if (m_background && !m_input.liveTouches()) {
@@ -208,6 +216,8 @@ void Runner::handle(const SDL_Event& e) {
         case SDL_MOUSEWHEEL:
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
             return;
         default:
             break;
@@ -217,6 +227,7 @@ void Runner::handle(const SDL_Event& e) {
 }
 
 void Runner::pumpEvents() {
+    m_webViews->setCovered(SceneRunner::shared().isOverlayShown());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         handle(e);
@@ -230,6 +241,7 @@ void Runner::step(float dt) {
     m_webViews->update();
     m_browser->reap();
     SceneRunner::shared().runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
+    m_webViews->setCovered(SceneRunner::shared().isOverlayShown());
     int w = 0, h = 0;
     if (m_window.pixelSize(w, h)) m_webViews->buildDrawList(w, h);  // lays a page out only when it changed size
 }
@@ -299,7 +311,7 @@ int Runner::run(AppLifecycle& app) {
     Random::shared().seed(m_options.seed != 0 ? m_options.seed : static_cast<uint32_t>(std::random_device{}()));
     m_app = &app;
     if (!app.onLaunched()) {
-        log("runner: the application did not launch");
+        logError("runner: the application did not launch");
         m_app = nullptr;
         return 1;
     }

@@ -233,7 +233,7 @@ bool WebRunner::run(AppLifecycle& app) {
     installInput();
     m_app = &app;
     if (!app.onLaunched()) {
-        log("web: the game did not start");
+        logError("web: the game did not start");
         return false;
     }
     m_last = emscripten_get_now();

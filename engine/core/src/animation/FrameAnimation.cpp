@@ -33,7 +33,7 @@ IntrusivePtr<FrameAnimation> FrameAnimation::fromPattern(const std::string& patt
         for (int i = 0; i < count; ++i) {
             std::string name = nameOf(i);
             if (!cache.contains(name)) {
-                log("FrameAnimation: no sprite frame \"%s\"", name.c_str());
+                logWarning("FrameAnimation: no sprite frame \"%s\"", name.c_str());
                 continue;
             }
             frames.emplace_back(cache.find(name));

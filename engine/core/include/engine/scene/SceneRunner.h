@@ -20,6 +20,8 @@
 //   isSceneChangePending() / isInTransition()
 //   overlay()                       a layer drawn above every scene and hearing touches first;
 //                                   stays across scene changes (platform ads and dialogs)
+//   isOverlayShown()                something visible stands in the overlay (a dialog, a notice): the
+//                                   backends then hide what they lay over the scenes (web views)
 // Frame loop
 //   runFrame(dt)                    one frame; dt in seconds (negative is treated as 0)
 //   startFrames() / stopFrames() / isRunningFrames()   whether the backend should call runFrame
@@ -71,6 +73,7 @@ public:
     bool isSceneChangePending() const { return static_cast<bool>(m_next); }
     bool isInTransition() const;
     Layer* overlay();
+    bool isOverlayShown() const;
 
     // Frame loop
     void runFrame(float dt);

@@ -35,7 +35,9 @@
 // touches or keys (those down when it left are cancelled). While the SceneRunner is not
 // animating (the application stopped it) the loop only waits for events, showing the
 // last frame again when the window is uncovered.
-// F11 (and Alt+Enter) toggles fullscreen.
+// F11 (and Alt+Enter) toggles fullscreen. Game controllers are heard (see SdlInput).
+// While something stands in the SceneRunner's overlay (a dialog, a notice), the web
+// views are neither drawn nor given input: the overlay is above them.
 //
 // In main(), create the Runner before the application so that the application's
 // destructor still finds the services:
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<BrowserOpener> m_browser;
     SdlInput m_input{&m_window};
     bool m_open = false;
+    bool m_controllerPart = false;  // SDL's game-controller part was started
     bool m_quit = false;
     bool m_background = false;
     bool m_minimised = false;
