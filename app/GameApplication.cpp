@@ -55,6 +55,10 @@
 #ifdef TREELINE_HAVE_TITLE_SCENE
 #include "TitleScene.h"
 #endif
+#ifdef TREELINE_HAVE_SCENES
+#include "htmlIcon.h"
+#include "htmlProduction.h"
+#endif
 
 namespace {
 
@@ -106,6 +110,24 @@ engine::IntrusivePtr<engine::Scene> GameApplication::FirstScene() {
 #else
     return LaunchScene::scene();
 #endif
+}
+
+void GameApplication::Restart() {
+    engine::SceneRunner& runner = engine::SceneRunner::shared();
+    runner.overlay()->removeAllChildren();
+    runner.inputRouter().cancelAllTouches();
+    if (engine::AudioService* audio = engine::services().audio) {
+        audio->stopMusic(false);
+        audio->stopAllEffects();
+    }
+#ifdef TREELINE_HAVE_SCENES
+    htmlIcon::getInstance()->setVisible(false);
+    htmlProduction::getInstance()->setVisible(false);
+#endif
+#ifdef TREELINE_HAVE_TITLE_SCENE
+    TitleScene::ResetRun();
+#endif
+    runner.replaceScene(FirstScene());
 }
 
 void GameApplication::registerAdServices() {

@@ -21,6 +21,7 @@
 #include "engine/animation/FrameAnimation.h"
 #include "engine/animation/Motion.h"
 #include "engine/animation/Timing.h"
+#include "engine/base/Log.h"
 #include "engine/input/InputListener.h"
 #include "engine/input/InputRouter.h"
 #include "engine/resources/SpriteFrameStore.h"
@@ -314,11 +315,18 @@ void PlayMachine::step(float dt) {
             case 7:
                 if (endStartSign()) m_state = 8;
                 break;
-            case 8:
+            case 8: {
                 m_state = 9;
                 prepareStick(m_resumed, !m_resumed && m_score != 0);
                 if (!m_host.hiddenTarget()) m_resumed = false;
+                float centre = 0.0f, width = 0.0f;
+                if (m_host.targetSpan(centre, width)) {
+                    const float shortest = centre - width * 0.5f - StickRule::kBaseX;
+                    engine::logDebug("play: score %d, waiting for the stick; %.1f to %.1f long lands", m_score,
+                                     shortest, shortest + width + 1.0f);
+                }
                 break;
+            }
             case 9:
                 break;
             case 10:
