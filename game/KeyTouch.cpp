@@ -59,15 +59,14 @@ bool AttachHold(engine::Node* owner, std::function<engine::Node*()> target) {
     return true;
 }
 
-bool AttachTap(engine::Node* owner, engine::KeyCode key, std::function<engine::Node*()> button) {
+bool AttachTap(engine::Node* owner, engine::KeyCode key, std::function<bool()> open,
+               std::function<engine::Node*()> button) {
     engine::IntrusivePtr<engine::KeyListener> keys = engine::KeyListener::create();
     if (!keys || owner == nullptr) return false;
-    keys->onKeyPressed = [key, button](engine::KeyCode pressed, engine::InputEvent* event) {
-        if (pressed != key) return;
-        engine::Node* node = button ? button() : nullptr;
-        if (node == nullptr) return;
+    keys->onKeyPressed = [key, open, button](engine::KeyCode pressed, engine::InputEvent* event) {
+        if (pressed != key || !open || !open()) return;
         event->stopPropagation();
-        Tap(node);
+        if (engine::Node* node = button ? button() : nullptr) Tap(node);
     };
     engine::SceneRunner::shared().inputRouter().attach(keys, owner);
     return true;

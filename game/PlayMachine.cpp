@@ -86,10 +86,13 @@ void PlayMachine::installInput() {
     SceneRunner::shared().inputRouter().attach(listener, &m_layer);
     // Space, Enter and Up (a controller's A) hold the grow button; Pause (Start) taps the menu button.
     KeyTouch::AttachHold(&m_layer, [this] { return node(m_tags.growButton); });
-    KeyTouch::AttachTap(&m_layer, KeyCode::Pause, [this]() -> Node* {
-        Node* menu = node(m_tags.menuButton);
-        return menu != nullptr && menu->isVisible() ? menu : nullptr;
-    });
+    KeyTouch::AttachTap(
+        &m_layer, KeyCode::Pause,
+        [this] {
+            Node* menu = node(m_tags.menuButton);
+            return menu != nullptr && menu->isVisible();
+        },
+        [this] { return node(m_tags.menuButton); });
 }
 
 void PlayMachine::addGameAtlases() {

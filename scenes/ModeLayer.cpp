@@ -41,8 +41,9 @@ bool ModeLayer::init() {
     if (!touches) return false;
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
     // The back key does what the panel's back button does, while the panel answers touches.
-    KeyTouch::AttachTap(this, KeyCode::Back,
-                        [this] { return m_touch_enabled && isVisible() ? getChildByTag(TAG_BACK) : nullptr; });
+    KeyTouch::AttachTap(
+        this, KeyCode::Back, [this] { return isVisible(); },
+        [this] { return m_touch_enabled ? getChildByTag(TAG_BACK) : nullptr; });
     SceneRunner::shared().inputRouter().attach(touches, this);
     m_touch_enabled = false;
     m_page_offset = 0;

@@ -93,9 +93,9 @@ bool ModeSelectScene::init() {
     SceneRunner::shared().inputRouter().attach(touches, this);
     if (!ExitAdKey::Attach(this)) return false;
     // While the first-run notice is up, the back key closes it as its close button does.
-    KeyTouch::AttachTap(this, KeyCode::Back, [this] {
-        return m_state == 2 && m_touch_enabled && !m_leaving ? getChildByTag(TAG_NOTICE_CLOSE) : nullptr;
-    });
+    KeyTouch::AttachTap(
+        this, KeyCode::Back, [this] { return m_state == 2 && !m_leaving && getChildByTag(TAG_NOTICE_CLOSE); },
+        [this] { return m_touch_enabled ? getChildByTag(TAG_NOTICE_CLOSE) : nullptr; });
     m_leaving = false;
 
     PlayLayerUtil::AddAtlas("Image/common/common1@2x.plist");

@@ -34,8 +34,9 @@ bool ProductionLayer::init() {
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
     SceneRunner::shared().inputRouter().attach(touches, this);
     // The back key does what the close button does, while the ad is up.
-    KeyTouch::AttachTap(this, KeyCode::Back,
-                        [this] { return m_touch_enabled && m_state == 2 ? getChildByTag(TAG_CLOSE) : nullptr; });
+    KeyTouch::AttachTap(
+        this, KeyCode::Back, [this] { return m_state != 4; },
+        [this] { return m_touch_enabled && m_state == 2 ? getChildByTag(TAG_CLOSE) : nullptr; });
     m_touch_enabled = false;
     htmlProduction* page = htmlProduction::getInstance();
     if (page->isLoadSuccess()) {

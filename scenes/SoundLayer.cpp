@@ -41,8 +41,9 @@ bool SoundLayer::init() {
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
     SceneRunner::shared().inputRouter().attach(touches, this);
     // The back key does what the back button does, while the panel answers touches.
-    KeyTouch::AttachTap(this, KeyCode::Back,
-                        [this] { return m_touch_enabled && isVisible() ? getChildByTag(TAG_BACK) : nullptr; });
+    KeyTouch::AttachTap(
+        this, KeyCode::Back, [this] { return isVisible() && m_state != 4; },
+        [this] { return m_touch_enabled ? getChildByTag(TAG_BACK) : nullptr; });
     return true;
 }
 

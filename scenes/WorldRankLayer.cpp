@@ -33,8 +33,9 @@ bool WorldRankLayer::init(const std::pair<int, int>& request) {
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
     SceneRunner::shared().inputRouter().attach(touches, this);
     // The back key slides the list out as its back button does.
-    KeyTouch::AttachTap(this, KeyCode::Back,
-                        [this] { return m_touch_enabled && isVisible() ? getChildByTag(TAG_BACK) : nullptr; });
+    KeyTouch::AttachTap(
+        this, KeyCode::Back, [this] { return isVisible(); },
+        [this] { return m_touch_enabled ? getChildByTag(TAG_BACK) : nullptr; });
 
     const Size win = PlayLayerUtil::WinSize();
     if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200)))

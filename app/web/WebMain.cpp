@@ -128,7 +128,6 @@ int main() {
         }
         runnerOptions.seed = options.seed;
         runnerOptions.dataDir = options.dataDir.empty() ? "/tmp/autoplay/" : options.dataDir;
-        CommonGlobal::SetBaseAddresses(options.rankingUrl, "");
         // Both live for the whole page: the browser runs the loop after main returns.
         auto* runner = new engine::web::WebRunner(runnerOptions);
         auto* app = new AutoplayApp(options, [runner] { runner->requestQuit(); },

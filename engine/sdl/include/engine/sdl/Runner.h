@@ -17,7 +17,7 @@
 //                            frames like typed keys (a scripted player types a name)
 //   requestQuit() / quitRequested()
 //   inBackground()           the window is minimised or lost the focus
-//   window() / renderer() / fonts() / http() / audio() / textInput() / webViews() / clipboard() / browser()
+//   window() / renderer() / fonts() / http() / audio() / textInput() / webViews() / clipboard() / browser() / input()
 //                            the parts (clipboard and browser are installed as services().clipboard / .browser)
 //   ~Runner()                clears the services it installed and closes everything
 //
@@ -107,6 +107,7 @@ public:
     SdlClipboard* clipboard() { return m_clipboard.get(); }
     BrowserOpener* browser() { return m_browser.get(); }
     SdlMessageBox* messageBox() { return m_messageBox.get(); }
+    const SdlInput& input() const { return m_input; }
 
 private:
     void pumpEvents();
