@@ -6,12 +6,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DataSystemManager.h"
 #include "DesktopNotice.h"
 #include "DevelopLayer.h"
+#include "LogoScene.h"
 #include "ExitAdDispatcher.h"
 #include "ExitAdInterface_Desktop.h"
 #include "GameScene.h"
@@ -333,6 +336,48 @@ TEST_F(WindowInputLaunchTest, DialogsAndNoticesStandOverTheWebViews) {
     game.press(SDLK_ESCAPE);
     EXPECT_FALSE(QuestionUp());
     EXPECT_GT(count(kStripPaper), 1000);
+}
+
+// The logo's status line ("通信中・・", then "通信終了しました") reads cleanly: the picture
+// under its box holds nothing but the dark background, in a portrait and a landscape window.
+TEST_F(WindowInputLaunchTest, TheLogoLeavesRoomForItsStatusLine) {
+    for (auto [w, h] : {std::pair{kWidth, kHeight}, std::pair{kHeight, kWidth}, std::pair{540, 1170}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Launch game("http://127.0.0.1:9", "http://127.0.0.1:9", 1.0, 4u << 20, -1, 0, w, h);
+        ASSERT_TRUE(game.ok());
+        LogoScene* logo = nullptr;
+        engine::Node* status = nullptr;
+        ASSERT_TRUE(game.until([&] {
+            logo = Running<LogoScene>();
+            status = logo ? logo->getChildByTag(LogoScene::TAG_STATUS) : nullptr;
+            return status && status->isVisible();
+        }));
+        // The box of the longer text, centred as it is drawn at the end, and of the
+        // dots, which start at its left edge.
+        auto* label = dynamic_cast<engine::SystemText*>(status);
+        ASSERT_NE(label, nullptr);
+        label->setString("通信終了しました");
+        const engine::Size size = label->getContentSize();
+        const engine::Vec2 at = status->getParent()->convertToWorldSpace(status->getPosition());
+        const engine::View& view = engine::SceneRunner::shared().view();
+        const engine::Vec2 a = view.designToPixel(engine::Vec2(120.0f - 4.0f, at.y + size.height * 0.5f + 2.0f));
+        const engine::Vec2 b = view.designToPixel(engine::Vec2(160.0f + size.width * 0.5f + 4.0f, at.y - size.height * 0.5f - 2.0f));
+        const engine::Vec2 a2 = view.designToPixel(engine::Vec2(160.0f - size.width * 0.5f - 4.0f, at.y));
+        status->setVisible(false);
+        engine::sdl::SdlRenderer::Pixels_t px = game.pixels();
+        int bright = 0, inside = 0;
+        for (int y = int(a.y); y <= int(b.y); ++y) {
+            for (int x = int(std::min(a.x, a2.x)); x <= int(b.x); ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                ++inside;
+                const uint32_t p = px.at(x, y);
+                const int r = int(p >> 24), g = int((p >> 16) & 0xff), bl = int((p >> 8) & 0xff);
+                if (std::max({r, g, bl}) > 150) ++bright;
+            }
+        }
+        EXPECT_GT(inside, 500);
+        EXPECT_EQ(bright, 0) << "the logo's art lies under the status line";
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // runs it, for the tests that drive it by SDL events: clicks, keys, controllers.
 // Pages open through a recording browser opener.
 //
-//   WindowLaunch(rankingUrl, houseAdBase[, timeout, maxBytes, startMode, seed])
+//   WindowLaunch(rankingUrl, houseAdBase[, timeout, maxBytes, startMode, seed, width, height])
 //                                  the launch (from the logo, or straight into a mode)
 //   ok() / until(pred[, seconds]) / frames(n) / frame()
 //   click(x, y) / tap(node)        a left click in window pixels / on a node's centre (one frame each)
@@ -60,12 +60,13 @@ inline T* Running() {
 class WindowLaunch {
 public:
     WindowLaunch(const std::string& rankingUrl, const std::string& houseAdBase, double timeout = 15.0,
-                 size_t maxBytes = 4u << 20, int startMode = -1, uint32_t seed = 0) {
+                 size_t maxBytes = 4u << 20, int startMode = -1, uint32_t seed = 0, int width = kWidth,
+                 int height = kHeight) {
         m_data = (fs::temp_directory_path() / ("treeline-window-" + std::to_string(::getpid()))).string();
         fs::remove_all(m_data);
         engine::sdl::RunnerOptions options;
-        options.windowWidth = kWidth;
-        options.windowHeight = kHeight;
+        options.windowWidth = width;
+        options.windowHeight = height;
         options.vsync = false;
         options.assetRoot = TREELINE_ASSET_DIR;
         options.dataDir = m_data;
