@@ -206,6 +206,36 @@ test("Space alone crosses a tree, and so does a game controller's A; B asks whet
   await page.close();
 });
 
+test("the back key closes the house ad, and the quit question hides the icon strip while it is up", async () => {
+  const p = await openPage(browser, service.url + "/?name=frames&ads=0");
+  const shown = () => p.page.evaluate(() =>
+    [...document.querySelectorAll("iframe")].filter((f) => f.style.display === "block").map((f) => f.id));
+  const until = async (pred, what) => {
+    const start = Date.now();
+    while (!(await pred())) {
+      assert.ok(Date.now() - start < 60000, what);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  };
+  await until(async () => (await shown()).length === 1, "the house ad shows on the title");
+  const ad = (await shown())[0];
+  // The house ad's close bar answers once it has slid in (a press before that is the ad's
+  // and does nothing): Escape, a frame's time apart, until it has gone.
+  await until(async () => {
+    await p.page.keyboard.press("Escape");
+    await p.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    return !(await shown()).includes(ad);
+  }, "Escape closes the house ad");
+  await until(async () => (await shown()).length === 1, "the icon strip follows");
+  await p.page.keyboard.press("Escape");
+  await waitForColour(p.page, YES[0], YES[1], BUTTON_GREEN);
+  assert.deepEqual(await shown(), [], "no page frame over the question");
+  await p.page.keyboard.press("Escape");
+  await until(async () => (await shown()).length === 1, "the strip is back once the question is gone");
+  assert.deepEqual(p.errors, []);
+  await p.page.close();
+});
+
 test("the fullscreen button and F11 use the Fullscreen API, and the game follows the window's size", async () => {
   const p = await openPage(browser, service.url + "/?mode=0&ads=0");
   await p.page.waitForFunction(() => window.treelineFirstFrame !== undefined, null, { timeout: 30000 });
