@@ -109,7 +109,8 @@ bool ChallangePlayLayer::init(void* arg) {
     listener->onTouchesEnded = [this](const std::vector<Touch*>&, InputEvent*) { onTouchesEnded(); };
     listener->onTouchesCancelled = [this](const std::vector<Touch*>&, InputEvent*) { onTouchesEnded(); };
     SceneRunner::shared().inputRouter().attach(listener, this);
-    KeyTouch::AttachHold(this, [this] { return getChildByTag(TAG_STICK_BUTTON); });  // Space, Enter, Up
+    // Space, Enter and Up hold the stick button while it waits for the stick.
+    KeyTouch::AttachHold(this, [this] { return m_state == 13 ? getChildByTag(TAG_STICK_BUTTON) : nullptr; });
 
     PlayMachine::addGameAtlases();
     for (const char* sound : {"Sound/gameover.wav", "Sound/walk.wav", "Sound/tilt2.wav", "Sound/fall.wav",

@@ -84,13 +84,15 @@ void PlayMachine::installInput() {
     listener->onTouchesEnded = [this](const std::vector<Touch*>&, InputEvent*) { touchesEnded(); };
     listener->onTouchesCancelled = [this](const std::vector<Touch*>&, InputEvent*) { touchesEnded(); };
     SceneRunner::shared().inputRouter().attach(listener, &m_layer);
-    // Space, Enter and Up (a controller's A) hold the grow button; Pause (Start) taps the menu button.
-    KeyTouch::AttachHold(&m_layer, [this] { return node(m_tags.growButton); });
+    // Space, Enter and Up (a controller's A) hold the grow button while it waits for the stick, so
+    // that a key never touches an overlay's button lying where the grow button is; Pause (Start)
+    // taps the menu button while a turn is played.
+    KeyTouch::AttachHold(&m_layer, [this] { return m_state == 9 ? node(m_tags.growButton) : nullptr; });
     KeyTouch::AttachTap(
         &m_layer, KeyCode::Pause,
         [this] {
             Node* menu = node(m_tags.menuButton);
-            return menu != nullptr && menu->isVisible();
+            return m_state <= 25 && !IsPauseGame() && menu != nullptr && menu->isVisible();
         },
         [this] { return node(m_tags.menuButton); });
 }

@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "AnnounceLocalLayer.h"
+#include "AnnounceLocalScene.h"
+#include "ChallangePlayLayer.h"
 #include "DataSystemManager.h"
 #include "DesktopNotice.h"
 #include "DevelopLayer.h"
@@ -131,6 +134,28 @@ TEST_F(WindowInputLaunchTest, SpaceEnterAndUpHoldTheGrowButtonAsAFingerDoes) {
         ASSERT_TRUE(game.until([&] { return Play()->getScore() == score + 1 && State() == 9; }))
             << "the stick laid by the key reaches the tree";
     }
+}
+
+// The challenge plays its stick button by the same keys.
+TEST_F(WindowInputLaunchTest, SpaceHoldsTheChallengesStickButton) {
+    Launch game("http://127.0.0.1:9", "http://127.0.0.1:9", 1.0, 4u << 20, 13, kSeed);
+    ASSERT_TRUE(game.ok());
+    auto challenge = [] { return dynamic_cast<ChallangePlayLayer*>(GameScene::RunningPlayLayer()); };
+    ASSERT_TRUE(game.until([&] {
+        AnnounceLocalScene* screen = Running<AnnounceLocalScene>();
+        if (AnnounceLocalLayer* announce = screen ? screen->getAnnounceLayer() : nullptr) {
+            engine::Node* start = announce->getChildByTag(AnnounceLocalLayer::TAG_START_BUTTON);
+            if (start && start->isVisible()) game.tap(start);
+        }
+        return challenge() && challenge()->getState() == 13;
+    }));
+    game.key(SDLK_SPACE, true);
+    game.frames(20);
+    const int held = challenge()->getState();
+    EXPECT_TRUE(held == 14 || held == 15) << "growing, state " << held;
+    game.key(SDLK_SPACE, false);
+    game.frame();
+    EXPECT_GE(challenge()->getState(), 18) << "released, the stick is laid";
 }
 
 TEST_F(WindowInputLaunchTest, AKeyHeldWhenADialogOpensEndsThereAsAFingerDoes) {
