@@ -27,7 +27,11 @@
 
 #include "CommonDispatcher.h"
 #include "CommonGlobal.h"
+#include "DB_Login.h"
+#include "DB_Player.h"
+#include "DataKestrinManager.h"
 #include "DataPlayerManager.h"
+#include "DataRankingManager.h"
 #include "DataSystemManager.h"
 #include "GameApplication.h"
 #include "RecordingOpener.h"
@@ -80,8 +84,17 @@ public:
         m_opener = std::make_unique<engine::sdl::BrowserOpener>(m_recorder.program());
         engine::services().browser = m_opener.get();
 
+        // Every record and the account from this launch's own (fresh) folder, as a new process reads them.
         DataSystemManager::getInstance()->Reload();
+        DataKestrinManager::getInstance()->Reload();
         DataPlayerManager::getInstance()->Reload();
+        DataRankingManager::getInstance()->Reload();
+        DB_Login::getInstance()->SetPassword("");
+        DB_Login::getInstance()->SetUUID("");
+        DB_Login::getInstance()->LoadPassword();
+        DB_Login::getInstance()->LoadUUID();
+        DB_Player::getInstance()->SetPlayerName("");
+        DB_Player::getInstance()->LoadPlayerName();
         TitleScene::ResetRun();
         CommonGlobal* global = CommonGlobal::getInstance();
         global->m_production_url = houseAdBase + "/api/production/screen2/screen2_index.php?app_id=5";
