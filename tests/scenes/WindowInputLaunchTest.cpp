@@ -322,6 +322,9 @@ TEST_F(WindowInputLaunchTest, DialogsAndNoticesStandOverTheWebViews) {
     const WebViewPlacement::_tMargins m = WebViewPlacement::Production(WebViewPlacement::Screen());
     const int linkX = kWidth / 2, linkY = m.top + 30;  // the banner, a link to the modes page
     ASSERT_GT(count(kAdPaper), 1000);
+    game.click(linkX, linkY);
+    const size_t opens = game.opened(1).size();
+    ASSERT_EQ(opens, 1u) << "uncovered, a click on the banner opens its link";
 
     struct Cover {
         const char* name;
@@ -339,7 +342,7 @@ TEST_F(WindowInputLaunchTest, DialogsAndNoticesStandOverTheWebViews) {
         game.frame();
         EXPECT_EQ(count(kAdPaper), 0) << "the house ad is hidden under it";
         game.click(linkX, linkY);
-        EXPECT_TRUE(game.opened(0).empty()) << "the click did not reach the page";
+        EXPECT_EQ(game.opened(0).size(), opens) << "the click did not reach the page";
         c.hide();
         game.frame();
         EXPECT_GT(count(kAdPaper), 1000) << "the page is back once it has gone";
@@ -356,11 +359,38 @@ TEST_F(WindowInputLaunchTest, DialogsAndNoticesStandOverTheWebViews) {
     EXPECT_EQ(count(kStripPaper), 0) << "the strip is hidden under the question";
     const WebViewPlacement::_tMargins icon = WebViewPlacement::Icon(WebViewPlacement::Screen());
     for (int x = kWidth / 8; x < kWidth; x += kWidth / 4) game.click(x, (icon.top + kHeight - icon.bottom) / 2);
-    EXPECT_TRUE(game.opened(0).empty()) << "no click on the icons under the question opened the browser";
+    EXPECT_EQ(game.opened(0).size(), opens) << "no click on the icons under the question opened the browser";
     EXPECT_TRUE(QuestionUp()) << "the clicks were the question's";
     game.press(SDLK_ESCAPE);
     EXPECT_FALSE(QuestionUp());
     EXPECT_GT(count(kStripPaper), 1000);
+
+    // The pause menu shows the strip too: paused by P, the question hides it there as well.
+    DataSystemManager::getInstance()->getData().m_firstRun = 0;
+    game.tap(Running<TitleScene>()->getChildByTag(TitleScene::TAG_GAMESTART));
+    ASSERT_TRUE(game.until([] {
+        ModeSelectScene* modes = Running<ModeSelectScene>();
+        return modes && (modes->getState() == 2 || modes->getState() == 6) && modes->isTouchEnabled();
+    }));
+    if (Running<ModeSelectScene>()->getState() == 2) {
+        game.press(SDLK_ESCAPE);  // the notice of a first visit
+        ASSERT_TRUE(game.until([] { return Running<ModeSelectScene>()->getState() == 6; }));
+    }
+    game.tap(Running<ModeSelectScene>()->getChildByTag(ModeSelectScene::TAG_NORMAL));
+    ASSERT_TRUE(game.until([] { return State() == 9; }));
+    game.press(SDLK_p);
+    ASSERT_TRUE(Play()->IsPauseGame());
+    ASSERT_TRUE(game.until([] { return htmlIcon::getInstance()->isVisible(); }));
+    game.frames(2);
+    ASSERT_GT(count(kStripPaper), 1000);
+    game.press(SDLK_ESCAPE);
+    ASSERT_TRUE(QuestionUp());
+    EXPECT_EQ(count(kStripPaper), 0) << "the pause menu's strip is hidden under the question";
+    for (int x = kWidth / 8; x < kWidth; x += kWidth / 4) game.click(x, (icon.top + kHeight - icon.bottom) / 2);
+    EXPECT_EQ(game.opened(0).size(), opens);
+    game.press(SDLK_ESCAPE);
+    EXPECT_GT(count(kStripPaper), 1000);
+    EXPECT_TRUE(Play()->IsPauseGame()) << "still paused, untouched";
 }
 
 // The logo's status line ("通信中・・", then "通信終了しました") reads cleanly: the picture
