@@ -39,7 +39,8 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR      where the game keeps its files\n"
            "  --assets DIR        resource root (Image/, Sound/, fonts)\n"
            "  --ranking-url URL   ranking service base address (env TREELINE_RANKING_URL)\n"
-           "  --house-ad-url URL  house-ad server base address (env TREELINE_HOUSE_AD_URL)\n"
+           "  --house-ad-url URL  house-ad server base address (env TREELINE_HOUSE_AD_URL;\n"
+           "                      default: the ranking service's address, which serves the house ads)\n"
            "  --maker-url URL     maker's web site (env TREELINE_MAKER_URL)\n"
            "  --store-url URL     store review page (env TREELINE_STORE_URL)\n"
            "  --privacy-url URL   privacy policy page (env TREELINE_PRIVACY_URL)\n"
@@ -52,12 +53,23 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   write the last frame as a PNG, then quit (window mode)\n"
            "  --frames N          run N frames, then quit (headless default 60)\n"
            "  --seed N            the courses' random seed (default: a new one each launch)\n"
+           "  --log-level LEVEL   what is printed on standard error: error, warning (the default),\n"
+           "                      info or debug (sizes, requests and answers as they go)\n"
            "  --help              print this text\n"
            "  --autoplay ...      play one game with the autoplay player (its own options follow):\n"
            "                      through the logo, title and mode select to --play-mode N\n"
            "                      (0 normal, 1 hard, 2 danger, 3 Lv99, 13 challenge), or with\n"
            "                      --mode N straight into that game\n"
-           "Back (Escape) asks whether to quit.\n";
+           "Keys: hold Space, Enter or Up to grow the stick (as holding the grow button), let go to\n"
+           "lay it; P or Pause pauses the game; Escape or Backspace is the back key: it closes the\n"
+           "panel or list on top (as its close or back button does), or else asks whether to quit.\n"
+           "F11 or Alt+Enter toggles fullscreen. A game controller: A grows the stick, B is the back\n"
+           "key, Start pauses; it can be plugged in and out at any time.\n";
+}
+
+std::string CommandLine::HouseAdBase(const std::string& rankingDefault) const {
+    if (!m_houseAdUrl.empty()) return m_houseAdUrl;
+    return m_rankingUrl.empty() ? rankingDefault : m_rankingUrl;
 }
 
 bool CommandLine::Parse(int argc, const char* const* argv, const Environment& env, CommandLine& out,
@@ -162,6 +174,13 @@ bool CommandLine::Parse(int argc, const char* const* argv, const Environment& en
                 return false;
             }
             line.m_seed = static_cast<uint32_t>(v);
+        } else if (name == "--log-level") {
+            std::string level;
+            if (!takeValue(level)) return false;
+            if (!engine::parseLogLevel(level, line.m_logLevel)) {
+                error = std::string("--log-level wants one of ") + engine::kLogLevelNames;
+                return false;
+            }
         } else if (name == "--frames") {
             std::string count;
             if (!takeValue(count)) return false;

@@ -4,6 +4,9 @@
 //
 //   CommandLine::Parse(argc, argv, env, out, error)   fill out; false with error on a malformed or unknown option
 //   CommandLine::Usage()                              the --help text
+//   HouseAdBase(rankingDefault)                       the house-ad server in force: --house-ad-url (or its
+//                                                     variable), else the ranking service's address (the
+//                                                     --ranking-url given, else rankingDefault), which serves them
 //
 // Options ("--name value" and "--name=value" both work):
 //   --headless          no window: run the frames with the headless backend, then quit
@@ -13,7 +16,7 @@
 //   --data-dir DIR      where the game keeps its files
 //   --assets DIR        resource root (Image/, Sound/, fonts)
 //   --ranking-url URL   ranking service base address        (env TREELINE_RANKING_URL)
-//   --house-ad-url URL  house-ad server base address        (env TREELINE_HOUSE_AD_URL)
+//   --house-ad-url URL  house-ad server base address        (env TREELINE_HOUSE_AD_URL; default: the ranking service)
 //   --maker-url URL     maker's web site                    (env TREELINE_MAKER_URL)
 //   --store-url URL     store review page                   (env TREELINE_STORE_URL)
 //   --privacy-url URL   privacy policy page                 (env TREELINE_PRIVACY_URL)
@@ -27,11 +30,14 @@
 //   --screenshot FILE   write the last frame as a PNG, then quit (window mode)
 //   --frames N          run N frames, then quit (headless default 60)
 //   --seed N            the shared random generator's seed, 1 ... 4294967295 (the courses repeat)
+//   --log-level LEVEL   what reaches standard error: error, warning (default), info or debug
 //   --help              print the usage and quit
 
 #include <functional>
 #include <cstdint>
 #include <string>
+
+#include "engine/base/Log.h"
 
 class CommandLine {
 public:
@@ -41,6 +47,7 @@ public:
     static bool Parse(int argc, const char* const* argv, const Environment& env, CommandLine& out,
                       std::string& error);
     static const char* Usage();
+    std::string HouseAdBase(const std::string& rankingDefault) const;
 
     bool m_help = false;
     bool m_headless = false;
@@ -62,4 +69,5 @@ public:
     std::string m_screenshot;
     int m_frames = 0;          // 0: until quit (window), 60 (headless)
     uint32_t m_seed = 0;       // 0: a new seed each launch (window), the fixed default (headless)
+    engine::LogLevel m_logLevel = engine::LogLevel::Warning;
 };

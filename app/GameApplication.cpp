@@ -55,6 +55,10 @@
 #ifdef TREELINE_HAVE_TITLE_SCENE
 #include "TitleScene.h"
 #endif
+#ifdef TREELINE_HAVE_SCENES
+#include "htmlIcon.h"
+#include "htmlProduction.h"
+#endif
 
 namespace {
 
@@ -108,6 +112,24 @@ engine::IntrusivePtr<engine::Scene> GameApplication::FirstScene() {
 #endif
 }
 
+void GameApplication::Restart() {
+    engine::SceneRunner& runner = engine::SceneRunner::shared();
+    runner.overlay()->removeAllChildren();
+    runner.inputRouter().cancelAllTouches();
+    if (engine::AudioService* audio = engine::services().audio) {
+        audio->stopMusic(false);
+        audio->stopAllEffects();
+    }
+#ifdef TREELINE_HAVE_SCENES
+    htmlIcon::getInstance()->setVisible(false);
+    htmlProduction::getInstance()->setVisible(false);
+#endif
+#ifdef TREELINE_HAVE_TITLE_SCENE
+    TitleScene::ResetRun();
+#endif
+    runner.replaceScene(FirstScene());
+}
+
 void GameApplication::registerAdServices() {
 #if defined(__ANDROID__)
     BannerAdDispatcher::getInstance()->SetInterface(new BannerAdInterface_Android());
@@ -139,7 +161,7 @@ void GameApplication::configureScreen() {
             config->m_safe_bottom = static_cast<float>(area.insets[0]);
             config->m_safe_left = static_cast<float>(area.insets[1]);
             config->m_safe_right = static_cast<float>(area.insets[2]);
-            engine::log("t = %d, b = %d, l = %d, r = %d", area.insets[3], area.insets[0], area.insets[1],
+            engine::logDebug("t = %d, b = %d, l = %d, r = %d", area.insets[3], area.insets[0], area.insets[1],
                         area.insets[2]);
         }
     }
@@ -159,27 +181,27 @@ void GameApplication::configureScreen() {
     const engine::Size frame = view.getFrameSize();
     config->m_frame_width = frame.width;
     config->m_frame_height = frame.height;
-    engine::log("frameSize w = %f h = %f", frame.width, frame.height);
+    engine::logDebug("frameSize w = %f h = %f", frame.width, frame.height);
 
     const DesignResolution choice = DesignResolution::Choose(frame.width, frame.height, config->m_safe_top,
                                                              config->m_safe_bottom, config->m_density);
     config->m_is_tall = choice.m_is_tall;
     config->m_design_size = choice.m_size;
     config->m_offset_y = 0.0f;
-    engine::log("aspect = %f", choice.m_aspect);
-    engine::log("h_mergin = %f", choice.m_top_margin);
+    engine::logDebug("aspect = %f", choice.m_aspect);
+    engine::logDebug("h_mergin = %f", choice.m_top_margin);
     view.setDesignResolutionSize(choice.m_size.width, choice.m_size.height,
                                  engine::View::ResolutionPolicy::ShowAll, choice.m_top_margin);
-    engine::log("designResolution w = %f h = %f", choice.m_size.width, choice.m_size.height);
+    engine::logDebug("designResolution w = %f h = %f", choice.m_size.width, choice.m_size.height);
 
     const engine::Size win = sceneRunner.getDesignSize();
     const float x = config->m_frame_width / config->m_density / win.width;
     const float y = config->m_frame_height / config->m_density / win.height;
     const float scale = x < y ? x : y;
-    engine::log("ApplicationConfig w = %f h = %f", config->m_frame_width, config->m_frame_height);
-    engine::log("ApplicationConfig m_dpi_scale = %f m_dpi_scale_x = %f m_dpi_scale_y = %f ", scale, x, y);
+    engine::logDebug("ApplicationConfig w = %f h = %f", config->m_frame_width, config->m_frame_height);
+    engine::logDebug("ApplicationConfig m_dpi_scale = %f m_dpi_scale_x = %f m_dpi_scale_y = %f ", scale, x, y);
     config->SetDpiScale(scale, x, y);
-    engine::log("glview scale_x = %f scale_y = %f", view.getScaleX(), view.getScaleY());
+    engine::logDebug("glview scale_x = %f scale_y = %f", view.getScaleX(), view.getScaleY());
 
     sceneRunner.setContentScaleFactor(kContentScale);
 }
@@ -191,7 +213,7 @@ void GameApplication::registerLateServices() {
 #ifdef TREELINE_HAVE_NET
     TrindleNetInterfaceEngine* net = new TrindleNetInterfaceEngine();
     if (!m_settings.rankingUrl.empty() && !net->SetBaseUrl(m_settings.rankingUrl)) {
-        engine::log("ranking service address refused: %s", m_settings.rankingUrl.c_str());
+        engine::logWarning("ranking service address refused: %s", m_settings.rankingUrl.c_str());
     }
     TrindleNetDispatcher::getInstance()->SetInterface(net);
     // Until a name is registered the ranking has no account to send a new best to; a

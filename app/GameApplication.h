@@ -11,6 +11,9 @@
 //   isMusicSuspended()                 music was playing when the app went to the background
 //   hasDisplayCutout() / getSafeAreaInsets(out)   the platform's cutout queries (the desktop has no cutout)
 //   FirstScene()                       the first scene start-up runs (the logo scene)
+//   Restart()                          start again from the first scene, as a new launch does: panels in
+//                                      the overlay closed, sounds stopped, web views hidden, the house ad
+//                                      due again; the save files are kept (a page has nowhere to quit to)
 //
 // Settings carry what the desktop binary's command line and environment decide:
 // whether ads are served, the ranking service address and how to quit. Web pages
@@ -52,6 +55,7 @@ public:
     virtual bool getSafeAreaInsets(int insets[4]);
 
     static engine::IntrusivePtr<engine::Scene> FirstScene();
+    static void Restart();
 
 private:
     void registerAdServices();

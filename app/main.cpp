@@ -162,12 +162,14 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    engine::setLogLevel(line.m_logLevel);
     int startLevel = 0;
     if (!startLevelFrom(line, assetRoot(line), startLevel, error)) {
         std::fprintf(stderr, "treeline: %s\n", error.c_str());
         return 2;
     }
-    CommonGlobal::SetBaseAddresses(line.m_houseAdUrl, line.m_makerUrl);
+    // The ranking service serves the house-ad pages too: without an address of their own they come from it.
+    CommonGlobal::SetBaseAddresses(line.HouseAdBase(TREELINE_RANKING_URL), line.m_makerUrl);
     CommonGlobal::SetPageAddresses(line.m_storeUrl, line.m_privacyUrl);
 #ifdef TREELINE_WINDOW_PROGRAM
     return line.m_headless ? runHeadless(line, startLevel) : runWindow(line, startLevel);

@@ -24,8 +24,8 @@ void DataFileLocation::SetAside(const std::string& path) {
     if (files == nullptr || !files->present(path)) return;
     const std::string kept = files->setAside(path, kBadCopies);
     if (kept.empty()) {
-        engine::log("save file %s could not be read nor moved aside; starting from defaults", path.c_str());
+        engine::logWarning("save file %s could not be read nor moved aside; starting from defaults", path.c_str());
     } else {
-        engine::log("save file %s could not be read; kept as %s, starting from defaults", path.c_str(), kept.c_str());
+        engine::logWarning("save file %s could not be read; kept as %s, starting from defaults", path.c_str(), kept.c_str());
     }
 }

@@ -107,6 +107,6 @@ bool FileInterfaceEngine::Save(const void* data, unsigned long size, const char*
 void FileInterfaceEngine::report(const std::string& path, const char* step, int error) {
     // Once per file and kind of failure: a full disk would otherwise log every save.
     if (!m_reported.insert({path, error}).second) return;
-    engine::log("save file %s not written (%s: %s); the game goes on without it", path.c_str(), step,
+    engine::logWarning("save file %s not written (%s: %s); the game goes on without it", path.c_str(), step,
                 std::strerror(error));
 }

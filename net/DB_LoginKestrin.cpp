@@ -12,7 +12,7 @@ bool DB_Login::LoadUUID() {
     m_uuid = DataKestrinManager::getInstance()->getData().m_uuid;
     if (m_uuid.empty()) {
         m_uuid = InstallationUUID();
-        engine::log("uuid = %s", m_uuid.c_str());
+        engine::logDebug("uuid = %s", m_uuid.c_str());
     }
     return !m_uuid.empty();
 }

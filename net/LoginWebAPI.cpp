@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 
 LoginWebAPI::LoginWebAPI() {
-    engine::log("constructor LoginWebAPI");
+    engine::logDebug("constructor LoginWebAPI");
 }
 
 void LoginWebAPI::BeginChird() {
@@ -28,7 +28,7 @@ bool LoginWebAPI::UpdateChird(float dt) {
             const TrindleNetInterface::_loginInfo& info = helper->GetLoginInfo();
             Wait wait = WaitAnswer(dt, info.progress, info.result);
             if (wait == Wait::TimedOut) {
-                engine::log("time out LoginWebAPI");
+                engine::logWarning("time out LoginWebAPI");
                 m_step = 3;
             } else if (wait == Wait::Answered) {
                 m_step = 3;

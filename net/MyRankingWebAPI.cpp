@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 
 MyRankingWebAPI::MyRankingWebAPI(DataRankingManager::Kind kind, bool force) : m_kind(kind), m_force(force) {
-    engine::log("constructor MyRankingWebAPI%d force = %d", static_cast<int>(kind), force ? 1 : 0);
+    engine::logDebug("constructor MyRankingWebAPI%d force = %d", static_cast<int>(kind), force ? 1 : 0);
 }
 
 void MyRankingWebAPI::BeginChird() {
@@ -41,7 +41,7 @@ bool MyRankingWebAPI::UpdateChird(float dt) {
             const TrindleNetInterface::_rankingInfo& info = helper->GetMyRankingInfo();
             Wait wait = WaitAnswer(dt, info.progress, info.result);
             if (wait == Wait::TimedOut) {
-                engine::log("time out MyRankingWebAPI(%d)", k);
+                engine::logWarning("time out MyRankingWebAPI(%d)", k);
                 m_step = 3;
             } else if (wait == Wait::Answered) {
                 m_step = 3;

@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 
 OnlyRankWebAPI::OnlyRankWebAPI(DataRankingManager::Kind kind, bool force) : m_kind(kind), m_force(force) {
-    engine::log("constructor OnlyRankWebAPI%d", static_cast<int>(kind));
+    engine::logDebug("constructor OnlyRankWebAPI%d", static_cast<int>(kind));
 }
 
 void OnlyRankWebAPI::BeginChird() {
@@ -40,7 +40,7 @@ bool OnlyRankWebAPI::UpdateChird(float dt) {
             const TrindleNetInterface::_onlyRankInfo& info = helper->GetOnlyRankInfo();
             Wait wait = WaitAnswer(dt, info.progress, info.result);
             if (wait == Wait::TimedOut) {
-                engine::log("time out OnlyRankWebAPI(%d)", k);
+                engine::logWarning("time out OnlyRankWebAPI(%d)", k);
                 m_step = 3;
             } else if (wait == Wait::Answered) {
                 m_step = 3;

@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 
 RankingWebAPI::RankingWebAPI(DataRankingManager::Kind kind, bool force) : m_kind(kind), m_force(force) {
-    engine::log("constructor RankingWebAPI%d force = %d", static_cast<int>(kind), force ? 1 : 0);
+    engine::logDebug("constructor RankingWebAPI%d force = %d", static_cast<int>(kind), force ? 1 : 0);
 }
 
 void RankingWebAPI::BeginChird() {
@@ -45,7 +45,7 @@ bool RankingWebAPI::UpdateChird(float dt) {
             const TrindleNetInterface::_rankingInfo& info = helper->GetRankingInfo();
             Wait wait = WaitAnswer(dt, info.progress, info.result);
             if (wait == Wait::TimedOut) {
-                engine::log("time out RankingWebAPI(%d)", k);
+                engine::logWarning("time out RankingWebAPI(%d)", k);
                 m_step = 3;
             } else if (wait == Wait::Answered) {
                 if (m_result == 1) {

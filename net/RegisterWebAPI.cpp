@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 
 RegisterWebAPI::RegisterWebAPI(std::string name) : m_name(std::move(name)) {
-    engine::log("constructor RegisterWebAPI");
+    engine::logDebug("constructor RegisterWebAPI");
 }
 
 void RegisterWebAPI::Begin() {
@@ -30,7 +30,7 @@ bool RegisterWebAPI::Update(float dt) {
             const TrindleNetInterface::_registerInfo& info = helper->GetRegisterInfo();
             Wait wait = WaitAnswer(dt, info.progress, info.result);
             if (wait == Wait::TimedOut) {
-                engine::log("time out RegisterWebAPI");
+                engine::logWarning("time out RegisterWebAPI");
                 m_step = 3;
             } else if (wait == Wait::Answered) {
                 if (m_result == 1) {

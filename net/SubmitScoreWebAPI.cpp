@@ -9,7 +9,7 @@
 
 SubmitScoreWebAPI::SubmitScoreWebAPI(DataRankingManager::Kind kind, bool force)
     : m_kind(kind), m_force(force) {
-    engine::log("constructor SubmitScoreWebAPI%d force = %d", static_cast<int>(kind), force ? 1 : 0);
+    engine::logDebug("constructor SubmitScoreWebAPI%d force = %d", static_cast<int>(kind), force ? 1 : 0);
 }
 
 void SubmitScoreWebAPI::BeginChird() {
@@ -48,7 +48,7 @@ bool SubmitScoreWebAPI::UpdateChird(float dt) {
             const TrindleNetInterface::_scoreInfo& info = helper->GetScoreInfo();
             Wait wait = WaitAnswer(dt, info.progress, info.result);
             if (wait == Wait::TimedOut) {
-                engine::log("time out SubmitScoreWebAPI(%d)", k);
+                engine::logWarning("time out SubmitScoreWebAPI(%d)", k);
                 m_step = 3;
             } else if (wait == Wait::Answered) {
                 if (m_result == 1) {

@@ -201,7 +201,7 @@ bool IsLocalNetworkAuthority(const std::string& authority) {
 
 TrindleNetInterfaceEngine::TrindleNetInterfaceEngine() {
     if (!SetBaseUrl(TREELINE_RANKING_URL)) {
-        engine::log("ranking service address refused: %s", TREELINE_RANKING_URL);
+        engine::logWarning("ranking service address refused: %s", TREELINE_RANKING_URL);
     }
 }
 
@@ -250,7 +250,7 @@ engine::HttpRequest TrindleNetInterfaceEngine::CreateRequest(const std::string& 
     request.url = url;
     request.body = body;
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-    engine::log("Request URL : %s field: %s)", url.c_str(), MaskPassword(body).c_str());
+    engine::logDebug("Request URL : %s field: %s)", url.c_str(), MaskPassword(body).c_str());
     return request;
 }
 
@@ -328,7 +328,7 @@ void TrindleNetInterfaceEngine::HandleLogin(_loginInfo& info, const engine::Http
     }
     bool outcome = false;
     if (answer.succeeded && answer.status == 200) {
-        engine::log("%s", answer.body.c_str());
+        engine::logDebug("%s", answer.body.c_str());
         tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
         const tinyxml2::XMLElement* root = ParseRoot(doc, answer.body);
         const char* name = root != nullptr ? ChildText(root, "name") : nullptr;
@@ -372,7 +372,7 @@ void TrindleNetInterfaceEngine::HandleList(_rankingInfo& info, const engine::Htt
     info.result = 2;
     info.succeed = answer.succeeded;
     bool outcome = false;
-    if (answer.succeeded && (answer.status == 200 || logAnyStatus)) engine::log("%s", answer.body.c_str());
+    if (answer.succeeded && (answer.status == 200 || logAnyStatus)) engine::logDebug("%s", answer.body.c_str());
     if (answer.succeeded && answer.status == 200) {
         tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
         const tinyxml2::XMLElement* root = ParseRoot(doc, answer.body);
@@ -409,7 +409,7 @@ void TrindleNetInterfaceEngine::HandleSubmitScore(_scoreInfo& info, const engine
     info.result = 2;
     info.succeed = answer.succeeded;
     bool outcome = false;
-    if (answer.succeeded) engine::log("%s", answer.body.c_str());
+    if (answer.succeeded) engine::logDebug("%s", answer.body.c_str());
     if (answer.succeeded && answer.status == 200) {
         StoreOwnRank(answer.body, info.kind);
         info.result = 1;
@@ -423,7 +423,7 @@ void TrindleNetInterfaceEngine::HandleOnlyRank(_onlyRankInfo& info, const engine
     info.succeed = answer.succeeded;
     bool outcome = false;
     if (answer.succeeded) {
-        engine::log("%s", answer.body.c_str());
+        engine::logDebug("%s", answer.body.c_str());
         if (answer.status == 400 && IsRankingKind(info.kind)) {
             DataRankingManager* manager = DataRankingManager::getInstance();
             manager->getData(ToKind(info.kind)).m_submitPending = 1;

@@ -2,6 +2,7 @@
 
 #include "CommonDispatcher.h"
 #include "CommonGlobal.h"
+#include "KeyTouch.h"
 #include "PlayLayerUtil.h"
 #include "engine/input/InputListener.h"
 #include "engine/scene/SceneRunner.h"
@@ -31,6 +32,10 @@ bool DevelopLayer::init() {
     if (!touches) return false;
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
     SceneRunner::shared().inputRouter().attach(touches, this);
+    // The back key does what the close button does, while the panel answers touches.
+    KeyTouch::AttachTap(
+        this, KeyCode::Back, [this] { return m_state != 4; },
+        [this] { return m_touch_enabled && m_state == 2 ? getChildByTag(TAG_CLOSE) : nullptr; });
     m_touch_enabled = false;
     m_state = 0;
     return true;

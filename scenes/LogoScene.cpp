@@ -57,8 +57,8 @@ void LogoScene::ApplySavedVolume() {
     if (AudioService* audio = services().audio) {
         audio->setEffectsVolume(volume);
         audio->setMusicVolume(volume);
-        log("effect volume = %f", static_cast<double>(audio->effectsVolume()));
-        log("bgm volume = %f", static_cast<double>(audio->musicVolume()));
+        logDebug("effect volume = %f", static_cast<double>(audio->effectsVolume()));
+        logDebug("bgm volume = %f", static_cast<double>(audio->musicVolume()));
     }
 }
 

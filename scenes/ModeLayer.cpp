@@ -2,6 +2,7 @@
 
 #include "DataSystemManager.h"
 #include "GameScene.h"
+#include "KeyTouch.h"
 #include "ModeSelectScene.h"
 #include "PlayLayerUtil.h"
 #include "engine/input/InputListener.h"
@@ -39,6 +40,10 @@ bool ModeLayer::init() {
     IntrusivePtr<TouchListener> touches = TouchListener::create();
     if (!touches) return false;
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
+    // The back key does what the panel's back button does, while the panel answers touches.
+    KeyTouch::AttachTap(
+        this, KeyCode::Back, [this] { return isVisible(); },
+        [this] { return m_touch_enabled ? getChildByTag(TAG_BACK) : nullptr; });
     SceneRunner::shared().inputRouter().attach(touches, this);
     m_touch_enabled = false;
     m_page_offset = 0;

@@ -10,6 +10,7 @@
 #include "ExitAdKey.h"
 #include "GameScene.h"
 #include "HowtoScene.h"
+#include "KeyTouch.h"
 #include "ModeLayer.h"
 #include "PlayLayerUtil.h"
 #include "TitleScene.h"
@@ -90,6 +91,10 @@ bool ModeSelectScene::init() {
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
     SceneRunner::shared().inputRouter().attach(touches, this);
     if (!ExitAdKey::Attach(this)) return false;
+    // While the first-run notice is up, the back key closes it as its close button does.
+    KeyTouch::AttachTap(
+        this, KeyCode::Back, [this] { return m_state == 2 && !m_leaving && getChildByTag(TAG_NOTICE_CLOSE); },
+        [this] { return m_touch_enabled ? getChildByTag(TAG_NOTICE_CLOSE) : nullptr; });
     m_leaving = false;
 
     PlayLayerUtil::AddAtlas("Image/common/common1@2x.plist");

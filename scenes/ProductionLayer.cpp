@@ -1,6 +1,7 @@
 #include "ProductionLayer.h"
 
 #include "CommonGlobal.h"
+#include "KeyTouch.h"
 #include "PlayLayerUtil.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputListener.h"
@@ -32,6 +33,10 @@ bool ProductionLayer::init() {
     if (!touches) return false;
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
     SceneRunner::shared().inputRouter().attach(touches, this);
+    // The back key does what the close button does, while the ad is up.
+    KeyTouch::AttachTap(
+        this, KeyCode::Back, [this] { return m_state != 4; },
+        [this] { return m_touch_enabled && m_state == 2 ? getChildByTag(TAG_CLOSE) : nullptr; });
     m_touch_enabled = false;
     htmlProduction* page = htmlProduction::getInstance();
     if (page->isLoadSuccess()) {
@@ -64,7 +69,7 @@ void ProductionLayer::build() {
     if (IntrusivePtr<Sprite> close = Sprite::fromFrameName("btn_advert_close.png")) {
         close->setPosition(160.0f, PlayLayerUtil::LayoutY(22.5f));
         addChild(close, TAG_CLOSE, TAG_CLOSE);
-        log("x = %f y = %f", close->getPosition().x, close->getPosition().y);
+        logDebug("x = %f y = %f", close->getPosition().x, close->getPosition().y);
     }
     htmlProduction::getInstance()->setVisible(true);
 }

@@ -211,7 +211,7 @@ bool RegisterScene::pressEntry() {
         return false;
     }
     showMessage("");
-    log("%s", m_name.c_str());
+    logDebug("%s", m_name.c_str());
     box->setEnabled(false);
     PlayLayerUtil::PlayEffect("Sound/hit.wav");
     if (Node* entry = getChildByTag(TAG_ENTRY)) entry->setVisible(false);

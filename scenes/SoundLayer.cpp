@@ -5,6 +5,7 @@
 #include "CommonDispatcher.h"
 #include "CommonGlobal.h"
 #include "DataSystemManager.h"
+#include "KeyTouch.h"
 #include "PlayLayerUtil.h"
 #include "engine/animation/Appearance.h"
 #include "engine/input/InputListener.h"
@@ -39,6 +40,10 @@ bool SoundLayer::init() {
     if (!touches) return false;
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
     SceneRunner::shared().inputRouter().attach(touches, this);
+    // The back key does what the back button does, while the panel answers touches.
+    KeyTouch::AttachTap(
+        this, KeyCode::Back, [this] { return isVisible() && m_state != 4; },
+        [this] { return m_touch_enabled ? getChildByTag(TAG_BACK) : nullptr; });
     return true;
 }
 

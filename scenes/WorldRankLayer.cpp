@@ -5,6 +5,7 @@
 
 #include "DB_MyRanking.h"
 #include "DB_Ranking.h"
+#include "KeyTouch.h"
 #include "PlayLayerUtil.h"
 #include "RankingScene.h"
 #include "Top100Layer.h"
@@ -31,6 +32,10 @@ bool WorldRankLayer::init(const std::pair<int, int>& request) {
     if (!touches) return false;
     touches->onTouchesBegan = [this](const std::vector<Touch*>& list, InputEvent*) { onTouchesBegan(list); };
     SceneRunner::shared().inputRouter().attach(touches, this);
+    // The back key slides the list out as its back button does.
+    KeyTouch::AttachTap(
+        this, KeyCode::Back, [this] { return isVisible(); },
+        [this] { return m_touch_enabled ? getChildByTag(TAG_BACK) : nullptr; });
 
     const Size win = PlayLayerUtil::WinSize();
     if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200)))

@@ -31,7 +31,7 @@ HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
     FileDispatcher::getInstance()->SetInterface(new FileInterfaceEngine());
     auto* net = new TrindleNetInterfaceEngine();
     if (!options.rankingUrl.empty() && !net->SetBaseUrl(options.rankingUrl))
-        engine::log("autoplay: ranking url refused: %s", options.rankingUrl.c_str());
+        engine::logWarning("autoplay: ranking url refused: %s", options.rankingUrl.c_str());
     TrindleNetDispatcher::getInstance()->SetInterface(net);
     auto* video = new MovieRewardInterface_Desktop();
     MovieRewardDispatcher::getInstance()->SetInterface(video);

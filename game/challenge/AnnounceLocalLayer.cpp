@@ -177,7 +177,8 @@ void AnnounceLocalLayer::replaceGameScene() {
         ChallengeRules::DrawOpponent(m_record.m_opponentPoint, Random::shared());
     m_match.m_opponentType = draw.type;
     m_match.m_opponentScore = draw.score;
-    engine::log("challenge match: opponent type %d, score %d", draw.type, draw.score);
+    // The drawn score is the match's secret: it is told only with the result.
+    engine::logDebug("challenge match: opponent type %d", draw.type);
     IntrusivePtr<Scene> game = GameScene::scene(GameScene::GAME_SCENE_MODE_CHALLANGE, &m_match);
     if (game) SceneRunner::shared().replaceScene(SceneTransition::tiles(1.0f, game));
 }

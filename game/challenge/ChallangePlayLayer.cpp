@@ -7,6 +7,7 @@
 #include "ChallengeRules.h"
 #include "CommonGlobal.h"
 #include "GameScene.h"
+#include "KeyTouch.h"
 #include "PlayLayerUtil.h"
 #include "StickRule.h"
 #include "engine/animation/Motion.h"
@@ -108,6 +109,8 @@ bool ChallangePlayLayer::init(void* arg) {
     listener->onTouchesEnded = [this](const std::vector<Touch*>&, InputEvent*) { onTouchesEnded(); };
     listener->onTouchesCancelled = [this](const std::vector<Touch*>&, InputEvent*) { onTouchesEnded(); };
     SceneRunner::shared().inputRouter().attach(listener, this);
+    // Space, Enter and Up hold the stick button while it waits for the stick.
+    KeyTouch::AttachHold(this, [this] { return m_state == 13 ? getChildByTag(TAG_STICK_BUTTON) : nullptr; });
 
     PlayMachine::addGameAtlases();
     for (const char* sound : {"Sound/gameover.wav", "Sound/walk.wav", "Sound/tilt2.wav", "Sound/fall.wav",

@@ -41,5 +41,5 @@ bool BestScoreList::record(int score, const std::string& key) {
 }
 
 void BestScoreList::logEntries() const {
-    for (int i = 0; i < kCount; ++i) engine::log("id:%d [%d]", i, m_entries[i].m_score);
+    for (int i = 0; i < kCount; ++i) engine::logDebug("id:%d [%d]", i, m_entries[i].m_score);
 }

@@ -9,6 +9,7 @@
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
 #include "GameScene.h"
+#include "KeyTouch.h"
 #include "MovieRewardDispatcher.h"
 #include "PauseLayer.h"
 #include "PlayLayerUtil.h"
@@ -20,6 +21,7 @@
 #include "engine/animation/FrameAnimation.h"
 #include "engine/animation/Motion.h"
 #include "engine/animation/Timing.h"
+#include "engine/base/Log.h"
 #include "engine/input/InputListener.h"
 #include "engine/input/InputRouter.h"
 #include "engine/resources/SpriteFrameStore.h"
@@ -82,6 +84,17 @@ void PlayMachine::installInput() {
     listener->onTouchesEnded = [this](const std::vector<Touch*>&, InputEvent*) { touchesEnded(); };
     listener->onTouchesCancelled = [this](const std::vector<Touch*>&, InputEvent*) { touchesEnded(); };
     SceneRunner::shared().inputRouter().attach(listener, &m_layer);
+    // Space, Enter and Up (a controller's A) hold the grow button while it waits for the stick, so
+    // that a key never touches an overlay's button lying where the grow button is; Pause (Start)
+    // taps the menu button while a turn is played.
+    KeyTouch::AttachHold(&m_layer, [this] { return m_state == 9 ? node(m_tags.growButton) : nullptr; });
+    KeyTouch::AttachTap(
+        &m_layer, KeyCode::Pause,
+        [this] {
+            Node* menu = node(m_tags.menuButton);
+            return m_state <= 25 && !IsPauseGame() && menu != nullptr && menu->isVisible();
+        },
+        [this] { return node(m_tags.menuButton); });
 }
 
 void PlayMachine::addGameAtlases() {
@@ -308,11 +321,18 @@ void PlayMachine::step(float dt) {
             case 7:
                 if (endStartSign()) m_state = 8;
                 break;
-            case 8:
+            case 8: {
                 m_state = 9;
                 prepareStick(m_resumed, !m_resumed && m_score != 0);
                 if (!m_host.hiddenTarget()) m_resumed = false;
+                float centre = 0.0f, width = 0.0f;
+                if (m_host.targetSpan(centre, width)) {
+                    const float shortest = centre - width * 0.5f - StickRule::kBaseX;
+                    engine::logDebug("play: score %d, waiting for the stick; %.1f to %.1f long lands", m_score,
+                                     shortest, shortest + width + 1.0f);
+                }
                 break;
+            }
             case 9:
                 break;
             case 10:

@@ -10,7 +10,8 @@
 //
 // Set-up (from the layer's init and initLocal)
 //   PlayMachine(layer, host, tags)   nothing runs yet; the layer and host outlive the machine
-//   installInput()                   the all-at-once touch listener on the layer (began, ended, cancelled)
+//   installInput()                   the all-at-once touch listener on the layer (began, ended, cancelled);
+//                                    the grow keys hold the grow button, Pause taps the menu button (KeyTouch)
 //   addGameAtlases() / removeGameAtlases()   the common and the two game atlases (the common one stays)
 //   preloadSounds(extra)             the play's sound effects, then the extra ones, in that order
 //   buildActions()                   the retained walk, power, climbing, kick, stand, start, tilt, drop actions

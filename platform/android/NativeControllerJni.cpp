@@ -33,7 +33,7 @@ public:
     // True when the call just made threw; the exception is then cleared.
     bool threw() const {
         if (!m_info.env->ExceptionCheck()) return false;
-        engine::log("JNI : %s : exception", m_method);
+        engine::logWarning("JNI : %s : exception", m_method);
         m_info.env->ExceptionDescribe();
         m_info.env->ExceptionClear();
         return true;

@@ -7,12 +7,12 @@
 
 void CommonInterface_Desktop::UrlOpen(const char* url) {
     if (url == nullptr || !engine::Browser::isOpenableUrl(url)) {
-        engine::log("UrlOpen : refused %s", url != nullptr ? url : "(null)");
+        engine::logWarning("UrlOpen : refused %s", url != nullptr ? url : "(null)");
         return;
     }
     engine::Browser* browser = engine::services().browser;
     if (!browser) {
-        engine::log("UrlOpen : no browser for %s", url);
+        engine::logWarning("UrlOpen : no browser for %s", url);
         DesktopNotice::Show(kNoBrowserNotice);
         return;
     }

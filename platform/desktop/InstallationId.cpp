@@ -86,7 +86,7 @@ std::string InstallationId::Get(const std::string& dir) {
 
     std::string created = Create();
     if (!writeAtomically(path, created)) {
-        engine::log("installation id: cannot write %s", path.c_str());
+        engine::logWarning("installation id: cannot write %s", path.c_str());
     } else if (engine::FileService* files = engine::services().files) {
         files->fileWritten(path);
     }

@@ -19,6 +19,6 @@ void ShareInterface_Desktop::Share(const char* a, const char* b, const char* c) 
     if (text.empty()) return;
     engine::Clipboard* clipboard = engine::services().clipboard;
     const bool copied = clipboard && clipboard->setText(text);
-    if (!copied) engine::log("Share : the clipboard is not available");
+    if (!copied) engine::logWarning("Share : the clipboard is not available");
     DesktopNotice::Show(copied ? kCopiedNotice : kFailedNotice);
 }

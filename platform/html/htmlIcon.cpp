@@ -8,7 +8,7 @@ bool htmlIcon::createView() {
     if (!view) return false;
     view->setScrollEnabled(false);
     const WebViewPlacement::_tMargins m = WebViewPlacement::Icon(WebViewPlacement::Screen());
-    engine::log("t = %f, b = %f, add_y = %f, rate = %f", m.t, m.b, m.addY, m.rate);
+    engine::logDebug("t = %f, b = %f, add_y = %f, rate = %f", m.t, m.b, m.addY, m.rate);
     view->setMargins(m.left, m.top, m.right, m.bottom);
     view->setVisible(false);
     return true;

@@ -7,7 +7,7 @@ bool htmlProduction::createView() {
     engine::WebView* view = openView();
     if (!view) return false;
     const WebViewPlacement::_tMargins m = WebViewPlacement::Production(WebViewPlacement::Screen());
-    engine::log("t = %f, b = %f, add_y = %f", m.t, m.b, m.addY);
+    engine::logDebug("t = %f, b = %f, add_y = %f", m.t, m.b, m.addY);
     view->setMargins(m.left, m.top, m.right, m.bottom);
     view->setVisible(false);
     return true;

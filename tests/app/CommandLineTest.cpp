@@ -102,6 +102,7 @@ TEST(CommandLine, Refusals) {
         {"--name"},                {"--name="},
         {"--start-level", "10"},   {"--mode", "1", "--start-level", "10"},              {"--mode", "3", "--start-level"},
         {"--mode", "3", "--start-level="},
+        {"--log-level", "loud"},   {"--log-level"},           {"--log-level="},        {"--log-level", "DEBUG"},
     };
     for (const auto& args : bad) {
         CommandLine line;
@@ -112,6 +113,56 @@ TEST(CommandLine, Refusals) {
         EXPECT_EQ(line.m_width, 1) << "nothing is filled in on a refusal";
     }
     EXPECT_NE(std::string(CommandLine::Usage()).find("--no-ads"), std::string::npos);
+}
+
+TEST(CommandLine, LogLevels) {
+    const struct {
+        std::vector<const char*> args;
+        engine::LogLevel level;
+    } cases[] = {
+        {{}, engine::LogLevel::Warning},
+        {{"--log-level", "error"}, engine::LogLevel::Error},
+        {{"--log-level=info"}, engine::LogLevel::Info},
+        {{"--log-level", "debug"}, engine::LogLevel::Debug},
+    };
+    for (const auto& c : cases) {
+        CommandLine line;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, line, error)) << error;
+        EXPECT_EQ(line.m_logLevel, c.level) << (c.args.empty() ? "(none)" : c.args.back());
+    }
+    std::string error;
+    CommandLine line;
+    EXPECT_FALSE(parse({"--log-level", "verbose"}, line, error));
+    EXPECT_NE(error.find("error, warning, info, debug"), std::string::npos) << "the message names the levels";
+}
+
+// The house ads come from the ranking service unless an address of their own is given.
+TEST(CommandLine, HouseAdsComeFromTheRankingServiceUnlessTold) {
+    const std::string built = "http://127.0.0.1:8787";
+    const struct {
+        std::vector<const char*> args;
+        std::map<std::string, std::string> env;
+        const char* expected;
+    } cases[] = {
+        {{}, {}, "http://127.0.0.1:8787"},
+        {{"--ranking-url", "http://127.0.0.1:9100"}, {}, "http://127.0.0.1:9100"},
+        {{}, {{"TREELINE_RANKING_URL", "https://rank.example.invalid"}}, "https://rank.example.invalid"},
+        {{"--ranking-url", "http://127.0.0.1:9100", "--house-ad-url", "https://ads.example.invalid"}, {},
+         "https://ads.example.invalid"},
+        {{"--ranking-url", "http://127.0.0.1:9100"}, {{"TREELINE_HOUSE_AD_URL", "https://env-ads.invalid"}},
+         "https://env-ads.invalid"},
+    };
+    for (const auto& c : cases) {
+        CommandLine line;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, line, error, c.env)) << error;
+        EXPECT_EQ(line.HouseAdBase(built), c.expected);
+    }
+    const std::string usage = CommandLine::Usage();
+    EXPECT_NE(usage.find("default: the ranking service's address"), std::string::npos);
+    for (const char* key : {"Space", "Enter", "Up", "Escape", "Backspace", "F11", "Start", "controller"})
+        EXPECT_NE(usage.find(key), std::string::npos) << key << " is listed in --help";
 }
 
 }  // namespace

@@ -31,8 +31,8 @@
 #include "ModeSelectScene.h"
 #include "ProductionLayer.h"
 #include "RankingServiceProcess.h"
-#include "RecordingOpener.h"
 #include "TitleScene.h"
+#include "WindowLaunch.h"
 #include "WebViewPlacement.h"
 #include "engine/scene/SceneRunner.h"
 #include "engine/sdl/BrowserOpener.h"
@@ -44,21 +44,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWidth = 540, kHeight = 960;
-
-template <class T>
-T* Running() {
-    engine::SceneRunner& runner = engine::SceneRunner::shared();
-    if (runner.isInTransition() || runner.isSceneChangePending()) return nullptr;
-    engine::Scene* scene = runner.getRunningScene();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
-    return nullptr;
-}
+using fixtures::Clock;
+using fixtures::kHeight;
+using fixtures::kWidth;
+using fixtures::Running;
+using Launch = fixtures::WindowLaunch;
 
 bool TitleIdle() {
     TitleScene* title = Running<TitleScene>();
@@ -114,119 +104,6 @@ int ClosedPort() {
     ::close(fd);
     return port;
 }
-
-// One launch of the game in an offscreen window, from the logo.
-class Launch {
-public:
-    Launch(const std::string& rankingUrl, const std::string& houseAdBase, double timeout, size_t maxBytes) {
-        m_data = (fs::temp_directory_path() / ("treeline-houseads-" + std::to_string(::getpid()))).string();
-        fs::remove_all(m_data);
-        engine::sdl::RunnerOptions options;
-        options.windowWidth = kWidth;
-        options.windowHeight = kHeight;
-        options.vsync = false;
-        options.assetRoot = TREELINE_ASSET_DIR;
-        options.dataDir = m_data;
-        options.webViewTimeout = timeout;
-        options.webViewMaxBytes = maxBytes;
-        options.openWebLink = [](const std::string& url) { CommonDispatcher::getInstance()->UrlOpen(url.c_str()); };
-        m_runner = std::make_unique<engine::sdl::Runner>(options);
-        m_ok = m_runner->open();
-        if (!m_ok) return;
-        m_opener = std::make_unique<engine::sdl::BrowserOpener>(m_recorder.program());
-        engine::services().browser = m_opener.get();
-
-        // What a new process starts from: the records and the account of the
-        // (empty) data folder, not those of the launch before.
-        DataSystemManager::getInstance()->Reload();
-        DataKestrinManager::getInstance()->Reload();
-        DataPlayerManager::getInstance()->Reload();
-        DB_Login::getInstance()->SetPassword("");
-        DB_Login::getInstance()->SetUUID("");
-        DB_Login::getInstance()->LoadPassword();
-        DB_Login::getInstance()->LoadUUID();
-        DB_Player::getInstance()->SetPlayerName("");
-        DB_Player::getInstance()->LoadPlayerName();
-        DB_Player::getInstance()->ForgetPlayerRankings();
-        TitleScene::ResetRun();
-        CommonGlobal* global = CommonGlobal::getInstance();
-        global->m_production_url = houseAdBase + "/api/production/screen2/screen2_index.php?app_id=5";
-        global->m_icon_url = houseAdBase + "/api/production/icon/icon_index.php?app_id=5";
-        GameApplication::_tSettings settings;
-        settings.ads = false;
-        settings.rankingUrl = rankingUrl;
-        settings.playerName = "ハウス";
-        settings.quit = [] {};
-        m_app = std::make_unique<GameApplication>(settings);
-        m_runner->setApplication(m_app.get());
-        m_ok = m_app->onLaunched();
-    }
-    ~Launch() {
-        engine::SceneRunner::shared().reset();
-        if (m_runner) m_runner->setApplication(nullptr);
-        if (engine::services().browser == m_opener.get()) engine::services().browser = nullptr;
-        m_app.reset();
-        m_runner.reset();
-        std::error_code ignored;
-        fs::remove_all(m_data, ignored);
-    }
-    bool ok() const { return m_ok; }
-
-    // Frames until pred holds; false after `seconds` of real time (a hang guard).
-    bool until(const std::function<bool()>& pred, double seconds = 60.0) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (!pred()) {
-            if (Clock::now() > end) return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    void frame() {
-        m_runner->frame(kFrame);
-        m_runner->present();  // the renderer draws what was queued (nothing piles up)
-    }
-
-    void click(int x, int y) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = x;
-            e.button.y = y;
-            e.button.windowID = SDL_GetWindowID(m_runner->window().sdlWindow());
-            SDL_PushEvent(&e);
-            frame();
-        }
-    }
-    void tap(const engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Node* parent = node->getParent();
-        const engine::Vec2 world = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-        const engine::Vec2 p = engine::SceneRunner::shared().view().designToPixel(world);
-        click(static_cast<int>(p.x), static_cast<int>(p.y));
-    }
-
-    engine::sdl::SdlRenderer::Pixels_t pixels() {
-        m_runner->frame(kFrame);  // read before it is presented
-        engine::sdl::SdlRenderer::Pixels_t px;
-        EXPECT_TRUE(m_runner->renderer()->readPixels(px));
-        return px;
-    }
-    std::vector<std::vector<std::string>> opened(size_t n) { return m_recorder.waitForCalls(*m_opener, n); }
-
-private:
-    std::string m_data;
-    fixtures::RecordingOpener m_recorder;
-    std::unique_ptr<engine::sdl::Runner> m_runner;
-    std::unique_ptr<engine::sdl::BrowserOpener> m_opener;
-    std::unique_ptr<GameApplication> m_app;
-    bool m_ok = false;
-};
 
 class HouseAdLaunchTest : public ::testing::Test {
 protected:

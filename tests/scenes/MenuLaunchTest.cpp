@@ -433,7 +433,9 @@ TEST_F(MenuLaunchTest, WithTheServiceDownTheLogoStillReachesTheTitleWithinTheTim
 
 // Each screen in the state named: the back key shows the exit question and changes
 // nothing else; the back key again closes the question.
-TEST_F(MenuLaunchTest, TheBackKeyOnEveryScreenOnlyShowsTheExitQuestion) {
+// Where no panel is open the back key asks whether to quit and changes nothing else; on the
+// sound settings it closes the panel as the panel's back button does.
+TEST_F(MenuLaunchTest, TheBackKeyAsksWhetherToQuitWhereNoPanelIsOpen) {
     // A checkpoint reached, so that the level panel has buttons.
     {
         MenuLaunch setup(Options("つばさ"));
@@ -470,9 +472,11 @@ TEST_F(MenuLaunchTest, TheBackKeyOnEveryScreenOnlyShowsTheExitQuestion) {
     launch.runUntil([] { return false; }, 0.5f);
     SoundLayer* sound = title->getChildByTag<SoundLayer>(TitleScene::TAG_SOUND_PANEL);
     ASSERT_NE(sound, nullptr);
-    pressBack("sound settings", [&] { return sound->getPanelState() * 100 + sound->getLevel(); });
-    launch.tap(sound->getChildByTag(SoundLayer::TAG_BACK));
-    ASSERT_TRUE(launch.runUntil([&] { return TitleIdle(launch); }, 2.0f));
+    ASSERT_EQ(sound->getPanelState(), 2);
+    launch.back();
+    EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing()) << "the panel is on top";
+    ASSERT_TRUE(launch.runUntil([&] { return TitleIdle(launch); }, 2.0f)) << "closed as by its back button";
+    EXPECT_EQ(title->getChildByTag(TitleScene::TAG_SOUND_PANEL), nullptr);
 
     launch.tap(title->getChildByTag(TitleScene::TAG_MAKER));
     DevelopLayer* maker = nullptr;

@@ -130,6 +130,21 @@ TEST_F(RankingScreenTest, TheTopListShowsAHundredRowsInRankOrder) {
     EXPECT_TRUE(Until([&] { return Running<TitleScene>() != nullptr; }));
 }
 
+// The back key slides the list out as its back button does, and leaves the screen alone.
+TEST_F(RankingScreenTest, TheBackKeyClosesTheListAsItsBackButtonDoes) {
+    StartService(kSeeded);
+    NewPlayer("自分", 25);
+    Run(RankingScene::scene());
+    ASSERT_TRUE(OpenList(RankingScene::TAG_AROUND));
+    RankingScene* screen = Screen();
+    engine::SceneRunner::shared().queueKey(engine::KeyCode::Back, true);
+    engine::SceneRunner::shared().queueKey(engine::KeyCode::Back, false);
+    EXPECT_TRUE(Until([&] { return screen->getState() == 2 && !screen->getWorldRankLayer(); }));
+    EXPECT_EQ(Screen(), screen) << "the list went, the ranking screen stays";
+    ASSERT_TRUE(OpenList(RankingScene::TAG_TOP100)) << "and the list opens again";
+    ASSERT_TRUE(CloseList());
+}
+
 TEST_F(RankingScreenTest, TheAroundMeListMarksThePlayersOwnRow) {
     StartService(kSeeded);
     NewPlayer("自分", 25);

@@ -1,9 +1,11 @@
 // Figures of the browser build, run by hand (not a test): frame times over 10 s of
 // play at the display's pace, the time from navigation to the first drawn frame,
 // and the page's download size, plain and with the distribution folder's gzip
-// and Brotli copies.
+// and Brotli copies. With --phone: the frame rate of a 390 x 844 phone at a device
+// pixel ratio of 3 under each pixel-ratio cap (the page's max-pixel-ratio; the
+// default cap is the page's own).
 //
-//   node tests/web/measure.mjs
+//   node tests/web/measure.mjs [--phone]
 
 import { readdirSync, statSync } from "node:fs";
 import path from "node:path";
@@ -11,6 +13,35 @@ import { startService, launchBrowser, openPage, webDir } from "./harness.mjs";
 
 const service = await startService();
 const browser = await launchBrowser();
+const stats = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  const q = (f) => s[Math.min(s.length - 1, Math.floor(f * s.length))];
+  return { n: s.length, median: q(0.5).toFixed(2), p99: q(0.99).toFixed(2), max: s[s.length - 1].toFixed(2) };
+};
+if (process.argv.includes("--phone")) {
+  try {
+    for (const cap of ["", "1", "1.5", "2", "2.5", "3"]) {
+      const page = await browser.newPage({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+      await page.goto(service.url + "/?autoplay=1&paced=1&mode=0&offline=1" + (cap ? "&max-pixel-ratio=" + cap : ""));
+      await page.waitForFunction(() => window.treelineFirstFrame !== undefined, null, { timeout: 30000 });
+      await page.evaluate(() => {
+        window.treelineFrameGaps = [];
+        let last = performance.now();
+        const tick = (t) => { window.treelineFrameGaps.push(t - last); last = t; requestAnimationFrame(tick); };
+        requestAnimationFrame(tick);
+      });
+      await page.waitForTimeout(8000);
+      const gaps = await page.evaluate(() => window.treelineFrameGaps);
+      const width = await page.evaluate(() => document.getElementById("canvas").width);
+      console.log(`cap ${cap || "default"}: buffer ${width} px wide, fps ${(1000 / stats(gaps).median).toFixed(1)}`, stats(gaps));
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+    await service.stop();
+  }
+  process.exit(0);
+}
 try {
   const p = await openPage(browser, service.url + "/?autoplay=1&paced=1&mode=0&offline=1");
   await p.page.waitForFunction(() => window.treelineFirstFrame !== undefined, null, { timeout: 30000 });
@@ -24,11 +55,6 @@ try {
   });
   await p.page.waitForTimeout(10000);
   const { work, gaps } = await p.page.evaluate(() => ({ work: window.treelineFrameLog, gaps: window.treelineFrameGaps }));
-  const stats = (xs) => {
-    const s = [...xs].sort((a, b) => a - b);
-    const q = (f) => s[Math.min(s.length - 1, Math.floor(f * s.length))];
-    return { n: s.length, median: q(0.5).toFixed(2), p99: q(0.99).toFixed(2), max: s[s.length - 1].toFixed(2) };
-  };
   console.log("first drawn frame (ms since navigation):", first.toFixed(0));
   console.log("frame work, ms (steps + draw list + WebGL calls):", stats(work));
   console.log("frame interval, ms (requestAnimationFrame):", stats(gaps), "fps", (1000 / stats(gaps).median).toFixed(1));

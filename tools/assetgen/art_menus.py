@@ -254,18 +254,21 @@ def result2_frames():
 # --- logo ---------------------------------------------------------------------------
 
 def logo():
-    """Full-screen maker logo, 320 x 568 units; the lower part stays dark
-    enough for the white status line drawn over it at y = 190."""
+    """Full-screen maker logo, 320 x 568 units. The game writes its white status
+    line ("通信中・・", "通信終了しました") 190 units above the bottom of the window,
+    which lands between y = 360 and y = 430 of this picture from the shortest
+    window to the tallest (the picture stays centred): that band holds nothing but
+    the dark background."""
     w, h = 320, 568
     defs = linear("lg", 0, 0, 0, h, [(0, "#2f5a2a"), (0.55, "#3f7431"), (1, "#26401f")])
     body = [rect(0, 0, w, h, "url(#lg)")]
     for i in range(10):
-        body.append(circle(160, 250, 190 - i * 16, WHITE, opacity=0.025))
-    body += [circle(160, 240, 74, CREAM), circle(160, 240, 66, "#fbe3b0"),
-             embed(tree(26, 60), 123, 206, 1.0), embed(tree(34, 70), 170, 196, 1.0),
-             rect(94, 266, 132, 10, LEAF_DARK, rx=5),
-             embed(squirrel(), 132, 150, 1.1),
-             text(160, 356, "TREELINE", 34, CREAM, weight=1.0, spacing=1.5),
-             text(160, 382, "games", 14, "#e8c9a0", weight=0.4, spacing=3)]
+        body.append(circle(160, 200, 190 - i * 16, WHITE, opacity=0.025))
+    body += [circle(160, 190, 74, CREAM), circle(160, 190, 66, "#fbe3b0"),
+             embed(tree(26, 60), 123, 156, 1.0), embed(tree(34, 70), 170, 146, 1.0),
+             rect(94, 216, 132, 10, LEAF_DARK, rx=5),
+             embed(squirrel(), 132, 100, 1.1),
+             text(160, 306, "TREELINE", 34, CREAM, weight=1.0, spacing=1.5),
+             text(160, 332, "games", 14, "#e8c9a0", weight=0.4, spacing=3)]
     return document(w, h, body, defs)
 

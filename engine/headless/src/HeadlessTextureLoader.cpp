@@ -36,7 +36,7 @@ bool HeadlessTextureLoader::loadImage(const std::string& path, TextureInfo& out)
     head.resize(static_cast<size_t>(in.gcount()));
     int w = 0, h = 0;
     if (!readPngSize(head, w, h)) {
-        log("HeadlessTextureLoader: \"%s\" is not a PNG", path.c_str());
+        logWarning("HeadlessTextureLoader: \"%s\" is not a PNG", path.c_str());
         return false;
     }
     out = {m_next++, w, h};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/Runner.h"
 
 namespace {
@@ -115,6 +116,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::setLogLevel(engine::LogLevel::Info);  // the demo tells what the engine does
     engine::sdl::RunnerOptions options;
     std::string error;
     if (!engine::sdl::RunnerOptions::parse(argc, argv, options, error)) {

@@ -19,7 +19,7 @@ BrowserOpener::~BrowserOpener() { reap(); }
 bool BrowserOpener::open(const std::string& url) {
     reap();
     if (!isOpenableUrl(url)) {
-        log("browser: refused to open \"%s\"", url.c_str());
+        logWarning("browser: refused to open \"%s\"", url.c_str());
         return false;
     }
     std::string program = m_program;
@@ -28,7 +28,7 @@ bool BrowserOpener::open(const std::string& url) {
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        log("browser: cannot start %s: %s", program.c_str(), std::strerror(rc));
+        logWarning("browser: cannot start %s: %s", program.c_str(), std::strerror(rc));
         return false;
     }
     m_children.push_back({pid, url});
@@ -50,7 +50,7 @@ void BrowserOpener::reap() {
         m_children.erase(m_children.begin() + static_cast<long>(i));
         const bool failed = r > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0);
         if (failed) {
-            log("browser: %s could not open the page (status %d)", m_program.c_str(),
+            logWarning("browser: %s could not open the page (status %d)", m_program.c_str(),
                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
             if (onFailed) {
                 auto failure = onFailed;

@@ -183,7 +183,7 @@ struct HtmlPage::Impl final : public litehtml::document_container {
         if (full) return;
         if (page.m_quads.size() >= kMaxQuads) {
             full = true;
-            log("webview: the page draws more than %zu quads; the rest is left out", kMaxQuads);
+            logWarning("webview: the page draws more than %zu quads; the rest is left out", kMaxQuads);
             return;
         }
         if (!(q.w > 0.0f) || !(q.h > 0.0f)) return;
@@ -305,7 +305,7 @@ struct HtmlPage::Impl final : public litehtml::document_container {
         auto& list = page.m_imageUrls;
         if (std::find(list.begin(), list.end(), url) != list.end()) return;
         if (list.size() >= kMaxImages) {
-            log("webview: the page uses more than %zu images; %s is left out", kMaxImages, url.c_str());
+            logWarning("webview: the page uses more than %zu images; %s is left out", kMaxImages, url.c_str());
             return;
         }
         list.push_back(url);
@@ -493,16 +493,16 @@ bool HtmlPage::setImage(const std::string& url, const std::vector<uint8_t>& byte
     int w = 0, h = 0;
     const char* type = nullptr;
     if (!declaredSize(bytes.data(), bytes.size(), w, h, type)) {
-        log("webview: %s is not a PNG, JPEG or GIF image", url.c_str());
+        logWarning("webview: %s is not a PNG, JPEG or GIF image", url.c_str());
         return false;
     }
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
-        log("webview: %s declares %dx%d pixels (at most %d a side)", url.c_str(), w, h, kMaxImageSide);
+        logWarning("webview: %s declares %dx%d pixels (at most %d a side)", url.c_str(), w, h, kMaxImageSide);
         return false;
     }
     TextureInfo info;
     if (!m_impl->textures.loadImageData(bytes, info, type)) {
-        log("webview: cannot decode %s", url.c_str());
+        logWarning("webview: cannot decode %s", url.c_str());
         return false;
     }
     auto& slot = m_impl->images[url];

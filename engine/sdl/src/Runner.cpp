@@ -42,6 +42,10 @@ size_t CharactersThatFit(const std::string& text, size_t at, size_t room) {
 Runner::Runner(RunnerOptions options) : m_options(std::move(options)) {}
 
 Runner::~Runner() {
+    if (m_controllerPart) {
+        m_input.closeControllers();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (!m_open) return;
     // Whatever still holds textures, sounds or views lets go while their owners exist.
     SceneRunner::shared().reset();
@@ -110,6 +114,9 @@ bool Runner::open() {
     m_services.clipboard = std::make_unique<SdlClipboard>();
     m_services.browser = std::make_unique<BrowserOpener>();
     SDL_StopTextInput();  // SDL starts it with the window; entry begins only for a field
+    // Game controllers: those plugged in now and later arrive as added-device events.
+    m_controllerPart = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!m_controllerPart) log("runner: no game controllers: %s", SDL_GetError());
 
     installServices(ServicesOf(m_services));
     m_open = true;
@@ -193,6 +200,7 @@ void Runner::handle(const SDL_Event& e) {
         break;
     }
     if (m_services.textInput->handleEvent(e)) return;
+    // A dialog or notice in the overlay stands over the web views: they take no input then.
     if (m_services.webViews->handleEvent(e, m_window)) return;
     // In the background the game hears nothing; what was down has been cancelled.
     if (m_background && !m_input.liveTouches()) {
@@ -206,6 +214,8 @@ void Runner::handle(const SDL_Event& e) {
         case SDL_MOUSEWHEEL:
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
             return;
         default:
             break;
@@ -215,6 +225,7 @@ void Runner::handle(const SDL_Event& e) {
 }
 
 void Runner::pumpEvents() {
+    m_services.webViews->setCovered(SceneRunner::shared().isOverlayShown());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         handle(e);
@@ -228,6 +239,7 @@ void Runner::step(float dt) {
     m_services.webViews->update();
     m_services.browser->reap();
     SceneRunner::shared().runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
+    m_services.webViews->setCovered(SceneRunner::shared().isOverlayShown());
     int w = 0, h = 0;
     // Lays a page out only when it changed size.
     if (m_window.pixelSize(w, h)) m_services.webViews->buildDrawList(w, h);
@@ -299,7 +311,7 @@ int Runner::run(AppLifecycle& app) {
     Random::shared().seed(m_options.seed != 0 ? m_options.seed : static_cast<uint32_t>(std::random_device{}()));
     m_app = &app;
     if (!app.onLaunched()) {
-        log("runner: the application did not launch");
+        logError("runner: the application did not launch");
         m_app = nullptr;
         return 1;
     }

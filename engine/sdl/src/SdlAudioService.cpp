@@ -34,9 +34,9 @@ SdlAudioService::SdlAudioService() {
         m_subsystem = true;
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
         m_open = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
-        if (!m_open) log("audio: cannot open the sound device (%s); playing silently", Mix_GetError());
+        if (!m_open) logWarning("audio: cannot open the sound device (%s); playing silently", Mix_GetError());
     } else {
-        log("audio: no sound system (%s); playing silently", SDL_GetError());
+        logWarning("audio: no sound system (%s); playing silently", SDL_GetError());
     }
     if (!m_open) {
         // Without a device the game still runs the same way: SDL's dummy driver
@@ -51,7 +51,7 @@ SdlAudioService::SdlAudioService() {
             m_dummy = m_open;
         }
         if (!m_open) {
-            log("audio: the silent device failed too: %s", Mix_GetError());
+            logWarning("audio: the silent device failed too: %s", Mix_GetError());
             return;
         }
     }
@@ -67,13 +67,13 @@ Mix_Chunk* SdlAudioService::chunk(const std::string& file) {
     if (m_unplayable.count(file)) return nullptr;  // reported once
     std::vector<unsigned char> data;
     if (!readResource(file, data) || data.empty()) {
-        log("audio: cannot read %s", file.c_str());
+        logWarning("audio: cannot read %s", file.c_str());
         m_unplayable.insert(file);
         return nullptr;
     }
     Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
     if (!c) {
-        log("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
+        logWarning("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
         m_unplayable.insert(file);
         return nullptr;
     }
@@ -151,19 +151,19 @@ void SdlAudioService::playMusic(const std::string& file, bool loop) {
     if (!m_music || file != m_musicFile) {
         stopMusic(true);
         if (!readResource(file, m_musicData) || m_musicData.empty()) {
-            log("audio: cannot read %s", file.c_str());
+            logWarning("audio: cannot read %s", file.c_str());
             return;
         }
         m_music = Mix_LoadMUS_RW(SDL_RWFromConstMem(m_musicData.data(), static_cast<int>(m_musicData.size())), 1);
         if (!m_music) {
-            log("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
+            logWarning("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
             m_musicData.clear();
             return;
         }
         m_musicFile = file;
     }
     Mix_VolumeMusic(mixVolume(m_musicVolume));
-    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0) log("audio: cannot play %s: %s", file.c_str(), Mix_GetError());
+    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0) logWarning("audio: cannot play %s: %s", file.c_str(), Mix_GetError());
 }
 
 void SdlAudioService::pauseMusic() {

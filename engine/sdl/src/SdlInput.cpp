@@ -29,8 +29,51 @@ KeyCode SdlInput::keyCodeOf(int sdlKeycode) {
         return KeyCode::Up;
     case SDLK_DOWN:
         return KeyCode::Down;
+    case SDLK_PAUSE:
+    case SDLK_p:
+        return KeyCode::Pause;
     default:
         return KeyCode::Other;
+    }
+}
+
+KeyCode SdlInput::keyCodeOfButton(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return KeyCode::Space;
+    case SDL_CONTROLLER_BUTTON_B:
+        return KeyCode::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+        return KeyCode::Pause;
+    default:
+        return KeyCode::Other;
+    }
+}
+
+SdlInput::~SdlInput() { closeControllers(); }
+
+void SdlInput::closeControllers() {
+    for (auto& [id, controller] : m_controllers) SDL_GameControllerClose(controller);
+    m_controllers.clear();
+    m_buttonsDown.clear();
+}
+
+void SdlInput::addKey(KeyCode key, bool pressed) {
+    Pending_t k;
+    k.isKey = true;
+    k.key = key;
+    k.pressed = pressed;
+    m_pending.push_back(std::move(k));
+}
+
+void SdlInput::releaseButtons(int32_t controller) {
+    for (auto it = m_buttonsDown.begin(); it != m_buttonsDown.end();) {
+        if (controller >= 0 && it->first != controller) {
+            ++it;
+            continue;
+        }
+        addKey(keyCodeOfButton(it->second), false);
+        it = m_buttonsDown.erase(it);
     }
 }
 
@@ -153,11 +196,42 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.repeat) return true;
-        Pending_t k;
-        k.isKey = true;
-        k.key = keyCodeOf(e.key.keysym.sym);
-        k.pressed = e.type == SDL_KEYDOWN;
-        m_pending.push_back(std::move(k));
+        const bool pressed = e.type == SDL_KEYDOWN;
+        if (pressed) {
+            m_keysDown.insert(e.key.keysym.sym);
+        } else if (m_keysDown.erase(e.key.keysym.sym) == 0) {
+            return true;  // released after a focus loss already released it
+        }
+        addKey(keyCodeOf(e.key.keysym.sym), pressed);
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED: {
+        SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
+        if (!controller) return true;
+        const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        if (m_controllers.count(id) != 0) {
+            SDL_GameControllerClose(controller);  // opened already (a second added event); drop the extra reference
+            return true;
+        }
+        m_controllers[id] = controller;
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = m_controllers.find(e.cdevice.which);
+        if (it == m_controllers.end()) return true;
+        releaseButtons(it->first);
+        SDL_GameControllerClose(it->second);
+        m_controllers.erase(it);
+        return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const KeyCode key = keyCodeOfButton(e.cbutton.button);
+        if (key == KeyCode::Other || m_controllers.count(e.cbutton.which) == 0) return true;
+        const std::pair<int32_t, int> held(e.cbutton.which, e.cbutton.button);
+        const bool pressed = e.type == SDL_CONTROLLERBUTTONDOWN;
+        if (pressed ? !m_buttonsDown.insert(held).second : m_buttonsDown.erase(held) == 0) return true;
+        addKey(key, pressed);
         return true;
     }
     default:
@@ -182,6 +256,10 @@ void SdlInput::cancelAll(SceneRunner& sceneRunner) {
     m_mouseDown = false;
     m_fingers.clear();
     if (!points.empty()) sceneRunner.queueTouches(Touch::Phase::Cancelled, std::move(points));
+    for (int key : m_keysDown) sceneRunner.queueKey(keyCodeOf(key), false);
+    m_keysDown.clear();
+    releaseButtons(-1);
+    flush(sceneRunner);
 }
 
 }  // namespace engine::sdl

@@ -31,7 +31,7 @@ void SdlMessageBox::present(const std::string& title, const std::string& text) {
     if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), m_window) != 0) {
-        log("MessageBox : cannot show: %s", SDL_GetError());
+        logWarning("MessageBox : cannot show: %s", SDL_GetError());
     }
 }
 

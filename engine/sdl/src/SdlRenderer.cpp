@@ -70,7 +70,7 @@ TextureId SdlRenderer::addTexture(SDL_Surface* surface) {
     if (!m_renderer || !surface) return 0;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
-        log("render: cannot convert an image: %s", SDL_GetError());
+        logWarning("render: cannot convert an image: %s", SDL_GetError());
         return 0;
     }
     bleedIntoTransparent(rgba);
@@ -78,7 +78,7 @@ TextureId SdlRenderer::addTexture(SDL_Surface* surface) {
     SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              rgba->w, rgba->h);
     if (!texture || SDL_UpdateTexture(texture, nullptr, rgba->pixels, rgba->pitch) != 0) {
-        log("render: cannot create a %dx%d texture: %s", rgba->w, rgba->h, SDL_GetError());
+        logWarning("render: cannot create a %dx%d texture: %s", rgba->w, rgba->h, SDL_GetError());
         if (texture) SDL_DestroyTexture(texture);
         SDL_FreeSurface(rgba);
         return 0;
@@ -181,7 +181,7 @@ bool SdlRenderer::readPixels(Pixels_t& out) const {
     out.height = h;
     out.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
-        log("render: cannot read the frame: %s", SDL_GetError());
+        logWarning("render: cannot read the frame: %s", SDL_GetError());
         return false;
     }
     return true;
@@ -195,7 +195,7 @@ bool SdlRenderer::savePng(const std::string& path) const {
                                                         SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) log("render: cannot write %s: %s", path.c_str(), IMG_GetError());
+    if (!ok) logWarning("render: cannot write %s: %s", path.c_str(), IMG_GetError());
     SDL_FreeSurface(s);
     return ok;
 }

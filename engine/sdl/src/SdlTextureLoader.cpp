@@ -42,7 +42,7 @@ bool SdlTextureLoader::loadImage(const std::string& path, TextureInfo& out) {
     if (!readResource(path, data) || data.empty()) return false;
     SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
     if (!surface) {
-        log("image: cannot decode %s: %s", path.c_str(), IMG_GetError());
+        logWarning("image: cannot decode %s: %s", path.c_str(), IMG_GetError());
         return false;
     }
     bool ok = fill(m_renderer, surface, out);
@@ -74,7 +74,7 @@ bool SdlTextureLoader::renderText(const std::string& font, float size, const std
         surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     }
     if (!surface) {
-        log("text: cannot render \"%s\": %s", text.c_str(), TTF_GetError());
+        logWarning("text: cannot render \"%s\": %s", text.c_str(), TTF_GetError());
         return false;
     }
     bool ok = fill(m_renderer, surface, out);

@@ -88,6 +88,14 @@ void SdlWebViewService::laidOut(SdlWebView& view) {
 
 void SdlWebViewService::update() { m_http.dispatchAnswers(); }
 
+void SdlWebViewService::setCovered(bool covered) {
+    if (covered && !m_covered) {
+        m_pressed = 0;
+        m_dragging = false;
+    }
+    m_covered = covered;
+}
+
 SdlWebView* SdlWebViewService::viewAt(int x, int y) {
     SdlWebView* hit = nullptr;
     for (auto& [id, view] : m_views) {  // the last created is on top
@@ -107,7 +115,7 @@ void SdlWebViewService::openLink(const std::string& url) {
     }
     Browser* browser = services().browser;
     if (browser) browser->open(url);
-    else log("webview: no browser to open %s", url.c_str());
+    else logWarning("webview: no browser to open %s", url.c_str());
 }
 
 void SdlWebViewService::pointer(bool down, bool up, bool motion, int x, int y) {
@@ -141,6 +149,7 @@ void SdlWebViewService::pointer(bool down, bool up, bool motion, int x, int y) {
 }
 
 bool SdlWebViewService::handleEvent(const SDL_Event& e, const SdlWindow& window) {
+    if (m_covered) return false;
     float sx = 1.0f, sy = 1.0f;
     window.pointToPixel(sx, sy);
     int fw = 0, fh = 0;
@@ -198,6 +207,7 @@ const DrawList& SdlWebViewService::buildDrawList(int frameWidth, int frameHeight
     m_list.frameWidth = frameWidth;
     m_list.frameHeight = frameHeight;
     m_list.viewport = ClipRect{};
+    if (m_covered) return m_list;
     for (auto& [id, view] : m_views) {
         int x, y, w, h;
         if (!view->isVisible() || !view->rectIn(frameWidth, frameHeight, x, y, w, h)) continue;

@@ -59,19 +59,19 @@ bool SdlWindow::open(const Settings& settings) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");  // long compositions arrive whole
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("window: cannot start SDL video: %s", SDL_GetError());
+        logError("window: cannot start SDL video: %s", SDL_GetError());
         return false;
     }
     m_video = true;
     // SDL falls back to its invisible offscreen driver when it finds no display; only
     // a run that asked for that driver by name (tests, screenshot tools) may use it.
     if (offscreen() && !offscreenAsked()) {
-        log("window: no display found (no X11 or Wayland session); run the game on a desktop, or use --headless");
+        logError("window: no display found (no X11 or Wayland session); run the game on a desktop, or use --headless");
         return false;
     }
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     bool software = settings.software || offscreen() || ((!asked || !*asked) && !hasGpu());
-    if (software && !settings.software && !offscreen()) log("window: no GPU found; drawing with SDL's software renderer");
+    if (software && !settings.software && !offscreen()) logWarning("window: no GPU found; drawing with SDL's software renderer");
     // The software renderer writes straight into the window's own pixels; without this
     // SDL would put a GL texture between them, which offscreen runs have no use for.
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -85,7 +85,7 @@ bool SdlWindow::open(const Settings& settings) {
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!m_window) {
-        log("window: cannot create a %dx%d window: %s", w, h, SDL_GetError());
+        logError("window: cannot create a %dx%d window: %s", w, h, SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, std::min(w, 160), std::min(h, 160));
@@ -93,17 +93,17 @@ bool SdlWindow::open(const Settings& settings) {
     if (settings.vsync && !software) rflags |= SDL_RENDERER_PRESENTVSYNC;
     m_renderer = SDL_CreateRenderer(m_window, -1, rflags);
     if (!m_renderer && !software) {
-        log("window: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        logWarning("window: no accelerated renderer (%s); drawing in software", SDL_GetError());
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!m_renderer) {
-        log("window: cannot create a renderer: %s", SDL_GetError());
+        logError("window: cannot create a renderer: %s", SDL_GetError());
         return false;
     }
     SDL_RendererInfo info;
     int pw = 0, ph = 0;
     if (SDL_GetRendererInfo(m_renderer, &info) == 0 && pixelSize(pw, ph)) {
-        log("window: %dx%d pixels on %s, renderer %s%s", pw, ph, SDL_GetCurrentVideoDriver(), info.name,
+        logDebug("window: %dx%d pixels on %s, renderer %s%s", pw, ph, SDL_GetCurrentVideoDriver(), info.name,
             vsyncActive() ? ", vsync" : "");
     }
     return true;

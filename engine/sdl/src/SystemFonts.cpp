@@ -44,7 +44,7 @@ bool endsWith(const std::string& s, const char* tail) {
 
 SystemFonts::SystemFonts(Resolver resolve) : m_resolve(std::move(resolve)) {
     m_ttf = TTF_Init() == 0;
-    if (!m_ttf) log("fonts: cannot start the font renderer: %s", TTF_GetError());
+    if (!m_ttf) logWarning("fonts: cannot start the font renderer: %s", TTF_GetError());
 }
 
 SystemFonts::~SystemFonts() {
@@ -84,7 +84,7 @@ TTF_Font* SystemFonts::font(const std::string& name, int pixelSize) {
     if (pixelSize < 1) pixelSize = 1;
     Face_t face = faceFor(name);
     if (face.path.empty()) {
-        log("fonts: no system font found for %s", name.c_str());
+        logWarning("fonts: no system font found for %s", name.c_str());
         return nullptr;
     }
     auto key = std::make_tuple(face.path, face.index, face.synthBold, pixelSize);
@@ -92,7 +92,7 @@ TTF_Font* SystemFonts::font(const std::string& name, int pixelSize) {
     if (it != m_open.end()) return it->second;
     TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
     if (!f) {
-        log("fonts: cannot open %s: %s", face.path.c_str(), TTF_GetError());
+        logWarning("fonts: cannot open %s: %s", face.path.c_str(), TTF_GetError());
         return nullptr;
     }
     if (face.synthBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);

@@ -44,7 +44,7 @@ GLuint compile(GLenum kind, const char* source) {
     if (!ok) {
         char text[512] = {};
         glGetShaderInfoLog(shader, sizeof text - 1, nullptr, text);
-        log("web render: shader: %s", text);
+        logError("web render: shader: %s", text);
         glDeleteShader(shader);
         return 0;
     }
@@ -75,7 +75,7 @@ bool WebRenderer::open() {
     attrs.majorVersion = 1;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(m_canvas, &attrs);
     if (ctx <= 0) {
-        log("web render: no WebGL context on %s", m_canvas);
+        logError("web render: no WebGL context on %s", m_canvas);
         return false;
     }
     m_context = ctx;
@@ -93,7 +93,7 @@ bool WebRenderer::open() {
     GLint linked = 0;
     glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        log("web render: the shaders do not link");
+        logError("web render: the shaders do not link");
         return false;
     }
     m_attrPosition = glGetAttribLocation(m_program, "a_position");

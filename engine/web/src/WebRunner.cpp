@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -129,8 +130,29 @@ KeyCode keyOf(const char* key) {
     if (!std::strcmp(key, "ArrowUp")) return KeyCode::Up;
     if (!std::strcmp(key, "ArrowDown")) return KeyCode::Down;
     if (!std::strcmp(key, "ContextMenu")) return KeyCode::Menu;
+    if (!std::strcmp(key, "p") || !std::strcmp(key, "P") || !std::strcmp(key, "Pause")) return KeyCode::Pause;
     return KeyCode::Other;
 }
+
+// Keys held now (by their name), so that hiding the tab can release them.
+std::vector<std::string> heldKeys;
+
+// The buttons held on every game controller together, in the standard layout:
+// bit 0 A (button 0), bit 1 B (button 1), bit 2 Start (button 9).
+EM_JS(int, treeline_gamepad_buttons, (), {
+    if (!navigator.getGamepads) return 0;
+    let mask = 0;
+    const pads = navigator.getGamepads();
+    for (let i = 0; i < pads.length; ++i) {
+        const p = pads[i];
+        if (!p || !p.connected) continue;
+        const down = (n) => p.buttons.length > n && (p.buttons[n].pressed || p.buttons[n].value > 0.5);
+        if (down(0)) mask |= 1;
+        if (down(1)) mask |= 2;
+        if (down(9)) mask |= 4;
+    }
+    return mask;
+});
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto* r = static_cast<WebRunner*>(data);
@@ -140,7 +162,14 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     KeyCode key = keyOf(e->key);
     if (key == KeyCode::Other) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return EM_TRUE;
-    SceneRunner::shared().queueKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    const bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    auto held = std::find(heldKeys.begin(), heldKeys.end(), std::string(e->key));
+    if (pressed && held == heldKeys.end()) heldKeys.push_back(e->key);
+    if (!pressed) {
+        if (held == heldKeys.end()) return EM_TRUE;  // released already when the tab was hidden
+        heldKeys.erase(held);
+    }
+    SceneRunner::shared().queueKey(key, pressed);
     return EM_TRUE;  // no page scrolling or history navigation
 }
 
@@ -185,11 +214,24 @@ void WebRunner::installInput() {
     emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
 }
 
+void WebRunner::pollGamepads() {
+    static const KeyCode kButtons[] = {KeyCode::Space, KeyCode::Back, KeyCode::Pause};
+    const int mask = m_hidden ? 0 : treeline_gamepad_buttons();
+    for (int bit = 0; bit < 3; ++bit) {
+        const bool now = (mask & (1 << bit)) != 0, before = (m_padButtons & (1 << bit)) != 0;
+        if (now == before) continue;
+        if (now) firstGesture();
+        SceneRunner::shared().queueKey(kButtons[bit], now);  // a pad that went away releases its buttons
+    }
+    m_padButtons = mask;
+}
+
 void WebRunner::syncCanvasSize() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(m_options.canvas.c_str(), &cssW, &cssH);
     if (cssW <= 0 || cssH <= 0) return;
     double ratio = emscripten_get_device_pixel_ratio();
+    if (m_options.maxPixelRatio > 0.0 && ratio > m_options.maxPixelRatio) ratio = m_options.maxPixelRatio;
     int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     m_pixelScale = static_cast<float>(w / cssW);
@@ -223,7 +265,7 @@ bool WebRunner::run(AppLifecycle& app) {
     installInput();
     m_app = &app;
     if (!app.onLaunched()) {
-        log("web: the game did not start");
+        logError("web: the game did not start");
         return false;
     }
     m_last = emscripten_get_now();
@@ -255,7 +297,9 @@ void WebRunner::frame() {
     }
     syncCanvasSize();
     if (!scenes.isRunningFrames()) return;
+    pollGamepads();
     scenes.runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
+    m_webViews->setCovered(scenes.isOverlayShown());
     ++m_framesRun;
     const bool last = counted && m_framesRun >= m_options.frames;
     // Unpaced frames are drawn at most as often as the display shows them.
@@ -273,14 +317,34 @@ void WebRunner::firstGesture() {
     m_services.audio->unlock();
 }
 
+void WebRunner::suspend() {
+    if (m_suspended || !m_app) return;
+    m_suspended = true;
+    if (!m_hidden) m_app->onEnterBackground();
+}
+
+void WebRunner::resume() {
+    if (!m_suspended || !m_app) return;
+    m_suspended = false;
+    m_last = emscripten_get_now();
+    if (!m_hidden) m_app->onEnterForeground();
+}
+
 void WebRunner::visibility(bool hidden) {
     if (hidden == m_hidden || !m_app) return;
+    if (m_suspended) {
+        m_hidden = hidden;  // the game stays stopped until resume()
+        return;
+    }
     m_hidden = hidden;
     if (hidden) {
         if (!live.down.empty()) {
             SceneRunner::shared().queueTouches(Touch::Phase::Cancelled, live.down);
             live.down.clear();
         }
+        for (const std::string& key : heldKeys) SceneRunner::shared().queueKey(keyOf(key.c_str()), false);
+        heldKeys.clear();
+        pollGamepads();  // hidden: every button counts as released
         m_app->onEnterBackground();
     } else {
         m_last = emscripten_get_now();

@@ -64,7 +64,7 @@ bool WebTextureLoader::loadImage(const std::string& path, TextureInfo& out) {
     int w = 0, h = 0;
     char* rgba = emscripten_get_preloaded_image_data(full.c_str(), &w, &h);
     if (!rgba) {
-        log("image: no decoded picture for %s", full.c_str());
+        logWarning("image: no decoded picture for %s", full.c_str());
         return false;
     }
     return upload(reinterpret_cast<unsigned char*>(rgba), w, h, out);
@@ -78,7 +78,7 @@ bool WebTextureLoader::renderText(const std::string& font, float size, const std
     int w = 0, h = 0;
     unsigned char* rgba = treeline_render_text(text.c_str(), family, bold ? 1 : 0, px, &w, &h);
     if (!rgba) {
-        log("text: cannot render \"%s\"", text.c_str());
+        logWarning("text: cannot render \"%s\"", text.c_str());
         return false;
     }
     return upload(rgba, w, h, out);

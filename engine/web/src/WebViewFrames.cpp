@@ -123,14 +123,26 @@ bool WebViewFrame::lastLoadSucceeded() const {
     return treeline_frame_state(m_id, 1) != 0;
 }
 
+void WebViewFrame::setCovered(bool covered) {
+    if (covered == m_covered) return;
+    m_covered = covered;
+    reposition();
+}
+
 void WebViewFrame::reposition() {
-    treeline_frame_place(m_id, m_visible ? 1 : 0, m_margins[0], m_margins[1], m_margins[2], m_margins[3],
+    treeline_frame_place(m_id, m_visible && !m_covered ? 1 : 0, m_margins[0], m_margins[1], m_margins[2], m_margins[3],
                          m_scroll ? 1 : 0);
 }
 
 WebView* WebViewFrames::create() {
     m_views.push_back(std::make_unique<WebViewFrame>(m_nextId++));
+    m_views.back()->setCovered(m_covered);
     return m_views.back().get();
+}
+
+void WebViewFrames::setCovered(bool covered) {
+    m_covered = covered;
+    for (auto& v : m_views) v->setCovered(covered);
 }
 
 void WebViewFrames::destroy(WebView* view) {

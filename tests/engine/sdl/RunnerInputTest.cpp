@@ -46,6 +46,7 @@ const char* keyName(KeyCode k) {
     case KeyCode::Menu: return "menu";
     case KeyCode::Space: return "space";
     case KeyCode::Up: return "up";
+    case KeyCode::Pause: return "pause";
     default: return "other";
     }
 }
@@ -223,6 +224,9 @@ TEST_F(RunnerInputTest, KeysAndTheBackKey) {
         {SDLK_RETURN, 0, {"key enter"}},
         {SDLK_MENU, 0, {"key menu"}},
         {SDLK_UP, 0, {"key up"}},
+        {SDLK_SPACE, 0, {"key space"}},
+        {SDLK_p, 0, {"key pause"}},
+        {SDLK_PAUSE, 0, {"key pause"}},
         {SDLK_q, 0, {"key other"}},
         {SDLK_F11, 0, {}},                   // fullscreen, kept by the runner
     };
@@ -278,6 +282,26 @@ TEST_F(RunnerInputTest, FocusAndMinimisingCallTheLifecycle) {
     push(mouse(SDL_MOUSEBUTTONDOWN, 20, 20));
     frame();
     EXPECT_EQ(m_heard.lines, std::vector<std::string>{"began 0 (10,90)"});
+}
+
+// A key held when the window goes away is released then (the game's held stick is laid),
+// and its late release after the return is not heard a second time.
+TEST_F(RunnerInputTest, KeysHeldWhenTheWindowGoesAwayAreReleased) {
+    auto releases = KeyListener::create();
+    releases->onKeyReleased = [this](KeyCode k, InputEvent*) {
+        m_heard.lines.push_back(std::string("released ") + keyName(k));
+    };
+    SceneRunner::shared().inputRouter().attach(releases, m_layer.get());
+    push(key(SDLK_SPACE, SDL_KEYDOWN));
+    frame();
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    frame();
+    EXPECT_EQ(m_heard.lines, (std::vector<std::string>{"key space", "released space"}));
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    frame();
+    push(key(SDLK_SPACE, SDL_KEYUP));
+    frame();
+    EXPECT_EQ(m_heard.lines.size(), 2u) << m_heard.lines.back();
 }
 
 TEST_F(RunnerInputTest, EditBoxTypedThroughSdlTextInputCountsCharacters) {

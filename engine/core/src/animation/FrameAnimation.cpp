@@ -37,7 +37,7 @@ IntrusivePtr<FrameAnimation> FrameAnimation::fromPattern(const std::string& patt
         for (int i = 0; i < count; ++i) {
             SpriteFrame* frame = frameOf(i);
             if (!frame) {
-                log("FrameAnimation: no sprite frame \"%s\"", name.c_str());
+                logWarning("FrameAnimation: no sprite frame \"%s\"", name.c_str());
                 continue;
             }
             frames.emplace_back(frame);

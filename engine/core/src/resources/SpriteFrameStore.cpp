@@ -117,7 +117,7 @@ SpriteFrameStore& SpriteFrameStore::shared() {
 
 bool SpriteFrameStore::fail(const std::string& plist, const std::string& why) {
     m_error = "\"" + plist + "\": " + why;
-    log("SpriteFrameStore: %s", m_error.c_str());
+    logWarning("SpriteFrameStore: %s", m_error.c_str());
     return false;
 }
 
@@ -135,7 +135,7 @@ bool SpriteFrameStore::load(const std::string& plist, const std::string* texture
     std::string error;
     if (!PropertyList::load(plist, doc, error)) {
         m_error = error;
-        log("SpriteFrameStore: %s", m_error.c_str());
+        logWarning("SpriteFrameStore: %s", m_error.c_str());
         return false;
     }
     if (!doc.isDict()) return fail(plist, "the document is not a dictionary");
@@ -186,7 +186,7 @@ void SpriteFrameStore::removeAtlas(const std::string& plist) {
 SpriteFrame* SpriteFrameStore::find(const std::string& name) const {
     auto it = m_frames.find(name);
     if (it == m_frames.end()) {
-        log("SpriteFrameStore: no sprite frame \"%s\"", name.c_str());
+        logWarning("SpriteFrameStore: no sprite frame \"%s\"", name.c_str());
         return nullptr;
     }
     return it->second.frame.get();

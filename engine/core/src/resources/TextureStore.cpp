@@ -15,13 +15,13 @@ IntrusivePtr<Texture> TextureStore::load(const std::string& name) {
     if (it != m_textures.end()) return it->second;
     TextureLoader* loader = services().textures;
     if (!loader) {
-        log("TextureStore: no texture loader for \"%s\"", name.c_str());
+        logWarning("TextureStore: no texture loader for \"%s\"", name.c_str());
         return nullptr;
     }
     std::string path = services().files ? services().files->fullPath(name) : name;
     TextureInfo info;
     if (!loader->loadImage(path, info)) {
-        log("TextureStore: cannot load \"%s\"", name.c_str());
+        logWarning("TextureStore: cannot load \"%s\"", name.c_str());
         return nullptr;
     }
     IntrusivePtr<Texture> tex = Texture::adopt(info, loader);

@@ -22,6 +22,14 @@ Layer* SceneRunner::overlay() {
     return m_overlay.get();
 }
 
+bool SceneRunner::isOverlayShown() const {
+    if (!m_overlay || !m_overlay->isVisible()) return false;
+    for (const auto& child : m_overlay->getChildren()) {
+        if (child->isVisible()) return true;
+    }
+    return false;
+}
+
 bool SceneRunner::isInTransition() const {
     return (m_running && m_running->asTransition() != nullptr);
 }

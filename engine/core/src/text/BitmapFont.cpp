@@ -169,13 +169,13 @@ IntrusivePtr<BitmapFont> BitmapFont::load(const std::string& fntName, std::strin
     std::vector<uint8_t> bytes;
     if (!files || !files->readFile(files->fullPath(fntName), bytes)) {
         error = "\"" + fntName + "\": cannot read";
-        log("BitmapFont: %s", error.c_str());
+        logWarning("BitmapFont: %s", error.c_str());
         return nullptr;
     }
     IntrusivePtr<BitmapFont> font = parse(std::string(bytes.begin(), bytes.end()), error);
     if (!font) {
         error = "\"" + fntName + "\": " + error;
-        log("BitmapFont: %s", error.c_str());
+        logWarning("BitmapFont: %s", error.c_str());
         return nullptr;
     }
     size_t slash = fntName.find_last_of('/');
@@ -184,7 +184,7 @@ IntrusivePtr<BitmapFont> BitmapFont::load(const std::string& fntName, std::strin
         IntrusivePtr<Texture> tex = TextureStore::shared().load(dir + page);
         if (!tex) {
             error = "\"" + fntName + "\": cannot load page \"" + dir + page + "\"";
-            log("BitmapFont: %s", error.c_str());
+            logWarning("BitmapFont: %s", error.c_str());
             return nullptr;
         }
         font->m_textures.push_back(tex);

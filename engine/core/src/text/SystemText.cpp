@@ -55,7 +55,7 @@ void SystemText::render() {
     }
     TextureInfo info;
     if (!loader->renderText(m_fontName, m_fontSize * f, m_text, info)) {
-        log("SystemText: cannot render \"%s\" in %s", m_text.c_str(), m_fontName.c_str());
+        logWarning("SystemText: cannot render \"%s\" in %s", m_text.c_str(), m_fontName.c_str());
         setContentSize(Size());
         return;
     }

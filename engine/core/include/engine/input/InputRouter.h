@@ -17,7 +17,7 @@
 //   dispatchScroll(point, dy)                                backend point in pixels; dy in wheel steps
 //   cancelAllTouches()                                       end every live touch with Cancelled (called during a
 //                                                            touch call-back: right after that delivery)
-//   liveTouchCount()
+//   liveTouchCount() / isTouchLive(id)
 
 #include <map>
 #include <memory>
@@ -42,6 +42,7 @@ public:
     void dispatchScroll(const Vec2& point, float dy);
     void cancelAllTouches();
     size_t liveTouchCount() const { return m_touches.size(); }
+    bool isTouchLive(int id) const { return m_touches.count(id) != 0; }
 
 private:
     void collect(Node* node, InputListener::Kind kind, std::vector<IntrusivePtr<InputListener>>& out) const;

@@ -23,6 +23,8 @@
 //                                   pending or in its transition (what scripted players and tests wait for)
 //   overlay()                       a layer drawn above every scene and hearing touches first;
 //                                   stays across scene changes (platform ads and dialogs)
+//   isOverlayShown()                something visible stands in the overlay (a dialog, a notice): the
+//                                   backends then hide what they lay over the scenes (web views)
 // Frame loop
 //   runFrame(dt)                    one frame; dt in seconds (negative is treated as 0)
 //   startFrames() / stopFrames() / isRunningFrames()   whether the backend should call runFrame
@@ -76,6 +78,7 @@ public:
     template <class T>
     T* runningLayer() const;
     Layer* overlay();
+    bool isOverlayShown() const;
 
     // Frame loop
     void runFrame(float dt);

@@ -19,7 +19,7 @@
 //                            event (cut at 31 bytes, between characters); "" ends the composition
 //   requestQuit() / quitRequested()
 //   inBackground()           the window is minimised or lost the focus
-//   window() / renderer() / fonts() / http() / audio() / textInput() / webViews() / clipboard() / browser()
+//   window() / renderer() / fonts() / http() / audio() / textInput() / webViews() / clipboard() / browser() / input()
 //                            the parts (clipboard and browser are installed as services().clipboard / .browser)
 //   ~Runner()                clears the services it installed and closes everything
 //
@@ -37,7 +37,9 @@
 // touches or keys (those down when it left are cancelled). While the SceneRunner is not
 // animating (the application stopped it) the loop only waits for events, showing the
 // last frame again when the window is uncovered.
-// F11 (and Alt+Enter) toggles fullscreen.
+// F11 (and Alt+Enter) toggles fullscreen. Game controllers are heard (see SdlInput).
+// While something stands in the SceneRunner's overlay (a dialog, a notice), the web
+// views are neither drawn nor given input: the overlay is above them.
 //
 // In main(), create the Runner before the application so that the application's
 // destructor still finds the services:
@@ -108,6 +110,7 @@ public:
     SdlClipboard* clipboard() { return m_services.clipboard.get(); }
     BrowserOpener* browser() { return m_services.browser.get(); }
     SdlMessageBox* messageBox() { return m_services.messageBox.get(); }
+    const SdlInput& input() const { return m_input; }
 
 private:
     void pumpEvents();
@@ -140,6 +143,7 @@ private:
     Owned_t m_services;
     SdlInput m_input{&m_window};
     bool m_open = false;
+    bool m_controllerPart = false;  // SDL's game-controller part was started
     bool m_quit = false;
     bool m_background = false;
     bool m_minimised = false;

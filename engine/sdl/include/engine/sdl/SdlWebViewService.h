@@ -13,6 +13,9 @@
 //   drawList()                        the list buildDrawList made
 //   views()                           number of live views
 //   frameSize(w, h)                   the frame size of the last buildDrawList (0 x 0 before)
+//   setCovered(b) / covered()         something of the game stands over the views (a dialog): they are
+//                                     not drawn and take no input, a press on one is forgotten; their
+//                                     own shown or hidden state is untouched
 //
 // Layout runs when a page has loaded and when a view's rectangle changes size,
 // never otherwise: a frame only places the recorded quads.
@@ -71,6 +74,8 @@ public:
         height = m_frameHeight;
     }
     const Settings& settings() const { return m_settings; }
+    void setCovered(bool covered);
+    bool covered() const { return m_covered; }
 
 private:
     friend class SdlWebView;
@@ -90,6 +95,7 @@ private:
     uint64_t m_pressed = 0;       // view under a press not yet released
     int m_pressX = 0, m_pressY = 0, m_pressScroll = 0;
     bool m_dragging = false;
+    bool m_covered = false;
     int m_frameWidth = 0, m_frameHeight = 0;
     DrawList m_list;
     CurlHttpClient m_http;        // declared after the views: dropped (with its call-backs) first

@@ -10,6 +10,8 @@
 //                              (the loop goes on after main returns); false when WebGL is missing
 //                              or the launch failed
 //   requestQuit()              stop the loop after this frame (the page stays as it is)
+//   suspend() / resume()       stop the game (as a hidden tab does: onEnterBackground) until resume
+//                              (onEnterForeground); showing and hiding the tab in between changes nothing
 //   http() / audio() / textInput() / renderer()   the parts
 //
 // A frame, in order: the canvas follows the window (drawing-buffer pixels = CSS pixels ×
@@ -20,9 +22,13 @@
 // as fast as the browser runs them, except while an HTTP request waits for its
 // answer: then frames follow the display, so that time-outs keep their meaning.
 // Mouse (the left button as one finger) and touches become touches; Escape and
-// Backspace (outside a text field) are the back key; the wheel scrolls. The first
-// touch or key unlocks sound. A hidden tab calls onEnterBackground, a shown one
-// onEnterForeground.
+// Backspace (outside a text field) are the back key, P and Pause are Pause; the wheel
+// scrolls. Game controllers (the Gamepad API, standard layout; polled every frame, so
+// they may come and go at any time): A is Space, B the back key, Start Pause. The
+// first touch, key or button unlocks sound. A hidden tab calls onEnterBackground
+// (held keys and buttons are released), a shown one onEnterForeground. While
+// something stands in the SceneRunner's overlay (a dialog), the web views are hidden.
+// The drawing buffer has at most options.maxPixelRatio pixels per CSS pixel.
 // Measurements for the page: the first drawn frame sets window.treelineFirstFrame
 // (milliseconds since navigation); while window.treelineFrameLog is an array, each
 // frame pushes the milliseconds its work took (steps, draw list and WebGL calls).
@@ -54,6 +60,7 @@ struct WebRunnerOptions {
     uint32_t seed = 0;                   // the shared random generator's seed; 0 = drawn from the browser
     int frames = 0;                      // > 0: stop after this many frames (fixed frame times), the
                                          // last one left on the canvas (screenshots)
+    double maxPixelRatio = 0.0;          // > 0: drawing-buffer pixels per CSS pixel at most this
 };
 
 class WebRunner {
@@ -65,6 +72,8 @@ public:
 
     bool run(AppLifecycle& app);
     void requestQuit() { m_quit = true; }
+    void suspend();
+    void resume();
 
     WebHttpClient& http() { return *m_services.http; }
     WebAudioService& audio() { return *m_services.audio; }
@@ -80,6 +89,7 @@ public:
 private:
     void syncCanvasSize();
     void installInput();
+    void pollGamepads();
 
     WebRunnerOptions m_options;
     std::unique_ptr<WebRenderer> m_renderer;
@@ -105,7 +115,9 @@ private:
     bool m_quit = false;
     bool m_unlocked = false;
     bool m_hidden = false;
+    bool m_suspended = false;
     bool m_paced = true;
+    int m_padButtons = 0;  // the controllers' A, B and Start held at the last poll
 };
 
 }  // namespace engine::web

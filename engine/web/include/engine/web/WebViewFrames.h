@@ -10,6 +10,8 @@
 // WebViewFrame (a WebView): loadURL / setVisible / setScrollEnabled / setMargins /
 //                           lastLoadFinished / lastLoadSucceeded
 //   reposition()            follow the canvas after the window changed (the runner calls it)
+// WebViewFrames::setCovered(b)   something of the game stands over the frames (a dialog): they are
+//                                hidden meanwhile, their own shown state untouched
 
 #include <memory>
 #include <vector>
@@ -31,9 +33,11 @@ public:
     bool lastLoadFinished() const override;
     bool lastLoadSucceeded() const override;
     void reposition();
+    void setCovered(bool covered);
 
 private:
     int m_id;
+    bool m_covered = false;
     bool m_visible = false;
     bool m_scroll = true;
     int m_margins[4] = {0, 0, 0, 0};
@@ -44,8 +48,10 @@ public:
     WebView* create() override;
     void destroy(WebView* view) override;
     void repositionAll();
+    void setCovered(bool covered);
 
 private:
+    bool m_covered = false;
     std::vector<std::unique_ptr<WebViewFrame>> m_views;
     int m_nextId = 1;
 };
