@@ -486,12 +486,9 @@ TEST_F(MenuLaunchTest, TheBackKeyAsksWhetherToQuitWhereNoPanelIsOpen) {
             return maker && maker->getPanelState() == 2 && maker->isPanelTouchEnabled();
         },
         2.0f));
-    pressBack("maker panel", [&] {
-        return title->getState() * 100 + maker->getPanelState() * 10 + maker->isPanelTouchEnabled();
-    });
-    launch.tap(maker->getChildByTag(DevelopLayer::TAG_CLOSE));
-    ASSERT_TRUE(launch.runUntil([&] { return TitleIdle(launch); }, 2.0f))
-        << "the panel's close button still works";
+    launch.back();
+    EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing()) << "the maker panel is on top";
+    ASSERT_TRUE(launch.runUntil([&] { return TitleIdle(launch); }, 2.0f)) << "closed as by its close button";
 
     launch.tap(title->getChildByTag(TitleScene::TAG_GAMESTART));
     ASSERT_TRUE(launch.runUntil(

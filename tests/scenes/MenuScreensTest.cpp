@@ -175,30 +175,35 @@ TEST_F(MenuScreensTest, TheLevelPanelsBackButtonReturnsToTheModeSelect) {
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isPanelTouchEnabled());
 
-    // The back key only asks whether to quit: the panel stays, and a second press closes the question.
+    // The back key closes the panel as its back button does (no quit question), and
+    // so does the button itself once the panel is open again.
     ExitAdDispatcher::getInstance()->SetInterface(
         new ExitAdInterface_Desktop([] { ADD_FAILURE() << "quit"; }));
-    const Vec2 shown = panel->getPosition();
-    for (bool showing : {true, false}) {
-        m_runner->pressKey(engine::KeyCode::Back);
-        m_runner->runFrames(1);
-        EXPECT_EQ(ExitAdInterface_Desktop::IsShowing(), showing);
-        EXPECT_TRUE(panel->isVisible());
-        EXPECT_TRUE(panel->isPanelTouchEnabled());
-        EXPECT_EQ(panel->getPosition(), shown);
-        EXPECT_EQ(select->getModeLayer(), panel);
+    for (const char* how : {"back key", "back button"}) {
+        SCOPED_TRACE(how);
+        if (how[5] == 'b') {
+            Tap(panel->getChildByTag(ModeLayer::TAG_BACK));
+        } else {
+            m_runner->pressKey(engine::KeyCode::Back);
+            m_runner->runFrames(1);
+        }
+        EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing());
+        EXPECT_FALSE(panel->isPanelTouchEnabled());
+        Seconds(0.3f);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(panel->getPosition(), Vec2(0.0f, SceneRunner::shared().getDesignSize().height));
+        EXPECT_TRUE(select->isTouchEnabled());
+        EXPECT_FALSE(select->getChildByTag(ModeSelectScene::TAG_PANEL_SHADE)->isVisible());
         EXPECT_FALSE(select->isLeaving());
         EXPECT_FALSE(SceneRunner::shared().isSceneChangePending());
+        if (how[5] == 'k') {
+            Tap(select->getChildByTag(ModeSelectScene::TAG_LV99));
+            Seconds(0.3f);
+            ASSERT_EQ(select->getModeLayer(), panel);
+            ASSERT_TRUE(panel->isPanelTouchEnabled());
+        }
     }
     ExitAdDispatcher::getInstance()->SetInterface(nullptr);
-
-    Tap(panel->getChildByTag(ModeLayer::TAG_BACK));
-    EXPECT_FALSE(panel->isPanelTouchEnabled());
-    Seconds(0.3f);
-    EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(panel->getPosition(), Vec2(0.0f, SceneRunner::shared().getDesignSize().height));
-    EXPECT_TRUE(select->isTouchEnabled());
-    EXPECT_FALSE(select->getChildByTag(ModeSelectScene::TAG_PANEL_SHADE)->isVisible());
     // The hard button works again.
     Tap(select->getChildByTag(ModeSelectScene::TAG_HARD));
     EXPECT_TRUE(select->isLeaving());

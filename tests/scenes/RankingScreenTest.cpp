@@ -13,17 +13,19 @@
 #include <vector>
 
 #include "BaseWebAPI.h"
-#include "DB_MyRanking.h"
-#include "DB_Ranking.h"
 #include "DataPlayerManager.h"
 #include "DataRankingManager.h"
+#include "DB_MyRanking.h"
+#include "DB_Ranking.h"
+#include "engine/text/BitmapText.h"
+#include "engine/text/SystemText.h"
+#include "ExitAdDispatcher.h"
+#include "ExitAdInterface_Desktop.h"
 #include "RankingScene.h"
 #include "RankingScreensFixture.h"
 #include "TitleScene.h"
 #include "Top100Layer.h"
 #include "WorldRankLayer.h"
-#include "engine/text/BitmapText.h"
-#include "engine/text/SystemText.h"
 
 using namespace engine;
 
@@ -270,27 +272,29 @@ private:
     std::vector<int> m_open;
 };
 
-TEST_F(RankingScreenTest, TheBackKeyWithEitherListOpenOnlyAsksToQuit) {
+// Where no list is open the back key only asks whether to quit; with either list
+// open it closes the list, never asking.
+TEST_F(RankingScreenTest, TheBackKeyAsksToQuitOnlyWhereNoListIsOpen) {
     StartService(5);
     NewPlayer("自分", 30);
     Run(RankingScene::scene());
     RankingScene* screen = Screen();
     ASSERT_TRUE(Until([&] { return screen->getState() == 2; }));
     BackKeyOnlyAsksToQuit([&] { return screen->getState() * 10 + screen->getCurrentKind(); });
+    ExitAdDispatcher::getInstance()->SetInterface(new ExitAdInterface_Desktop([] { ADD_FAILURE() << "quit"; }));
     for (int button : {RankingScene::TAG_TOP100, RankingScene::TAG_AROUND}) {
         SCOPED_TRACE(button);
         ASSERT_TRUE(OpenList(button));
         WorldRankLayer* list = screen->getWorldRankLayer();
         ASSERT_NE(list, nullptr);
         ASSERT_NE(list->getScrollView(), nullptr);
-        const float offset = list->getScrollView()->getContentOffset();
-        BackKeyOnlyAsksToQuit([&] {
-            return screen->getState() * 10 +
-                   (screen->getWorldRankLayer() == list && list->isListTouchEnabled());
-        });
-        EXPECT_EQ(list->getScrollView()->getContentOffset(), offset);
-        ASSERT_TRUE(CloseList()) << "the list's back button still works";
+        engine::SceneRunner::shared().queueKey(engine::KeyCode::Back, true);
+        engine::SceneRunner::shared().queueKey(engine::KeyCode::Back, false);
+        EXPECT_TRUE(Until([&] { return screen->getState() == 2 && !screen->getWorldRankLayer(); }));
+        EXPECT_FALSE(ExitAdInterface_Desktop::IsShowing()) << "the list is on top";
+        EXPECT_EQ(Screen(), screen);
     }
+    ExitAdDispatcher::getInstance()->SetInterface(nullptr);
 }
 
 TEST_F(RankingScreenTest, AServiceThatFailsLeavesTheErrorStateWithAWorkingBackButton) {
