@@ -123,7 +123,7 @@ void SceneRunner::runFrame(float dt) {
     applySceneChanges();
 
     // 5. The draw list.
-    buildDrawList();
+    if (m_drawing) buildDrawList();
 }
 
 void SceneRunner::applySceneChanges() {
@@ -208,6 +208,7 @@ void SceneRunner::reset() {
     m_drawList.clear();
     m_animating = true;
     m_paused = false;
+    m_drawing = true;
     m_interval = 1.0 / 60.0;
     m_view = View();
     m_contentScale = 1.0f;

@@ -6,7 +6,7 @@
 //   2. services().http->dispatchAnswers()
 //   3. steps and actions of the overlay and the running scene (Scheduler), then node-less steps
 //   4. deferred scene changes: a requested replacement starts, a finished transition ends
-//   5. the draw list is built (drawList())
+//   5. the draw list is built (drawList()), unless drawing is off
 // While paused, 3 is skipped. While stopped, runFrame does nothing.
 //
 // Scenes
@@ -26,6 +26,8 @@
 //   pause() / resume() / isPaused()                       freeze steps and actions, keep drawing
 //   setFrameInterval(s) / getFrameInterval()      frame time the backend paces to
 //   getTotalFrames() / getDeltaTime()
+//   setDrawing(on) / isDrawing()    whether step 5 runs (off: a replay with nothing to show; the
+//                                   last draw list stays); on by default and after reset()
 // View and scale
 //   view()                          frame size, design resolution, fit
 //   getDesignSize() / getVisibleSize() / getVisibleOrigin()  design units
@@ -83,6 +85,8 @@ public:
     void setFrameInterval(double seconds) { m_interval = seconds; }
     double getFrameInterval() const { return m_interval; }
     uint64_t getTotalFrames() const { return m_frames; }
+    void setDrawing(bool on) { m_drawing = on; }
+    bool isDrawing() const { return m_drawing; }
     float getDeltaTime() const { return m_dt; }
 
     // View and scale
@@ -138,6 +142,7 @@ private:
     std::vector<_tInput> m_input;
     bool m_animating = true;
     bool m_paused = false;
+    bool m_drawing = true;
     double m_interval = 1.0 / 60.0;
     float m_contentScale = 1.0f;
     uint64_t m_frames = 0;

@@ -1,0 +1,219 @@
+// Seeded autoplay games of the ranked modes are recorded as they are played and
+// replayed, headless and without drawing, to the same score; a record changed
+// where it matters replays to another one.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AutoplaySession.h"
+#include "BestPlayRecord.h"
+#include "DataPlayerManager.h"
+#include "GameScene.h"
+#include "PlayRecord.h"
+#include "PlayRecorder.h"
+#include "PlayReplayer.h"
+
+namespace {
+
+struct Played {
+    PlayRecord record;
+    int score = 0;
+    bool replayable = false;
+};
+
+class PlayReplay : public testing::Test {
+protected:
+    void SetUp() override {
+        PlayRecorder::SetObserver([this](const PlayRecorder& r) { m_finished.push_back({r.record(), r.score(), r.isReplayable()}); });
+    }
+    void TearDown() override { PlayRecorder::SetObserver(PlayRecorder::Observer()); }
+
+    // One autoplay game of a mode, offline; the record of its (first) game.
+    // `after` runs in the session once the game's score is final (its save records written).
+    std::optional<Played> play(int mode, uint32_t seed, int missAt, const std::string& startLevel = "",
+                               AutoplayOptions options = AutoplayOptions(), const std::function<void()>& after = {}) {
+        m_finished.clear();
+        options.headless = true;
+        options.offline = true;
+        options.mode = mode;
+        options.seed = seed;
+        options.missAt = missAt;
+        options.startLevel = startLevel;
+        {
+            AutoplaySession session(options);
+            if (!session.runUntil([&] { return !m_finished.empty(); }, 60 * 60 * 20)) return std::nullopt;
+            if (after) after();
+        }
+        return m_finished.front();
+    }
+
+    std::vector<Played> m_finished;
+};
+
+struct ModeCase {
+    int mode;
+    const char* start;  // Lv99 start level
+    int lastMiss;       // misses planned at 1 ... lastMiss (trees, or the Lv99 level shown)
+};
+
+TEST_F(PlayReplay, SeededAutoplayGamesOfEveryRankedModeReplayToTheirScore) {
+    const ModeCase modes[] = {{0, "", 12}, {1, "", 12}, {2, "", 12}, {3, "", 12}};
+    constexpr uint32_t kGamesPerMode = 50;
+    for (const ModeCase& m : modes) {
+        std::vector<Played> games;
+        for (uint32_t i = 0; i < kGamesPerMode; ++i) {
+            const uint32_t seed = 1000u + 7919u * i + static_cast<uint32_t>(m.mode);
+            // Every tenth game crosses the whole course (no miss planned).
+            const int missAt = i % 10 == 9 ? -1 : 1 + static_cast<int>(i % m.lastMiss);
+            std::optional<Played> p = play(m.mode, seed, missAt, m.start);
+            ASSERT_TRUE(p) << "mode " << m.mode << " seed " << seed << ": the game did not end";
+            ASSERT_TRUE(p->replayable) << "mode " << m.mode << " seed " << seed;
+            EXPECT_EQ(p->record.seed, seed) << "a launch with a fixed seed plays that seed first";
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(PlayRecord::Encode(p->record, bytes));
+            PlayRecord parsed;
+            ASSERT_EQ(PlayRecord::Parse(bytes.data(), bytes.size(), parsed), PlayRecord::kOk);
+            p->record = parsed;
+            games.push_back(*p);
+        }
+        m_finished.clear();
+        PlayReplayer replayer(AutoplaySession::DefaultAssetDir());
+        for (const Played& g : games) {
+            const PlayReplayer::_tResult r = replayer.replay(g.record);
+            ASSERT_TRUE(r.ok) << r.failure;
+            EXPECT_TRUE(r.finished) << "mode " << m.mode << " seed " << g.record.seed;
+            EXPECT_EQ(r.score, g.score) << "mode " << m.mode << " seed " << g.record.seed;
+            EXPECT_EQ(r.frames, g.record.FrameCount());
+        }
+        // The replays' own records are the records they replayed, up to the final score (a continue
+        // offer declined in the game, with no reward video in the replay, is never made there).
+        ASSERT_EQ(m_finished.size(), games.size());
+        for (size_t i = 0; i < games.size(); ++i) {
+            const PlayRecord& again = m_finished[i].record;
+            const PlayRecord& first = games[i].record;
+            EXPECT_EQ(again.seed, first.seed) << i;
+            EXPECT_EQ(again.startLevel, first.startLevel) << i;
+            ASSERT_LE(again.FrameCount(), first.FrameCount()) << "mode " << m.mode << " game " << i;
+            ASSERT_LE(again.events.size(), first.events.size()) << "mode " << m.mode << " game " << i;
+            EXPECT_TRUE(std::equal(again.events.begin(), again.events.end(), first.events.begin()))
+                << "mode " << m.mode << " game " << i;
+            ASSERT_FALSE(again.runs.empty());
+            EXPECT_EQ(again.runs.front().dt, first.runs.front().dt);
+        }
+    }
+}
+
+TEST_F(PlayReplay, AMovedReleaseChangesTheOutcome) {
+    for (int mode : {0, 3}) {
+        std::optional<Played> p = play(mode, 4242u + static_cast<uint32_t>(mode), 6);
+        ASSERT_TRUE(p);
+        ASSERT_GE(p->score, 3);
+        // The release that laid the first stick, 20 frames (a third of a second of growth) early.
+        PlayRecord changed = p->record;
+        for (size_t i = 1; i < changed.events.size(); ++i) {
+            if (changed.events[i].kind == PlayRecord::kRelease && changed.events[i - 1].kind == PlayRecord::kPressGrow) {
+                ASSERT_GT(changed.events[i].frame, changed.events[i - 1].frame + 20);
+                changed.events[i].frame -= 20;
+                break;
+            }
+        }
+        ASSERT_NE(changed, p->record);
+        PlayReplayer replayer(AutoplaySession::DefaultAssetDir());
+        const PlayReplayer::_tResult same = replayer.replay(p->record);
+        const PlayReplayer::_tResult moved = replayer.replay(changed);
+        ASSERT_TRUE(same.ok && moved.ok);
+        EXPECT_EQ(same.score, p->score);
+        EXPECT_LT(moved.score, p->score) << "mode " << mode << ": a short first stick falls";
+    }
+}
+
+TEST_F(PlayReplay, AnotherSeedPlaysAnotherCourse) {
+    std::optional<Played> p = play(0, 99u, 8);
+    ASSERT_TRUE(p);
+    PlayReplayer replayer(AutoplaySession::DefaultAssetDir());
+    PlayRecord other = p->record;
+    other.seed += 1;
+    EXPECT_EQ(replayer.replay(p->record).score, p->score);
+    EXPECT_NE(replayer.replay(other).score, p->score) << "the presses were timed for the first course";
+}
+
+TEST_F(PlayReplay, ThePauseMenuMakesAGameUnreplayable) {
+    m_finished.clear();
+    AutoplayOptions options;
+    options.headless = true;
+    options.offline = true;
+    options.mode = 0;
+    options.missAt = 4;
+    options.pauseAt = 2;
+    {
+        AutoplaySession session(options);
+        ASSERT_TRUE(session.runUntil([&] { return !m_finished.empty(); }, 60 * 60 * 10));
+    }
+    EXPECT_FALSE(m_finished.front().replayable);
+}
+
+// The record of the best is kept beside the save records, replaced by a new best's and
+// dropped when the new best's game cannot be replayed.
+TEST_F(PlayReplay, TheBestsRecordIsKeptBesideTheSaves) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("treeline_best_record_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    AutoplayOptions options;
+    options.dataDir = dir.string();
+    const int kind = DataPlayerManager::DATA_KIND_NORMAL;
+    struct Step {
+        int missAt;
+        int pauseAt;
+        bool kept;      // a record is kept after this game
+        int keptScore;  // and the score it reached
+    };
+    const Step steps[] = {
+        {5, -1, true, 5},    // the first best
+        {3, -1, true, 5},    // no new best: the record stays
+        {8, 2, false, 0},    // a new best with the pause menu opened: the record is dropped
+        {10, -1, true, 10},  // a new best again
+    };
+    std::optional<PlayRecord> kept;
+    for (const Step& step : steps) {
+        options.pauseAt = step.pauseAt;
+        int score = -1;
+        PlayRecord record;
+        bool loaded = false;
+        std::optional<Played> p = play(0, 300u + static_cast<uint32_t>(step.missAt), step.missAt, "", options,
+                                       [&] { loaded = BestPlayRecord::Load(kind, score, record); });
+        ASSERT_TRUE(p);
+        ASSERT_EQ(loaded, step.kept) << "after the game missing at " << step.missAt;
+        if (!step.kept) continue;
+        EXPECT_EQ(score, step.keptScore);
+        if (step.keptScore == p->score) {
+            EXPECT_EQ(record, p->record);
+            kept = record;
+        } else {
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(record, *kept) << "the earlier best's record is kept";
+        }
+    }
+    PlayReplayer replayer(AutoplaySession::DefaultAssetDir());
+    EXPECT_EQ(replayer.replay(*kept).score, 10);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(PlayReplay, TheChallengeIsNotReplayedYet) {
+    PlayReplayer replayer(AutoplaySession::DefaultAssetDir());
+    PlayRecord r;
+    r.mode = GameScene::GAME_SCENE_MODE_CHALLANGE;
+    r.runs = {{10, 0.01f}};
+    const PlayReplayer::_tResult result = replayer.replay(r);
+    EXPECT_FALSE(result.ok);
+    EXPECT_STREQ(result.failure, "unsupported mode");
+}
+
+}  // namespace
