@@ -2,6 +2,7 @@
 
 #include "GameScene.h"
 #include "MachinePlayLayer.h"
+#include "PlayRecorder.h"
 #include "PlaySeed.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/scene/SceneRunner.h"
@@ -79,12 +80,15 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
         return result;
     }
 
+    // Frames until the record ends or the game's score is final (nothing after it counts: a
+    // press there could only start another game).
     size_t next = 0;
     const std::vector<PlayRecord::_tEvent>& events = record.events;
+    const PlayRecorder& replayed = layer->recorder();
     uint32_t frame = 0;
     Vec2 held = kOffButtons;
     for (const PlayRecord::_tRun& run : record.runs) {
-        for (uint32_t i = 0; i < run.count; ++i, ++frame) {
+        for (uint32_t i = 0; i < run.count && !replayed.isFinished(); ++i, ++frame) {
             for (; next < events.size() && events[next].frame == frame; ++next) {
                 if (events[next].kind == PlayRecord::kRelease) {
                     m_runner->touchEnded(held);
@@ -98,7 +102,7 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
     }
     result.ok = true;
     result.frames = frame;
-    result.score = layer->machine().score();
-    result.finished = layer->recorder().isFinished();
+    result.finished = replayed.isFinished();
+    result.score = result.finished ? replayed.score() : layer->machine().score();
     return result;
 }

@@ -10,10 +10,12 @@
 // process are read and written as a game does (use it where they are throw-away).
 //
 //   PlayReplayer(resourceDir)      the headless backend over the game's resources
-//   replay(record)                 one whole game; its _tResult
+//   replay(record)                 one whole game, up to the end of the record or the frame its score
+//                                  became final; its _tResult
 //   _tResult                       ok (false: failure says why), score (trees, or the Lv99 level
 //                                  reached), finished (the game's score became final within the
-//                                  record), frames (frames of the record run)
+//                                  record: only then is the score the game's outcome), frames (frames
+//                                  of the record run)
 
 #include <memory>
 #include <string>

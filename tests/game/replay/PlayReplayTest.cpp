@@ -91,7 +91,7 @@ TEST_F(PlayReplay, SeededAutoplayGamesOfEveryRankedModeReplayToTheirScore) {
             ASSERT_TRUE(r.ok) << r.failure;
             EXPECT_TRUE(r.finished) << "mode " << m.mode << " seed " << g.record.seed;
             EXPECT_EQ(r.score, g.score) << "mode " << m.mode << " seed " << g.record.seed;
-            EXPECT_EQ(r.frames, g.record.FrameCount());
+            EXPECT_LE(r.frames, g.record.FrameCount());
         }
         // The replays' own records are the records they replayed, up to the final score (a continue
         // offer declined in the game, with no reward video in the replay, is never made there).
