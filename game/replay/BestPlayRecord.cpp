@@ -28,7 +28,8 @@ bool Replace(int kind, const PlayRecorder& recorder) {
         file.insert(file.end(), bytes.begin(), bytes.end());
     }
     static const uint8_t kNone = 0;
-    const bool saved = FileDispatcher::getInstance()->Save(file.empty() ? &kNone : file.data(), file.size(), path.c_str());
+    const bool saved =
+        FileDispatcher::getInstance()->Save(file.empty() ? &kNone : file.data(), file.size(), path.c_str());
     if (!saved) engine::log("play record: %s not saved", FileName(kind).c_str());
     return saved;
 }

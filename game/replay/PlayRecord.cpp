@@ -7,14 +7,18 @@ namespace {
 
 constexpr char kMagic[4] = {'T', 'L', 'P', 'R'};
 
-bool ValidFrameTime(float dt) { return std::isfinite(dt) && dt >= 0.0f && dt <= PlayRecord::kMaxFrameTime; }
+bool ValidFrameTime(float dt) {
+    return std::isfinite(dt) && dt >= 0.0f && dt <= PlayRecord::kMaxFrameTime;
+}
 
 bool ValidStartLevel(int mode, int level) {
     if (mode != 3) return level == 0;
     return level >= 0 && level <= 90 && level % 10 == 0;
 }
 
-bool ValidKind(uint8_t kind) { return kind >= PlayRecord::kRelease && kind <= PlayRecord::kPressContinueNo; }
+bool ValidKind(uint8_t kind) {
+    return kind >= PlayRecord::kRelease && kind <= PlayRecord::kPressContinueNo;
+}
 
 void PutNumber(std::vector<uint8_t>& out, uint32_t v) {
     while (v >= 0x80) {
@@ -206,23 +210,40 @@ PlayRecord::Reason PlayRecord::Parse(const uint8_t* data, size_t size, PlayRecor
 
 const char* PlayRecord::ReasonName(Reason reason) {
     switch (reason) {
-        case kOk: return "ok";
-        case kTruncated: return "truncated";
-        case kBadMagic: return "bad magic";
-        case kUnknownVersion: return "unknown version";
-        case kUnknownMode: return "unknown mode";
-        case kBadStartLevel: return "bad start level";
-        case kBadNumber: return "bad number";
-        case kOverSizeCap: return "over the size cap";
-        case kOverFrameCap: return "over the frame cap";
-        case kOverEventCap: return "over the event cap";
-        case kEmptyRun: return "empty run";
-        case kBadFrameTime: return "bad frame time";
-        case kBadEventKind: return "bad event kind";
-        case kEventOutOfOrder: return "event out of order";
-        case kEventAfterEnd: return "event after the end";
-        case kTrailingBytes: return "trailing bytes";
-        case kBadOpponentPoint: return "bad opponent points";
+        case kOk:
+            return "ok";
+        case kTruncated:
+            return "truncated";
+        case kBadMagic:
+            return "bad magic";
+        case kUnknownVersion:
+            return "unknown version";
+        case kUnknownMode:
+            return "unknown mode";
+        case kBadStartLevel:
+            return "bad start level";
+        case kBadNumber:
+            return "bad number";
+        case kOverSizeCap:
+            return "over the size cap";
+        case kOverFrameCap:
+            return "over the frame cap";
+        case kOverEventCap:
+            return "over the event cap";
+        case kEmptyRun:
+            return "empty run";
+        case kBadFrameTime:
+            return "bad frame time";
+        case kBadEventKind:
+            return "bad event kind";
+        case kEventOutOfOrder:
+            return "event out of order";
+        case kEventAfterEnd:
+            return "event after the end";
+        case kTrailingBytes:
+            return "trailing bytes";
+        case kBadOpponentPoint:
+            return "bad opponent points";
     }
     return "unknown reason";
 }

@@ -24,37 +24,37 @@
 class PlayRecord {
 public:
     static constexpr uint8_t kVersion = 1;
-    static constexpr size_t kMaxBytes = 1000000;        // bytes (within the save-file store's 1 MiB)
-    static constexpr uint32_t kMaxFrames = 216000;      // an hour at 60 frames a second
+    static constexpr size_t kMaxBytes = 1000000;    // bytes (within the save-file store's 1 MiB)
+    static constexpr uint32_t kMaxFrames = 216000;  // an hour at 60 frames a second
     static constexpr uint32_t kMaxEvents = 100000;
-    static constexpr float kMaxFrameTime = 0.25f;       // seconds: the longest step a backend gives
+    static constexpr float kMaxFrameTime = 0.25f;  // seconds: the longest step a backend gives
 
     enum Reason {
         kOk = 0,
-        kTruncated,        // the bytes end inside a field
-        kBadMagic,         // not "TLPR"
+        kTruncated,  // the bytes end inside a field
+        kBadMagic,   // not "TLPR"
         kUnknownVersion,
-        kUnknownMode,      // not 0, 1, 2, 3 or 13
-        kBadStartLevel,    // Lv99: not 0, 10 ... 90; other modes: not 0
-        kBadNumber,        // a number longer than 5 bytes, overlong, or above 32 bits
+        kUnknownMode,    // not 0, 1, 2, 3 or 13
+        kBadStartLevel,  // Lv99: not 0, 10 ... 90; other modes: not 0
+        kBadNumber,      // a number longer than 5 bytes, overlong, or above 32 bits
         kOverSizeCap,
         kOverFrameCap,
         kOverEventCap,
-        kEmptyRun,         // a run of 0 frames
-        kBadFrameTime,     // not finite, negative or above kMaxFrameTime
+        kEmptyRun,      // a run of 0 frames
+        kBadFrameTime,  // not finite, negative or above kMaxFrameTime
         kBadEventKind,
         kEventOutOfOrder,  // an event's frame index below the one before it
         kEventAfterEnd,    // an event at or after the frame count
         kTrailingBytes,
-        kBadOpponentPoint, // above 2^31 - 1
+        kBadOpponentPoint,  // above 2^31 - 1
     };
 
     // What happens at a frame, before that frame steps.
     enum EventKind : uint8_t {
-        kRelease = 1,       // every finger up (or cancelled)
-        kPressNone = 2,     // a press on none of the buttons below
-        kPressGrow = 3,     // a press on the grow button
-        kPressMenu = 4,     // a press on the menu button
+        kRelease = 1,    // every finger up (or cancelled)
+        kPressNone = 2,  // a press on none of the buttons below
+        kPressGrow = 3,  // a press on the grow button
+        kPressMenu = 4,  // a press on the menu button
         kPressContinueYes = 5,
         kPressContinueNo = 6,
     };

@@ -9,10 +9,14 @@ PlayRecorder::Observer& TheObserver() {
     return s_observer;
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 }  // namespace
 
-void PlayRecorder::SetObserver(Observer observer) { TheObserver() = std::move(observer); }
+void PlayRecorder::SetObserver(Observer observer) {
+    TheObserver() = std::move(observer);
+}
 
 void PlayRecorder::begin(int mode, uint32_t seed, int startLevel) {
     m_record = PlayRecord();

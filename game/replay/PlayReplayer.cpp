@@ -20,11 +20,20 @@ Vec2 PointOf(MachinePlayLayer& layer, PlayRecord::EventKind kind) {
     const PlayMachine::_tTags& tags = layer.machine().tags();
     int tag = -1;
     switch (kind) {
-        case PlayRecord::kPressGrow: tag = tags.growButton; break;
-        case PlayRecord::kPressMenu: tag = tags.menuButton; break;
-        case PlayRecord::kPressContinueYes: tag = tags.continueYes; break;
-        case PlayRecord::kPressContinueNo: tag = tags.continueNo; break;
-        default: return kOffButtons;
+        case PlayRecord::kPressGrow:
+            tag = tags.growButton;
+            break;
+        case PlayRecord::kPressMenu:
+            tag = tags.menuButton;
+            break;
+        case PlayRecord::kPressContinueYes:
+            tag = tags.continueYes;
+            break;
+        case PlayRecord::kPressContinueNo:
+            tag = tags.continueNo;
+            break;
+        default:
+            return kOffButtons;
     }
     Node* button = layer.machine().node(tag);
     if (!button) return kOffButtons;
@@ -74,7 +83,8 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
     }
     scenes.runFirstScene(scene);
     // The first game's scene stays until the next replay (or the end) replaces it.
-    for (int i = 0; i < kMaxCountdownFrames && !layer->recorder().isStarted(); ++i) scenes.runFrame(kCountdownFrameTime);
+    for (int i = 0; i < kMaxCountdownFrames && !layer->recorder().isStarted(); ++i)
+        scenes.runFrame(kCountdownFrameTime);
     if (!layer->recorder().isStarted()) {
         result.failure = "no start";
         return result;

@@ -28,6 +28,8 @@ void SetNextGameSeed(uint32_t seed) {
     s_next = seed;
 }
 
-void ClearNextGameSeed() { s_hasNext = false; }
+void ClearNextGameSeed() {
+    s_hasNext = false;
+}
 
 }  // namespace PlaySeed

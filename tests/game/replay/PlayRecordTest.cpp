@@ -21,8 +21,11 @@ PlayRecord Sample(int mode = 0) {
     r.startLevel = mode == 3 ? 30 : 0;
     r.opponentPoint = mode == 13 ? 412 : 0;
     r.runs = {{120, 1.0f / 60.0f}, {1, 0.0171f}, {300, 1.0f / 60.0f}, {2, 0.25f}, {5, 0.0f}};
-    r.events = {{10, PlayRecord::kPressGrow}, {70, PlayRecord::kRelease}, {70, PlayRecord::kPressNone},
-                {200, PlayRecord::kRelease}, {427, PlayRecord::kPressContinueNo}};
+    r.events = {{10, PlayRecord::kPressGrow},
+                {70, PlayRecord::kRelease},
+                {70, PlayRecord::kPressNone},
+                {200, PlayRecord::kRelease},
+                {427, PlayRecord::kPressContinueNo}};
     return r;
 }
 
@@ -102,10 +105,12 @@ TEST(PlayRecordFormat, EncodeRefusesWhatParseWouldRefuse) {
         [](PlayRecord& r) { r.runs[0].count = 0; },
         [](PlayRecord& r) { r.runs[0].dt = -0.01f; },
         [](PlayRecord& r) { r.runs[0].dt = std::numeric_limits<float>::quiet_NaN(); },
-        [](PlayRecord& r) { r.events[1].frame = 5; },    // before the event ahead of it
+        [](PlayRecord& r) { r.events[1].frame = 5; },        // before the event ahead of it
         [](PlayRecord& r) { r.events.back().frame = 428; },  // at the frame count
         [](PlayRecord& r) { r.events[0].kind = static_cast<PlayRecord::EventKind>(9); },
-        [](PlayRecord& r) { r.runs.push_back({PlayRecord::kMaxFrames, 0.01f}); },
+        [](PlayRecord& r) {
+            r.runs.push_back({PlayRecord::kMaxFrames, 0.01f});
+        },
     };
     for (size_t i = 0; i < breaks.size(); ++i) {
         PlayRecord r = Sample();
@@ -126,17 +131,58 @@ TEST(PlayRecordFormat, MalformedRecordsAreRefusedWithTheirReason) {
     };
     const std::vector<Case> cases = {
         {"empty", [] { return Bytes(); }, PlayRecord::kTruncated},
-        {"magic only", [] { return Bytes{'T', 'L', 'P', 'R'}; }, PlayRecord::kTruncated},
+        {"magic only",
+         [] {
+             return Bytes{'T', 'L', 'P', 'R'};
+         },
+         PlayRecord::kTruncated},
         {"cut in the seed", [&] { return Bytes(good.begin(), good.begin() + 8); }, PlayRecord::kTruncated},
-        {"cut in a run", [&] { return Bytes(good.begin(), good.begin() + kRunsAt + 4); }, PlayRecord::kTruncated},
-        {"cut before the last event", [&] { return Bytes(good.begin(), good.end() - 1); }, PlayRecord::kTruncated},
-        {"bad magic", [&] { Bytes b = good; b[0] = 'X'; return b; }, PlayRecord::kBadMagic},
-        {"unknown version", [&] { Bytes b = good; b[4] = 2; return b; }, PlayRecord::kUnknownVersion},
-        {"unknown mode", [&] { Bytes b = good; b[5] = 7; return b; }, PlayRecord::kUnknownMode},
-        {"start level in the normal game", [&] { Bytes b = good; b[10] = 10; return b; }, PlayRecord::kBadStartLevel},
-        {"Lv99 start level off the checkpoints", [&] { Bytes b = lv99; b[10] = 35; return b; },
+        {"cut in a run", [&] { return Bytes(good.begin(), good.begin() + kRunsAt + 4); },
+         PlayRecord::kTruncated},
+        {"cut before the last event", [&] { return Bytes(good.begin(), good.end() - 1); },
+         PlayRecord::kTruncated},
+        {"bad magic",
+         [&] {
+             Bytes b = good;
+             b[0] = 'X';
+             return b;
+         },
+         PlayRecord::kBadMagic},
+        {"unknown version",
+         [&] {
+             Bytes b = good;
+             b[4] = 2;
+             return b;
+         },
+         PlayRecord::kUnknownVersion},
+        {"unknown mode",
+         [&] {
+             Bytes b = good;
+             b[5] = 7;
+             return b;
+         },
+         PlayRecord::kUnknownMode},
+        {"start level in the normal game",
+         [&] {
+             Bytes b = good;
+             b[10] = 10;
+             return b;
+         },
          PlayRecord::kBadStartLevel},
-        {"Lv99 start level past 90", [&] { Bytes b = lv99; b[10] = 100; return b; }, PlayRecord::kBadStartLevel},
+        {"Lv99 start level off the checkpoints",
+         [&] {
+             Bytes b = lv99;
+             b[10] = 35;
+             return b;
+         },
+         PlayRecord::kBadStartLevel},
+        {"Lv99 start level past 90",
+         [&] {
+             Bytes b = lv99;
+             b[10] = 100;
+             return b;
+         },
+         PlayRecord::kBadStartLevel},
         {"over the size cap", [] { return Bytes(PlayRecord::kMaxBytes + 1, 0); }, PlayRecord::kOverSizeCap},
         {"over the frame cap", [] { return Handmade(PlayRecord::kMaxFrames + 1, 0.01f, {}); },
          PlayRecord::kOverFrameCap},
@@ -145,43 +191,85 @@ TEST(PlayRecordFormat, MalformedRecordsAreRefusedWithTheirReason) {
          [] {
              Bytes b = Handmade(10, 0.01f, {});
              b.pop_back();
-             for (uint32_t v = PlayRecord::kMaxEvents + 1; v; v >>= 7) b.push_back(static_cast<uint8_t>(v >= 0x80 ? (v | 0x80) : v));
+             for (uint32_t v = PlayRecord::kMaxEvents + 1; v; v >>= 7)
+                 b.push_back(static_cast<uint8_t>(v >= 0x80 ? (v | 0x80) : v));
              return b;
          },
          PlayRecord::kOverEventCap},
-        {"more runs claimed than bytes", [] {
+        {"more runs claimed than bytes",
+         [] {
              Bytes b = Handmade(10, 0.01f, {});
-             b[kRunsAt] = 0xFF; b.insert(b.begin() + kRunsAt + 1, 0x7F);  // 16383 runs
-             return b; }, PlayRecord::kTruncated},
-        {"overlong number", [] {
+             b[kRunsAt] = 0xFF;
+             b.insert(b.begin() + kRunsAt + 1, 0x7F);  // 16383 runs
+             return b;
+         },
+         PlayRecord::kTruncated},
+        {"overlong number",
+         [] {
              Bytes b = Handmade(10, 0.01f, {});
-             b[kRunsAt] = 0x81; b.insert(b.begin() + kRunsAt + 1, 0x00);  // 1 written in two bytes
-             return b; }, PlayRecord::kBadNumber},
-        {"number above 32 bits", [] {
+             b[kRunsAt] = 0x81;
+             b.insert(b.begin() + kRunsAt + 1, 0x00);  // 1 written in two bytes
+             return b;
+         },
+         PlayRecord::kBadNumber},
+        {"number above 32 bits",
+         [] {
              Bytes b = Handmade(10, 0.01f, {});
              const Bytes big = {0xFF, 0xFF, 0xFF, 0xFF, 0x1F};
              b.erase(b.begin() + kRunsAt);
              b.insert(b.begin() + kRunsAt, big.begin(), big.end());
-             return b; }, PlayRecord::kBadNumber},
+             return b;
+         },
+         PlayRecord::kBadNumber},
         {"empty run", [] { return Handmade(0, 0.01f, {}); }, PlayRecord::kEmptyRun},
         {"negative frame time", [] { return Handmade(3, -0.001f, {}); }, PlayRecord::kBadFrameTime},
-        {"frame time over the longest step", [] { return Handmade(3, 0.2501f, {}); }, PlayRecord::kBadFrameTime},
+        {"frame time over the longest step", [] { return Handmade(3, 0.2501f, {}); },
+         PlayRecord::kBadFrameTime},
         {"infinite frame time", [] { return Handmade(3, std::numeric_limits<float>::infinity(), {}); },
          PlayRecord::kBadFrameTime},
         {"NaN frame time", [] { return Handmade(3, std::numeric_limits<float>::quiet_NaN(), {}); },
          PlayRecord::kBadFrameTime},
-        {"unknown event kind", [] { return Handmade(10, 0.01f, {{1, 7}}); }, PlayRecord::kBadEventKind},
-        {"event kind 0", [] { return Handmade(10, 0.01f, {{1, 0}}); }, PlayRecord::kBadEventKind},
-        {"event out of order", [] { return Handmade(10, 0.01f, {{5, 3}, {4, 1}}); }, PlayRecord::kEventOutOfOrder},
-        {"event at the frame count", [] { return Handmade(10, 0.01f, {{10, 3}}); }, PlayRecord::kEventAfterEnd},
-        {"events on one frame", [] { return Handmade(10, 0.01f, {{9, 3}, {9, 1}}); }, PlayRecord::kOk},
-        {"trailing bytes", [&] { Bytes b = good; b.push_back(0); return b; }, PlayRecord::kTrailingBytes},
-        {"challenge points above 2^31 - 1", [] {
+        {"unknown event kind",
+         [] {
+             return Handmade(10, 0.01f, {{1, 7}});
+         },
+         PlayRecord::kBadEventKind},
+        {"event kind 0",
+         [] {
+             return Handmade(10, 0.01f, {{1, 0}});
+         },
+         PlayRecord::kBadEventKind},
+        {"event out of order",
+         [] {
+             return Handmade(10, 0.01f, {{5, 3}, {4, 1}});
+         },
+         PlayRecord::kEventOutOfOrder},
+        {"event at the frame count",
+         [] {
+             return Handmade(10, 0.01f, {{10, 3}});
+         },
+         PlayRecord::kEventAfterEnd},
+        {"events on one frame",
+         [] {
+             return Handmade(10, 0.01f, {{9, 3}, {9, 1}});
+         },
+         PlayRecord::kOk},
+        {"trailing bytes",
+         [&] {
+             Bytes b = good;
+             b.push_back(0);
+             return b;
+         },
+         PlayRecord::kTrailingBytes},
+        {"challenge points above 2^31 - 1",
+         [] {
              Bytes b = Handmade(10, 0.01f, {});
              b[5] = 13;
              const Bytes points = {0x80, 0x80, 0x80, 0x80, 0x08};  // 2^31
              b.insert(b.begin() + kRunsAt, points.begin(), points.end());
-             return b; }, PlayRecord::kBadOpponentPoint},
+             return b;
+         },
+         PlayRecord::kBadOpponentPoint},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseOf(c.make()), c.reason) << c.what << ": " << PlayRecord::ReasonName(ParseOf(c.make()));

@@ -2,7 +2,6 @@
 // replayed, headless and without drawing, to the same score; a record changed
 // where it matters replays to another one.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,14 +31,17 @@ struct Played {
 class PlayReplay : public testing::Test {
 protected:
     void SetUp() override {
-        PlayRecorder::SetObserver([this](const PlayRecorder& r) { m_finished.push_back({r.record(), r.score(), r.isReplayable()}); });
+        PlayRecorder::SetObserver([this](const PlayRecorder& r) {
+            m_finished.push_back({r.record(), r.score(), r.isReplayable()});
+        });
     }
     void TearDown() override { PlayRecorder::SetObserver(PlayRecorder::Observer()); }
 
     // One autoplay game of a mode, offline; the record of its (first) game.
     // `after` runs in the session once the game's score is final (its save records written).
     std::optional<Played> play(int mode, uint32_t seed, int missAt, const std::string& startLevel = "",
-                               AutoplayOptions options = AutoplayOptions(), const std::function<void()>& after = {}) {
+                               AutoplayOptions options = AutoplayOptions(),
+                               const std::function<void()>& after = {}) {
         m_finished.clear();
         options.headless = true;
         options.offline = true;
@@ -119,7 +121,8 @@ TEST_F(PlayReplay, AMovedReleaseChangesTheOutcome) {
         // The release that laid the first stick, 20 frames (a third of a second of growth) early.
         PlayRecord changed = p->record;
         for (size_t i = 1; i < changed.events.size(); ++i) {
-            if (changed.events[i].kind == PlayRecord::kRelease && changed.events[i - 1].kind == PlayRecord::kPressGrow) {
+            if (changed.events[i].kind == PlayRecord::kRelease &&
+                changed.events[i - 1].kind == PlayRecord::kPressGrow) {
                 ASSERT_GT(changed.events[i].frame, changed.events[i - 1].frame + 20);
                 changed.events[i].frame -= 20;
                 break;

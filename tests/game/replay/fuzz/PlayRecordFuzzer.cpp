@@ -17,11 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PlayRecord::Reason reason = PlayRecord::Parse(data, size, record);
     if (PlayRecord::ReasonName(reason)[0] == '\0') std::abort();
     if (reason != PlayRecord::kOk) return 0;
-    if (record.FrameCount() > PlayRecord::kMaxFrames || record.events.size() > PlayRecord::kMaxEvents) std::abort();
+    if (record.FrameCount() > PlayRecord::kMaxFrames || record.events.size() > PlayRecord::kMaxEvents)
+        std::abort();
     std::vector<uint8_t> again;
     if (!PlayRecord::Encode(record, again)) std::abort();
     if (again.size() != size || std::memcmp(again.data(), data, size) != 0) std::abort();
     PlayRecord twice;
-    if (PlayRecord::Parse(again.data(), again.size(), twice) != PlayRecord::kOk || !(twice == record)) std::abort();
+    if (PlayRecord::Parse(again.data(), again.size(), twice) != PlayRecord::kOk || !(twice == record))
+        std::abort();
     return 0;
 }
