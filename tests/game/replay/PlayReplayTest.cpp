@@ -19,6 +19,7 @@
 #include "PlayRecord.h"
 #include "PlayRecorder.h"
 #include "PlayReplayer.h"
+#include "engine/headless/HeadlessRunner.h"
 
 namespace {
 
@@ -38,10 +39,12 @@ protected:
     void TearDown() override { PlayRecorder::SetObserver(PlayRecorder::Observer()); }
 
     // One autoplay game of a mode, offline; the record of its (first) game.
-    // `after` runs in the session once the game's score is final (its save records written).
+    // `after` runs in the session once the game's score is final (its save records written);
+    // frameTimes (seconds) are the frames' times, in turn, where given.
     std::optional<Played> play(int mode, uint32_t seed, int missAt, const std::string& startLevel = "",
                                AutoplayOptions options = AutoplayOptions(),
-                               const std::function<void()>& after = {}) {
+                               const std::function<void()>& after = {},
+                               const std::vector<float>& frameTimes = {}) {
         m_finished.clear();
         options.headless = true;
         options.offline = true;
@@ -51,6 +54,7 @@ protected:
         options.startLevel = startLevel;
         {
             AutoplaySession session(options);
+            if (!frameTimes.empty()) session.runner().setFrameTimes(frameTimes);
             if (!session.runUntil([&] { return !m_finished.empty(); }, 60 * 60 * 20)) return std::nullopt;
             if (after) after();
         }
@@ -110,6 +114,42 @@ TEST_F(PlayReplay, SeededAutoplayGamesOfEveryRankedModeReplayToTheirScore) {
             ASSERT_FALSE(again.runs.empty());
             EXPECT_EQ(again.runs.front().dt, first.runs.front().dt);
         }
+    }
+}
+
+// Frame times as a real display gives them (a 60 Hz or a 144 Hz one, each frame a little
+// off, now and then a late one) are recorded bit for bit and replay to the same score.
+TEST_F(PlayReplay, GamesAtUnevenFrameTimesReplayToTheirScore) {
+    const struct {
+        float base;  // seconds
+        float jitter;
+    } displays[] = {{1.0f / 60.0f, 0.0009f}, {1.0f / 144.0f, 0.0004f}};
+    std::vector<Played> games;
+    for (int mode : {0, 3}) {
+        for (uint32_t i = 0; i < 10; ++i) {
+            const auto& display = displays[i % 2];
+            std::vector<float> times;
+            uint32_t x = 2463534242u + i;
+            for (int f = 0; f < 60 * 60 * 10; ++f) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                const float off = display.jitter * (static_cast<float>(x % 2001) / 1000.0f - 1.0f);
+                times.push_back(f % 97 == 96 ? display.base * 3.0f : display.base + off);
+            }
+            std::optional<Played> p =
+                play(mode, 500u + i, 2 + static_cast<int>(i), "", AutoplayOptions(), {}, times);
+            ASSERT_TRUE(p) << "mode " << mode << " game " << i;
+            ASSERT_TRUE(p->replayable);
+            EXPECT_GT(p->record.runs.size(), p->record.FrameCount() / 2) << "the frame times vary";
+            games.push_back(*p);
+        }
+    }
+    PlayReplayer replayer(AutoplaySession::DefaultAssetDir());
+    for (const Played& g : games) {
+        const PlayReplayer::_tResult r = replayer.replay(g.record);
+        EXPECT_TRUE(r.finished) << "mode " << int(g.record.mode) << " seed " << g.record.seed;
+        EXPECT_EQ(r.score, g.score) << "mode " << int(g.record.mode) << " seed " << g.record.seed;
     }
 }
 
