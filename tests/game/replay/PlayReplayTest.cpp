@@ -15,6 +15,7 @@
 #include "AutoplaySession.h"
 #include "BestPlayRecord.h"
 #include "DataPlayerManager.h"
+#include "DataSystemManager.h"
 #include "GameScene.h"
 #include "PlayRecord.h"
 #include "PlayRecorder.h"
@@ -201,6 +202,46 @@ TEST_F(PlayReplay, ThePauseMenuMakesAGameUnreplayable) {
         ASSERT_TRUE(session.runUntil([&] { return !m_finished.empty(); }, 60 * 60 * 10));
     }
     EXPECT_FALSE(m_finished.front().replayable);
+}
+
+// Lv99 games started at a checkpoint carry their start level and replay from it.
+TEST_F(PlayReplay, Lv99GamesFromACheckpointReplayFromIt) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("treeline_replay_lv99_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    AutoplayOptions options;
+    options.dataDir = dir.string();
+    {
+        AutoplayOptions first = options;
+        first.headless = true;
+        first.offline = true;
+        first.mode = 3;
+        AutoplaySession session(first);
+        DataSystemManager::getInstance()->getData().m_lv99Checkpoint = 90;
+        ASSERT_TRUE(DataSystemManager::getInstance()->Save());
+    }
+    std::vector<Played> games;
+    for (int start : {30, 60, 90}) {
+        for (int miss : {2, 5, -1}) {
+            const int missAt = miss < 0 ? -1 : start + miss;  // the level shown: start + 1 is the first
+            std::optional<Played> p =
+                play(3, 700u + static_cast<uint32_t>(start + miss), missAt, std::to_string(start), options);
+            ASSERT_TRUE(p) << start << " " << miss;
+            EXPECT_EQ(p->record.startLevel, start);
+            EXPECT_GE(p->score, start);
+            games.push_back(*p);
+        }
+    }
+    PlayReplayer replayer(AutoplaySession::DefaultAssetDir());
+    for (const Played& g : games) {
+        const PlayReplayer::_tResult r = replayer.replay(g.record);
+        EXPECT_TRUE(r.finished) << int(g.record.startLevel) << " seed " << g.record.seed;
+        EXPECT_EQ(r.score, g.score) << int(g.record.startLevel) << " seed " << g.record.seed;
+    }
+    PlayRecord atZero = games.front().record;
+    atZero.startLevel = 0;
+    EXPECT_NE(replayer.replay(atZero).score, games.front().score) << "the start level is part of the game";
+    std::filesystem::remove_all(dir);
 }
 
 // The record of the best is kept beside the save records, replaced by a new best's and
