@@ -147,10 +147,10 @@ PlayRecord::Reason PlayRecord::Parse(const uint8_t* data, size_t size, PlayRecor
     if (size > kMaxBytes) return kOverSizeCap;
     if (size > 0 && data == nullptr) return kTruncated;
     Reader in(data, size);
-    uint8_t magic[4];
-    for (uint8_t& b : magic) b = in.u8();
+    bool magic = true;
+    for (char expected : kMagic) magic = in.u8() == static_cast<uint8_t>(expected) && magic;
     if (!in.ok()) return in.failure();
-    if (std::memcmp(magic, kMagic, 4) != 0) return kBadMagic;
+    if (!magic) return kBadMagic;
     if (in.u8() != kVersion) return in.ok() ? kUnknownVersion : in.failure();
     r = PlayRecord();
     r.mode = in.u8();
