@@ -199,7 +199,7 @@ void ModeSelectScene::startIdleAnimation() {
     const bool cleared = m_lv99_cleared;
     player->runAction(Loop::create(Call::create([player, logo, cleared] {
         if (player->getActionByTag(kIdleActionTag)) return;
-        const float wait = 0.7f + 3.0f * static_cast<float>(Random::shared().uniform());
+        const float wait = 0.7f + 3.0f * static_cast<float>(Random::cosmetic().uniform());
         IntrusivePtr<Action> logoRound;
         if (logo) {
             logoRound = Call::create([logo] {

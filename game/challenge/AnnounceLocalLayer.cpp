@@ -8,6 +8,7 @@
 #include "engine/animation/Motion.h"
 #include "engine/animation/Timing.h"
 #include "engine/base/Log.h"
+#include "PlaySeed.h"
 #include "engine/base/Random.h"
 #include "engine/input/InputListener.h"
 #include "engine/scene/SceneRunner.h"
@@ -173,8 +174,11 @@ void AnnounceLocalLayer::replaceGameScene() {
     m_match.m_playerPoint = m_record.m_playerPoint;
     m_match.m_opponentName = m_record.m_opponentName;
     m_match.m_opponentPoint = m_record.m_opponentPoint;
-    const ChallengeRules::_tOpponentDraw draw =
-        ChallengeRules::DrawOpponent(m_record.m_opponentPoint, Random::shared());
+    // The match's own generator: the opponent's draw here, the course in the play layer.
+    m_match.m_hasSeed = true;
+    m_match.m_seed = PlaySeed::NewGameSeed();
+    Random match(m_match.m_seed);
+    const ChallengeRules::_tOpponentDraw draw = ChallengeRules::DrawOpponent(m_record.m_opponentPoint, match);
     m_match.m_opponentType = draw.type;
     m_match.m_opponentScore = draw.score;
     // The drawn score is the match's secret: it is told only with the result.

@@ -10,6 +10,7 @@
 #include "KeyTouch.h"
 #include "PlayLayerUtil.h"
 #include "StickRule.h"
+#include "PlaySeed.h"
 #include "engine/animation/Motion.h"
 #include "engine/base/Random.h"
 #include "engine/input/InputListener.h"
@@ -216,7 +217,9 @@ void ChallangePlayLayer::initLocal() {
 }
 
 void ChallangePlayLayer::createGameData() {
-    m_course.fill(ChallengeCourses::ForSeason(m_season), Random::shared());
+    m_random.seed(m_arg.m_hasSeed ? m_arg.m_seed : PlaySeed::NewGameSeed());
+    if (m_arg.m_hasSeed) ChallengeRules::DrawOpponent(m_arg.m_opponentPoint, m_random);  // the announcement's draws
+    m_course.fill(ChallengeCourses::ForSeason(m_season), m_random);
     setTargetNext();
 }
 

@@ -47,6 +47,7 @@
 #include "PlayMachine.h"
 #include "TreePool.h"
 #include "engine/animation/Action.h"
+#include "engine/base/Random.h"
 #include "engine/input/Touch.h"
 
 class ChallangeResultLayer;
@@ -61,6 +62,11 @@ public:
         int m_playerPoint = 0;  // the player's challenge points before the match
         std::string m_opponentName;
         int m_opponentPoint = 0;
+        // The match's seed: the announcement drew the opponent's type and score from a generator
+        // seeded with it, and the course continues that generator. Without one the layer takes a
+        // fresh seed for its course.
+        bool m_hasSeed = false;
+        uint32_t m_seed = 0;
     };
 
     enum {
@@ -164,6 +170,7 @@ private:
     float m_timer = 0.0f;       // seconds
     int m_state = 0;
     PlayCourse m_course;
+    engine::Random m_random;  // the match's own generator (the course)
     TreePool m_pool;
     unsigned int m_targetIndex = 0;  // trees crossed: the player's score
     bool m_touchLock = false;

@@ -10,7 +10,6 @@
 #include "engine/animation/Appearance.h"
 #include "engine/animation/Motion.h"
 #include "engine/animation/Timing.h"
-#include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/BitmapText.h"
 
@@ -88,7 +87,7 @@ float Lv99PlayLayer::getBgImgPosY() { return 467.0f; }
 float Lv99PlayLayer::getBgSkyImgPosY() { return 216.0f; }
 
 void Lv99PlayLayer::createGameData() {
-    m_course.fill(Random::shared());
+    m_course.fill(newGameRandom(m_startLevel));
     setTargetNext();
 }
 

@@ -1,6 +1,17 @@
 #include "MachinePlayLayer.h"
 
-MachinePlayLayer::MachinePlayLayer(const PlayMachine::_tTags& tags) : m_machine(*this, *this, tags) {}
+#include "PlaySeed.h"
+
+MachinePlayLayer::MachinePlayLayer(const PlayMachine::_tTags& tags) : m_machine(*this, *this, tags) {
+    m_machine.setRecorder(&m_recorder);
+}
+
+engine::Random& MachinePlayLayer::newGameRandom(int startLevel) {
+    m_gameSeed = PlaySeed::NewGameSeed();
+    m_random.seed(m_gameSeed);
+    m_recorder.begin(GetMode(), m_gameSeed, startLevel);
+    return m_random;
+}
 
 MachinePlayLayer::~MachinePlayLayer() {
     m_machine.releaseActions();
@@ -27,7 +38,10 @@ void MachinePlayLayer::ReturnTitle() { m_machine.ReturnTitle(); }
 
 void MachinePlayLayer::RetryGame(float delay) { m_machine.RetryGame(delay); }
 
-void MachinePlayLayer::updateGame(float dt) { m_machine.step(dt); }
+void MachinePlayLayer::updateGame(float dt) {
+    m_recorder.frame(dt);
+    m_machine.step(dt);
+}
 
 void MachinePlayLayer::updateStick() { m_machine.updateStick(); }
 

@@ -18,6 +18,11 @@
 //   updateStick() / ScrollBg(dx) / pauseGame() / clearGame()
 //   loadData() / saveData() / setScore() / resultGame() / appearNewRecord()
 //   machine()                   the machine (PlayMachine::Host)
+// The game's randomness and its record
+//   newGameRandom(startLevel)   a new game: a fresh seed (PlaySeed) for the layer's own generator, and
+//                               the recorder begun for it; the generator every play draw of this game
+//                               comes from (the course)
+//   gameSeed() / recorder()     the running game's seed / its play record so far
 // The tree sprite pool (tags 5 ... 164)
 //   getTargetTag(kind)          take the first free sprite of a kind; its tag, or -1 (all bits) when none is free
 //   releaseTargetTag(tag)       free a tag's sprite; a tag outside the pool is ignored
@@ -42,7 +47,9 @@
 
 #include "BasePlayLayer.h"
 #include "PlayMachine.h"
+#include "PlayRecorder.h"
 #include "TreePool.h"
+#include "engine/base/Random.h"
 
 class MachinePlayLayer : public BasePlayLayer, public PlayMachine::Host {
 public:
@@ -77,6 +84,8 @@ public:
     void resultGame();
     void appearNewRecord();
     PlayMachine& machine() override { return m_machine; }
+    uint32_t gameSeed() const { return m_gameSeed; }
+    const PlayRecorder& recorder() const { return m_recorder; }
 
     unsigned int getTargetTag(TreePool::TreeKind kind) { return m_pool.getTargetTag(kind); }
     void releaseTargetTag(int tag) { m_pool.releaseTargetTag(tag); }
@@ -114,7 +123,13 @@ protected:
     ~MachinePlayLayer() override;
     bool initPlay(std::initializer_list<const char*> extraSounds);
     engine::Node* treeOfTag(unsigned int tag) const;
+    engine::Random& newGameRandom(int startLevel);
 
+    PlayRecorder m_recorder;  // before the machine, which holds it
     PlayMachine m_machine;
     TreePool m_pool;
+
+private:
+    engine::Random m_random;
+    uint32_t m_gameSeed = 0;
 };

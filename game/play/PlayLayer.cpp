@@ -5,7 +5,6 @@
 #include "PlayLayerUtil.h"
 #include "PlayModeInfo.h"
 #include "StickRule.h"
-#include "engine/base/Random.h"
 #include "engine/resources/SpriteFrameStore.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/BitmapText.h"
@@ -61,7 +60,7 @@ void PlayLayer::createGameData() {
     setTargetNext();
 }
 
-void PlayLayer::fillCourse(const CourseTables::Rows& rows) { m_course.fill(rows, Random::shared()); }
+void PlayLayer::fillCourse(const CourseTables::Rows& rows) { m_course.fill(rows, newGameRandom(0)); }
 
 // --- Course and screen -----------------------------------------------------------
 

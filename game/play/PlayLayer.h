@@ -120,7 +120,7 @@ public:
     void rebuild() override { initLocal(); }
 
 protected:
-    // Fill the course from a table of rows with the shared random generator.
+    // A new game: fill the course from a table of rows with the game's own generator.
     void fillCourse(const CourseTables::Rows& rows);
 
     // The two play options; always false in the normal, hard and danger modes.

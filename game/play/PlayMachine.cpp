@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BasePlayLayer.h"
+#include "BestPlayRecord.h"
 #include "ClearLayer.h"
 #include "DB_Ranking.h"
 #include "DataPlayerManager.h"
@@ -13,6 +14,7 @@
 #include "MovieRewardDispatcher.h"
 #include "PauseLayer.h"
 #include "PlayLayerUtil.h"
+#include "PlayRecorder.h"
 #include "ResultLayer.h"
 #include "StickRule.h"
 #include "TreePool.h"
@@ -238,7 +240,23 @@ void PlayMachine::addPauseAndClear() {
 
 // --- Touches ---------------------------------------------------------------------
 
+// What a press does in this state, as the handler below decides it.
+PlayRecord::EventKind PlayMachine::pressKind(const std::vector<Touch*>& touches) const {
+    auto hits = [&](int tag) {
+        for (Touch* touch : touches)
+            if (PlayLayerUtil::HitChild(&m_layer, tag, touch)) return true;
+        return false;
+    };
+    if (IsPauseGame()) return PlayRecord::kPressNone;
+    if (m_state <= 25 && hits(m_tags.menuButton)) return PlayRecord::kPressMenu;
+    if (m_state == 9 && hits(m_tags.growButton)) return PlayRecord::kPressGrow;
+    if (m_state == 29 && hits(m_tags.continueYes)) return PlayRecord::kPressContinueYes;
+    if (m_state == 29 && hits(m_tags.continueNo)) return PlayRecord::kPressContinueNo;
+    return PlayRecord::kPressNone;
+}
+
 void PlayMachine::touchesBegan(const std::vector<Touch*>& touches) {
+    if (m_recorder) m_recorder->press(pressKind(touches));
     if (IsPauseGame()) return;
     if (m_state <= 25) {
         for (Touch* touch : touches) {
@@ -275,6 +293,7 @@ void PlayMachine::touchesBegan(const std::vector<Touch*>& touches) {
 }
 
 void PlayMachine::touchesEnded() {
+    if (m_recorder) m_recorder->release();
     m_touchHeld = false;
     if (m_state == 10 || m_state == 11) {
         m_state = m_host.invisibleStick() ? 12 : 14;
@@ -313,6 +332,7 @@ void PlayMachine::step(float dt) {
                 if (m_timer > m_startDelay) m_state = 6;
                 break;
             case 6:
+                if (m_recorder) m_recorder->start();
                 beginStartSign();
                 m_host.onStartShown();
                 m_state = 7;
@@ -462,6 +482,7 @@ void PlayMachine::step(float dt) {
                 }
                 break;
             case 26:
+                if (m_recorder) m_recorder->finish(m_score);
                 m_timer = 0.0f;
                 m_saved = true;
                 m_newRecord = setScore();
@@ -496,6 +517,7 @@ void PlayMachine::step(float dt) {
                 }
                 break;
             case 32:
+                if (m_recorder) m_recorder->markUnreplayable();  // the reward video decides from here
                 m_timer = 0.0f;
                 if (Node* yes = node(m_tags.continueYes)) yes->setColor(Color(200, 50, 50));
                 if (!MovieRewardDispatcher::getInstance()->IsLoaded()) {
@@ -793,6 +815,7 @@ void PlayMachine::setGameChildrenPaused(bool paused) {
 }
 
 void PlayMachine::pauseGame() {
+    if (m_recorder) m_recorder->markUnreplayable();  // the pause menu's own touches are not recorded
     PlayLayerUtil::PauseAllEffects();
     PlayLayerUtil::PlayEffect("Sound/hit.wav");
     m_savedState = m_state;
@@ -802,6 +825,7 @@ void PlayMachine::pauseGame() {
 }
 
 void PlayMachine::clearGame() {
+    if (m_recorder) m_recorder->finish(m_score);  // every tree crossed: the score is final
     PlayLayerUtil::PlayEffect("Sound/clear.wav");
     m_state = 39;
     setGameChildrenPaused(true);
@@ -862,6 +886,7 @@ bool PlayMachine::setScore() {
     DataRankingManager::getInstance()->CreateSubmitKey(m_layer.GetRankingKind(), m_score, key);
     m_best.record(m_score, key);
     if (oldBest >= m_score) return false;
+    if (m_recorder) BestPlayRecord::Replace(m_layer.GetDataKind(), *m_recorder);
     DB_Ranking::getInstance()->SetNeedLoadRanking(true, m_layer.GetRankingKind());
     DataRankingManager::getInstance()->getData(m_layer.GetRankingKind()).m_submitPending = 1;
     if (m_layer.GetRankingKind() != DataRankingManager::KIND_CHALLENGE &&

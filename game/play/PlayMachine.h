@@ -54,9 +54,14 @@
 //   IsPauseGame() / IsFinishGame()   state 38 / state 47
 //   loadData() / saveData()          the list from / to the player record of the layer's GetDataKind();
 //                                    saveData is true when the file reached the disk
-//   setScore()                       the score into the list; true (and the ranking marked) on a new best
+//   setScore()                       the score into the list; true (and the ranking marked, the game's
+//                                    play record kept as the best's: BestPlayRecord) on a new best
 //   resultGame()                     the result layer, sliding in
 //   appearNewRecord()                the new-record squirrel
+// The play record (see PlayRecorder)
+//   setRecorder(r)                   the recorder the machine starts (state 6), feeds the presses and
+//                                    releases it hears, marks (pause menu, accepted continue) and
+//                                    finishes (the clear, or state 26); null: none. The layer feeds the frames.
 // Observation
 //   state() / score() / stickLength() / longestStick() / isNewRecord() / best() / continueCountdown()
 //   startDelay() / setState(s) / node(tag)
@@ -73,6 +78,7 @@
 
 #include "BestScoreList.h"
 #include "ContinueCountdown.h"
+#include "PlayRecord.h"
 #include "engine/animation/Action.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
@@ -80,6 +86,7 @@
 #include "engine/scene/Node.h"
 
 class BasePlayLayer;
+class PlayRecorder;
 namespace engine {
 class Sprite;
 }
@@ -143,6 +150,7 @@ public:
     PlayMachine& operator=(const PlayMachine&) = delete;
 
     void installInput();
+    void setRecorder(PlayRecorder* recorder) { m_recorder = recorder; }
     static void addGameAtlases();
     static void removeGameAtlases();
     static void preloadSounds(std::initializer_list<const char*> extra);
@@ -211,6 +219,7 @@ public:
 
 private:
     void setGameChildrenPaused(bool paused);
+    PlayRecord::EventKind pressKind(const std::vector<engine::Touch*>& touches) const;
     void buildContinueOffer();
     void hideContinueOffer();
 
@@ -235,6 +244,7 @@ private:
     bool m_newRecord = false;
     bool m_saved = true;  // the last game end reached the save files
     BestScoreList m_best;
+    PlayRecorder* m_recorder = nullptr;
 
     // Retained for the life of the layer and run again each turn.
     engine::IntrusivePtr<engine::Action> m_walkAnim;

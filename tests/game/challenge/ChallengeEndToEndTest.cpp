@@ -95,7 +95,7 @@ struct Match {
 const Match kMatches[] = {
     {"win by 6 from 0: 2 * 6 + 8 = 20, two classes",
      0,
-     7,
+     2,
      4,
      10,
      "win",
@@ -104,16 +104,16 @@ const Match kMatches[] = {
     {"win by 2 inside a class: 2 * 2 = 4", 100, 1, 1, 3, "win", 104, {}},
     {"win by 12: 2 * 12 + 15 = 39, three classes",
      100,
-     8,
+     28,
      8,
      20,
      "win",
      139,
      {"ブロンズ９級", "ブロンズ８級", "ブロンズ７級"}},
-    {"win by 25 at 495: onto the first named class only", 495, 21, 5, 30, "win", 500, {"ルビー"}},
-    {"win at the top class: nothing to add", 580, 1, 35, -1, "win", 580, {}},
-    {"loss: no points lost", 100, 8, 8, 3, "loss", 100, {}},
-    {"draw: no points either", 100, 8, 8, 8, "draw", 100, {}},
+    {"win by 25 at 495: onto the first named class only", 495, 17, 5, 30, "win", 500, {"ルビー"}},
+    {"win at the top class: nothing to add", 580, 11, 35, -1, "win", 580, {}},
+    {"loss: no points lost", 100, 28, 8, 3, "loss", 100, {}},
+    {"draw: no points either", 100, 28, 8, 8, "draw", 100, {}},
 };
 
 TEST_F(ChallengeEndToEnd, EachOutcomeChangesThePointsAsTheRulesSayAndTheyAreSaved) {
@@ -164,10 +164,10 @@ TEST_F(ChallengeEndToEnd, EachOutcomeChangesThePointsAsTheRulesSayAndTheyAreSave
 
 TEST_F(ChallengeEndToEnd, TheClassOfThePointsReadBackShowsOnTheNextAnnouncement) {
     storePoints(0);
-    AutoplaySession& s = startMatch(7, 10);  // a win from 0 to 20 points
+    AutoplaySession& s = startMatch(2, 10);  // a win from 0 to 20 points
     ASSERT_TRUE(s.run());
     m_session.reset();
-    startMatch(7, 10);
+    startMatch(2, 10);
     AnnounceLocalScene* announce = AnnounceLocalScene::m_g_AnnounceSceneInstance;
     ASSERT_NE(announce, nullptr);
     ASSERT_TRUE(until([&] { return announce->getAnnounceLayer()->getState() >= 1; }));
@@ -257,7 +257,7 @@ TEST_F(ChallengeEndToEnd, EverySecondRetryShowsTheInterstitialTheFirstDoesNot) {
 
 TEST_F(ChallengeEndToEnd, TheTitleButtonLeavesWithoutANextMatch) {
     storePoints(100);
-    AutoplaySession& s = startMatch(8, 3);  // a loss
+    AutoplaySession& s = startMatch(28, 3);  // a loss
     ASSERT_TRUE(s.run());
     ChallangeResultLayer* r = result();
     ASSERT_NE(r, nullptr);

@@ -7,4 +7,9 @@ Random& Random::shared() {
     return s_random;
 }
 
+Random& Random::cosmetic() {
+    static Random s_random;
+    return s_random;
+}
+
 }  // namespace engine
