@@ -1,8 +1,7 @@
 // Replays of whole games without drawing, as a service would check a best: the
 // 50-tree normal game and the 100-level Lv99 game, each recorded once from the
 // autoplay player (no miss) and then replayed again and again by one replayer.
-// Beside each: the same replay with the draw list built every frame (what
-// skipping the drawing saves), and the frames and game seconds per replay
+// Reported: the frames and game seconds per replay
 // (real_time_ratio: seconds of play per second of computer time). Instructions
 // per replay:
 //   bench/game/instructions-per-replay BUILD_DIR
