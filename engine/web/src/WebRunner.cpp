@@ -299,7 +299,7 @@ void WebRunner::frame() {
     if (!scenes.isRunningFrames()) return;
     pollGamepads();
     scenes.runFrame(std::clamp(dt, 0.0f, kMaxFrameTime));
-    m_webViews->setCovered(scenes.isOverlayShown());
+    m_services.webViews->setCovered(scenes.isOverlayShown());
     ++m_framesRun;
     const bool last = counted && m_framesRun >= m_options.frames;
     // Unpaced frames are drawn at most as often as the display shows them.
