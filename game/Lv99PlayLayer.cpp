@@ -107,6 +107,7 @@ void Lv99PlayLayer::initLocal() {
     m_machine.addBackground(getBgImgName(), getBgSkyImgName(), getBgImgPosY(), getBgSkyImgPosY());
     m_machine.addSprite("game_header.png", TAG_HEADER, 160.0f, LayoutY(H + 72.0f - 112.5f));
     m_machine.addSprite("footer.png", TAG_FOOTER, 160.0f, LayoutY(34.0f));
+    m_machine.continueBeyondArea(TAG_FOOTER, TAG_HEADER);
     m_machine.addSprite("bg_lv99_lv.png", TAG_LEVEL_BOARD, 160.0f, LayoutY(H + 72.0f - 162.0f));
     m_machine.addStartTree();
     m_machine.addSticks();

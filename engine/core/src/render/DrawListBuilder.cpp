@@ -19,9 +19,34 @@ void DrawListBuilder::begin(DrawList& list, const View& view) {
     int x1 = std::min(list.frameWidth, static_cast<int>(std::lround(vp.getMaxX())));
     int y1 = std::min(list.frameHeight, static_cast<int>(std::lround(vp.getMaxY())));
     list.viewport = ClipRect{};
-    if (x1 > x0 && y1 > y0) list.viewport = ClipRect{x0, y0, x1 - x0, y1 - y0};
+    list.designArea = ClipRect{};
+    if (x1 > x0 && y1 > y0) list.designArea = ClipRect{x0, y0, x1 - x0, y1 - y0};
+    m_window = view.getWindowRect();
     m_clips.clear();
+    m_area.clear();
+    m_current = _tClip{};
     m_quads = 0;
+}
+
+void DrawListBuilder::refreshClip() {
+    m_current = m_clips.empty() ? _tClip{} : m_clips.back();
+    if (m_current.empty || m_area.empty() || !m_area.back() || !m_list || m_list->designArea.w <= 0) return;
+    ClipRect r = intersectClips(m_current.rect, m_list->designArea);
+    if (r.w < 0) {
+        m_current.empty = true;
+    } else {
+        m_current.rect = r;
+    }
+}
+
+void DrawListBuilder::pushArea(bool clipped) {
+    m_area.push_back(clipped);
+    refreshClip();
+}
+
+void DrawListBuilder::popArea() {
+    if (!m_area.empty()) m_area.pop_back();
+    refreshClip();
 }
 
 void DrawListBuilder::rectUVs(const Rect& r, bool rotated, Vec2 uvs[4]) {
@@ -43,11 +68,8 @@ void DrawListBuilder::rectUVs(const Rect& r, bool rotated, Vec2 uvs[4]) {
 void DrawListBuilder::addQuad(TextureId texture, const Vec2 corners[4], const Vec2 uvs[4],
                               const Color& color) {
     if (!m_list) return;
-    ClipRect clip;
-    if (!m_clips.empty()) {
-        if (m_clips.back().empty) return;
-        clip = m_clips.back().rect;
-    }
+    if (m_current.empty) return;
+    const ClipRect clip = m_current.rect;
     DrawList& l = *m_list;
     const uint32_t base = static_cast<uint32_t>(l.vertices.size());
     DrawVertex quad[4];
@@ -93,12 +115,15 @@ void DrawListBuilder::pushClip(const Rect& worldRect) {
         const _tClip& outer = m_clips.back();
         if (outer.empty) {
             m_clips.push_back(outer);
+            refreshClip();
             return;
         }
-        x0 = std::max(x0, outer.rect.x);
-        y0 = std::max(y0, outer.rect.y);
-        x1 = std::min(x1, outer.rect.x + outer.rect.w);
-        y1 = std::min(y1, outer.rect.y + outer.rect.h);
+        if (outer.rect.w != 0) {
+            x0 = std::max(x0, outer.rect.x);
+            y0 = std::max(y0, outer.rect.y);
+            x1 = std::min(x1, outer.rect.x + outer.rect.w);
+            y1 = std::min(y1, outer.rect.y + outer.rect.h);
+        }
     }
     if (x1 <= x0 || y1 <= y0) {
         c.empty = true;
@@ -106,14 +131,18 @@ void DrawListBuilder::pushClip(const Rect& worldRect) {
         c.rect = {x0, y0, x1 - x0, y1 - y0};
     }
     m_clips.push_back(c);
+    refreshClip();
 }
 
 void DrawListBuilder::popClip() {
     if (!m_clips.empty()) m_clips.pop_back();
+    refreshClip();
 }
 
 void DrawListBuilder::end() {
     m_clips.clear();
+    m_area.clear();
+    m_current = _tClip{};
     m_list = nullptr;
 }
 

@@ -1,8 +1,11 @@
 #include "engine/scene/SceneRunner.h"
 
+#include <algorithm>
+
 #include "engine/render/DrawListBuilder.h"
 #include "engine/resources/SpriteFrameStore.h"
 #include "engine/resources/TextureStore.h"
+#include "engine/scene/Scenery.h"
 #include "engine/services/Services.h"
 #include "engine/text/BitmapFont.h"
 
@@ -122,8 +125,28 @@ void SceneRunner::runFrame(float dt) {
     // 4. Deferred scene changes.
     applySceneChanges();
 
-    // 5. The draw list.
+    // 5. The scenery laid out for the frame's size, then the draw list.
+    layOutScenery();
     buildDrawList();
+}
+
+void SceneRunner::addScenery(Scenery* s) {
+    if (s && std::find(m_scenery.begin(), m_scenery.end(), s) == m_scenery.end()) m_scenery.push_back(s);
+}
+
+void SceneRunner::removeScenery(Scenery* s) {
+    std::erase(m_scenery, s);
+}
+
+void SceneRunner::layOutScenery() {
+    if (m_scenery.empty()) return;
+    const Size frame = m_view.getFrameSize();
+    const Rect window = m_view.getWindowRect();
+    // A layOut may add or remove scenery (a screen that rebuilds its own): walk a copy.
+    std::vector<Scenery*> now = m_scenery;
+    for (Scenery* s : now) {
+        if (std::find(m_scenery.begin(), m_scenery.end(), s) != m_scenery.end()) s->layOutFor(frame, window);
+    }
 }
 
 void SceneRunner::applySceneChanges() {
@@ -170,8 +193,10 @@ void SceneRunner::buildDrawList() {
     m_drawList.clearR = m_clear.r;
     m_drawList.clearG = m_clear.g;
     m_drawList.clearB = m_clear.b;
+    b.pushArea(true);
     if (m_running) m_running->visit(b, AffineTransform::IDENTITY);
     if (m_overlay) m_overlay->visit(b, AffineTransform::IDENTITY);
+    b.popArea();
     b.end();
 }
 
@@ -205,6 +230,7 @@ void SceneRunner::reset() {
     BitmapFont::unloadAll();
     TextureStore::shared().clear();
     m_input.clear();
+    m_scenery.clear();
     m_drawList.clear();
     m_animating = true;
     m_paused = false;

@@ -12,6 +12,11 @@
 //                                     rotated: the picture is stored turned 90 degrees clockwise
 //   rectUVs(uvRect, rotated, uvs)     the four uvs (bl, br, tl, tr) addRect would use
 //   pushClip(worldRect) / popClip()   design-space rectangle (axis-aligned box of it)
+//   pushArea(clipped) / popArea()     whether what follows keeps to the design area (the scene
+//                                     runner draws the scenes clipped; scenery and shades that
+//                                     cover the window lift it); pushed clips still apply
+//   windowRect()                      the whole frame in design units (View::getWindowRect)
+//   designSize()                      the design area's size, design units
 //   end()                             finish the frame
 //   quadCount()
 
@@ -33,6 +38,10 @@ public:
     static void rectUVs(const Rect& uvRect, bool rotated, Vec2 uvs[4]);
     void pushClip(const Rect& worldRect);
     void popClip();
+    void pushArea(bool clipped);
+    void popArea();
+    const Rect& windowRect() const { return m_window; }
+    Size designSize() const { return m_view ? m_view->getDesignResolutionSize() : Size(); }
     void end();
     size_t quadCount() const { return m_quads; }
 
@@ -43,7 +52,11 @@ private:
         ClipRect rect;
         bool empty = false;
     };
+    void refreshClip();
     std::vector<_tClip> m_clips;
+    std::vector<bool> m_area;  // pushed by pushArea; none: the design area does not clip
+    _tClip m_current;          // what clips a quad now: the innermost clip, and the design area
+    Rect m_window;
     size_t m_quads = 0;
 };
 

@@ -5,6 +5,9 @@
 //   ColorLayer::create(color)            window-sized
 //   ColorLayer::create(color, w, h)      given size, design units
 //   init(color) / init(color, w, h)      for subclasses that derive from a colour layer
+//   setCoversWindow(b) / coversWindow()  a shade: drawn out to the window's edges (its rectangle grows by
+//                                        what the window shows beyond the design area on each side),
+//                                        not clipped to the design area
 
 #include "engine/base/Color.h"
 #include "engine/scene/Layer.h"
@@ -19,7 +22,13 @@ public:
     bool init(const Color& color);
     bool init(const Color& color, float width, float height);
 
+    void setCoversWindow(bool on) { m_coversWindow = on; }
+    bool coversWindow() const { return m_coversWindow; }
+
     void draw(DrawListBuilder& out, const AffineTransform& world) override;
+
+private:
+    bool m_coversWindow = false;
 };
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 //   2. services().http->dispatchAnswers()
 //   3. steps and actions of the overlay and the running scene (Scheduler), then node-less steps
 //   4. deferred scene changes: a requested replacement starts, a finished transition ends
-//   5. the draw list is built (drawList())
+//   5. the scenery of the running scenes is laid out again where the frame size changed
+//      (layOutScenery), then the draw list is built (drawList()): the scenes and the
+//      overlay keep to the design area but for their scenery and window-wide shades
 // While paused, 3 is skipped. While stopped, runFrame does nothing.
 //
 // Scenes
@@ -29,6 +31,11 @@
 // View and scale
 //   view()                          frame size, design resolution, fit
 //   getDesignSize() / getVisibleSize() / getVisibleOrigin()  design units
+//   getWindowRect()                 the whole frame in design units (y up), the design area inside it
+// Scenery (engine/scene/Scenery.h)
+//   addScenery(s) / removeScenery(s)  called by scenery nodes as they join and leave the running scene
+//   layOutScenery()                   lay out every scenery node whose frame size changed (step 5)
+//   sceneryCount()
 //   setContentScaleFactor(f) / getContentScaleFactor()    texture pixels per design unit (2.0: a 2x
 //                                                         texture covers half as many design units)
 // Input from the backend (queued, delivered in step 1)
@@ -59,6 +66,8 @@
 #include "engine/scene/View.h"
 
 namespace engine {
+
+class Scenery;
 
 class SceneRunner {
 public:
@@ -91,6 +100,13 @@ public:
     Size getDesignSize() const { return m_view.getDesignResolutionSize(); }
     Size getVisibleSize() const { return m_view.getVisibleSize(); }
     Vec2 getVisibleOrigin() const { return m_view.getVisibleOrigin(); }
+    Rect getWindowRect() const { return m_view.getWindowRect(); }
+
+    // Scenery
+    void addScenery(Scenery* s);
+    void removeScenery(Scenery* s);
+    void layOutScenery();
+    size_t sceneryCount() const { return m_scenery.size(); }
     void setContentScaleFactor(float f) { m_contentScale = f > 0.0f ? f : 1.0f; }
     float getContentScaleFactor() const { return m_contentScale; }
 
@@ -136,6 +152,7 @@ private:
     InputRouter m_dispatcher;
     DrawList m_drawList;
     std::vector<_tInput> m_input;
+    std::vector<Scenery*> m_scenery;  // not owned: each removes itself as it leaves
     bool m_animating = true;
     bool m_paused = false;
     double m_interval = 1.0 / 60.0;
