@@ -746,7 +746,7 @@ void PlayMachine::beginFall() {
 void PlayMachine::buildContinueOffer() {
     for (int tag : {m_tags.continueShade, m_tags.continuePanel, m_tags.continueYes, m_tags.continueNo})
         m_layer.removeChildByTag(tag, true);
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 0))) {
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 0))) {
         m_layer.addChild(shade, m_tags.continueShade, m_tags.continueShade);
         shade->runAction(Fade::toOpacity(0.1f, 200));
     }

@@ -126,7 +126,7 @@ void ModeSelectScene::build() {
         return s.get();
     };
     auto shade = [this, &win](int tag, uint8_t opacity) {
-        IntrusivePtr<ColorLayer> layer = ColorLayer::create(Color(0, 0, 0, opacity), win.width, win.height);
+        IntrusivePtr<ColorLayer> layer = ColorLayer::createShade(Color(0, 0, 0, opacity), win.width, win.height);
         if (layer) addChild(layer, tag, tag);
         return layer.get();
     };
@@ -242,7 +242,7 @@ void ModeSelectScene::updateGame(float) {
             PlayLayerUtil::AddAtlas(kInfoAtlas);
             const Size win = PlayLayerUtil::WinSize();
             if (IntrusivePtr<ColorLayer> shade =
-                    ColorLayer::create(Color(0, 0, 0, 200), win.width, win.height))
+                    ColorLayer::createShade(Color(0, 0, 0, 200), win.width, win.height))
                 addChild(shade, TAG_NOTICE_SHADE, TAG_NOTICE_SHADE);
             const struct {
                 int tag;

@@ -115,7 +115,7 @@ bool RankingScene::init() {
         s->setVisible(false);
         addChild(s, TAG_NO_RECORD, TAG_NO_RECORD);
     }
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 0))) {
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 0))) {
         shade->runAction(Fade::toOpacity(0.1f, 170));
         shade->setVisible(false);
         addChild(shade, TAG_SHADE, TAG_SHADE);

@@ -145,7 +145,7 @@ bool TitleScene::init() {
         status->setVisible(false);
         addChild(status, TAG_STATUS, TAG_STATUS);
     }
-    if (IntrusivePtr<ColorLayer> dimmer = ColorLayer::create(Color(0, 0, 0, 170), win.width, win.height)) {
+    if (IntrusivePtr<ColorLayer> dimmer = ColorLayer::createShade(Color(0, 0, 0, 170), win.width, win.height)) {
         dimmer->setVisible(false);
         addChild(dimmer, TAG_DIMMER, TAG_DIMMER);
     }

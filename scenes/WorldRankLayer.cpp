@@ -33,7 +33,7 @@ bool WorldRankLayer::init(const std::pair<int, int>& request) {
     SceneRunner::shared().inputRouter().attach(touches, this);
 
     const Size win = PlayLayerUtil::WinSize();
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200)))
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 200)))
         addChild(shade, TAG_SHADE, TAG_SHADE);
     auto sprite = [this](int tag, const char* frame, float x, float y) {
         IntrusivePtr<Sprite> s = Sprite::fromFrameName(frame);

@@ -17,7 +17,7 @@ bool DesktopPanel::init(float width, float height) {
     if (!engine::Layer::init()) return false;
     const engine::Size win = getContentSize();
 
-    engine::IntrusivePtr<engine::ColorLayer> dim = engine::ColorLayer::create(engine::Color(0, 0, 0, 170));
+    engine::IntrusivePtr<engine::ColorLayer> dim = engine::ColorLayer::createShade(engine::Color(0, 0, 0, 170));
     engine::IntrusivePtr<engine::ColorLayer> panel =
         engine::ColorLayer::create(engine::Color(250, 248, 240, 255), width, height);
     if (!dim || !panel) return false;

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-void DrawListBuilder::begin(DrawList& list, const View& view) {
+void DrawListBuilder::begin(DrawList& list, const View& view, bool letterboxed) {
     m_list = &list;
+    m_letterboxed = letterboxed;
     m_view = &view;
     list.clear();
     list.frameWidth = static_cast<int>(std::lround(view.getFrameSize().width));
@@ -40,7 +41,7 @@ void DrawListBuilder::refreshClip() {
 }
 
 void DrawListBuilder::pushArea(bool clipped) {
-    m_area.push_back(clipped);
+    m_area.push_back(clipped || m_letterboxed);
     refreshClip();
 }
 

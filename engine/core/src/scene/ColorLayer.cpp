@@ -14,6 +14,18 @@ IntrusivePtr<ColorLayer> ColorLayer::create(const Color& color, float width, flo
     return engine::create<ColorLayer>(color, width, height);
 }
 
+IntrusivePtr<ColorLayer> ColorLayer::createShade(const Color& color) {
+    IntrusivePtr<ColorLayer> layer = create(color);
+    if (layer) layer->setCoversWindow(true);
+    return layer;
+}
+
+IntrusivePtr<ColorLayer> ColorLayer::createShade(const Color& color, float width, float height) {
+    IntrusivePtr<ColorLayer> layer = create(color, width, height);
+    if (layer) layer->setCoversWindow(true);
+    return layer;
+}
+
 bool ColorLayer::init() {
     return init(Color(0, 0, 0, 0));
 }

@@ -189,7 +189,7 @@ void SceneRunner::applySceneChanges() {
 
 void SceneRunner::buildDrawList() {
     DrawListBuilder b;
-    b.begin(m_drawList, m_view);
+    b.begin(m_drawList, m_view, m_letterboxed);
     m_drawList.clearR = m_clear.r;
     m_drawList.clearG = m_clear.g;
     m_drawList.clearB = m_clear.b;
@@ -234,6 +234,7 @@ void SceneRunner::reset() {
     m_drawList.clear();
     m_animating = true;
     m_paused = false;
+    m_letterboxed = false;
     m_interval = 1.0 / 60.0;
     m_view = View();
     m_contentScale = 1.0f;

@@ -34,7 +34,7 @@ void Scenery::layOutFor(const Size& frame, const Rect& windowInWorld) {
 }
 
 void Scenery::visit(DrawListBuilder& out, const AffineTransform& parentWorld) {
-    if (!isVisible()) return;
+    if (!isVisible() || out.letterboxed()) return;
     out.pushArea(false);
     Node::visit(out, parentWorld);
     out.popArea();

@@ -29,7 +29,7 @@ void SceneryStrip::onExit() {
 
 void SceneryStrip::visit(DrawListBuilder& out, const AffineTransform& parentWorld) {
     m_drawn = 0;
-    if (!isVisible()) return;
+    if (!isVisible() || out.letterboxed()) return;
     out.pushArea(false);
     const AffineTransform world = AffineTransform::concat(getNodeToParentTransform(), parentWorld);
     const Rect win = window();

@@ -3,7 +3,10 @@
 // y down). Consecutive quads with the same texture and clip share one command.
 // Clip rectangles nest: each push intersects with the one around it.
 //
-//   begin(list, view)                 start a frame into list (cleared), sized to the view
+//   begin(list, view[, letterboxed])  start a frame into list (cleared), sized to the view; letterboxed:
+//                                     everything keeps to the design area and scenery draws nothing
+//                                     (the frame as it was before screens had scenery; for comparisons)
+//   letterboxed()
 //   addQuad(texture, corners, uvs, color)   corners bl, br, tl, tr in design space;
 //                                     uvs in the same order; texture 0 = untextured
 //   addRect(texture, world, rect, uvRect, rotated, color)
@@ -31,7 +34,8 @@ namespace engine {
 
 class DrawListBuilder {
 public:
-    void begin(DrawList& list, const View& view);
+    void begin(DrawList& list, const View& view, bool letterboxed = false);
+    bool letterboxed() const { return m_letterboxed; }
     void addQuad(TextureId texture, const Vec2 corners[4], const Vec2 uvs[4], const Color& color);
     void addRect(TextureId texture, const AffineTransform& world, const Rect& rect, const Rect& uvRect,
                  bool rotated, const Color& color);
@@ -57,6 +61,7 @@ private:
     std::vector<bool> m_area;  // pushed by pushArea; none: the design area does not clip
     _tClip m_current;          // what clips a quad now: the innermost clip, and the design area
     Rect m_window;
+    bool m_letterboxed = false;
     size_t m_quads = 0;
 };
 

@@ -4,6 +4,8 @@
 //
 //   ColorLayer::create(color)            window-sized
 //   ColorLayer::create(color, w, h)      given size, design units
+//   ColorLayer::createShade(color[, w, h])   the same, covering the window (setCoversWindow): the shade
+//                                        behind a dialog darkens the scenery beyond the design area too
 //   init(color) / init(color, w, h)      for subclasses that derive from a colour layer
 //   setCoversWindow(b) / coversWindow()  a shade: drawn out to the window's edges (its rectangle grows by
 //                                        what the window shows beyond the design area on each side),
@@ -18,6 +20,8 @@ class ColorLayer : public Layer {
 public:
     static IntrusivePtr<ColorLayer> create(const Color& color);
     static IntrusivePtr<ColorLayer> create(const Color& color, float width, float height);
+    static IntrusivePtr<ColorLayer> createShade(const Color& color);
+    static IntrusivePtr<ColorLayer> createShade(const Color& color, float width, float height);
     bool init() override;
     bool init(const Color& color);
     bool init(const Color& color, float width, float height);

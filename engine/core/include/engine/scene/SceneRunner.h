@@ -47,6 +47,11 @@
 // Parts
 //   scheduler() / inputRouter() / drawList()
 //   setClearColor(c)                colour the draw list asks the backend to clear to (black)
+//   setLetterboxed(b) / isLetterboxed()   draw lists keep everything to the design area and leave the
+//                                   scenery out: the frame without what a window shows beyond the
+//                                   design area (for comparisons and benchmarks; off by default)
+//   redraw()                        build the draw list again from the scenes as they are, without a
+//                                   frame step (a backend showing the same moment another way, tests)
 //   reset()                         end every scene, clear the overlay, the input queue and the
 //                                   texture, sprite-frame and font caches; restore the defaults.
 //                                   Backends call it before their services go away (at exit),
@@ -120,6 +125,12 @@ public:
     InputRouter& inputRouter() { return m_dispatcher; }
     const DrawList& drawList() const { return m_drawList; }
     void setClearColor(const Color& c) { m_clear = c; }
+    void setLetterboxed(bool on) { m_letterboxed = on; }
+    bool isLetterboxed() const { return m_letterboxed; }
+    void redraw() {
+        layOutScenery();
+        buildDrawList();
+    }
     const Color& getClearColor() const { return m_clear; }
     void reset();
 
@@ -155,6 +166,7 @@ private:
     std::vector<Scenery*> m_scenery;  // not owned: each removes itself as it leaves
     bool m_animating = true;
     bool m_paused = false;
+    bool m_letterboxed = false;
     double m_interval = 1.0 / 60.0;
     float m_contentScale = 1.0f;
     uint64_t m_frames = 0;
