@@ -1,5 +1,6 @@
 #include "engine/scene/SceneryStrip.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/DrawListBuilder.h"
@@ -72,7 +73,9 @@ void SceneryStrip::drawCopies(DrawListBuilder& out, const AffineTransform& world
     const int first = static_cast<int>(std::ceil((x0 - hi) / m_period));
     const int last = static_cast<int>(std::floor((x1 - lo) / m_period));
     for (int k = first; k <= last; ++k) {
-        if (m_skipArea && lo + k * m_period >= -1e-3f && hi + k * m_period <= areaWidth + 1e-3f) continue;
+        // What of this copy the window shows lies inside the design area: the screen covers it.
+        const float shownLo = std::max(x0, lo + k * m_period), shownHi = std::min(x1, hi + k * m_period);
+        if (m_skipArea && shownLo >= -1e-3f && shownHi <= areaWidth + 1e-3f) continue;
         m_picture->visit(out, AffineTransform::concat(AffineTransform::translation(shift + k * m_period, 0.0f), world));
         ++m_drawn;
     }

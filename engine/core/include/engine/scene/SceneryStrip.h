@@ -10,8 +10,8 @@
 //                                           picture's own (node in the same parent space; null: none)
 //   setFillAbove(c) / setFillBelow(c)       colour from the picture's top edge up to the window's top /
 //                                           from its bottom edge down to the window's bottom (alpha 0: none)
-//   setAreaSkipped(b)                       leave out copies wholly inside [0, design width]: the screen's
-//                                           own backdrop covers them (default true)
+//   setAreaSkipped(b)                       leave out copies of which the window shows only a part inside
+//                                           [0, design width]: the screen's own backdrop covers it (default true)
 //   setOutsideOnly(b)                       draw the copies only beyond the design area (for pictures with
 //                                           gaps that must not show a copy behind the screen's own one)
 //   copiesDrawn()                           copies drawn by the last draw (for tests and benchmarks)
