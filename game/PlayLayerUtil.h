@@ -22,12 +22,20 @@
 //   PlayLayerUtil::Forever(pattern, n, delay[, reverse])          the same repeated forever
 //   PlayLayerUtil::AddAtlas(plist) / RemoveAtlas(plist)           sprite frames of an atlas and its
 //                                        texture (the same name ending in ".png")
+//   PlayLayerUtil::AddBackdropSides(layer, backdrop, top)   the scenery that continues a menu backdrop
+//                                        beyond the design area: "Image/wide/<backdrop>_l.png" and "_r.png",
+//                                        at scale 1.25 beside the area, spanning layout y -2 ... top; added
+//                                        below the layer's own drawing (z -1); false when a picture is missing
 
 #include <string>
 
 #include "engine/animation/Action.h"
 #include "engine/base/Size.h"
 #include "engine/input/Touch.h"
+
+namespace engine {
+class Node;
+}
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/BitmapText.h"
@@ -58,6 +66,7 @@ engine::IntrusivePtr<engine::Action> Forever(const std::string& pattern, int cou
                                        bool reverse = false);
 
 void AddAtlas(const std::string& plist);
+bool AddBackdropSides(engine::Node* layer, const std::string& backdrop, float top);
 void RemoveAtlas(const std::string& plist);
 
 }  // namespace PlayLayerUtil

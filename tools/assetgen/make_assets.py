@@ -159,6 +159,26 @@ def build_atlases(sheets):
         gallery_menus.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
 
 
+SIDES = (("art_title", "title_backdrop", "bg_title"), ("art_select", "select_backdrop", "bg_select"),
+         ("art_ranking", "ranking_backdrop", "bg_ranking"))
+
+
+def build_sides():
+    """The pictures that continue the menu backdrops beyond the design area, as
+    image files (Image/wide/<backdrop>_l.png and _r.png)."""
+    import importlib
+
+    import art_screens
+
+    folder = os.path.join(ASSETS, "Image", "wide")
+    os.makedirs(folder, exist_ok=True)
+    for module, fn, name in SIDES:
+        make = getattr(importlib.import_module(module), fn)
+        for file, doc in art_screens.backdrop_sides(make, name).items():
+            atlas.save_png(svg.render(doc), os.path.join(folder, file))
+            print(f"side Image/wide/{file}")
+
+
 def build_logo():
     import art_menus
 
@@ -183,10 +203,10 @@ def build_sounds():
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--only", choices=["atlases", "fonts", "sounds", "logo"])
+    ap.add_argument("--only", choices=["atlases", "sides", "fonts", "sounds", "logo"])
     ap.add_argument("--sheets", action="store_true")
     args = ap.parse_args()
-    steps = {"atlases": lambda: build_atlases(args.sheets), "logo": build_logo,
+    steps = {"atlases": lambda: build_atlases(args.sheets), "sides": build_sides, "logo": build_logo,
              "fonts": build_fonts, "sounds": build_sounds}
     for name, step in steps.items():
         if args.only in (None, name):
