@@ -116,10 +116,10 @@ void RemoveAtlas(const std::string& plist) {
     engine::TextureStore::shared().remove(TextureOf(plist));
 }
 
-bool AddBackdropSides(engine::Node* layer, const std::string& backdrop, float top) {
+bool AddBackdropSides(engine::Node* layer, const std::string& backdrop, float bottom, float top, float scale, int z) {
     if (!layer) return false;
     bool all = true;
-    const float centre = LayoutY((top - 2.0f) * 0.5f);
+    const float centre = LayoutY((bottom + top) * 0.5f);
     const float width = WinSize().width;
     for (const char* side : {"_l.png", "_r.png"}) {
         const bool left = side[1] == 'l';
@@ -131,10 +131,10 @@ bool AddBackdropSides(engine::Node* layer, const std::string& backdrop, float to
         // Each reaches one unit into the design area, under the backdrop's own pictures.
         picture->setAnchorPoint(engine::Vec2(left ? 1.0f : 0.0f, 0.5f));
         picture->setPosition(left ? 1.0f : width - 1.0f, centre);
-        picture->setScale(1.25f);
+        picture->setScale(scale);
         // One copy only: a period far wider than any window.
         engine::IntrusivePtr<engine::SceneryStrip> strip = engine::SceneryStrip::create(picture, 1.0e6f);
-        if (strip) layer->addChild(strip, -1);
+        if (strip) layer->addChild(strip, z);
     }
     return all;
 }

@@ -22,10 +22,11 @@
 //   PlayLayerUtil::Forever(pattern, n, delay[, reverse])          the same repeated forever
 //   PlayLayerUtil::AddAtlas(plist) / RemoveAtlas(plist)           sprite frames of an atlas and its
 //                                        texture (the same name ending in ".png")
-//   PlayLayerUtil::AddBackdropSides(layer, backdrop, top)   the scenery that continues a menu backdrop
-//                                        beyond the design area: "Image/wide/<backdrop>_l.png" and "_r.png",
-//                                        at scale 1.25 beside the area, spanning layout y -2 ... top; added
-//                                        below the layer's own drawing (z -1); false when a picture is missing
+//   PlayLayerUtil::AddBackdropSides(layer, backdrop, bottom, top[, scale, z])   the scenery that continues
+//                                        a menu backdrop beyond the design area: "Image/wide/<backdrop>_l.png"
+//                                        and "_r.png" beside the area, spanning layout y bottom ... top, shown
+//                                        at scale (1.25, as the backdrops cut in two); added at z (-1: below
+//                                        the layer's own drawing); false when a picture is missing
 
 #include <string>
 
@@ -66,7 +67,8 @@ engine::IntrusivePtr<engine::Action> Forever(const std::string& pattern, int cou
                                        bool reverse = false);
 
 void AddAtlas(const std::string& plist);
-bool AddBackdropSides(engine::Node* layer, const std::string& backdrop, float top);
+bool AddBackdropSides(engine::Node* layer, const std::string& backdrop, float bottom, float top, float scale = 1.25f,
+                      int z = -1);
 void RemoveAtlas(const std::string& plist);
 
 }  // namespace PlayLayerUtil

@@ -133,7 +133,7 @@ void ModeSelectScene::build() {
 
     if (Sprite* s = sprite(TAG_BG_TOP, "bg_select_0.png", 160.0f, 587.5f)) s->setScale(1.25f);
     if (Sprite* s = sprite(TAG_BG_BOTTOM, "bg_select_1.png", 160.0f, 258.5f)) s->setScale(1.25f);
-    PlayLayerUtil::AddBackdropSides(this, "bg_select", 712.5f);
+    PlayLayerUtil::AddBackdropSides(this, "bg_select", -2.0f, 712.5f);
     if (m_lv99_cleared) sprite(TAG_LV99_CLEAR, "lv_clear.png", 277.0f, 176.0f);
     sprite(TAG_NORMAL, "btn_normal.png", 86.0f, 398.5f);
     sprite(TAG_HARD, "btn_pro.png", 234.0f, 398.5f);

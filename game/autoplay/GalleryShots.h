@@ -9,10 +9,12 @@
 //   shot(name)                         write dir/name.png and say so on stdout; false when it failed
 //   failed()                           some shot failed
 //   GalleryShots::kFrame               the frame time (1/60 s)
-//   GalleryShots::Window(data)         the gallery's window: 640 x 1136 pixels, no vsync, the game's assets,
-//                                      save files in a fresh directory `data` (emptied first)
-//   GalleryShots::Open(runner, program)   open it with the game's design resolution (320 x 568, show all,
-//                                      content scale 2); false (said on stderr) without a window
+//   GalleryShots::Window(data[, w, h]) the gallery's window: 640 x 1136 pixels unless given, no vsync, the
+//                                      game's assets, save files in a fresh directory `data` (emptied first)
+//   GalleryShots::Open(runner, program)   open it with the game's design resolution (320 x 568, or as tall as
+//                                      a portrait window taller than 16:9, show all, content scale 2); false
+//                                      (said on stderr) without a window
+//   GalleryShots::ParseSize(text, w, h)   "WxH" into pixels; false when malformed
 
 #include <cstdio>
 #include <filesystem>
@@ -26,11 +28,11 @@ class GalleryShots {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    static engine::sdl::RunnerOptions Window(const std::string& data) {
+    static engine::sdl::RunnerOptions Window(const std::string& data, int width = 640, int height = 1136) {
         std::filesystem::remove_all(data);
         engine::sdl::RunnerOptions options;
-        options.windowWidth = 640;
-        options.windowHeight = 1136;
+        options.windowWidth = width;
+        options.windowHeight = height;
         options.vsync = false;
         options.assetRoot = TREELINE_AUTOPLAY_ASSET_DIR;
         options.dataDir = data;
@@ -42,9 +44,16 @@ public:
             return false;
         }
         engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
-        sceneRunner.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
+        const engine::Size frame = sceneRunner.view().getFrameSize();
+        const bool tall = frame.width > 0.0f && frame.height / frame.width > 1.78f;
+        const float height = tall ? frame.height / (frame.width / 320.0f) : 568.0f;
+        sceneRunner.view().setDesignResolutionSize(320.0f, height, engine::View::ResolutionPolicy::ShowAll);
         sceneRunner.setContentScaleFactor(2.0f);
         return true;
+    }
+
+    static bool ParseSize(const char* text, int& width, int& height) {
+        return text && std::sscanf(text, "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
     }
 
     GalleryShots(engine::sdl::Runner& runner, std::string dir) : m_runner(runner), m_dir(std::move(dir)) {}

@@ -1,6 +1,6 @@
-// treeline-menu-gallery OUTDIR: starts the game as a fresh install in an offscreen
+// treeline-menu-gallery OUTDIR [WxH ...]: starts the game as a fresh install in an offscreen
 // window, walks the menus by touches and writes the screenshots of the menu
-// gallery as PNG files, each at 640x1136 and at a landscape 1280x720 window:
+// gallery as PNG files, each at 640x1136 and at a landscape 1280x720 window (or at the sizes given):
 // logo, title, title-menu-open, quit-dialog, sound-settings, mode-select-first-run,
 // howto, mode-select, mode-select-notice, level-panel. No ranking service is
 // reached (the logo goes on to the title once the sign-in has failed). Run it
@@ -199,7 +199,19 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
-    bool ok = Shoot(out, 640, 1136);
-    ok = Shoot(out, 1280, 720) && ok;
+    if (argc == 2) {
+        bool ok = Shoot(out, 640, 1136);
+        ok = Shoot(out, 1280, 720) && ok;
+        return ok ? 0 : 1;
+    }
+    bool ok = true;
+    for (int i = 2; i < argc; ++i) {
+        int width = 0, height = 0;
+        if (std::sscanf(argv[i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+            std::fprintf(stderr, "treeline-menu-gallery: a window is WxH, not %s\n", argv[i]);
+            return 2;
+        }
+        ok = Shoot(out, width, height) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -93,6 +93,34 @@ def backdrop_sides(make, name):
     return out
 
 
+# While side pictures of a whole picture are made, page() records it here.
+PAGE_CAPTURE = None
+
+
+def page(w, h, body, defs=""):
+    """document() for a picture whose bands reach SPAN: side pictures can be cut from it."""
+    if PAGE_CAPTURE is not None:
+        PAGE_CAPTURE.append((w, h, body, defs))
+    return document(w, h, body, defs)
+
+
+def page_sides(make, name):
+    """The pictures that continue a whole picture (shown at scale 1, 320 wide) left
+    and right of the design area, as backdrop_sides does for the cut backdrops."""
+    global PAGE_CAPTURE
+    PAGE_CAPTURE = []
+    SPAN[0], SPAN[1] = -SIDE_WIDTH - 12.0, 320.0 + SIDE_WIDTH + 12.0
+    try:
+        make()
+        _w, h, body, defs = PAGE_CAPTURE[0]
+    finally:
+        PAGE_CAPTURE = None
+        SPAN[0], SPAN[1] = 0.0, 320.0
+    w = SIDE_WIDTH + 1.0
+    return {f"{name}_{side}.png": document(w, h, group(body, transform=f"translate({fmt(-x0)},0)"), defs)
+            for side, x0 in (("l", -SIDE_WIDTH), ("r", 319.0))}
+
+
 def canopy(top, bottom_mid, bottom_side, seed=0):
     """Leaves hanging from the top edge of a backdrop (screen units, y down
     from `top`): lower at the sides than in the middle, and as low as at the

@@ -163,6 +163,10 @@ SIDES = (("art_title", "title_backdrop", "bg_title"), ("art_select", "select_bac
          ("art_ranking", "ranking_backdrop", "bg_ranking"))
 
 
+PAGE_SIDES = (("art_menus", "logo", "logo"), ("art_howto", "howto_top", "howto1_1"),
+              ("art_howto", "howto_bottom", "howto1_0"))
+
+
 def build_sides():
     """The pictures that continue the menu backdrops beyond the design area, as
     image files (Image/wide/<backdrop>_l.png and _r.png)."""
@@ -172,9 +176,10 @@ def build_sides():
 
     folder = os.path.join(ASSETS, "Image", "wide")
     os.makedirs(folder, exist_ok=True)
-    for module, fn, name in SIDES:
+    for module, fn, name in SIDES + PAGE_SIDES:
         make = getattr(importlib.import_module(module), fn)
-        for file, doc in art_screens.backdrop_sides(make, name).items():
+        cut = art_screens.backdrop_sides if (module, fn, name) in SIDES else art_screens.page_sides
+        for file, doc in cut(make, name).items():
             atlas.save_png(svg.render(doc), os.path.join(folder, file))
             print(f"side Image/wide/{file}")
 
