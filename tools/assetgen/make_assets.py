@@ -182,6 +182,11 @@ def build_sides():
         for file, doc in cut(make, name).items():
             atlas.save_png(svg.render(doc), os.path.join(folder, file))
             print(f"side Image/wide/{file}")
+    import art_challenge
+
+    for file, doc in art_challenge.announce_sides().items():
+        atlas.save_png(svg.render(doc), os.path.join(folder, file))
+        print(f"side Image/wide/{file}")
 
 
 def build_logo():
