@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,8 +19,12 @@
 
 #include "DataPlayerManager.h"
 #include "DataSystemManager.h"
+#include "AnnounceLocalLayer.h"
+#include "AnnounceLocalScene.h"
 #include "GameApplication.h"
+#include "ModeSelectScene.h"
 #include "ProgramRun.h"
+#include "TitleScene.h"
 #include "engine/base/Random.h"
 #include "engine/scene/SceneRunner.h"
 #include "engine/scene/Scenery.h"
@@ -82,6 +87,15 @@ public:
     bool ok() const { return m_ok; }
     engine::sdl::Runner& runner() { return *m_runner; }
 
+    // Frames until pred holds; false after `frames` frames (a hang guard, not a clock).
+    bool until(const std::function<bool()>& pred, int frames = 3600) {
+        for (int i = 0; i < frames; ++i) {
+            if (pred()) return true;
+            m_runner->frame(kFrame);
+            m_runner->present();
+        }
+        return pred();
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             m_runner->frame(kFrame);
@@ -171,12 +185,44 @@ std::string RowsOfDifferences(const Pixels& a, const Pixels& b, const engine::Cl
     return "differences in rows " + std::to_string(first) + " ... " + std::to_string(last);
 }
 
-void CheckShape(const Shape& shape, int mode) {
+template <class T>
+T* Running() {
+    engine::SceneRunner& runner = engine::SceneRunner::shared();
+    if (runner.isInTransition() || runner.isSceneChangePending()) return nullptr;
+    engine::Scene* scene = runner.getRunningScene();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->getChildren())
+        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
+    return nullptr;
+}
+
+struct Screen {
+    const char* name;
+    int mode;                     // the game's start mode; -1: the logo, then the title
+    std::function<bool()> ready;  // the screen shows, still
+    int settle;                   // frames more once it is ready
+};
+
+const Screen kPlay[] = {
+    {"normal play", 0, [] { return true; }, 150},
+    {"hard play", 1, [] { return true; }, 150},
+    {"Lv99 play", 3, [] { return true; }, 150},
+};
+const Screen kTitle = {"title", -1, [] { TitleScene* t = Running<TitleScene>(); return t && t->getState() == 13; }, 30};
+const Screen kAnnouncement = {"challenge announcement", 13,
+                              [] {
+                                  AnnounceLocalScene* scene = Running<AnnounceLocalScene>();
+                                  return scene && scene->getAnnounceLayer() != nullptr;
+                              },
+                              120};
+
+void CheckShape(const Shape& shape, const Screen& screen) {
     SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
-                 ", mode " + std::to_string(mode));
-    Launch launch(shape.width, shape.height, mode);
+                 ", " + screen.name);
+    Launch launch(shape.width, shape.height, screen.mode);
     ASSERT_TRUE(launch.ok());
-    launch.frames(150);  // the entry, the start sign, the first wait
+    ASSERT_TRUE(launch.until(screen.ready));
+    launch.frames(screen.settle);
     Pixels now, letterboxed, overWhite;
     launch.capture(now, letterboxed, overWhite);
     ASSERT_EQ(now.width, shape.width);
@@ -192,14 +238,17 @@ void CheckShape(const Shape& shape, int mode) {
 }
 
 TEST(WindowShapes, TheNormalPlayScreenReachesTheEdgesOfEveryShape) {
-    for (const Shape& shape : kShapes) CheckShape(shape, 0);
+    for (const Shape& shape : kShapes) CheckShape(shape, kPlay[0]);
 }
 
-TEST(WindowShapes, TheHardAndLv99PlayScreensReachTheEdgesOfAWideAndATallWindow) {
-    for (int mode : {1, 3}) {
-        CheckShape(kShapes[0], mode);
-        CheckShape(kShapes[5], mode);
-        CheckShape(kShapes[4], mode);
+TEST(WindowShapes, TheTitleReachesTheEdgesOfEveryShape) {
+    for (const Shape& shape : kShapes) CheckShape(shape, kTitle);
+}
+
+// The other screens at a wide, the layout's own and a tall window.
+TEST(WindowShapes, TheOtherPlayScreensAndTheAnnouncementReachTheEdgesOfAWideAndATallWindow) {
+    for (const Screen* screen : {&kPlay[1], &kPlay[2], &kAnnouncement}) {
+        for (int shape : {0, 4, 5}) CheckShape(kShapes[shape], *screen);
     }
 }
 
