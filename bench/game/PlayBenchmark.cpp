@@ -5,8 +5,10 @@
 // allocations included (allocs_per_frame, and frames_allocating, the share of
 // frames that allocate at all; a steady frame allocates nothing). Instructions
 // per frame:
-//   bench/game/instructions-per-frame BUILD_DIR
-// (callgrind, counting inside SteadyFrame only).
+//   bench/game/instructions-per-frame BUILD_DIR [FILTER]
+// (callgrind, counting inside SteadyFrame only); BM_OneFrameOfPlayInAWindow puts
+// the frame of a normal game in windows of several shapes (the scenery beyond the
+// design area drawn), 640 x 1136 beside them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -72,9 +74,14 @@ std::unique_ptr<AutoplaySession> PastTheStart(int mode) {
 // One iteration is one frame in the middle of play of the mode given as the
 // argument (0 normal, 3 Lv99, 13 challenge); a finished game is replaced by a new
 // one outside the timing.
-void BM_OneFrameOfPlay(benchmark::State& state) {
-    const int mode = static_cast<int>(state.range(0));
-    auto session = PastTheStart(mode);
+void OneFrameOfPlay(benchmark::State& state, int mode, int width, int height) {
+    // The window's shape: at 640 x 1136 nothing shows beyond the design area; wider,
+    // the scenery is drawn out to the window's edges.
+    auto shaped = [width, height](std::unique_ptr<AutoplaySession> s) {
+        if (width > 0) engine::SceneRunner::shared().view().setFrameSize(float(width), float(height));
+        return s;
+    };
+    auto session = shaped(PastTheStart(mode));
     uint64_t allocations = 0, allocating = 0, quads = 0;
     for (auto _ : state) {
         const uint64_t before = AllocationCounter::count();
@@ -86,7 +93,7 @@ void BM_OneFrameOfPlay(benchmark::State& state) {
         if (session->isFinished()) {
             state.PauseTiming();
             session.reset();
-            session = PastTheStart(mode);
+            session = shaped(PastTheStart(mode));
             state.ResumeTiming();
         }
     }
@@ -99,7 +106,15 @@ void BM_OneFrameOfPlay(benchmark::State& state) {
     state.counters["frames_allocating"] =
         benchmark::Counter(static_cast<double>(allocating) / static_cast<double>(state.iterations()));
 }
+void BM_OneFrameOfPlay(benchmark::State& state) { OneFrameOfPlay(state, static_cast<int>(state.range(0)), 0, 0); }
 BENCHMARK(BM_OneFrameOfPlay)->Arg(0)->Arg(3)->Arg(13)->Unit(benchmark::kMicrosecond);
+
+// A normal game's frame in a window of the given pixels (the figure beside it: 640 x 1136).
+void BM_OneFrameOfPlayInAWindow(benchmark::State& state) {
+    OneFrameOfPlay(state, 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_OneFrameOfPlayInAWindow)->Args({640, 1136})->Args({1920, 1080})->Args({3840, 1080})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

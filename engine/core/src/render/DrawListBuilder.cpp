@@ -24,14 +24,15 @@ void DrawListBuilder::begin(DrawList& list, const View& view, bool letterboxed) 
     if (x1 > x0 && y1 > y0) list.designArea = ClipRect{x0, y0, x1 - x0, y1 - y0};
     m_window = view.getWindowRect();
     m_clips.clear();
-    m_area.clear();
+    m_areaDepth = 0;
     m_current = _tClip{};
     m_quads = 0;
 }
 
 void DrawListBuilder::refreshClip() {
     m_current = m_clips.empty() ? _tClip{} : m_clips.back();
-    if (m_current.empty || m_area.empty() || !m_area.back() || !m_list || m_list->designArea.w <= 0) return;
+    const int top = std::min(m_areaDepth, 8) - 1;
+    if (m_current.empty || top < 0 || !m_area[top] || !m_list || m_list->designArea.w <= 0) return;
     ClipRect r = intersectClips(m_current.rect, m_list->designArea);
     if (r.w < 0) {
         m_current.empty = true;
@@ -41,12 +42,13 @@ void DrawListBuilder::refreshClip() {
 }
 
 void DrawListBuilder::pushArea(bool clipped) {
-    m_area.push_back(clipped || m_letterboxed);
+    if (m_areaDepth < 8) m_area[m_areaDepth] = clipped || m_letterboxed;
+    ++m_areaDepth;
     refreshClip();
 }
 
 void DrawListBuilder::popArea() {
-    if (!m_area.empty()) m_area.pop_back();
+    if (m_areaDepth > 0) --m_areaDepth;
     refreshClip();
 }
 
@@ -142,7 +144,7 @@ void DrawListBuilder::popClip() {
 
 void DrawListBuilder::end() {
     m_clips.clear();
-    m_area.clear();
+    m_areaDepth = 0;
     m_current = _tClip{};
     m_list = nullptr;
 }

@@ -141,6 +141,12 @@ void SceneRunner::removeScenery(Scenery* s) {
 void SceneRunner::layOutScenery() {
     if (m_scenery.empty()) return;
     const Size frame = m_view.getFrameSize();
+    bool due = false;
+    for (const Scenery* s : m_scenery) {
+        const Size& laid = s->laidOutFor();
+        due = due || laid.width != frame.width || laid.height != frame.height;
+    }
+    if (!due) return;  // a steady frame walks no copy
     const Rect window = m_view.getWindowRect();
     // A layOut may add or remove scenery (a screen that rebuilds its own): walk a copy.
     std::vector<Scenery*> now = m_scenery;
@@ -188,7 +194,7 @@ void SceneRunner::applySceneChanges() {
 }
 
 void SceneRunner::buildDrawList() {
-    DrawListBuilder b;
+    DrawListBuilder& b = m_builder;
     b.begin(m_drawList, m_view, m_letterboxed);
     m_drawList.clearR = m_clear.r;
     m_drawList.clearG = m_clear.g;

@@ -58,7 +58,10 @@ private:
     };
     void refreshClip();
     std::vector<_tClip> m_clips;
-    std::vector<bool> m_area;  // pushed by pushArea; none: the design area does not clip
+    // pushed by pushArea (deeper pushes than the array holds count but keep the innermost
+    // kept); none pushed: the design area does not clip. A fixed array: a frame allocates nothing.
+    bool m_area[8] = {};
+    int m_areaDepth = 0;
     _tClip m_current;          // what clips a quad now: the innermost clip, and the design area
     Rect m_window;
     bool m_letterboxed = false;

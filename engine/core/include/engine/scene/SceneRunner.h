@@ -64,6 +64,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/DrawListBuilder.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneTransition.h"
@@ -162,6 +163,7 @@ private:
     Scheduler m_scheduler;
     InputRouter m_dispatcher;
     DrawList m_drawList;
+    DrawListBuilder m_builder;  // kept between frames: its clip stack allocates once
     std::vector<_tInput> m_input;
     std::vector<Scenery*> m_scenery;  // not owned: each removes itself as it leaves
     bool m_animating = true;
