@@ -211,8 +211,9 @@ void PlayMachine::continueBeyondArea(int footerTag, int headerTag) {
         picture->setScaleX(source->getScaleX());
         picture->setScaleY(source->getScaleY());
         const float width = source->getContentSize().width * source->getScaleX();
-        // Copies overlap by one unit, as the backdrop's two copies do, so no soft edge shows.
-        IntrusivePtr<SceneryStrip> strip = SceneryStrip::create(picture, width > 2.0f ? width - 1.0f : kBackdropPeriod);
+        // Copies overlap the screen's own picture by two units, so that the soft edge of a copy lies
+        // under it (clipped off) and never over the sky beside the design area.
+        IntrusivePtr<SceneryStrip> strip = SceneryStrip::create(picture, width > 4.0f ? width - 2.0f : kBackdropPeriod);
         if (!strip) continue;
         strip->follow(source);
         strip->setOutsideOnly(true);
