@@ -7,7 +7,7 @@
 //   SceneryStrip::create(picture, period)   picture: a node (usually a sprite) placed where one copy
 //                                           stands; period: design units between copies (> 0)
 //   follow(node)                            copies line up with node's x every frame instead of the
-//                                           picture's own (node in the same parent space; null: none)
+//                                           picture's own (node in the same parent space, kept alive; null: none)
 //   setFillAbove(c) / setFillBelow(c)       colour from the picture's top edge up to the window's top /
 //                                           from its bottom edge down to the window's bottom (alpha 0: none)
 //   setAreaSkipped(b)                       leave out copies of which the window shows only a part inside
@@ -27,7 +27,7 @@ public:
     static IntrusivePtr<SceneryStrip> create(IntrusivePtr<Node> picture, float period);
     bool init(IntrusivePtr<Node> picture, float period);
 
-    void follow(Node* node) { m_follow = node; }
+    void follow(Node* node) { m_follow = IntrusivePtr<Node>(node); }
     void setFillAbove(const Color& c) { m_above = c; }
     void setFillBelow(const Color& c) { m_below = c; }
     void setAreaSkipped(bool on) { m_skipArea = on; }
@@ -43,7 +43,7 @@ private:
     void drawCopies(DrawListBuilder& out, const AffineTransform& world, float x0, float x1, float shift, float lo,
                     float hi);
     IntrusivePtr<Node> m_picture;
-    Node* m_follow = nullptr;  // not owned: a node of the same screen
+    IntrusivePtr<Node> m_follow;  // a node of the same screen (kept while the strip follows it)
     float m_period = 0.0f;
     Color m_above = Color(0, 0, 0, 0);
     Color m_below = Color(0, 0, 0, 0);
