@@ -10,7 +10,7 @@ comments are screen positions (y up) of the layouts that show them.
 from art_game import pill, tree
 from art_hero import hero, squirrel
 from art_menus import embed
-from art_screens import (span_rect, backdrop, canopy, ground, hills, icon_apps, label_pill, icon_book, icon_bubble, icon_camera,
+from art_screens import (page, span_rect, backdrop, canopy, ground, hills, icon_apps, label_pill, icon_book, icon_bubble, icon_camera,
                          icon_close, icon_crown, icon_friends, icon_house, icon_menu, icon_play, icon_share,
                          icon_shield, icon_speaker, icon_star, plate, ribbon, round_button, round_trees,
                          sky_cloud, sunbeams)
@@ -171,7 +171,7 @@ def develop_panel():
     # dark at the top edge, so that the black panel above it on taller
     # windows shows no seam
     defs = linear("dsky", 0, 0, 0, h, [(0, "#000000"), (0.2, "#2f5a2a"), (0.6, "#3f7431"), (1, "#26401f")])
-    body = [rect(0, 0, w, h, "url(#dsky)")]
+    body = [span_rect(0, h, "url(#dsky)")]
     for i in range(8):
         body.append(circle(160, Y(330), 220 - i * 22, WHITE, opacity=0.025))
     body += [round_trees(Y(150), 8, 18, "#2f5a2a", None, "#1f3a1a", 8, trunk_h=40),
@@ -187,9 +187,9 @@ def develop_panel():
              text(160, Y(256), "あそんでくれて ありがとう!", 12, INK, weight=0.45),
              text(160, Y(236), "ほかの ゲームも あそんでみてね", 10.5, INK, weight=0.35),
              sparkle(44, Y(450), 6, YELLOW), sparkle(276, Y(330), 5, YELLOW), sparkle(52, Y(300), 4, YELLOW)]
-    body += [rect(0, Y(52), w, 52, "#1f3319"), rect(0, Y(52), w, 3, "#4e8a2c"),
+    body += [span_rect(Y(52), 52, "#1f3319"), span_rect(Y(52), 3, "#4e8a2c"),
              text(197, Y(19), "フォローしてね", 9, "#cfe8b8", weight=0.3)]
-    return document(w, h, body, defs)
+    return page(w, h, body, defs)
 
 
 def develop1_frames():

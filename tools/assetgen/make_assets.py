@@ -164,7 +164,7 @@ SIDES = (("art_title", "title_backdrop", "bg_title"), ("art_select", "select_bac
 
 
 PAGE_SIDES = (("art_menus", "logo", "logo"), ("art_howto", "howto_top", "howto1_1"),
-              ("art_howto", "howto_bottom", "howto1_0"))
+              ("art_howto", "howto_bottom", "howto1_0"), ("art_title", "develop_panel", "bg_develop"))
 
 
 def build_sides():
