@@ -219,7 +219,9 @@ void PlayMachine::continueBeyondArea(int footerTag, int headerTag) {
         strip->setOutsideOnly(true);
         if (tag == footerTag) strip->setFillBelow(m_footerSoil);
         if (tag == headerTag) strip->setFillAbove(colors.canopy);
-        m_layer.addChild(strip, 0);
+        // Drawn right after the screen's own picture: the unit the copies reach into the design
+        // area covers that picture's soft edge column, which would otherwise show the sky.
+        m_layer.addChild(strip, source->getLocalZOrder());
     }
     keepSkyAboveScenery();
 }
