@@ -67,6 +67,8 @@ void DevelopLayer::build() {
         sprite->setPosition(s.x, PlayLayerUtil::LayoutY(s.y));
         addChild(sprite, s.tag, s.tag);
     }
+    // Beyond the design area the night woods go on over the title's scenery.
+    PlayLayerUtil::AddBackdropSides(this, "bg_develop", 0.0f, 608.0f, 1.0f);
 }
 
 void DevelopLayer::updateGame(float) {

@@ -66,6 +66,8 @@ void HowtoScene::updateGame(float dt) {
                     addChild(sprite, p.tag, p.tag);
                 }
             }
+            PlayLayerUtil::AddBackdropSides(this, "howto1_1", 414.0f, 714.0f, 1.0f);
+            PlayLayerUtil::AddBackdropSides(this, "howto1_0", 0.0f, 472.0f, 1.0f);
             m_timer += dt;
             m_state = 2;
             break;

@@ -97,6 +97,7 @@ bool InformationScene::init() {
             addChild(s, b.tag, b.tag);
         }
     }
+    PlayLayerUtil::AddBackdropSides(this, "bg_ranking", -2.0f, 712.5f);
 
     m_page_count = 0;
     m_current_page = 0;

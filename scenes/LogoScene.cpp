@@ -83,6 +83,9 @@ bool LogoScene::init() {
         }
         logo->setPosition(win.width / 2.0f, win.height / 2.0f);
         addChild(logo, TAG_LOGO, TAG_LOGO);
+        const float half = logo->getContentSize().height * logo->getScaleY() * 0.5f;
+        PlayLayerUtil::AddBackdropSides(this, "logo", win.height / 2.0f - half, win.height / 2.0f + half,
+                                        logo->getScaleY());
     }
     PlayLayerUtil::AddAtlas("Image/common/common1@2x.plist");
     if (IntrusivePtr<SystemText> status = SystemText::create("", "Arial-BoldMT", 16.0f)) {

@@ -130,13 +130,14 @@ void ModeSelectScene::build() {
         return s.get();
     };
     auto shade = [this, &win](int tag, uint8_t opacity) {
-        IntrusivePtr<ColorLayer> layer = ColorLayer::create(Color(0, 0, 0, opacity), win.width, win.height);
+        IntrusivePtr<ColorLayer> layer = ColorLayer::createShade(Color(0, 0, 0, opacity), win.width, win.height);
         if (layer) addChild(layer, tag, tag);
         return layer.get();
     };
 
     if (Sprite* s = sprite(TAG_BG_TOP, "bg_select_0.png", 160.0f, 587.5f)) s->setScale(1.25f);
     if (Sprite* s = sprite(TAG_BG_BOTTOM, "bg_select_1.png", 160.0f, 258.5f)) s->setScale(1.25f);
+    PlayLayerUtil::AddBackdropSides(this, "bg_select", -2.0f, 712.5f);
     if (m_lv99_cleared) sprite(TAG_LV99_CLEAR, "lv_clear.png", 277.0f, 176.0f);
     sprite(TAG_NORMAL, "btn_normal.png", 86.0f, 398.5f);
     sprite(TAG_HARD, "btn_pro.png", 234.0f, 398.5f);
@@ -246,7 +247,7 @@ void ModeSelectScene::updateGame(float) {
             PlayLayerUtil::AddAtlas(kInfoAtlas);
             const Size win = PlayLayerUtil::WinSize();
             if (IntrusivePtr<ColorLayer> shade =
-                    ColorLayer::create(Color(0, 0, 0, 200), win.width, win.height))
+                    ColorLayer::createShade(Color(0, 0, 0, 200), win.width, win.height))
                 addChild(shade, TAG_NOTICE_SHADE, TAG_NOTICE_SHADE);
             const struct {
                 int tag;

@@ -56,7 +56,7 @@ ProductionLayer::~ProductionLayer() {
 void ProductionLayer::build() {
     PlayLayerUtil::AddAtlas(kProductionAtlas);
     const Size win = PlayLayerUtil::WinSize();
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 230), win.width, win.height)) {
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 230), win.width, win.height)) {
         shade->setPosition(0.0f, -getPosition().y);  // covers the window wherever the panel stands
         addChild(shade, TAG_SHADE, TAG_SHADE);
     }

@@ -91,6 +91,7 @@ bool RankingScene::init() {
     };
     if (Sprite* s = sprite(TAG_BG_TOP, "bg_ranking_0.png", 160.0f, 392.5f, true)) s->setScale(1.25f);
     if (Sprite* s = sprite(TAG_BG_BOTTOM, "bg_ranking_1.png", 160.0f, 118.0f, true)) s->setScale(1.25f);
+    PlayLayerUtil::AddBackdropSides(this, "bg_ranking", -2.0f, 712.5f);
     sprite(TAG_NAME_PLATE, "bg_mydata_name.png", 129.0f, 485.5f, true);
     sprite(TAG_MYDATA, "bg_mydata.png", 160.0f, 239.0f, true);
     sprite(TAG_TOP100, "btn_madata_rank_0.png", 184.5f, 121.0f, true);
@@ -115,7 +116,7 @@ bool RankingScene::init() {
         s->setVisible(false);
         addChild(s, TAG_NO_RECORD, TAG_NO_RECORD);
     }
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 0))) {
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 0))) {
         shade->runAction(Fade::toOpacity(0.1f, 170));
         shade->setVisible(false);
         addChild(shade, TAG_SHADE, TAG_SHADE);

@@ -76,7 +76,7 @@ bool RegisterScene::init() {
     const Size win = PlayLayerUtil::WinSize();
     const float hc = win.height * 0.5f;
 
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200)))
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 200)))
         addChild(shade, TAG_SHADE, TAG_SHADE);
     auto sprite = [this](int tag, const char* frame, float x, float y) {
         IntrusivePtr<Sprite> s = Sprite::fromFrameName(frame);
@@ -112,7 +112,7 @@ bool RegisterScene::init() {
     box->setPosition(160.0f, hc + 36.0f);
     addChild(box, TAG_EDIT_BOX, TAG_EDIT_BOX);
 
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 170))) {
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 170))) {
         shade->setVisible(false);
         addChild(shade, TAG_PROGRESS_SHADE, TAG_PROGRESS_SHADE);
     }

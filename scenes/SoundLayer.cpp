@@ -56,7 +56,7 @@ void SoundLayer::build() {
     PlayLayerUtil::AddAtlas(kSoundAtlas);
     const Size win = PlayLayerUtil::WinSize();
     const float hc = win.height / 2.0f;
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 0), win.width, win.height)) {
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 0), win.width, win.height)) {
         shade->setOpacity(0);
         shade->runAction(Fade::toOpacity(0.3f, 230));
         addChild(shade, TAG_SHADE, TAG_SHADE);

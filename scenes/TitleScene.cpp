@@ -117,6 +117,7 @@ bool TitleScene::init() {
     };
     if (Sprite* s = sprite(TAG_BG_TOP, "bg_title_0.png", 160.0f, 564.0f, true)) s->setScale(1.25f);
     if (Sprite* s = sprite(TAG_BG_BOTTOM, "bg_title_1.png", 160.0f, 235.5f, true)) s->setScale(1.25f);
+    PlayLayerUtil::AddBackdropSides(this, "bg_title", -2.0f, 714.0f);
     sprite(TAG_ICON_PLACEHOLDER, "ad_loading.png", 160.0f, 34.0f, true);
     sprite(TAG_GAMESTART, "btn_gamestart.png", 160.0f, 288.0f, true);
     sprite(TAG_RANKING, "btn_ranking.png", 160.0f, 226.0f, true);
@@ -145,7 +146,7 @@ bool TitleScene::init() {
         status->setVisible(false);
         addChild(status, TAG_STATUS, TAG_STATUS);
     }
-    if (IntrusivePtr<ColorLayer> dimmer = ColorLayer::create(Color(0, 0, 0, 170), win.width, win.height)) {
+    if (IntrusivePtr<ColorLayer> dimmer = ColorLayer::createShade(Color(0, 0, 0, 170), win.width, win.height)) {
         dimmer->setVisible(false);
         addChild(dimmer, TAG_DIMMER, TAG_DIMMER);
     }

@@ -38,7 +38,7 @@ bool WorldRankLayer::init(const std::pair<int, int>& request) {
         [this] { return m_touch_enabled ? getChildByTag(TAG_BACK) : nullptr; });
 
     const Size win = PlayLayerUtil::WinSize();
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200)))
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 200)))
         addChild(shade, TAG_SHADE, TAG_SHADE);
     auto sprite = [this](int tag, const char* frame, float x, float y) {
         IntrusivePtr<Sprite> s = Sprite::fromFrameName(frame);

@@ -69,6 +69,10 @@ bool AnnounceLocalLayer::init() {
 void AnnounceLocalLayer::initLocal() {
     AddTopSprite(this, "bg_announce_0.png", TAG_BG_UPPER, 160.0f, 181.5f, 1.25f);
     AddTopSprite(this, "bg_announce_1.png", TAG_BG_LOWER, 160.0f, 510.0f, 1.25f);
+    // Beyond the design area the sky and the sunset go on (positions counted from the top line of 640).
+    const float top = 640.0f;  // AddBackdropSides adds the vertical layout offset
+    PlayLayerUtil::AddBackdropSides(this, "bg_announce_0", top - 437.75f, top + 74.75f);
+    PlayLayerUtil::AddBackdropSides(this, "bg_announce_1", top - 640.0f, top - 380.0f, 1.25f, -1);
     if (Sprite* vs = AddTopSprite(this, "announce_vs.png", TAG_VS, 160.0f, 380.5f)) vs->setVisible(false);
     AddTopSprite(this, "announce_info1.png", TAG_PLAYER_CARD, 160.0f, 296.0f);
     AddTopSprite(this, "announce_info2.png", TAG_OPPONENT_CARD, 480.0f, 467.0f);

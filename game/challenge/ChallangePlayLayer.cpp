@@ -189,6 +189,7 @@ void ChallangePlayLayer::initLocal() {
     m_machine.addBackground(getBgImgName(), getBgSkyImgName(), getBgImgPosY(), getBgSkyImgPosY());
     m_machine.addSprite(kSeasons[m_season].footer, TAG_FOOTER, 160.0f, TopY(606.0f));
     m_machine.addSprite("game_header.png", TAG_HEADER, 160.0f, HudY(112.5f));
+    m_machine.continueBeyondArea(TAG_FOOTER, TAG_HEADER);
     m_machine.addSprite("game_vs.png", TAG_VS, 160.0f, HudY(180.0f));
     m_machine.addStartTree();
     m_machine.addSticks();

@@ -85,7 +85,7 @@ bool ChallangeResultLayer::init() {
     PlayLayerUtil::AddAtlas(kResultAtlas);
     AddTopSprite(this, "bg_result_challenge.png", TAG_PANEL, 160.0f, 376.0f, 1.25f);
     AddTopSprite(this, "bg_result_star.png", TAG_STAR_PANEL, 160.0f, 379.0f, 1.25f, false);
-    if (IntrusivePtr<ColorLayer> dim = ColorLayer::create(Color(0, 0, 0, 200)))
+    if (IntrusivePtr<ColorLayer> dim = ColorLayer::createShade(Color(0, 0, 0, 200)))
         addChild(dim, TAG_DIM, TAG_DIM);
     AddTopSprite(this, "btn_title.png", TAG_TITLE_BUTTON, 90.0f, 514.0f, 1.25f, false);
     AddTopSprite(this, "btn_retry.png", TAG_RETRY_BUTTON, 231.0f, 514.0f, 1.25f, false);

@@ -10,6 +10,7 @@
 #include "engine/animation/Appearance.h"
 #include "engine/animation/Motion.h"
 #include "engine/animation/Timing.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/BitmapText.h"
 
@@ -106,6 +107,7 @@ void Lv99PlayLayer::initLocal() {
     m_machine.addBackground(getBgImgName(), getBgSkyImgName(), getBgImgPosY(), getBgSkyImgPosY());
     m_machine.addSprite("game_header.png", TAG_HEADER, 160.0f, LayoutY(H + 72.0f - 112.5f));
     m_machine.addSprite("footer.png", TAG_FOOTER, 160.0f, LayoutY(34.0f));
+    m_machine.continueBeyondArea(TAG_FOOTER, TAG_HEADER);
     m_machine.addSprite("bg_lv99_lv.png", TAG_LEVEL_BOARD, 160.0f, LayoutY(H + 72.0f - 162.0f));
     m_machine.addStartTree();
     m_machine.addSticks();
@@ -137,12 +139,8 @@ void Lv99PlayLayer::initLocal() {
         speed->setPosition(174.0f, LayoutY(46.0f));
         addChild(speed, TAG_SPEED_LABEL, TAG_SPEED_LABEL);
     }
-    // The whole window, so no layout offset.
-    if (IntrusivePtr<Sprite> flash = Sprite::create()) {
-        flash->setTextureRect(Rect(0.0f, 0.0f, win.width, win.height));
-        flash->setAnchorPoint(Vec2(0.0f, 0.0f));
-        flash->setColor(Color(255, 0, 0));
-        flash->setOpacity(0);
+    // The whole window, the scenery beyond the design area too, so no layout offset.
+    if (IntrusivePtr<ColorLayer> flash = ColorLayer::createShade(Color(255, 0, 0, 0), win.width, win.height)) {
         flash->setPosition(0.0f, 0.0f);
         flash->setVisible(false);
         addChild(flash, TAG_DANGER_FLASH, TAG_DANGER_FLASH);

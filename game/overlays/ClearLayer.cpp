@@ -51,7 +51,7 @@ void ClearLayer::Load(GameScene::GameSceneMode mode) {
     m_atlas = AtlasFor(mode);
     PlayLayerUtil::AddAtlas(m_atlas);
     const bool lv99 = mode == GameScene::GAME_SCENE_MODE_LV99;
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200))) addChild(shade, TAG_SHADE, TAG_SHADE);
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 200))) addChild(shade, TAG_SHADE, TAG_SHADE);
     if (IntrusivePtr<Sprite> picture = Sprite::fromFrameName(PictureFor(mode))) {
         picture->setPosition(160.0f, PlayLayerUtil::LayoutY(lv99 ? 327.0f : 348.0f));
         addChild(picture, TAG_PICTURE, TAG_PICTURE);

@@ -25,7 +25,7 @@ bool PauseLayer::init() {
 
 void PauseLayer::build() {
     const float H = PlayLayerUtil::WinSize().height;
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 200))) addChild(shade, TAG_SHADE, TAG_SHADE);
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 200))) addChild(shade, TAG_SHADE, TAG_SHADE);
     const struct {
         int tag;
         const char* frame;

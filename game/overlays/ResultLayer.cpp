@@ -76,7 +76,7 @@ bool ResultLayer::init() {
     m_timer = 0.0f;
     setTouchEnabled(false);
     m_leaveRequested = false;
-    if (IntrusivePtr<ColorLayer> dim = ColorLayer::create(Color(0, 0, 0, 200))) addChild(dim, TAG_DIM, TAG_DIM);
+    if (IntrusivePtr<ColorLayer> dim = ColorLayer::createShade(Color(0, 0, 0, 200))) addChild(dim, TAG_DIM, TAG_DIM);
     for (const char* sound : {"Sound/update_score_2.mp3", "Sound/update_score.mp3", "Sound/clear.mp3"})
         PlayLayerUtil::PreloadEffect(sound);
     m_state = 0;

@@ -86,6 +86,7 @@ void PlayLayer::initLocal() {
     m_machine.addSprite("footer.png", TAG_FOOTER, 160.0f, LayoutY(34.0f));
     m_machine.addSprite("game_header.png", TAG_HEADER, 160.0f, LayoutY(H + 72.0f - 112.5f));
     m_machine.addSprite("header_boaed.png", TAG_HEADER_BOARD, 160.0f, LayoutY(H + 72.0f - 160.5f));
+    m_machine.continueBeyondArea(TAG_FOOTER, TAG_HEADER);
     m_machine.addStartTree();
     m_machine.addSticks();
     m_machine.addStartSign();

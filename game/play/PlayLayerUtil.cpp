@@ -7,6 +7,8 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/resources/TextureStore.h"
 #include "engine/scene/SceneRunner.h"
+#include "engine/scene/SceneryStrip.h"
+#include "engine/scene/Sprite.h"
 #include "engine/services/Services.h"
 #include "engine/text/SystemText.h"
 
@@ -138,6 +140,29 @@ void AddAtlas(const std::string& plist) {
 void RemoveAtlas(const std::string& plist) {
     engine::SpriteFrameStore::shared().removeAtlas(plist);
     engine::TextureStore::shared().remove(TextureOf(plist));
+}
+
+bool AddBackdropSides(engine::Node* layer, const std::string& backdrop, float bottom, float top, float scale, int z) {
+    if (!layer) return false;
+    bool all = true;
+    const float centre = LayoutY((bottom + top) * 0.5f);
+    const float width = WinSize().width;
+    for (const char* side : {"_l.png", "_r.png"}) {
+        const bool left = side[1] == 'l';
+        engine::IntrusivePtr<engine::Sprite> picture = engine::Sprite::create("Image/wide/" + backdrop + side);
+        if (!picture) {
+            all = false;
+            continue;
+        }
+        // Each reaches one unit into the design area, under the backdrop's own pictures.
+        picture->setAnchorPoint(engine::Vec2(left ? 1.0f : 0.0f, 0.5f));
+        picture->setPosition(left ? 1.0f : width - 1.0f, centre);
+        picture->setScale(scale);
+        // One copy only: a period far wider than any window.
+        engine::IntrusivePtr<engine::SceneryStrip> strip = engine::SceneryStrip::create(picture, 1.0e6f);
+        if (strip) layer->addChild(strip, z);
+    }
+    return all;
 }
 
 }  // namespace PlayLayerUtil

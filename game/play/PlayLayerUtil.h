@@ -25,12 +25,21 @@
 //   PlayLayerUtil::Forever(pattern, n, delay[, reverse])          the same repeated forever
 //   PlayLayerUtil::AddAtlas(plist) / RemoveAtlas(plist)           sprite frames of an atlas and its
 //                                        texture (the same name ending in ".png")
+//   PlayLayerUtil::AddBackdropSides(layer, backdrop, bottom, top[, scale, z])   the scenery that continues
+//                                        a menu backdrop beyond the design area: "Image/wide/<backdrop>_l.png"
+//                                        and "_r.png" beside the area, spanning layout y bottom ... top, shown
+//                                        at scale (1.25, as the backdrops cut in two); added at z (-1: below
+//                                        the layer's own drawing); false when a picture is missing
 
 #include <string>
 
 #include "engine/animation/Action.h"
 #include "engine/base/Size.h"
 #include "engine/input/Touch.h"
+
+namespace engine {
+class Node;
+}
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/BitmapText.h"
@@ -63,6 +72,8 @@ engine::IntrusivePtr<engine::Action> Forever(const std::string& pattern, int cou
                                        bool reverse = false);
 
 void AddAtlas(const std::string& plist);
+bool AddBackdropSides(engine::Node* layer, const std::string& backdrop, float bottom, float top, float scale = 1.25f,
+                      int z = -1);
 void RemoveAtlas(const std::string& plist);
 
 }  // namespace PlayLayerUtil

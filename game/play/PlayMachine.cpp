@@ -29,6 +29,7 @@
 #include "engine/resources/SpriteFrameStore.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/SceneRunner.h"
+#include "engine/scene/SceneryStrip.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -187,6 +188,90 @@ void PlayMachine::addBackground(const char* img, const char* sky, float imgPosY,
     } strips[] = {{2, img, W * 0.5f, bgY}, {3, img, W * 1.5f, bgY}, {0, sky, W * 0.5f, skyY}, {1, sky, W * 1.5f, skyY}};
     for (const auto& strip : strips)
         if (Sprite* s = addSprite(strip.frame, strip.tag, strip.x, strip.y)) s->setScale(1.25f);
+    // The sun stands where the sky's first copy starts, between the sky and the ground.
+    std::string sun = sky;
+    if (const size_t at = sun.rfind("_0.png"); at != std::string::npos) {
+        sun.replace(at, 6, "_sun.png");
+        if (IntrusivePtr<Sprite> s = Sprite::fromFrameName(sun)) {
+            s->setPosition(W * 0.5f, skyY);
+            s->setScale(1.25f);
+            m_layer.addChild(s, 1);
+        }
+    }
+    // Beyond the design area the sky and the background go on, drifting with tags 0 and 2.
+    const _tSceneryColors colors = sceneryColors(sky);
+    for (int tag : {0, 2}) {
+        auto* source = static_cast<Sprite*>(node(tag));
+        if (!source || !source->getSpriteFrame()) continue;
+        IntrusivePtr<Sprite> picture = Sprite::fromFrame(IntrusivePtr<engine::SpriteFrame>(source->getSpriteFrame()));
+        if (!picture) continue;
+        picture->setPosition(source->getPosition());
+        picture->setScale(1.25f);
+        IntrusivePtr<SceneryStrip> strip = SceneryStrip::create(picture, kBackdropPeriod);
+        if (!strip) continue;
+        strip->follow(source);
+        if (tag == 0) strip->setFillAbove(colors.skyTop);
+        m_layer.addChild(strip, 0);
+    }
+    keepSkyAboveScenery();
+}
+
+void PlayMachine::continueBeyondArea(int footerTag, int headerTag) {
+    const _tSceneryColors colors = sceneryColors(nullptr);
+    for (int tag : {footerTag, headerTag}) {
+        auto* source = tag > 0 ? dynamic_cast<Sprite*>(node(tag)) : nullptr;
+        if (!source || !source->getSpriteFrame()) continue;
+        IntrusivePtr<Sprite> picture = Sprite::fromFrame(IntrusivePtr<engine::SpriteFrame>(source->getSpriteFrame()));
+        if (!picture) continue;
+        picture->setPosition(source->getPosition());
+        picture->setScaleX(source->getScaleX());
+        picture->setScaleY(source->getScaleY());
+        const float width = source->getContentSize().width * source->getScaleX();
+        // Copies overlap the screen's own picture by two units, so that the soft edge of a copy lies
+        // under it (clipped off) and never over the sky beside the design area.
+        IntrusivePtr<SceneryStrip> strip = SceneryStrip::create(picture, width > 4.0f ? width - 2.0f : kBackdropPeriod);
+        if (!strip) continue;
+        strip->follow(source);
+        strip->setOutsideOnly(true);
+        if (tag == footerTag) strip->setFillBelow(m_footerSoil);
+        if (tag == headerTag) strip->setFillAbove(colors.canopy);
+        // Drawn right after the screen's own picture: the unit the copies reach into the design
+        // area covers that picture's soft edge column, which would otherwise show the sky.
+        m_layer.addChild(strip, source->getLocalZOrder());
+    }
+    keepSkyAboveScenery();
+}
+
+void PlayMachine::keepSkyAboveScenery() {
+    // The scenery shares z 0 with the first sky sprite and must draw before it: ties of z
+    // go to the last moved.
+    if (Node* sky = node(0)) sky->setLocalZOrder(0);
+}
+
+PlayMachine::_tSceneryColors PlayMachine::sceneryColors(const char* sky) {
+    // The top colour of each sky (what the window shows above it) and the soil of its
+    // footer (below it), as the asset pipeline draws them.
+    static const struct {
+        const char* sky;
+        _tSceneryColors colors;
+    } kSkies[] = {
+        {"bg_game_0.png", {Color(0x78, 0xc6, 0xe4), Color(0x7a, 0x4b, 0x2a), Color(0x3f, 0x7f, 0x3a)}},
+        {"bg_game_night_0.png", {Color(0x14, 0x1a, 0x44), Color(0x7a, 0x4b, 0x2a), Color(0x3f, 0x7f, 0x3a)}},
+        {"bg_game_spring_0.png", {Color(0x8f, 0xcd, 0xf0), Color(0x7a, 0x4b, 0x2a), Color(0x3f, 0x7f, 0x3a)}},
+        {"bg_game_summer_0.png", {Color(0x2f, 0x9a, 0xe0), Color(0x8a, 0x5a, 0x30), Color(0x3f, 0x7f, 0x3a)}},
+        {"bg_game_evening_0.png", {Color(0x3a, 0x2f, 0x6e), Color(0x5a, 0x34, 0x28), Color(0x3f, 0x7f, 0x3a)}},
+        {"bg_game_winter_0.png", {Color(0x7e, 0x9c, 0xc4), Color(0x6e, 0x5a, 0x4a), Color(0x3f, 0x7f, 0x3a)}},
+    };
+    if (sky) {
+        for (const auto& s : kSkies) {
+            if (std::string(s.sky) == sky) {
+                m_sceneryColors = s.colors;
+                m_footerSoil = s.colors.soil;
+                return s.colors;
+            }
+        }
+    }
+    return m_sceneryColors;
 }
 
 void PlayMachine::addStartTree() { addSprite("tree00.png", m_tags.startTree, -2.0f, LayoutY(173.0f)); }
@@ -710,7 +795,7 @@ void PlayMachine::beginFall() {
 void PlayMachine::buildContinueOffer() {
     for (int tag : {m_tags.continueShade, m_tags.continuePanel, m_tags.continueYes, m_tags.continueNo})
         m_layer.removeChildByTag(tag, true);
-    if (IntrusivePtr<ColorLayer> shade = ColorLayer::create(Color(0, 0, 0, 0))) {
+    if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 0))) {
         m_layer.addChild(shade, m_tags.continueShade, m_tags.continueShade);
         shade->runAction(Fade::toOpacity(0.1f, 200));
     }

@@ -20,7 +20,12 @@
 //                                    member back to its start; state 0; the list re-read from the record
 // Nodes, in the order the layer asks for them (tags from _tTags; positions in design units)
 //   addPlayerAndButtons()            player, falling player, grow buttons, menu button and rope
-//   addBackground(img, sky, imgY, skyY)   the two background strips and the two sky strips (tags 2, 3, 0, 1)
+//   addBackground(img, sky, imgY, skyY)   the two background strips and the two sky strips (tags 2, 3, 0, 1),
+//                                    the sky's sun where its atlas has one (sky name with "_sun" for "_0";
+//                                    it stays put while the sky drifts), and the scenery that continues
+//                                    sky and background across the window, drifting with them
+//   continueBeyondArea(footer, header)   scenery continuing the footer and the canopy (nodes of those
+//                                    tags; 0: none) left and right of the design area
 //   addSprite(frame, tag, x, y)      any sprite (z = tag); null when the frame is missing
 //   addStartTree() / addSticks() / addStartSign()
 //   addTreePool()                    160 hidden tree sprites, tags 5 ... 164, z 5
@@ -160,6 +165,7 @@ public:
 
     void addPlayerAndButtons();
     void addBackground(const char* img, const char* sky, float imgPosY, float skyPosY);
+    void continueBeyondArea(int footerTag, int headerTag);
     engine::Sprite* addSprite(const char* frame, int tag, float x, float y);
     void addStartTree();
     void addSticks();
@@ -225,6 +231,17 @@ private:
 
     BasePlayLayer& m_layer;
     Host& m_host;
+    struct _tSceneryColors {
+        engine::Color skyTop;
+        engine::Color soil;
+        engine::Color canopy;
+    };
+    static constexpr float kBackdropPeriod = 319.0f;  // the two copies of a backdrop stand 319 apart
+    _tSceneryColors sceneryColors(const char* sky);
+    void keepSkyAboveScenery();
+    _tSceneryColors m_sceneryColors{engine::Color(0x78, 0xc6, 0xe4), engine::Color(0x7a, 0x4b, 0x2a),
+                                    engine::Color(0x3f, 0x7f, 0x3a)};
+    engine::Color m_footerSoil = engine::Color(0x7a, 0x4b, 0x2a);
     _tTags m_tags;
 
     int m_state = 0;

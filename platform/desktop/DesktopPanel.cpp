@@ -6,6 +6,13 @@
 namespace {
 
 const char* const kFont = "Arial-BoldMT";
+// The game's colours: its wood, cream and leaf green.
+constexpr float kRim = 7.0f;  // design units of wood around the face
+const engine::Color kWood(0xb0, 0x71, 0x3a);
+const engine::Color kWoodDark(0x8a, 0x52, 0x28);
+const engine::Color kCream(0xff, 0xf4, 0xdc);
+const engine::Color kLeaf(0x6c, 0xb3, 0x3f);
+const engine::Color kLeafDark(0x4e, 0x8a, 0x2c);
 
 }  // namespace
 
@@ -17,14 +24,28 @@ bool DesktopPanel::init(float width, float height) {
     if (!engine::Layer::init()) return false;
     const engine::Size win = getContentSize();
 
-    engine::IntrusivePtr<engine::ColorLayer> dim = engine::ColorLayer::create(engine::Color(0, 0, 0, 170));
-    engine::IntrusivePtr<engine::ColorLayer> panel =
-        engine::ColorLayer::create(engine::Color(250, 248, 240, 255), width, height);
-    if (!dim || !panel) return false;
+    engine::IntrusivePtr<engine::ColorLayer> dim = engine::ColorLayer::createShade(engine::Color(0, 0, 0, 170));
+    // A wooden board with a cream face, as the game's own panels: a shadow, the dark
+    // rim, the wood, then the face the texts and buttons stand on.
+    engine::IntrusivePtr<engine::ColorLayer> shadow =
+        engine::ColorLayer::create(engine::Color(0, 0, 0, 64), width + 2.0f * kRim, height + 2.0f * kRim);
+    engine::IntrusivePtr<engine::ColorLayer> rim =
+        engine::ColorLayer::create(kWoodDark, width + 2.0f * kRim, height + 2.0f * kRim);
+    engine::IntrusivePtr<engine::ColorLayer> wood =
+        engine::ColorLayer::create(kWood, width + 2.0f * kRim - 4.0f, height + 2.0f * kRim - 4.0f);
+    engine::IntrusivePtr<engine::ColorLayer> panel = engine::ColorLayer::create(kCream, width, height);
+    if (!dim || !shadow || !rim || !wood || !panel) return false;
     dim->setContentSize(win);
-    panel->setPosition((win.width - width) * 0.5f, (win.height - height) * 0.5f);
+    const float x = (win.width - width) * 0.5f, y = (win.height - height) * 0.5f;
+    shadow->setPosition(x - kRim, y - kRim - 3.0f);
+    rim->setPosition(x - kRim, y - kRim);
+    wood->setPosition(x - kRim + 2.0f, y - kRim + 2.0f);
+    panel->setPosition(x, y);
     m_panel = panel.get();
     addChild(dim, 0);
+    addChild(shadow, 1);
+    addChild(rim, 1);
+    addChild(wood, 1);
     addChild(panel, 1);
 
     engine::IntrusivePtr<engine::TouchListener> touches = engine::TouchListener::create();
@@ -70,12 +91,20 @@ engine::SystemText* DesktopPanel::addText(const std::string& text, float size, f
 
 engine::Node* DesktopPanel::addButton(const std::string& text, float x, float y, float w, float h,
                                       std::function<void()> onTap) {
-    engine::IntrusivePtr<engine::ColorLayer> button = engine::ColorLayer::create(engine::Color(60, 120, 70, 255), w, h);
+    // A green button with a darker lip below it and a lighter band on top, as the game's pills.
+    engine::IntrusivePtr<engine::ColorLayer> button = engine::ColorLayer::create(kLeaf, w, h);
+    engine::IntrusivePtr<engine::ColorLayer> lip = engine::ColorLayer::create(kLeafDark, w, 4.0f);
+    engine::IntrusivePtr<engine::ColorLayer> shine = engine::ColorLayer::create(engine::Color(255, 255, 255, 56), w - 8.0f,
+                                                                               h * 0.3f);
     engine::IntrusivePtr<engine::SystemText> label = engine::SystemText::create(text, kFont, 16.0f);
-    if (!button || !label) return nullptr;
+    if (!button || !lip || !shine || !label) return nullptr;
     const engine::Size box = m_panel->getContentSize();
     button->setPosition(box.width * 0.5f + x - w * 0.5f, box.height * 0.5f + y - h * 0.5f);
+    lip->setPosition(0.0f, -4.0f);
+    shine->setPosition(4.0f, h * 0.64f);
     label->setPosition(w * 0.5f, h * 0.5f);
+    button->addChild(lip, -1);
+    button->addChild(shine);
     button->addChild(label);
     m_panel->addChild(button, 3);
     m_buttons.push_back({button.get(), std::move(onTap)});

@@ -1,6 +1,7 @@
 #pragma once
 // DesktopPanel: a modal panel the desktop platform draws in the SceneRunner's
-// overlay, above every scene: a dimmed window, a light panel in its centre, text
+// overlay, above every scene: a dimmed window, a wooden board with a cream face in
+// its centre (the game's own colours, green buttons with a lip), text
 // lines and buttons. While it is shown it takes every key and every touch that
 // begins, so the game beneath hears none; a touch held in the game when the panel
 // opens is cancelled there at once (the game's release never comes from a click on
@@ -30,7 +31,7 @@ public:
     bool init(float width, float height);
 
     engine::SystemText* addText(const std::string& text, float size, float y,
-                                 const engine::Color& color = engine::Color(40, 40, 40));
+                                 const engine::Color& color = engine::Color(0x4a, 0x2c, 0x1a));
     engine::Node* addButton(const std::string& text, float x, float y, float w, float h, std::function<void()> onTap);
     engine::Node* panel() const { return m_panel; }
     void tap(const engine::Vec2& location);

@@ -73,7 +73,7 @@ void HousePromotion::Display() {
     if (!panel) return;
 
     const bool rewarded = m_kind == Kind::Rewarded;
-    panel->addText("おすすめゲーム", 22.0f, 120.0f);
+    panel->addText("おすすめゲーム", 22.0f, 120.0f, engine::Color(0xc0, 0x62, 0x1a));
     panel->addText("同じ作者のほかのゲームも", 15.0f, 60.0f);
     panel->addText("あそんでみてください", 15.0f, 36.0f);
     panel->addButton("ゲーム一覧を見る", 0.0f, -30.0f, 200.0f, 40.0f, [] {

@@ -1,5 +1,8 @@
 #include "BasehtmlHelper.h"
 
+#include <cstdio>
+
+#include "engine/scene/SceneRunner.h"
 #include "engine/services/Services.h"
 
 engine::WebViewService* BasehtmlHelper::owner(uint64_t serial) {
@@ -48,7 +51,32 @@ bool BasehtmlHelper::isVisible() {
 }
 
 void BasehtmlHelper::destroy() {
+    stopFollowing();
     m_webview.reset();
+}
+
+std::string BasehtmlHelper::followKey() const {
+    char key[48];
+    std::snprintf(key, sizeof key, "web view placement %p", static_cast<const void*>(this));
+    return key;
+}
+
+void BasehtmlHelper::followWindow() {
+    engine::Scheduler& scheduler = engine::SceneRunner::shared().scheduler();
+    engine::Size placedFor = engine::SceneRunner::shared().view().getFrameSize();
+    scheduler.schedule(
+        [this, placedFor](float) mutable {
+            const engine::Size now = engine::SceneRunner::shared().view().getFrameSize();
+            if (now.width == placedFor.width && now.height == placedFor.height) return;
+            placedFor = now;
+            if (view()) place();
+        },
+        followKey());
+}
+
+void BasehtmlHelper::stopFollowing() {
+    engine::Scheduler& scheduler = engine::SceneRunner::shared().scheduler();
+    if (scheduler.isScheduled(followKey())) scheduler.unschedule(followKey());
 }
 
 engine::WebView* BasehtmlHelper::openView() {
@@ -58,6 +86,7 @@ engine::WebView* BasehtmlHelper::openView() {
     engine::WebView* made = service->create();
     if (!made) return nullptr;
     m_webview = std::unique_ptr<engine::WebView, _tViewRelease>(made, _tViewRelease{service->serial()});
+    followWindow();
     return made;
 }
 

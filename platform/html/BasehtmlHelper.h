@@ -11,6 +11,12 @@
 //   isVisible()       the view is shown; false without a view
 //   destroy()         destroy the view and forget it; the destructor does the same
 //   createView()      subclass: make, place and hide the view; false when one exists or none can be made
+//   place()           subclass: set the view's margins for the window as it is now
+//
+// While a view exists it follows the window: a per-frame step of the scene runner's
+// scheduler (no node) calls place() again whenever the frame size has changed since
+// the last placement, so a resize, a fullscreen switch or a rotation moves the view
+// within the frame that first sees the new size.
 //
 // A null url loads nothing. The view belongs to the service that made it: when that
 // service is no longer the installed one (the backend has ended, or none is
@@ -21,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/services/WebView.h"
 #include "engine/services/WebViewService.h"
@@ -38,6 +45,7 @@ public:
     void destroy();
 
     virtual bool createView() = 0;
+    virtual void place() {}
 
 protected:
     BasehtmlHelper() = default;
@@ -58,6 +66,9 @@ private:
     };
     // The installed service when it is the one that made the view; null otherwise.
     static engine::WebViewService* owner(uint64_t serial);
+    void followWindow();
+    void stopFollowing();
+    std::string followKey() const;
 
     std::unique_ptr<engine::WebView, _tViewRelease>
         m_webview;  // owned; null until created and after destroy()

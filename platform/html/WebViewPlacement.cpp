@@ -1,5 +1,6 @@
 #include "WebViewPlacement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ApplicationConfig.h"
@@ -55,10 +56,20 @@ WebViewPlacement::_tScreen WebViewPlacement::Screen() {
     screen.dpiScaleX = config->m_dpi_scale_x;
     screen.dpiScaleY = config->m_dpi_scale_y;
     screen.density = config->m_density;
+    // After a resize the window is not the one launch measured: its scales are taken
+    // from the view as launch takes them (frame over density over design size).
+    const engine::Size frame = view.getFrameSize(), design = view.getDesignResolutionSize();
+    const float density = config->m_density > 0.0f ? config->m_density : 1.0f;
+    if (frame.width > 0.0f && frame.height > 0.0f && design.width > 0.0f && design.height > 0.0f &&
+        (frame.width != config->m_frame_width || frame.height != config->m_frame_height)) {
+        screen.dpiScaleX = frame.width / density / design.width;
+        screen.dpiScaleY = frame.height / density / design.height;
+        screen.dpiScale = std::min(screen.dpiScaleX, screen.dpiScaleY);
+    }
     screen.insetTop = config->m_safe_top;
     screen.insetBottom = config->m_safe_bottom;
     screen.frameWidth = view.getFrameSize().width;
-    screen.frameHeight = config->m_frame_height;
+    screen.frameHeight = frame.height > 0.0f ? frame.height : config->m_frame_height;
     screen.designHeight = view.getDesignResolutionSize().height;
     screen.verticalShift = view.getVerticalShift();
     screen.isTall = config->m_is_tall;

@@ -13,3 +13,10 @@ bool htmlIcon::createView() {
     view->setVisible(false);
     return true;
 }
+
+void htmlIcon::place() {
+    engine::WebView* v = view();
+    if (!v) return;
+    const WebViewPlacement::_tMargins m = WebViewPlacement::Icon(WebViewPlacement::Screen());
+    v->setMargins(m.left, m.top, m.right, m.bottom);
+}

@@ -4,6 +4,7 @@
 // band and never scrolls; it starts hidden.
 //
 //   getInstance()    the one helper (Singleton), never null
+//   place()          set the margins for the window as it is now (again after each resize)
 //   createView()     make the view, forbid scrolling, place it, hide it; false when one exists or none can be
 //   made (BasehtmlHelper operations: create, load, isLoadSuccess, isLoadFinish, setVisible, isVisible,
 //   destroy)
@@ -17,4 +18,5 @@ public:
     ~htmlIcon() override = default;
 
     bool createView() override;
+    void place() override;
 };

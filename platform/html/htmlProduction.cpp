@@ -12,3 +12,10 @@ bool htmlProduction::createView() {
     view->setVisible(false);
     return true;
 }
+
+void htmlProduction::place() {
+    engine::WebView* v = view();
+    if (!v) return;
+    const WebViewPlacement::_tMargins m = WebViewPlacement::Production(WebViewPlacement::Screen());
+    v->setMargins(m.left, m.top, m.right, m.bottom);
+}

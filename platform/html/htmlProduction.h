@@ -4,6 +4,7 @@
 // edge (where the close bar lies), kept clear of the unsafe bands; it starts hidden.
 //
 //   getInstance()    the one helper (Singleton), never null
+//   place()          set the margins for the window as it is now (again after each resize)
 //   createView()     make the view, place it, hide it; false when one exists or none can be made
 //   (BasehtmlHelper operations: create, load, isLoadSuccess, isLoadFinish, setVisible, isVisible, destroy)
 
@@ -16,4 +17,5 @@ public:
     ~htmlProduction() override = default;
 
     bool createView() override;
+    void place() override;
 };

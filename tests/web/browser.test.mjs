@@ -155,3 +155,47 @@ test("a lost connection leaves the game playable", async () => {
   assert.deepEqual(p.errors, []);
   await p.page.close();
 });
+
+// Beyond the design area the play screen's scenery reaches the canvas's edges, in a
+// landscape phone and again after it turns to portrait and back (the canvas follows
+// the viewport, and the scenery is laid out again for the first frame at the new size).
+test("the canvas fills the viewport and the scenery reaches its edges as the phone turns", async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(service.url + "/?mode=0&offline=1");
+  await page.waitForFunction(() => window.treelineFirstFrame !== undefined, null, { timeout: 30000 });
+  await page.waitForTimeout(1500);
+  const edges = () => page.evaluate(() => new Promise((resolve) => {
+    // Two animation frames: the resize is seen, then the frame drawn at the new size.
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      const c = document.getElementById("canvas");
+      const copy = document.createElement("canvas");
+      copy.width = c.width;
+      copy.height = c.height;
+      const ctx = copy.getContext("2d");
+      ctx.drawImage(c, 0, 0);
+      const column = (x) => {
+        const data = ctx.getImageData(x, 0, 1, copy.height).data;
+        const seen = new Set();
+        for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+        return seen.size;
+      };
+      resolve({ size: [c.width, c.height], left: column(0), right: column(copy.width - 1) });
+    }));
+  }));
+  const cases = [
+    ["landscape", null, [2532, 1170]],
+    ["turned to portrait", { width: 390, height: 844 }, [1170, 2532]],
+    ["turned back", { width: 844, height: 390 }, [2532, 1170]],
+  ];
+  for (const [name, viewport, size] of cases) {
+    if (viewport) await page.setViewportSize(viewport);
+    const e = await edges();
+    assert.deepEqual(e.size, size, name);
+    assert.ok(e.left > 3 && e.right > 3, `${name}: the edge columns show ${e.left} and ${e.right} colours`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -2,7 +2,10 @@
 
 Each picture is 256 units wide and repeats left to right: every shape that
 crosses an edge is drawn again one period away, so the right edge continues
-into the left one. The game shows them at scale 1.25 in two copies.
+into the left one. The game shows them at scale 1.25 in two copies, and as
+many more as a wide window needs beyond the design area. The sun (the moon at
+night) is a picture of its own, of the sky's size: it does not drift with the
+sky, so that it is never seen twice.
 """
 
 import random
@@ -56,11 +59,15 @@ def day_sky():
     w, h = PERIOD, 300
     defs = linear("sky", 0, 0, 0, h, [(0, "#78c6e4"), (0.6, "#bfe4ea"), (1, "#fff0c8")])
     body = [rect(0, 0, w, h, "url(#sky)")]
-    body.append(_wrapped(lambda cx: circle(cx, 92, 30, "#fff3c0", opacity=0.5), 186))
-    body.append(_wrapped(lambda cx: circle(cx, 92, 19, "#ffd86b"), 186))
     for x, y, s in ((40, 60, 1.2), (120, 120, 0.8), (230, 40, 1.0), (80, 190, 0.9), (250, 170, 0.7)):
         body.append(_wrapped(_cloud, x, y, s, "#fffaf0"))
     return document(w, h, body, defs)
+
+
+def day_sun():
+    """The sun of the day sky, alone on a picture of the sky's size: it stands still
+    while the sky drifts, so that it is seen once however wide the window."""
+    return document(PERIOD, 300, [circle(186, 92, 30, "#fff3c0", opacity=0.5), circle(186, 92, 19, "#ffd86b")])
 
 
 def day_ground():
@@ -88,14 +95,16 @@ def night_sky():
     for i in range(70):
         x, y, r = rnd.uniform(0, w), rnd.uniform(4, 330), rnd.choice((0.5, 0.7, 0.9, 1.2))
         body.append(_wrapped(lambda cx: circle(cx, y, r, "#fff6d0", opacity=0.9), x))
-    body.append(_wrapped(lambda cx: circle(cx, 110, 34, "#fff2c0", opacity=0.15), 70))
-    body.append(_wrapped(lambda cx: circle(cx, 110, 22, "#fff0c0"), 70))
-    body.append(_wrapped(lambda cx: circle(cx + 6, 104, 4, "#ecdca8"), 70))
-    body.append(_wrapped(lambda cx: circle(cx - 7, 116, 3, "#ecdca8"), 70))
     # far mountains behind the woods
     body.append(_hills(380, 50, 3, "#3a3a70", h, 12))
     body.append(_hills(405, 30, 5, "#2e3564", h, 13))
     return document(w, h, body, defs)
+
+
+def night_moon():
+    """The moon of the night sky, alone on a picture of the sky's size (see day_sun)."""
+    return document(PERIOD, 460, [circle(70, 110, 34, "#fff2c0", opacity=0.15), circle(70, 110, 22, "#fff0c0"),
+                                  circle(76, 104, 4, "#ecdca8"), circle(63, 116, 3, "#ecdca8")])
 
 
 def night_ground():
@@ -114,8 +123,9 @@ def night_ground():
 
 
 def bg_game1_frames():
-    return {"bg_game_0.png": day_sky(), "bg_game_1.png": day_ground()}
+    return {"bg_game_0.png": day_sky(), "bg_game_1.png": day_ground(), "bg_game_sun.png": day_sun()}
 
 
 def bg_game2_frames():
-    return {"bg_game_night_0.png": night_sky(), "bg_game_night_1.png": night_ground()}
+    return {"bg_game_night_0.png": night_sky(), "bg_game_night_1.png": night_ground(),
+            "bg_game_night_sun.png": night_moon()}

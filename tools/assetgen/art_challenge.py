@@ -147,6 +147,39 @@ def announce_bottom():
     return document(w, h, body, defs)
 
 
+def announce_sides():
+    """The pictures that continue the announcement's two halves beyond the design
+    area (picture units, shown at scale 1.25 like the halves): the same sky and
+    sunset gradients, the rays reaching past any window's edge, the zigzag going on.
+    "bg_announce_<n>_l.png" ends, and "_r.png" starts, 0.8 units inside the halves."""
+    from art_screens import SIDE_WIDTH
+    side = SIDE_WIDTH / 1.25
+    out = {}
+    for n, (h, make) in enumerate(((410, _announce_top_sky), (208, _announce_bottom_ground))):
+        for name, x0 in (("l", -side), ("r", 256 - 0.8)):
+            w = side + 0.8
+            body, defs = make(x0, x0 + w, h)
+            out[f"bg_announce_{n}_{name}.png"] = document(w, h, group(body, transform=f"translate({fmt(-x0)},0)"), defs)
+    return out
+
+
+def _announce_top_sky(x0, x1, h):
+    defs = linear("at", 0, 0, 0, h, [(0, "#2f6fb0"), (0.45, "#5aa8dc"), (1, "#9fdcf0")])
+    return [rect(x0, 0, x1 - x0, h, "url(#at)"), _rays(128, 300, 24, 1400, WHITE, 0.08, 8)], defs
+
+
+def _announce_bottom_ground(x0, x1, h):
+    import math
+    defs = linear("ab", 0, 0, 0, h, [(0, "#e2553b"), (0.5, "#f08a2c"), (1, "#ffd35c")])
+    step = 256 / 16
+    first, last = int(math.floor(x0 / step)) - 1, int(math.ceil(x1 / step)) + 1
+    teeth = " ".join(f"L{fmt(i * step + step / 2)},0 L{fmt((i + 1) * step)},10" for i in range(first, last))
+    start = f"M{fmt(first * step)},10"
+    edge = f"{start} {teeth} L{fmt(last * step)},{h} L{fmt(first * step)},{h} Z"
+    return [path(edge, fill="url(#ab)"), _rays(128, 10, 24, 1400, WHITE, 0.09, 8, start=3.75),
+            path(f"{start} {teeth}", stroke=YELLOW, stroke_width=2.2, stroke_linejoin="round")], defs
+
+
 def _portrait(cx, cy, ring, doc, flip=False, ident="p"):
     """A round frame (radius 44) with a character bust in it."""
     r = 44

@@ -117,19 +117,26 @@ def footer():
 
 
 def game_header():
-    """Leafy canopy across the top of the play screen (320 x 82)."""
+    """Leafy canopy across the top of the play screen (320 x 82); it repeats
+    left to right."""
     w, h = 320, 82
     body = [rect(0, 0, w, 40, "#3f7f3a")]
-    for i in range(12):
+
+    def leaf(cx, cy, r, fill, **kw):
+        # Drawn again one width away where it crosses an edge: the canopy repeats left
+        # and right beyond the design area without a notch at the joins.
+        return "".join(circle(cx + dx, cy, r, fill, **kw) for dx in (-w, 0, w) if cx + dx + r > 0 and cx + dx - r < w)
+
+    for i in range(11):
         cx = i * 29 + (7 if i % 2 else 0)
-        body.append(circle(cx, 44 + (i % 3) * 5, 17 + (i % 2) * 3, "#3f7f3a"))
+        body.append(leaf(cx, 44 + (i % 3) * 5, 17 + (i % 2) * 3, "#3f7f3a"))
     for i in range(13):
         cx = 12 + i * 26 + (i % 3) * 3
-        body.append(circle(cx, 36 + (i % 2) * 8, 12 + (i % 3), LEAF_DARK))
+        body.append(leaf(cx, 36 + (i % 2) * 8, 12 + (i % 3), LEAF_DARK))
     for i in range(16):
         cx = 6 + i * 21
-        body.append(circle(cx, 24 + (i % 3) * 6, 8 + (i % 2) * 2, LEAF, opacity=0.9))
-        body.append(circle(cx - 2, 21 + (i % 3) * 6, 3.2, LEAF_LIGHT, opacity=0.8))
+        body.append(leaf(cx, 24 + (i % 3) * 6, 8 + (i % 2) * 2, LEAF, opacity=0.9))
+        body.append(leaf(cx - 2, 21 + (i % 3) * 6, 3.2, LEAF_LIGHT, opacity=0.8))
     return document(w, h, body)
 
 

@@ -8,7 +8,7 @@ comments are screen positions (y up) of the layouts that show them.
 from art_game import grow_button, pill, tree
 from art_hero import hero, squirrel
 from art_menus import embed, panel
-from art_screens import canopy, icon_arrow, icon_speaker, plate, ribbon, round_button, sky_cloud
+from art_screens import page, span_rect, canopy, icon_arrow, icon_speaker, plate, ribbon, round_button, sky_cloud
 from palette import (BLUE, BLUE_DARK, CREAM, GREY_DARK, INK, LEAF, LEAF_DARK, ORANGE, ORANGE_DARK, RED,
                      WHITE, YELLOW)
 from svg import circle, document, fmt, group, line, linear, path, polygon, rect, sparkle, text
@@ -81,7 +81,7 @@ def howto_bottom():
     and the tap prompt at the bottom."""
     w, h = 320, 472
     defs = [linear("hbg", 0, 0, 0, h, [(0, "#cfeaf2"), (0.7, "#fff0c8"), (1, "#e8d8a8")])]
-    body = [rect(0, 0, w, h, "url(#hbg)")]
+    body = [span_rect(0, h, "url(#hbg)")]
     body += _step_card(10, 1, [("ボタンを おすと", INK), ("ぼうが のびる!", RED), ("はなすと たおれるよ", INK)],
                        _pic_grow, defs)
     body += _step_card(148, 2, [("ぼうが つぎの木に", INK), ("とどけば せいこう!", RED), ("わたって 1本", INK)],
@@ -90,7 +90,7 @@ def howto_bottom():
                        _pic_fall, defs)
     body += [rect(62, 426, 196, 34, WHITE, rx=17, stroke=ORANGE, stroke_width=2),
              text(160, 448, "タッチして はじめよう", 13, ORANGE_DARK, weight=0.5)]
-    return document(w, h, body, "".join(defs))
+    return page(w, h, body, "".join(defs))
 
 
 def howto_top():
@@ -101,12 +101,12 @@ def howto_top():
     Y = lambda y: 714 - y  # noqa: E731
     # the sky reaches the lower picture's top colour where that picture begins (y 472)
     defs = linear("htop", 0, 0, 0, h, [(0, "#5fb2dc"), (0.5, "#a8dcec"), (Y(472) / h, "#cfeaf2"), (1, "#cfeaf2")])
-    body = [rect(0, 0, w, h, "url(#htop)"), sky_cloud(50, Y(580), 0.9), sky_cloud(272, Y(560), 0.7),
+    body = [span_rect(0, h, "url(#htop)"), sky_cloud(50, Y(580), 0.9), sky_cloud(272, Y(560), 0.7),
             canopy(0, 96, 140, seed=3),
             ribbon(160, Y(528), 170, "あそびかた", face=RED, size=19),
             text(160, Y(486), "50本の 木を わたりきろう!", 12, INK, weight=0.45),
             embed(squirrel(-5, 2), 268, Y(504), 0.55), embed(hero(*STAND), 30, Y(506), 0.9)]
-    return document(w, h, body, defs)
+    return page(w, h, body, defs)
 
 
 def howto1_frames():

@@ -6,6 +6,7 @@ from art_game import pill, tree
 from art_hero import hero, squirrel
 from palette import (BLUE, BLUE_DARK, CREAM, GREY, GREY_DARK, INK, LEAF, LEAF_DARK, ORANGE, ORANGE_DARK, RED,
                      RED_DARK, WHITE, WOOD_DARK, YELLOW)
+from art_screens import page, span_rect  # noqa: E402
 from svg import circle, document, fmt, group, line, linear, path, polygon, rect, sparkle, star, text
 
 
@@ -261,7 +262,7 @@ def logo():
     the dark background."""
     w, h = 320, 568
     defs = linear("lg", 0, 0, 0, h, [(0, "#2f5a2a"), (0.55, "#3f7431"), (1, "#26401f")])
-    body = [rect(0, 0, w, h, "url(#lg)")]
+    body = [span_rect(0, h, "url(#lg)")]
     for i in range(10):
         body.append(circle(160, 200, 190 - i * 16, WHITE, opacity=0.025))
     body += [circle(160, 190, 74, CREAM), circle(160, 190, 66, "#fbe3b0"),
@@ -270,5 +271,5 @@ def logo():
              embed(squirrel(), 132, 100, 1.1),
              text(160, 306, "TREELINE", 34, CREAM, weight=1.0, spacing=1.5),
              text(160, 332, "games", 14, "#e8c9a0", weight=0.4, spacing=3)]
-    return document(w, h, body, defs)
+    return page(w, h, body, defs)
 

@@ -8,7 +8,7 @@ comments are screen positions (y up) of the layouts that show them.
 from art_game import pill
 from art_hero import hero, squirrel
 from art_menus import embed
-from art_screens import (backdrop, canopy, hills, icon_arrow, icon_crown, icon_friends, plate, ribbon,
+from art_screens import (span_rect, backdrop, canopy, hills, icon_arrow, icon_crown, icon_friends, plate, ribbon,
                          round_trees, sky_cloud, sunbeams, tag)
 from art_screens import ground as ground_band
 from palette import (BLUE, BLUE_DARK, CREAM, GREY, GREY_DARK, INK, LEAF, LEAF_DARK, ORANGE, ORANGE_DARK, PAPER,
@@ -33,7 +33,7 @@ def ranking_backdrop():
     t = RANK_TOP
     Y = lambda y: t - y  # noqa: E731
     defs = linear("rsky", 0, 0, 0, t, [(0, "#5fb2dc"), (0.45, "#a8dcec"), (0.78, "#fff0c8"), (1, "#ffe2a8")])
-    body = [rect(0, 0, 320, t + 4, "url(#rsky)"),
+    body = [span_rect(0, t + 4, "url(#rsky)"),
             sunbeams(160, Y(250), 14, 420, 0.09),
             circle(160, Y(250), 70, "#fff6d0", opacity=0.35), circle(160, Y(250), 44, "#fff0b0", opacity=0.5)]
     for x, y, s in ((40, 600, 1.0), (270, 560, 1.2), (90, 470, 0.7), (292, 420, 0.8), (30, 330, 0.9), (250, 300, 0.6)):
@@ -42,7 +42,7 @@ def ranking_backdrop():
              round_trees(Y(160), 11, 13, "#9ccd6a", "#b4dc84", "#8a6a44", 6),
              hills(Y(120), 20, 5, "#86bf5a", Y(-10), -20),
              round_trees(Y(112), 9, 16, "#6aa84a", "#84bf5e", "#7a5634", 14, trunk_h=24),
-             rect(0, Y(96), 320, 120, "#4f8a3c"),
+             span_rect(Y(96), 120, "#4f8a3c"),
              ground_band(Y(88), Y(-6))]
     body.append(group(canopy(0, 50, 90, seed=2)))
     return backdrop(body, t, {"bg_ranking_0.png": (392.5, 512), "bg_ranking_1.png": (118, 192)}, defs)

@@ -17,6 +17,25 @@ BG_SCALE = 1.25  # menu backdrops are shown at this scale, 256 units wide
 
 # --- backdrops -----------------------------------------------------------------------
 
+# The x range (screen units) the building blocks below draw over: the design area,
+# or wider while the pictures that continue a backdrop beyond it are drawn.
+SPAN = [0.0, 320.0]
+# While side pictures are made, backdrop() records its scene here instead.
+CAPTURE = None
+SIDE_WIDTH = 856  # screen units each side: a 32:9 window of the 568-high layout
+
+
+def span_rect(y, h, fill):
+    """A band across the whole drawn range (the design area's width, or wider)."""
+    return rect(SPAN[0], y, SPAN[1] - SPAN[0], h, fill)
+
+
+def _indices(step, phase=0.0, pad=1):
+    """Indices of repeated shapes every `step` units whose range covers SPAN."""
+    import math
+    return range(int(math.floor((SPAN[0] - phase) / step)) - pad, int(math.ceil((SPAN[1] - phase) / step)) + pad + 1)
+
+
 def backdrop(body, top, pieces, defs=""):
     """Cuts one scene into the pictures a screen shows at scale 1.25.
 
@@ -27,6 +46,9 @@ def backdrop(body, top, pieces, defs=""):
             picture is 256 wide and shows the part of the scene it covers
             once scaled by 1.25 about its centre.
     """
+    if CAPTURE is not None:
+        CAPTURE.append((body, top, pieces, defs))
+        return {}
     out = {}
     k = 1.0 / BG_SCALE
     for name, (cy, h) in pieces.items():
@@ -36,19 +58,88 @@ def backdrop(body, top, pieces, defs=""):
     return out
 
 
+def backdrop_sides(make, name):
+    """The pictures that continue a backdrop left and right of the design area:
+    make() is the backdrop's function, drawn again with its building blocks
+    reaching SIDE_WIDTH units beyond each edge (everything inside the design area
+    the same as before, so the join has no seam); "<name>_l.png" ends, and
+    "<name>_r.png" starts, one unit inside the design area. Both are shown at scale
+    1.25 like the backdrop's pieces, with their vertical centre at the middle of
+    the backdrop's range (top ... -2)."""
+    global CAPTURE
+    CAPTURE = []
+    SPAN[0], SPAN[1] = -SIDE_WIDTH - 12.0, 320.0 + SIDE_WIDTH + 12.0
+    try:
+        make()
+        body, top, _pieces, defs = CAPTURE[0]
+    finally:
+        CAPTURE = None
+        SPAN[0], SPAN[1] = 0.0, 320.0
+    # A few clouds of its own in each side's sky, over the sky's first band.
+    import random
+    rnd = random.Random(name)
+    clouds = []
+    for lo, hi in ((-SIDE_WIDTH + 20.0, -30.0), (350.0, 320.0 + SIDE_WIDTH - 20.0)):
+        x = lo + rnd.uniform(0, 60)
+        while x < hi:
+            clouds.append(sky_cloud(x, top - rnd.uniform(330, 640), rnd.uniform(0.6, 1.1)))
+            x += rnd.uniform(110, 190)
+    body = list(body[:1]) + clouds + list(body[1:]) if isinstance(body, list) else body
+    k = 1.0 / BG_SCALE
+    w, h = SIDE_WIDTH + 1.0, top + 2.0
+    out = {}
+    for side, x0 in (("l", -SIDE_WIDTH), ("r", 319.0)):
+        out[f"{name}_{side}.png"] = document(w * k, h * k, group(body, transform=f"scale({fmt(k)}) translate({fmt(-x0)},0)"), defs)
+    return out
+
+
+# While side pictures of a whole picture are made, page() records it here.
+PAGE_CAPTURE = None
+
+
+def page(w, h, body, defs=""):
+    """document() for a picture whose bands reach SPAN: side pictures can be cut from it."""
+    if PAGE_CAPTURE is not None:
+        PAGE_CAPTURE.append((w, h, body, defs))
+    return document(w, h, body, defs)
+
+
+def page_sides(make, name):
+    """The pictures that continue a whole picture (shown at scale 1, 320 wide) left
+    and right of the design area, as backdrop_sides does for the cut backdrops."""
+    global PAGE_CAPTURE
+    PAGE_CAPTURE = []
+    SPAN[0], SPAN[1] = -SIDE_WIDTH - 12.0, 320.0 + SIDE_WIDTH + 12.0
+    try:
+        make()
+        _w, h, body, defs = PAGE_CAPTURE[0]
+    finally:
+        PAGE_CAPTURE = None
+        SPAN[0], SPAN[1] = 0.0, 320.0
+    w = SIDE_WIDTH + 1.0
+    return {f"{name}_{side}.png": document(w, h, group(body, transform=f"translate({fmt(-x0)},0)"), defs)
+            for side, x0 in (("l", -SIDE_WIDTH), ("r", 319.0))}
+
+
 def canopy(top, bottom_mid, bottom_side, seed=0):
     """Leaves hanging from the top edge of a backdrop (screen units, y down
-    from `top`): lower at the sides than in the middle."""
-    body = [rect(0, 0, 320, 6, "#3f7f3a")]
-    for i in range(15):
-        x = i * 23 - 4 + (seed * 7 + i * 5) % 9
+    from `top`): lower at the sides than in the middle, and as low as at the
+    sides beyond the design area."""
+    body = [rect(min(0, SPAN[0]), 0, max(320, SPAN[1]) - min(0, SPAN[0]), 6, "#3f7f3a")]
+
+    def depth(x, i, count):
         t = abs(x - 160) / 160.0
+        return t if 0 <= i < count else min(1.0, t)
+
+    for i in _indices(23, 0, 1) if SPAN != [0.0, 320.0] else range(15):
+        x = i * 23 - 4 + (seed * 7 + i * 5) % 9
+        t = depth(x, i, 15)
         y = bottom_mid + (bottom_side - bottom_mid) * t * t
         body.append(path(f"M{fmt(x - 20)},0 L{fmt(x + 20)},0 L{fmt(x + 18)},{fmt(y * 0.55)} "
                          f"Q{fmt(x)},{fmt(y * 0.8)} {fmt(x - 18)},{fmt(y * 0.55)} Z", fill="#3f7f3a"))
-    for i in range(17):
+    for i in _indices(19.5, 6, 1) if SPAN != [0.0, 320.0] else range(17):
         x = 6 + i * 19.5
-        t = abs(x - 160) / 160.0
+        t = depth(x, i, 17)
         y = (bottom_mid + (bottom_side - bottom_mid) * t * t) * 0.78 + (i % 3) * 4
         body.append(circle(x, y, 11 + (i % 2) * 3, LEAF_DARK))
         body.append(circle(x - 3, y - 6, 7 + (i % 3), LEAF, opacity=0.95))
@@ -62,21 +153,24 @@ def sky_cloud(cx, cy, s, fill="#fffaf0", opacity=1.0):
 
 
 def hills(y_base, height, bumps, fill, y_bottom, phase=0.0, width=320):
-    """A band of round hills whose feet stand on y_base (y down)."""
+    """A band of round hills whose feet stand on y_base (y down); they go on
+    beyond the design area while SPAN is wider."""
     step = width / bumps
-    d = [f"M-10,{fmt(y_bottom)} L-10,{fmt(y_base)}"]
-    for i in range(-1, bumps + 1):
+    wide = SPAN != [0.0, 320.0]
+    x_lo, x_hi = (SPAN[0], SPAN[1]) if wide else (-10, width + 10)
+    d = [f"M{fmt(x_lo)},{fmt(y_bottom)} L{fmt(x_lo)},{fmt(y_base)}"]
+    for i in (_indices(step, phase, 1) if wide else range(-1, bumps + 1)):
         x0 = i * step + phase
         hh = height * (0.7 + 0.3 * ((i * 37) % 10) / 10.0)
         d.append(f"L{fmt(x0)},{fmt(y_base)} Q{fmt(x0 + step / 2)},{fmt(y_base - 2 * hh)} {fmt(x0 + step)},{fmt(y_base)}")
-    d.append(f"L{fmt(width + 10)},{fmt(y_base)} L{fmt(width + 10)},{fmt(y_bottom)} Z")
+    d.append(f"L{fmt(x_hi)},{fmt(y_base)} L{fmt(x_hi)},{fmt(y_bottom)} Z")
     return path(" ".join(d), fill=fill)
 
 
 def round_trees(y, count, r, fill, light, trunk, phase=0.0, trunk_h=16, width=320):
     body = []
     step = width / count
-    for i in range(count):
+    for i in (_indices(step, phase, 1) if SPAN != [0.0, 320.0] else range(count)):
         x = phase + i * step + ((i * 53) % 11 - 5)
         rr = r * (0.85 + 0.3 * ((i * 29) % 10) / 10.0)
         yy = y + ((i * 17) % 7 - 3)
@@ -90,15 +184,18 @@ def round_trees(y, count, r, fill, light, trunk, phase=0.0, trunk_h=16, width=32
 def ground(y_top, y_bottom, width=320):
     """Grass edge and soil from y_top down to y_bottom (y down)."""
     h = y_bottom - y_top
-    body = [rect(0, y_top + 6, width, h - 6, "#7a4b2a"), rect(0, y_top + 6, width, 5, "#5e9e3a")]
-    d = [f"M0,{fmt(y_top + 8)}"]
-    for i in range(41):
+    wide = SPAN != [0.0, 320.0]
+    x0, x1 = (SPAN[0], SPAN[1]) if wide else (0, width)
+    body = [rect(x0, y_top + 6, x1 - x0, h - 6, "#7a4b2a"), rect(x0, y_top + 6, x1 - x0, 5, "#5e9e3a")]
+    tufts = _indices(8, 0, 1) if wide else range(41)
+    d = [f"M{fmt(tufts[0] * 8)},{fmt(y_top + 8)}"]
+    for i in tufts:
         x = i * 8
         d.append(f"Q{fmt(x + 2)},{fmt(y_top + (i % 3))} {fmt(x + 4)},{fmt(y_top + 8)} "
                  f"Q{fmt(x + 6)},{fmt(y_top + 2 + (i % 2) * 2)} {fmt(x + 8)},{fmt(y_top + 8)}")
-    d.append(f"L{width},{fmt(y_top + 12)} L0,{fmt(y_top + 12)} Z")
+    d.append(f"L{fmt(tufts[-1] * 8 + 8 if wide else width)},{fmt(y_top + 12)} L{fmt(tufts[0] * 8)},{fmt(y_top + 12)} Z")
     body.append(path(" ".join(d), fill=LEAF))
-    for i in range(16):
+    for i in (_indices(20, 9, 1) if wide else range(16)):
         x = 9 + i * 20 + (i * 7) % 9
         y = y_top + 20 + (i * 13) % max(8, int(h - 26))
         if y < y_bottom - 3:
@@ -108,6 +205,9 @@ def ground(y_top, y_bottom, width=320):
 
 
 def sunbeams(cx, cy, n, length, opacity=0.1):
+    # Beyond the design area the rays reach past the window's edges, so that no tip shows.
+    if SPAN != [0.0, 320.0]:
+        length = max(length, 2400)
     body = []
     for i in range(n):
         a = i * 360.0 / n

@@ -116,9 +116,6 @@ def spring_sky():
     w, h = PERIOD, GEOMETRY["spring"][0]
     defs = linear("ssky", 0, 0, 0, h, [(0, "#8fcdf0"), (0.65, "#cfeaf4"), (1, "#fff3e0")])
     body = [rect(0, 0, w, h, "url(#ssky)")]
-    sun = sky_y("spring", 240)
-    body.append(_wrapped(lambda cx: circle(cx, sun, 26, "#fff6d0", opacity=0.5), 60))
-    body.append(_wrapped(lambda cx: circle(cx, sun, 16, "#ffe08a"), 60))
     for x, t, s in ((150, 100, 1.1), (200, 225, 0.9), (20, 290, 0.8), (110, 320, 0.7), (240, 300, 0.6)):
         body.append(_wrapped(_cloud, x, sky_y("spring", t), s, "#fffaf4"))
     rnd = random.Random(31)
@@ -152,9 +149,6 @@ def summer_sky():
     w, h = PERIOD, GEOMETRY["summer"][0]
     defs = linear("usky", 0, 0, 0, h, [(0, "#2f9ae0"), (0.7, "#7fcdf4"), (1, "#c8ecfa")])
     body = [rect(0, 0, w, h, "url(#usky)")]
-    sun = sky_y("summer", 170)
-    body.append(_wrapped(lambda cx: circle(cx, sun, 34, "#fff6c0", opacity=0.35), 30))
-    body.append(_wrapped(lambda cx: circle(cx, sun, 20, "#fff2a0"), 30))
     # towering summer clouds above the sea
     for x, t, s in ((90, 250, 1.6), (170, 262, 1.2), (240, 245, 1.0)):
         y = sky_y("summer", t)
@@ -204,8 +198,6 @@ def evening_sky():
     body = [rect(0, 0, w, h, "url(#esky)")]
     rnd = random.Random(61)
     body.append(_stars_of_snow(rnd, 18, 6, 110, "#fff6d0", 0.5, 1.0, 0.8))
-    body.append(_wrapped(lambda cx: circle(cx, 340, 48, "#ffd890", opacity=0.35), 170))
-    body.append(_wrapped(lambda cx: circle(cx, 340, 30, "#ffe2a0"), 170))
     for x, y, s in ((60, 250, 1.3), (220, 280, 1.0), (120, 190, 0.8)):
         body.append(_wrapped(_cloud, x, y, s, "#f6a07a"))
         body.append(_wrapped(_cloud, x + 2, y + 3, s * 0.8, "#c8607a"))
@@ -227,6 +219,23 @@ def evening_ground():
         body.append(_wrapped(lambda cx: circle(cx, y, 2.4, "#ffb060", opacity=0.25), x))
         body.append(_wrapped(lambda cx: circle(cx, y, 0.9, "#ffd890"), x))
     return document(w, h, body)
+
+
+def season_sun(season):
+    """The season's sun alone on a picture of its sky's size (none in winter): it
+    stands still while the sky drifts, so that it is seen once however wide the window."""
+    h = GEOMETRY[season][0]
+    if season == "spring":
+        y = sky_y("spring", 240)
+        body = [circle(60, y, 26, "#fff6d0", opacity=0.5), circle(60, y, 16, "#ffe08a")]
+    elif season == "summer":
+        y = sky_y("summer", 170)
+        body = [circle(30, y, 34, "#fff6c0", opacity=0.35), circle(30, y, 20, "#fff2a0")]
+    elif season == "evening":
+        body = [circle(170, 340, 48, "#ffd890", opacity=0.35), circle(170, 340, 30, "#ffe2a0")]
+    else:
+        return None
+    return document(PERIOD, h, body)
 
 
 # --- winter ----------------------------------------------------------------------
@@ -328,10 +337,14 @@ PICTURES = {
 
 def season_frames(season):
     """Frames of the season's atlas: bg_game_<season>_0 (sky), _1 (ground),
-    footer_<season>."""
+    footer_<season>, and bg_game_<season>_sun but in winter."""
     sky, ground, footer = PICTURES[season]
-    return {f"bg_game_{season}_0.png": sky(), f"bg_game_{season}_1.png": ground(),
-            f"footer_{season}.png": footer()}
+    frames = {f"bg_game_{season}_0.png": sky(), f"bg_game_{season}_1.png": ground(),
+              f"footer_{season}.png": footer()}
+    sun = season_sun(season)
+    if sun:
+        frames[f"bg_game_{season}_sun.png"] = sun
+    return frames
 
 
 def atlas_base(season):

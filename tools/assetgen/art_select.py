@@ -10,7 +10,7 @@ comments are screen positions (y up) of the layouts that show them.
 from art_game import pill
 from art_hero import hero, squirrel
 from art_menus import embed, panel
-from art_screens import (backdrop, canopy, ground, hills, icon_arrow, icon_close, icon_crown, icon_flag,
+from art_screens import (span_rect, backdrop, canopy, ground, hills, icon_arrow, icon_close, icon_crown, icon_flag,
                          ribbon, round_trees, sky_cloud, sunbeams)
 from palette import (BLUE, BLUE_DARK, CREAM, GREY, GREY_DARK, INK, LEAF, LEAF_DARK, ORANGE, ORANGE_DARK, RED,
                      RED_DARK, WHITE, WOOD, WOOD_DARK, YELLOW)
@@ -45,7 +45,7 @@ def select_backdrop():
     t = SELECT_TOP
     Y = lambda y: t - y  # noqa: E731
     defs = linear("ssky", 0, 0, 0, t, [(0, "#5fb2dc"), (0.5, "#a8dcec"), (0.85, "#fff0c8"), (1, "#ffe6b0")])
-    body = [rect(0, 0, 320, t + 4, "url(#ssky)"), sunbeams(250, Y(520), 12, 300, 0.08),
+    body = [span_rect(0, t + 4, "url(#ssky)"), sunbeams(250, Y(520), 12, 300, 0.08),
             circle(250, Y(520), 24, "#ffd86b"), circle(250, Y(520), 36, "#fff3c0", opacity=0.45)]
     for x, y, s in ((52, 540, 1.0), (150, 600, 0.8), (290, 470, 0.7), (28, 300, 0.8), (300, 190, 0.7)):
         body.append(sky_cloud(x, Y(y), s))
@@ -53,7 +53,7 @@ def select_backdrop():
                                                                         "#8a6a44", 8),
              hills(Y(210), 22, 5, "#86bf5a", Y(-10), -14),
              round_trees(Y(200), 9, 16, "#6aa84a", "#84bf5e", "#7a5634", 18, trunk_h=28),
-             rect(0, Y(180), 320, 200, "#4f8a3c"), ground(Y(70), Y(-4))]
+             span_rect(Y(180), 200, "#4f8a3c"), ground(Y(70), Y(-4))]
     body.append(canopy(0, Y(612), Y(548), seed=4))
     body.append(ribbon(160, Y(480), 196, "モードを えらぼう", face=ORANGE, tail=ORANGE_DARK, size=16))
     # modes

@@ -10,7 +10,7 @@ comments are screen positions (y up) of the layouts that show them.
 from art_game import pill, tree
 from art_hero import hero, squirrel
 from art_menus import embed
-from art_screens import (backdrop, canopy, ground, hills, icon_apps, label_pill, icon_book, icon_bubble, icon_camera,
+from art_screens import (page, span_rect, backdrop, canopy, ground, hills, icon_apps, label_pill, icon_book, icon_bubble, icon_camera,
                          icon_close, icon_crown, icon_friends, icon_house, icon_menu, icon_play, icon_share,
                          icon_shield, icon_speaker, icon_star, plate, ribbon, round_button, round_trees,
                          sky_cloud, sunbeams)
@@ -51,7 +51,7 @@ def title_backdrop():
     Y = lambda y: t - y  # noqa: E731
     defs = (linear("tsky", 0, 0, 0, t, [(0, "#4aa6d8"), (0.5, "#9fd8ee"), (0.8, "#e4f4e8"), (1, "#fff0c8")])
             + linear("tlg", 0, Y(440), 0, Y(396), [(0, "#fff8d8"), (0.55, "#ffd35c"), (1, "#f08a2c")]))
-    body = [rect(0, 0, 320, t + 4, "url(#tsky)"), sunbeams(70, Y(520), 16, 380, 0.08),
+    body = [span_rect(0, t + 4, "url(#tsky)"), sunbeams(70, Y(520), 16, 380, 0.08),
             circle(70, Y(520), 36, "#fff3c0", opacity=0.45), circle(70, Y(520), 24, "#ffd86b")]
     for x, y, s in ((170, 600, 1.1), (268, 540, 0.9), (40, 460, 0.7), (292, 340, 0.8), (24, 320, 0.6)):
         body.append(sky_cloud(x, Y(y), s))
@@ -59,7 +59,7 @@ def title_backdrop():
              round_trees(Y(252), 10, 13, "#9ccd6a", "#b4dc84", "#8a6a44", 10),
              hills(Y(190), 24, 5, "#86bf5a", Y(-10), -10),
              round_trees(Y(180), 9, 17, "#6aa84a", "#84bf5e", "#7a5634", 22, trunk_h=30),
-             rect(0, Y(150), 320, 160, "#4f8a3c"),
+             span_rect(Y(150), 160, "#4f8a3c"),
              round_trees(Y(124), 7, 19, "#578f3e", None, "#6a4a2c", 30, trunk_h=40)]
     # the crossing
     top = Y(160)
@@ -171,7 +171,7 @@ def develop_panel():
     # dark at the top edge, so that the black panel above it on taller
     # windows shows no seam
     defs = linear("dsky", 0, 0, 0, h, [(0, "#000000"), (0.2, "#2f5a2a"), (0.6, "#3f7431"), (1, "#26401f")])
-    body = [rect(0, 0, w, h, "url(#dsky)")]
+    body = [span_rect(0, h, "url(#dsky)")]
     for i in range(8):
         body.append(circle(160, Y(330), 220 - i * 22, WHITE, opacity=0.025))
     body += [round_trees(Y(150), 8, 18, "#2f5a2a", None, "#1f3a1a", 8, trunk_h=40),
@@ -187,9 +187,9 @@ def develop_panel():
              text(160, Y(256), "あそんでくれて ありがとう!", 12, INK, weight=0.45),
              text(160, Y(236), "ほかの ゲームも あそんでみてね", 10.5, INK, weight=0.35),
              sparkle(44, Y(450), 6, YELLOW), sparkle(276, Y(330), 5, YELLOW), sparkle(52, Y(300), 4, YELLOW)]
-    body += [rect(0, Y(52), w, 52, "#1f3319"), rect(0, Y(52), w, 3, "#4e8a2c"),
+    body += [span_rect(Y(52), 52, "#1f3319"), span_rect(Y(52), 3, "#4e8a2c"),
              text(197, Y(19), "フォローしてね", 9, "#cfe8b8", weight=0.3)]
-    return document(w, h, body, defs)
+    return page(w, h, body, defs)
 
 
 def develop1_frames():

@@ -159,6 +159,36 @@ def build_atlases(sheets):
         gallery_menus.mock_screens(pages, os.path.join(ROOT, "docs", "assets"))
 
 
+SIDES = (("art_title", "title_backdrop", "bg_title"), ("art_select", "select_backdrop", "bg_select"),
+         ("art_ranking", "ranking_backdrop", "bg_ranking"))
+
+
+PAGE_SIDES = (("art_menus", "logo", "logo"), ("art_howto", "howto_top", "howto1_1"),
+              ("art_howto", "howto_bottom", "howto1_0"), ("art_title", "develop_panel", "bg_develop"))
+
+
+def build_sides():
+    """The pictures that continue the menu backdrops beyond the design area, as
+    image files (Image/wide/<backdrop>_l.png and _r.png)."""
+    import importlib
+
+    import art_screens
+
+    folder = os.path.join(ASSETS, "Image", "wide")
+    os.makedirs(folder, exist_ok=True)
+    for module, fn, name in SIDES + PAGE_SIDES:
+        make = getattr(importlib.import_module(module), fn)
+        cut = art_screens.backdrop_sides if (module, fn, name) in SIDES else art_screens.page_sides
+        for file, doc in cut(make, name).items():
+            atlas.save_png(svg.render(doc), os.path.join(folder, file))
+            print(f"side Image/wide/{file}")
+    import art_challenge
+
+    for file, doc in art_challenge.announce_sides().items():
+        atlas.save_png(svg.render(doc), os.path.join(folder, file))
+        print(f"side Image/wide/{file}")
+
+
 def build_logo():
     import art_menus
 
@@ -189,10 +219,10 @@ def build_icons():
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--only", choices=["atlases", "fonts", "sounds", "logo", "icons"])
+    ap.add_argument("--only", choices=["atlases", "sides", "fonts", "sounds", "logo", "icons"])
     ap.add_argument("--sheets", action="store_true")
     args = ap.parse_args()
-    steps = {"atlases": lambda: build_atlases(args.sheets), "logo": build_logo,
+    steps = {"atlases": lambda: build_atlases(args.sheets), "sides": build_sides, "logo": build_logo,
              "fonts": build_fonts, "sounds": build_sounds, "icons": build_icons}
     for name, step in steps.items():
         if args.only in (None, name):

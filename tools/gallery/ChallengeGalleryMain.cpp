@@ -1,4 +1,4 @@
-// treeline-gallery-challenge OUTDIR: plays two challenge matches in an offscreen
+// treeline-gallery-challenge OUTDIR [WxH]: plays two challenge matches in an offscreen
 // window with the autoplay player and writes the screenshots of the challenge
 // gallery as PNG files: versus-card, play-counters, marker-drop, win-stars,
 // class-up, loss. Run it with SDL_VIDEODRIVER=offscreen (and SDL_AUDIODRIVER=dummy)
@@ -50,14 +50,19 @@ int AnnounceState() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: treeline-gallery-challenge OUTDIR\n");
+        std::fprintf(stderr, "usage: treeline-gallery-challenge OUTDIR [WxH]\n");
+        return 2;
+    }
+    int width = 640, height = 1136;
+    if (argc > 2 && !GalleryShots::ParseSize(argv[2], width, height)) {
+        std::fprintf(stderr, "treeline-gallery-challenge: the window is WxH, not %s\n", argv[2]);
         return 2;
     }
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
     const std::string data =
         (std::filesystem::temp_directory_path() / "treeline-gallery-challenge-data").string();
-    engine::sdl::Runner runner(GalleryShots::Window(data));
+    engine::sdl::Runner runner(GalleryShots::Window(data, width, height));
     if (!GalleryShots::Open(runner, "treeline-gallery-challenge")) return 1;
     GalleryShots::UseGameDesign();
     engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();

@@ -1,4 +1,4 @@
-// treeline-gallery OUTDIR: plays two normal games in an offscreen window with the
+// treeline-gallery OUTDIR [WxH]: plays two normal games in an offscreen window with the
 // autoplay player and writes the screenshots of the gallery as PNG files:
 // play-waiting, play-growing, play-walking, pause-menu, continue-offer, clear,
 // result-new-record, result-panel-new-record, result-no-record. Run it with
@@ -46,13 +46,18 @@ int ResultState() { return Result() ? Result()->getState() : -1; }
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: treeline-gallery OUTDIR\n");
+        std::fprintf(stderr, "usage: treeline-gallery OUTDIR [WxH]\n");
+        return 2;
+    }
+    int width = 640, height = 1136;
+    if (argc > 2 && !GalleryShots::ParseSize(argv[2], width, height)) {
+        std::fprintf(stderr, "treeline-gallery: the window is WxH, not %s\n", argv[2]);
         return 2;
     }
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
     const std::string data = (std::filesystem::temp_directory_path() / "treeline-gallery-data").string();
-    engine::sdl::Runner runner(GalleryShots::Window(data));
+    engine::sdl::Runner runner(GalleryShots::Window(data, width, height));
     if (!GalleryShots::Open(runner, "treeline-gallery")) return 1;
     GalleryShots::UseGameDesign();
     engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();

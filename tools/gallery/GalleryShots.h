@@ -21,10 +21,12 @@
 //   GalleryShots::Window(data[, w, h]) the gallery's window: 640 x 1136 pixels unless given, no vsync, the
 //                                      game's assets, save files in a fresh directory `data` (emptied first)
 //   GalleryShots::Open(runner, program)   open it; false (said on stderr) without a window
-//   GalleryShots::UseGameDesign()      the game's design resolution (320 x 568, show all, content scale 2),
+//   GalleryShots::UseGameDesign()      the game's design resolution (320 x 568, or as tall as a portrait
+//                                      window taller than 16:9, show all, content scale 2),
 //                                      for galleries that do not start the application
 //   RunningLayer<T>()                  SceneRunner::runningLayer<T>(): the running scene's child of class T,
 //                                      or null while a scene change is pending or in its transition
+//   GalleryShots::ParseSize(text, w, h)   "WxH" into pixels; false when malformed
 
 #include <chrono>
 #include <cstdio>
@@ -63,8 +65,15 @@ public:
     }
     static void UseGameDesign() {
         engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();
-        sceneRunner.view().setDesignResolutionSize(320.0f, 568.0f, engine::View::ResolutionPolicy::ShowAll);
+        const engine::Size frame = sceneRunner.view().getFrameSize();
+        const bool tall = frame.width > 0.0f && frame.height / frame.width > 1.78f;
+        const float height = tall ? frame.height / (frame.width / 320.0f) : 568.0f;
+        sceneRunner.view().setDesignResolutionSize(320.0f, height, engine::View::ResolutionPolicy::ShowAll);
         sceneRunner.setContentScaleFactor(2.0f);
+    }
+
+    static bool ParseSize(const char* text, int& width, int& height) {
+        return text && std::sscanf(text, "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
     }
 
     GalleryShots(engine::sdl::Runner& runner, std::string dir, std::string suffix = "")

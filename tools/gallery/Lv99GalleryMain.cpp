@@ -1,4 +1,4 @@
-// treeline-gallery-lv99 OUTDIR: plays one Lv99 game from level 1 to the clear in
+// treeline-gallery-lv99 OUTDIR [WxH]: plays one Lv99 game from level 1 to the clear in
 // an offscreen window with the autoplay player and writes the screenshots of the
 // Lv99 gallery as PNG files: the level board at 1, 10 and 100, each rule's sign
 // (hidden tree, invisible stick, slide right and left, and level 4 with three at
@@ -50,13 +50,18 @@ bool FlashAtPeak(int level) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: treeline-gallery-lv99 OUTDIR\n");
+        std::fprintf(stderr, "usage: treeline-gallery-lv99 OUTDIR [WxH]\n");
+        return 2;
+    }
+    int width = 640, height = 1136;
+    if (argc > 2 && !GalleryShots::ParseSize(argv[2], width, height)) {
+        std::fprintf(stderr, "treeline-gallery-lv99: the window is WxH, not %s\n", argv[2]);
         return 2;
     }
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
     const std::string data = (std::filesystem::temp_directory_path() / "treeline-gallery-lv99-data").string();
-    engine::sdl::Runner runner(GalleryShots::Window(data));
+    engine::sdl::Runner runner(GalleryShots::Window(data, width, height));
     if (!GalleryShots::Open(runner, "treeline-gallery-lv99")) return 1;
     GalleryShots::UseGameDesign();
     engine::SceneRunner& sceneRunner = engine::SceneRunner::shared();

@@ -1,6 +1,6 @@
-// treeline-menu-gallery OUTDIR: starts the game as a fresh install in an offscreen
+// treeline-menu-gallery OUTDIR [WxH ...]: starts the game as a fresh install in an offscreen
 // window, walks the menus by touches and writes the screenshots of the menu
-// gallery as PNG files, each at 640x1136 and at a landscape 1280x720 window:
+// gallery as PNG files, each at 640x1136 and at a landscape 1280x720 window (or at the sizes given):
 // logo, title, title-menu-open, quit-dialog, sound-settings, mode-select-first-run,
 // howto, mode-select, mode-select-notice, level-panel. No ranking service is
 // reached (the logo goes on to the title once the sign-in has failed). Run it

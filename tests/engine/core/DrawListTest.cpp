@@ -239,10 +239,11 @@ TEST(DrawListBuilder, TheViewportIsTheFittedAreaInWholePixels) {
         DrawListBuilder b;
         b.begin(dl, view);
         b.end();
-        EXPECT_EQ(dl.viewport.x, c.want.x);
-        EXPECT_EQ(dl.viewport.y, c.want.y);
-        EXPECT_EQ(dl.viewport.w, c.want.w);
-        EXPECT_EQ(dl.viewport.h, c.want.h);
+        EXPECT_EQ(dl.designArea.x, c.want.x);
+        EXPECT_EQ(dl.designArea.y, c.want.y);
+        EXPECT_EQ(dl.designArea.w, c.want.w);
+        EXPECT_EQ(dl.designArea.h, c.want.h);
+        EXPECT_EQ(dl.viewport.w, 0);  // the backend may draw anywhere: the commands carry the area
     }
 }
 

@@ -211,12 +211,15 @@ TEST_F(SceneRunnerTest, TilesVanishFromTheBottomLeft) {
     SceneRunner::shared().replaceScene(SceneTransition::tiles(1.0f, b));
     runner.runFrames(6);  // half way
     const DrawList& dl = SceneRunner::shared().drawList();
-    EXPECT_EQ(dl.commands.front().clip.w, 0);  // the incoming scene, whole
+    auto whole = [&dl](const ClipRect& c) {
+        return c.x == dl.designArea.x && c.y == dl.designArea.y && c.w == dl.designArea.w && c.h == dl.designArea.h;
+    };
+    EXPECT_TRUE(whole(dl.commands.front().clip));  // the incoming scene, its whole design area
     // What is left of the outgoing scene: one strip per row, each starting further
     // right the lower the row; the bottom rows are gone altogether.
     std::vector<ClipRect> strips;
     for (const auto& cmd : dl.commands) {
-        if (cmd.clip.w != 0) strips.push_back(cmd.clip);
+        if (!whole(cmd.clip)) strips.push_back(cmd.clip);
     }
     ASSERT_GT(strips.size(), 1u);
     for (size_t i = 1; i < strips.size(); ++i) {

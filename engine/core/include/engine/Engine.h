@@ -18,6 +18,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRunner.h"
 #include "engine/scene/SceneTransition.h"
+#include "engine/scene/Scenery.h"
+#include "engine/scene/SceneryStrip.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/View.h"

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-void DrawListBuilder::begin(DrawList& list, const View& view, float contentScale) {
+void DrawListBuilder::begin(DrawList& list, const View& view, float contentScale, bool letterboxed) {
     m_list = &list;
+    m_letterboxed = letterboxed;
     m_view = &view;
     m_contentScale = contentScale;
     // The vertices and indices are overwritten from the start and cut to length at end(): a
@@ -25,11 +26,38 @@ void DrawListBuilder::begin(DrawList& list, const View& view, float contentScale
     int x1 = std::min(list.frameWidth, static_cast<int>(std::lround(vp.getMaxX())));
     int y1 = std::min(list.frameHeight, static_cast<int>(std::lround(vp.getMaxY())));
     list.viewport = ClipRect{};
-    if (x1 > x0 && y1 > y0) list.viewport = ClipRect{x0, y0, x1 - x0, y1 - y0};
+    list.designArea = ClipRect{};
+    if (x1 > x0 && y1 > y0) list.designArea = ClipRect{x0, y0, x1 - x0, y1 - y0};
+    m_window = view.getWindowRect();
     m_clips.clear();
+    m_areaDepth = 0;
+    m_current = _tClip{};
     m_quads = 0;
     m_vertices = 0;
     m_indices = 0;
+}
+
+void DrawListBuilder::refreshClip() {
+    m_current = m_clips.empty() ? _tClip{} : m_clips.back();
+    const int top = std::min(m_areaDepth, 8) - 1;
+    if (m_current.empty || top < 0 || !m_area[top] || !m_list || m_list->designArea.w <= 0) return;
+    ClipRect r = intersectClips(m_current.rect, m_list->designArea);
+    if (r.w < 0) {
+        m_current.empty = true;
+    } else {
+        m_current.rect = r;
+    }
+}
+
+void DrawListBuilder::pushArea(bool clipped) {
+    if (m_areaDepth < 8) m_area[m_areaDepth] = clipped || m_letterboxed;
+    ++m_areaDepth;
+    refreshClip();
+}
+
+void DrawListBuilder::popArea() {
+    if (m_areaDepth > 0) --m_areaDepth;
+    refreshClip();
 }
 
 void DrawListBuilder::rectUVs(const Rect& r, bool rotated, Vec2 uvs[4]) {
@@ -51,11 +79,8 @@ void DrawListBuilder::rectUVs(const Rect& r, bool rotated, Vec2 uvs[4]) {
 void DrawListBuilder::addQuad(TextureId texture, const Vec2 corners[4], const Vec2 uvs[4],
                               const Color& color) {
     if (!m_list) return;
-    ClipRect clip;
-    if (!m_clips.empty()) {
-        if (m_clips.back().empty) return;
-        clip = m_clips.back().rect;
-    }
+    if (m_current.empty) return;
+    const ClipRect clip = m_current.rect;
     DrawList& l = *m_list;
     // Written in place: the lists are lengthened (a block at a time) only past the last frame's
     // length, and cut to what was written at end().
@@ -112,12 +137,15 @@ void DrawListBuilder::pushClip(const Rect& worldRect) {
         const _tClip& outer = m_clips.back();
         if (outer.empty) {
             m_clips.push_back(outer);
+            refreshClip();
             return;
         }
-        x0 = std::max(x0, outer.rect.x);
-        y0 = std::max(y0, outer.rect.y);
-        x1 = std::min(x1, outer.rect.x + outer.rect.w);
-        y1 = std::min(y1, outer.rect.y + outer.rect.h);
+        if (outer.rect.w != 0) {
+            x0 = std::max(x0, outer.rect.x);
+            y0 = std::max(y0, outer.rect.y);
+            x1 = std::min(x1, outer.rect.x + outer.rect.w);
+            y1 = std::min(y1, outer.rect.y + outer.rect.h);
+        }
     }
     if (x1 <= x0 || y1 <= y0) {
         c.empty = true;
@@ -125,10 +153,12 @@ void DrawListBuilder::pushClip(const Rect& worldRect) {
         c.rect = {x0, y0, x1 - x0, y1 - y0};
     }
     m_clips.push_back(c);
+    refreshClip();
 }
 
 void DrawListBuilder::popClip() {
     if (!m_clips.empty()) m_clips.pop_back();
+    refreshClip();
 }
 
 void DrawListBuilder::end() {
@@ -137,6 +167,8 @@ void DrawListBuilder::end() {
         m_list->vertices.resize(m_vertices);
         m_list->indices.resize(m_indices);
     }
+    m_areaDepth = 0;
+    m_current = _tClip{};
     m_list = nullptr;
 }
 

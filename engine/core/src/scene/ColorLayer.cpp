@@ -1,5 +1,7 @@
 #include "engine/scene/ColorLayer.h"
 
+#include <algorithm>
+
 #include "engine/render/DrawListBuilder.h"
 
 namespace engine {
@@ -10,6 +12,18 @@ IntrusivePtr<ColorLayer> ColorLayer::create(const Color& color) {
 
 IntrusivePtr<ColorLayer> ColorLayer::create(const Color& color, float width, float height) {
     return engine::create<ColorLayer>(color, width, height);
+}
+
+IntrusivePtr<ColorLayer> ColorLayer::createShade(const Color& color) {
+    IntrusivePtr<ColorLayer> layer = create(color);
+    if (layer) layer->setCoversWindow(true);
+    return layer;
+}
+
+IntrusivePtr<ColorLayer> ColorLayer::createShade(const Color& color, float width, float height) {
+    IntrusivePtr<ColorLayer> layer = create(color, width, height);
+    if (layer) layer->setCoversWindow(true);
+    return layer;
 }
 
 bool ColorLayer::init() {
@@ -33,8 +47,20 @@ void ColorLayer::draw(DrawListBuilder& out, const AffineTransform& world) {
     uint8_t alpha = drawnOpacity();
     const Size& s = getContentSize();
     if (alpha == 0 || s.width <= 0.0f || s.height <= 0.0f) return;
-    out.addRect(0, world, Rect(0, 0, s.width, s.height), Rect(0, 0, 1, 1), false,
-                drawnColor().withAlpha(alpha));
+    if (!m_coversWindow) {
+        out.addRect(0, world, Rect(0, 0, s.width, s.height), Rect(0, 0, 1, 1), false,
+                    drawnColor().withAlpha(alpha));
+        return;
+    }
+    // The margins of the window beyond the design area, on each side.
+    const Rect& win = out.windowRect();
+    const Size area = out.designSize();
+    const float left = std::max(0.0f, -win.getMinX()), bottom = std::max(0.0f, -win.getMinY());
+    const float right = std::max(0.0f, win.getMaxX() - area.width), top = std::max(0.0f, win.getMaxY() - area.height);
+    out.pushArea(false);
+    out.addRect(0, world, Rect(-left, -bottom, s.width + left + right, s.height + bottom + top), Rect(0, 0, 1, 1),
+                false, drawnColor().withAlpha(alpha));
+    out.popArea();
 }
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/scene/SceneRunner.h"
 
+#include <algorithm>
+
 #include "engine/render/DrawListBuilder.h"
 #include "engine/resources/SpriteFrameStore.h"
 #include "engine/resources/TextureStore.h"
+#include "engine/scene/Scenery.h"
 #include "engine/services/Services.h"
 #include "engine/text/BitmapFont.h"
 
@@ -132,8 +135,35 @@ void SceneRunner::runFrame(float dt) {
     // 4. Deferred scene changes.
     applySceneChanges();
 
-    // 5. The draw list: made when it is read (a window, a screenshot, a test), not before.
+    // 5. The scenery laid out for the frame's size; the draw list is made when it is read (a
+    // window, a screenshot, a test), not before.
+    layOutScenery();
     m_drawListStale = true;
+}
+
+void SceneRunner::addScenery(Scenery* s) {
+    if (s && std::find(m_scenery.begin(), m_scenery.end(), s) == m_scenery.end()) m_scenery.push_back(s);
+}
+
+void SceneRunner::removeScenery(Scenery* s) {
+    std::erase(m_scenery, s);
+}
+
+void SceneRunner::layOutScenery() {
+    if (m_scenery.empty()) return;
+    const Size frame = m_view.getFrameSize();
+    bool due = false;
+    for (const Scenery* s : m_scenery) {
+        const Size& laid = s->laidOutFor();
+        due = due || laid.width != frame.width || laid.height != frame.height;
+    }
+    if (!due) return;  // a steady frame walks no copy
+    const Rect window = m_view.getWindowRect();
+    // A layOut may add or remove scenery (a screen that rebuilds its own): walk a copy.
+    std::vector<Scenery*> now = m_scenery;
+    for (Scenery* s : now) {
+        if (std::find(m_scenery.begin(), m_scenery.end(), s) != m_scenery.end()) s->layOutFor(frame, window);
+    }
 }
 
 void SceneRunner::applySceneChanges() {
@@ -183,13 +213,15 @@ const DrawList& SceneRunner::drawList() const {
 }
 
 void SceneRunner::buildDrawList() const {
-    DrawListBuilder b;
-    b.begin(m_drawList, m_view, m_contentScale);
+    DrawListBuilder& b = m_builder;
+    b.begin(m_drawList, m_view, m_contentScale, m_letterboxed);
     m_drawList.clearR = m_clear.r;
     m_drawList.clearG = m_clear.g;
     m_drawList.clearB = m_clear.b;
+    b.pushArea(true);
     if (m_running) m_running->visit(b, AffineTransform::IDENTITY);
     if (m_overlay) m_overlay->visit(b, AffineTransform::IDENTITY);
+    b.popArea();
     b.end();
 }
 
@@ -224,10 +256,12 @@ void SceneRunner::reset() {
     TextureStore::shared().clear();
     m_input.clear();
     m_delivering.clear();
+    m_scenery.clear();
     m_drawList.clear();
     m_drawListStale = false;
     m_animating = true;
     m_paused = false;
+    m_letterboxed = false;
     m_interval = 1.0 / 60.0;
     m_view = View();
     m_contentScale = 1.0f;

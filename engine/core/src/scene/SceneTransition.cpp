@@ -97,9 +97,11 @@ void SceneTransition::visit(DrawListBuilder& out, const AffineTransform& world) 
             float cover = p < 0.5f ? p * 2.0f : (1.0f - p) * 2.0f;
             auto alpha = static_cast<uint8_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, cover)) * 255.0f));
             if (alpha == 0) return;
-            Size win = SceneRunner::shared().getDesignSize();
-            out.addRect(0, world, Rect(0, 0, win.width, win.height), Rect(0, 0, 1, 1), false,
-                        m_fadeColor.withAlpha(alpha));
+            // The fade covers the whole window, the scenery around the design area too.
+            const Rect& win = out.windowRect();
+            out.pushArea(false);
+            out.addRect(0, world, win, Rect(0, 0, 1, 1), false, m_fadeColor.withAlpha(alpha));
+            out.popArea();
             break;
         }
         case Kind::SlideFromLeft:
@@ -124,7 +126,14 @@ void SceneTransition::drawTiles(DrawListBuilder& out, const AffineTransform& wor
         int gone = tilesGone(j, columns, rows, p);
         if (gone >= columns) continue;
         float y0 = j * tile, y1 = std::min(win.height, (j + 1) * tile);
-        out.pushClip(Rect(gone * tile, y0, win.width - gone * tile, y1 - y0));
+        // The outer rows and the right-hand column reach the window's edges, so the
+        // scenery beyond the design area leaves with its tiles.
+        const Rect& frame = out.windowRect();
+        float x0 = gone == 0 ? std::min(0.0f, frame.getMinX()) : gone * tile;
+        float x1 = std::max(win.width, frame.getMaxX());
+        if (j == 0) y0 = std::min(0.0f, frame.getMinY());
+        if (j == rows - 1) y1 = std::max(win.height, frame.getMaxY());
+        out.pushClip(Rect(x0, y0, x1 - x0, y1 - y0));
         m_out->visit(out, world);
         out.popClip();
     }

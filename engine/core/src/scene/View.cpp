@@ -48,6 +48,13 @@ float View::getVerticalShift() const {
     return m_viewport.origin.y - (m_frame.height - m_viewport.size.height) * 0.5f;
 }
 
+Rect View::getWindowRect() const {
+    if (m_frame.width <= 0.0f || m_frame.height <= 0.0f) return Rect(0.0f, 0.0f, m_design.width, m_design.height);
+    const float left = -m_viewport.origin.x / m_scaleX;
+    const float top = m_design.height + m_viewport.origin.y / m_scaleY;
+    return Rect(left, top - m_frame.height / m_scaleY, m_frame.width / m_scaleX, m_frame.height / m_scaleY);
+}
+
 Size View::getVisibleSize() const {
     if (m_policy != ResolutionPolicy::NoBorder) return m_design;
     return Size(std::min(m_design.width, m_frame.width / m_scaleX),

@@ -4,8 +4,10 @@
 //
 // Positions are framebuffer pixels, origin at the top left, y downward, already
 // through the design-resolution fit. u, v are normalised texture coordinates.
-// Nothing is drawn outside the viewport, the fitted design area: the letter-box
-// bars stay the clear colour whatever a node reaches beyond the design area.
+// Nothing is drawn outside the viewport (the whole frame in the scene runner's
+// lists). What a screen keeps to its design area carries that area as its clip,
+// so that a node reaching beyond it shows nothing there; the scenery around the
+// design area and the shades over the whole window carry no clip.
 // Colours are straight (not premultiplied) alpha; the texel is multiplied by the
 // vertex colour and blended with source-over.
 //
@@ -49,7 +51,8 @@ struct DrawCommand {
 
 struct DrawList {
     int frameWidth = 0, frameHeight = 0;  // pixels
-    ClipRect viewport;                    // the fitted design area, whole pixels; w == 0: the whole frame
+    ClipRect viewport;                    // where anything may be drawn, whole pixels; w == 0: the whole frame
+    ClipRect designArea;                  // the fitted design area, whole pixels; w == 0: none
     uint8_t clearR = 0, clearG = 0, clearB = 0;
     std::vector<DrawVertex> vertices;
     std::vector<uint32_t> indices;

@@ -6,8 +6,10 @@
 //   2. services().http->dispatchAnswers()
 //   3. steps and actions of the overlay and the running scene (Scheduler), then node-less steps
 //   4. deferred scene changes: a requested replacement starts, a finished transition ends
-//   5. the draw list is due: built by the first drawList() after the frame (a window, a
-//      screenshot, a test), so a frame nobody draws builds none
+//   5. the scenery of the running scenes is laid out again where the frame size changed
+//      (layOutScenery); the draw list is then due: built by the first drawList() after the
+//      frame (a window, a screenshot, a test), so a frame nobody draws builds none; the scenes
+//      and the overlay keep to the design area but for their scenery and window-wide shades
 // While paused, 3 is skipped. While stopped, runFrame does nothing.
 //
 // Scenes
@@ -34,6 +36,11 @@
 // View and scale
 //   view()                          frame size, design resolution, fit
 //   getDesignSize() / getVisibleSize() / getVisibleOrigin()  design units
+//   getWindowRect()                 the whole frame in design units (y up), the design area inside it
+// Scenery (engine/scene/Scenery.h)
+//   addScenery(s) / removeScenery(s)  called by scenery nodes as they join and leave the running scene
+//   layOutScenery()                   lay out every scenery node whose frame size changed (step 5)
+//   sceneryCount()
 //   setContentScaleFactor(f) / getContentScaleFactor()    texture pixels per design unit (2.0: a 2x
 //                                                         texture covers half as many design units)
 // Input from the backend (queued, delivered in step 1)
@@ -45,6 +52,11 @@
 // Parts
 //   scheduler() / inputRouter() / drawList()
 //   setClearColor(c)                colour the draw list asks the backend to clear to (black)
+//   setLetterboxed(b) / isLetterboxed()   draw lists keep everything to the design area and leave the
+//                                   scenery out: the frame without what a window shows beyond the
+//                                   design area (for comparisons and benchmarks; off by default)
+//   redraw()                        build the draw list again from the scenes as they are, without a
+//                                   frame step (a backend showing the same moment another way, tests)
 //   reset()                         end every scene, clear the overlay, the input queue and the
 //                                   texture, sprite-frame and font caches; restore the defaults.
 //                                   Backends call it before their services go away (at exit),
@@ -57,6 +69,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/DrawListBuilder.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneTransition.h"
@@ -64,6 +77,8 @@
 #include "engine/scene/View.h"
 
 namespace engine {
+
+class Scenery;
 
 class SceneRunner {
 public:
@@ -99,6 +114,13 @@ public:
     Size getDesignSize() const { return m_view.getDesignResolutionSize(); }
     Size getVisibleSize() const { return m_view.getVisibleSize(); }
     Vec2 getVisibleOrigin() const { return m_view.getVisibleOrigin(); }
+    Rect getWindowRect() const { return m_view.getWindowRect(); }
+
+    // Scenery
+    void addScenery(Scenery* s);
+    void removeScenery(Scenery* s);
+    void layOutScenery();
+    size_t sceneryCount() const { return m_scenery.size(); }
     void setContentScaleFactor(float f) { m_contentScale = f > 0.0f ? f : 1.0f; }
     float getContentScaleFactor() const { return m_contentScale; }
 
@@ -112,6 +134,13 @@ public:
     InputRouter& inputRouter() { return m_dispatcher; }
     const DrawList& drawList() const;
     void setClearColor(const Color& c) { m_clear = c; }
+    void setLetterboxed(bool on) { m_letterboxed = on; }
+    bool isLetterboxed() const { return m_letterboxed; }
+    void redraw() {
+        layOutScenery();
+        buildDrawList();
+        m_drawListStale = false;
+    }
     const Color& getClearColor() const { return m_clear; }
     void reset();
 
@@ -144,10 +173,13 @@ private:
     InputRouter m_dispatcher;
     mutable DrawList m_drawList;
     mutable bool m_drawListStale = false;  // a frame has run since the list was built
+    mutable DrawListBuilder m_builder;     // kept between frames: its clip stack allocates once
     std::vector<_tInput> m_input;
     std::vector<_tInput> m_delivering;  // the input of the running frame
+    std::vector<Scenery*> m_scenery;    // not owned: each removes itself as it leaves
     bool m_animating = true;
     bool m_paused = false;
+    bool m_letterboxed = false;
     double m_interval = 1.0 / 60.0;
     float m_contentScale = 1.0f;
     uint64_t m_frames = 0;

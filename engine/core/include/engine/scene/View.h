@@ -12,6 +12,8 @@
 //   getDesignResolutionSize()
 //   getScaleX() / getScaleY()                           pixels per design unit
 //   getViewportRect()                                   fitted area in pixels, from the top left, y down
+//   getWindowRect()                                     the whole frame in design units (y up): the design
+//                                                       area and, around it, what the window shows beyond it
 //   getVisibleSize() / getVisibleOrigin()               part of the design area on screen
 //   getTopMargin() / getVerticalShift()                 margin as given; the fitted area's offset from
 //   centred pixelToDesign(p) / designToPixel(p)                 framebuffer pixels (y down) <-> design units
@@ -33,6 +35,7 @@ public:
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
     const Rect& getViewportRect() const { return m_viewport; }
+    Rect getWindowRect() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     float getTopMargin() const { return m_topMargin; }

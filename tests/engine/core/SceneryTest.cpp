@@ -1,0 +1,196 @@
+// What a window shows beyond the design area: the window in design units, the
+// draw list's clips (the screen kept to its design area, scenery and shades not),
+// the strips that repeat a picture across the window, and the scene runner laying
+// scenery out again when the frame changes size.
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/headless/HeadlessRunner.h"
+
+namespace engine {
+namespace {
+
+bool SameClip(const ClipRect& a, const ClipRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+TEST(View, TheWindowRectIsTheWholeFrameInDesignUnits) {
+    struct Case {
+        const char* name;
+        float fw, fh, dh;
+        Rect want;
+    };
+    const Case cases[] = {
+        {"the layout's own screen", 640, 1136, 568, Rect(0, 0, 320, 568)},
+        {"full HD: 345 units each side", 1920, 1080, 568, Rect(-344.889f, 0, 1009.778f, 568)},
+        {"a resized tall window: rows above and below", 600, 1400, 568, Rect(0, -89.333f, 320, 746.667f)},
+        {"a tall design area filling its window", 600, 1400, 746.667f, Rect(0, 0, 320, 746.667f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        View v;
+        v.setFrameSize(c.fw, c.fh);
+        v.setDesignResolutionSize(320, c.dh, View::ResolutionPolicy::ShowAll);
+        const Rect r = v.getWindowRect();
+        EXPECT_NEAR(r.getMinX(), c.want.getMinX(), 0.01f);
+        EXPECT_NEAR(r.getMinY(), c.want.getMinY(), 0.01f);
+        EXPECT_NEAR(r.size.width, c.want.size.width, 0.01f);
+        EXPECT_NEAR(r.size.height, c.want.size.height, 0.01f);
+    }
+}
+
+TEST(DrawListBuilder, TheScreenKeepsToItsDesignAreaAndWhatLiftsTheAreaDoesNot) {
+    View view;
+    view.setFrameSize(1280, 720);
+    view.setDesignResolutionSize(320, 568, View::ResolutionPolicy::ShowAll);
+    DrawList dl;
+    DrawListBuilder b;
+    const Vec2 uvs[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    const Vec2 quad[4] = {{-100, 0}, {420, 0}, {-100, 568}, {420, 568}};
+    b.begin(dl, view);
+    b.pushArea(true);
+    b.addQuad(1, quad, uvs, Color::WHITE);  // the screen: its design area
+    b.pushArea(false);
+    b.addQuad(2, quad, uvs, Color::WHITE);  // scenery: the whole frame
+    b.pushClip(Rect(0, 0, 160, 100));
+    b.addQuad(3, quad, uvs, Color::WHITE);  // a clip of its own still applies
+    b.popClip();
+    b.popArea();
+    b.pushClip(Rect(-200, 0, 300, 100));
+    b.addQuad(4, quad, uvs, Color::WHITE);  // a clip reaching beyond the area: cut at the area
+    b.popClip();
+    b.popArea();
+    b.end();
+    ASSERT_EQ(dl.commands.size(), 4u);
+    EXPECT_EQ(dl.viewport.w, 0);
+    // 720 / 568 pixels a unit: the area is 405.6 pixels wide from x 437.2.
+    EXPECT_EQ(dl.designArea.x, 437);
+    EXPECT_EQ(dl.designArea.w, 406);
+    EXPECT_TRUE(SameClip(dl.commands[0].clip, dl.designArea));
+    EXPECT_EQ(dl.commands[1].clip.w, 0);
+    EXPECT_EQ(dl.commands[2].clip.x, 437);
+    EXPECT_EQ(dl.commands[2].clip.w, 203);
+    EXPECT_EQ(dl.commands[3].clip.x, 437);
+    EXPECT_EQ(dl.commands[3].clip.w, 127);
+
+    // Letter-boxed, nothing leaves the design area.
+    b.begin(dl, view, 1.0f, true);
+    b.pushArea(true);
+    b.pushArea(false);
+    b.addQuad(2, quad, uvs, Color::WHITE);
+    b.popArea();
+    b.popArea();
+    b.end();
+    ASSERT_EQ(dl.commands.size(), 1u);
+    EXPECT_TRUE(SameClip(dl.commands[0].clip, dl.designArea));
+}
+
+class SceneryTest : public ::testing::Test {
+protected:
+    SceneryTest() : runner(HeadlessRunner::_tSettings{}) {}
+    void SetUp() override {
+        View& v = SceneRunner::shared().view();
+        v.setFrameSize(640, 1136);
+        v.setDesignResolutionSize(320, 568, View::ResolutionPolicy::ShowAll);
+    }
+    HeadlessRunner runner;
+};
+
+// Counts its layOuts and keeps the last window.
+class CountedScenery : public Scenery {
+public:
+    void layOut(const Rect& window) override {
+        Scenery::layOut(window);
+        ++count;
+    }
+    int count = 0;
+};
+
+TEST_F(SceneryTest, TheRunnerLaysSceneryOutOnEntryAndAgainOnlyWhenTheFrameChangesSize) {
+    auto scene = Scene::create();
+    auto layer = Layer::create();
+    auto scenery = create<CountedScenery>();
+    layer->addChild(scenery);
+    scene->addChild(layer);
+    SceneRunner::shared().runFirstScene(scene);
+    runner.runFrames(3);
+    EXPECT_EQ(SceneRunner::shared().sceneryCount(), 1u);
+    EXPECT_EQ(scenery->count, 1);
+    EXPECT_NEAR(scenery->window().size.width, 320.0f, 0.01f);
+    SceneRunner::shared().view().setFrameSize(1920, 1080);
+    runner.runFrames(1);
+    EXPECT_EQ(scenery->count, 2);  // within the first frame at the new size
+    EXPECT_NEAR(scenery->window().getMinX(), -344.889f, 0.01f);
+    runner.runFrames(3);
+    EXPECT_EQ(scenery->count, 2);
+    SceneRunner::shared().reset();
+    EXPECT_EQ(SceneRunner::shared().sceneryCount(), 0u);
+}
+
+TEST_F(SceneryTest, AStripRepeatsItsPictureAcrossTheWindowFollowingItsSource) {
+    auto scene = Scene::create();
+    auto layer = Layer::create();
+    auto source = Sprite::create();
+    source->setTextureRect(Rect(0, 0, 320, 100));
+    source->setPosition(160, 50);
+    layer->addChild(source, 1);
+    auto picture = Sprite::create();
+    picture->setTextureRect(Rect(0, 0, 320, 100));
+    picture->setPosition(160, 50);
+    auto strip = SceneryStrip::create(picture, 319.0f);
+    ASSERT_TRUE(strip);
+    strip->follow(source.get());
+    strip->setFillAbove(Color(10, 20, 30));
+    layer->addChild(strip, 0);
+    scene->addChild(layer);
+    SceneRunner::shared().runFirstScene(scene);
+    struct Case {
+        const char* name;
+        float fw, fh, sourceX;
+        int copies;
+    };
+    // The window from x -344.9 to 664.9 at full HD; a copy that shows only inside [0, 320]
+    // is left out.
+    const Case cases[] = {
+        {"the layout's own screen: the screen's picture covers it", 640, 1136, 160, 0},
+        {"full HD, in step with the source", 1920, 1080, 160, 4},
+        {"full HD, the source drifted left", 1920, 1080, 40, 4},
+        {"32:9", 3840, 1080, 160, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneRunner::shared().view().setFrameSize(c.fw, c.fh);
+        source->setPositionX(c.sourceX);
+        runner.runFrames(1);
+        EXPECT_EQ(strip->copiesDrawn(), c.copies);
+    }
+    // The fill above, the copies and the source: only the source keeps to the design area.
+    const DrawList& dl = SceneRunner::shared().drawList();
+    ASSERT_GE(dl.commands.size(), 2u);
+    EXPECT_EQ(dl.commands.front().clip.w, 0);
+    EXPECT_TRUE(SameClip(dl.commands.back().clip, dl.designArea));
+}
+
+TEST_F(SceneryTest, AShadeCoversTheWholeWindowAndAPlainColourLayerOnlyTheDesignArea) {
+    auto scene = Scene::create();
+    scene->addChild(ColorLayer::create(Color(0, 0, 0, 255)));
+    scene->addChild(ColorLayer::createShade(Color(0, 0, 0, 200)));
+    SceneRunner::shared().runFirstScene(scene);
+    SceneRunner::shared().view().setFrameSize(1920, 1080);
+    runner.runFrames(1);
+    const DrawList& dl = SceneRunner::shared().drawList();
+    ASSERT_EQ(dl.commands.size(), 2u);
+    EXPECT_TRUE(SameClip(dl.commands[0].clip, dl.designArea));
+    EXPECT_EQ(dl.commands[1].clip.w, 0);
+    float minX = 1e9f, maxX = -1e9f;
+    for (uint32_t i = 0; i < dl.commands[1].indexCount; ++i) {
+        const DrawVertex& v = dl.vertices[dl.indices[dl.commands[1].firstIndex + i]];
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+    }
+    EXPECT_NEAR(minX, 0.0f, 0.5f);
+    EXPECT_NEAR(maxX, 1920.0f, 0.5f);
+}
+
+}  // namespace
+}  // namespace engine
