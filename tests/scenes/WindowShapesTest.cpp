@@ -287,7 +287,7 @@ TEST(WindowShapes, ASeededAutoplayGameEndsTheSameAtAWideAndATallWindow) {
         EXPECT_EQ(run.status, 0) << window;
         lines.push_back(run.lastLine);
     }
-    EXPECT_EQ(lines[0], "result: mode=0 score=6 best=6 new_record=1");
+    EXPECT_EQ(lines[0], "result: mode=0 score=6 best=6 new_record=1 saved=1");
     EXPECT_EQ(lines[1], lines[0]);
 }
 

@@ -162,6 +162,7 @@ TEST_F(SceneryTest, AStripRepeatsItsPictureAcrossTheWindowFollowingItsSource) {
         SceneRunner::shared().view().setFrameSize(c.fw, c.fh);
         source->setPositionX(c.sourceX);
         runner.runFrames(1);
+        SceneRunner::shared().drawList();  // the frame drawn, as a window draws it
         EXPECT_EQ(strip->copiesDrawn(), c.copies);
     }
     // The fill above, the copies and the source: only the source keeps to the design area.
