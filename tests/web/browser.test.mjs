@@ -164,7 +164,7 @@ test("the canvas fills the viewport and the scenery reaches its edges as the pho
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(service.url + "/?mode=0&offline=1");
+  await page.goto(service.url + "/?mode=0&max-pixel-ratio=3");
   await page.waitForFunction(() => window.treelineFirstFrame !== undefined, null, { timeout: 30000 });
   await page.waitForTimeout(1500);
   const edges = () => page.evaluate(() => new Promise((resolve) => {

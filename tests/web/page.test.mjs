@@ -50,7 +50,7 @@ async function waitForColour(page, x, y, rgb, ms = 20000) {
 // The quit question's yes button: a 260 x 150 panel in the window's centre, yes 60 units
 // left and 35 below its centre; the window is 320 x 568 CSS pixels, one per design unit.
 const YES = [100, 284 + 35];
-const BUTTON_GREEN = [60, 120, 70];
+const BUTTON_GREEN = [108, 179, 63];  // the panels' leaf-green buttons
 
 // The next waiting line after `after` lines of the console.
 async function nextWaiting(p, after, ms = 60000) {

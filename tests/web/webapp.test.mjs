@@ -6,11 +6,11 @@
 
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync, readdirSync } from "node:fs";
+import { readFileSync, readdirSync, statSync } from "node:fs";
 import path from "node:path";
-import { startService, launchBrowser, openPage, waitForConsole, startRelay, makeDist } from "./harness.mjs";
+import { startService, launchBrowser, openPage, waitForConsole, startRelay, makeDist, webDir } from "./harness.mjs";
 
-const RESULT = /^result: mode=(\d+) score=(\d+) best=(\d+) new_record=([01])$/;
+const RESULT = /^result: mode=(\d+) score=(\d+) best=(\d+) new_record=([01]) saved=([01])$/;
 let service;
 let relay;
 let browser;
@@ -84,7 +84,19 @@ test("the first visit arrives compressed and is kept; a second visit takes almos
   const secondBytes = relay.bytes();
   console.log(`figures: first visit ${firstBytes} bytes, first frame at ${firstMs.toFixed(0)} ms; ` +
               `second visit ${secondBytes} bytes, first frame at ${secondMs.toFixed(0)} ms`);
-  assert.ok(firstBytes <= 4.4e6, `the first visit took ${firstBytes} bytes`);
+  // Every file of the folder once, each as its gzip copy where it has one (what Chromium
+  // asks for over plain HTTP), and a little for the headers: nothing came uncompressed,
+  // nothing twice.
+  let once = 64 * 1024;
+  for (const name of readdirSync(webDir)) {
+    if (name.endsWith(".br") || name.endsWith(".gz")) continue;
+    const gz = path.join(webDir, name + ".gz");
+    let size;
+    try { size = statSync(gz).size; } catch { size = statSync(path.join(webDir, name)).size; }
+    once += size;
+  }
+  console.log(`figures: the distribution folder compressed, each file once: ${once} bytes`);
+  assert.ok(firstBytes <= once, `the first visit took ${firstBytes} bytes, more than each file once compressed (${once})`);
   assert.ok(secondBytes <= 30 * 1024, `the second visit took ${secondBytes} bytes`);
   assert.deepEqual([...first.errors, ...second.errors], []);
   await context.close();
@@ -95,7 +107,7 @@ test("without a connection the kept page starts, plays through the menus, and th
   try {
     // A fresh install: registration, how-to, a first normal game.
     const online = await openPage(context, relay.url + "/?autoplay=1&miss-at=3&data-dir=/data/&name=offline");
-    assert.match(await waitForConsole(online, RESULT, 120000), /^result: mode=0 score=3 best=3 new_record=1$/);
+    assert.match(await waitForConsole(online, RESULT, 120000), /^result: mode=0 score=3 best=3 new_record=1 saved=1$/);
     await keptWhole(online.page);
     await waitFor(() => acceptedSubmissions() > 0, 30000, "the first best submitted");
     await savesWritten(online);
@@ -104,7 +116,7 @@ test("without a connection the kept page starts, plays through the menus, and th
     await relay.down();
     await context.setOffline(true);
     const offline = await openPage(context, relay.url + "/?autoplay=1&play-mode=1&miss-at=7&data-dir=/data/");
-    assert.match(await waitForConsole(offline, RESULT, 120000), /^result: mode=1 score=7 best=7 new_record=1$/);
+    assert.match(await waitForConsole(offline, RESULT, 120000), /^result: mode=1 score=7 best=7 new_record=1 saved=1$/);
     // The result screen's submission cannot reach the service: the best stays pending.
     await waitForConsole(offline, /WEB API : SUBMIT SCORE\(1\) : FAIL/, 60000);
     await savesWritten(offline);
