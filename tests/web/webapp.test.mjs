@@ -115,7 +115,7 @@ test("without a connection the kept page starts, plays through the menus, and th
 
     await relay.down();
     await context.setOffline(true);
-    const offline = await openPage(context, relay.url + "/?autoplay=1&play-mode=1&miss-at=7&data-dir=/data/");
+    const offline = await openPage(context, relay.url + "/?autoplay=1&play-mode=1&miss-at=7&data-dir=/data/&log-level=debug");
     assert.match(await waitForConsole(offline, RESULT, 120000), /^result: mode=1 score=7 best=7 new_record=1 saved=1$/);
     // The result screen's submission cannot reach the service: the best stays pending.
     await waitForConsole(offline, /WEB API : SUBMIT SCORE\(1\) : FAIL/, 60000);
