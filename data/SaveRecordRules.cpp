@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "NameRules.h"
+
 namespace {
 
 constexpr int64_t kMaxTime = int64_t{1} << 40;
@@ -18,37 +20,6 @@ bool IsVolume(float v) {
 
 bool IsTime(int64_t t) { return t >= 0 && t < kMaxTime; }
 
-// One UTF-8 sequence at text[i]: false for a malformed or over-long one, a surrogate
-// or a code point above U+10FFFF.
-bool NextCodePoint(const std::string& text, size_t& i, uint32_t& cp) {
-    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-    const uint8_t b0 = byte(i);
-    size_t length;
-    uint32_t min;
-    if (b0 < 0x80) {
-        cp = b0;
-        i += 1;
-        return true;
-    } else if ((b0 & 0xe0) == 0xc0) {
-        length = 2, cp = b0 & 0x1f, min = 0x80;
-    } else if ((b0 & 0xf0) == 0xe0) {
-        length = 3, cp = b0 & 0x0f, min = 0x800;
-    } else if ((b0 & 0xf8) == 0xf0) {
-        length = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return false;
-    }
-    if (i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-        const uint8_t b = byte(i + k);
-        if ((b & 0xc0) != 0x80) return false;
-        cp = (cp << 6) | (b & 0x3f);
-    }
-    if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-    i += length;
-    return true;
-}
-
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 }  // namespace
@@ -57,7 +28,7 @@ bool SaveRecordRules::IsName(const std::string& text) {
     if (text.size() > kMaxNameBytes) return false;
     for (size_t i = 0; i < text.size();) {
         uint32_t cp;
-        if (!NextCodePoint(text, i, cp)) return false;
+        if (!NameRules::NextCodePoint(text, i, cp)) return false;
         if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == 0xfffe || cp == 0xffff) return false;
     }
     return true;

@@ -16,36 +16,6 @@ constexpr _tRange kHidden[] = {
 #include "NameCharacters.inc"
 };
 
-// Reads one UTF-8 sequence at text[i]; false for a malformed or over-long
-// sequence, a surrogate or a code point above U+10FFFF.
-bool NextCodePoint(std::string_view text, size_t& i, uint32_t& cp) {
-    auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-    uint8_t b0 = byte(i);
-    size_t length;
-    uint32_t min;
-    if (b0 < 0x80) {
-        cp = b0;
-        i += 1;
-        return true;
-    } else if ((b0 & 0xe0) == 0xc0) {
-        length = 2, cp = b0 & 0x1f, min = 0x80;
-    } else if ((b0 & 0xf0) == 0xe0) {
-        length = 3, cp = b0 & 0x0f, min = 0x800;
-    } else if ((b0 & 0xf8) == 0xf0) {
-        length = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return false;
-    }
-    if (i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-        uint8_t b = byte(i + k);
-        if ((b & 0xc0) != 0x80) return false;
-        cp = (cp << 6) | (b & 0x3f);
-    }
-    if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-    i += length;
-    return true;
-}
 
 bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == 0x2028 || cp == 0x2029; }
 
@@ -82,3 +52,32 @@ Verdict Check(std::string_view text) {
 }
 
 }  // namespace NameRules
+
+bool NameRules::NextCodePoint(std::string_view text, size_t& i, uint32_t& cp) {
+    auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    uint8_t b0 = byte(i);
+    size_t length;
+    uint32_t min;
+    if (b0 < 0x80) {
+        cp = b0;
+        i += 1;
+        return true;
+    } else if ((b0 & 0xe0) == 0xc0) {
+        length = 2, cp = b0 & 0x1f, min = 0x80;
+    } else if ((b0 & 0xf0) == 0xe0) {
+        length = 3, cp = b0 & 0x0f, min = 0x800;
+    } else if ((b0 & 0xf8) == 0xf0) {
+        length = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        return false;
+    }
+    if (i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+        uint8_t b = byte(i + k);
+        if ((b & 0xc0) != 0x80) return false;
+        cp = (cp << 6) | (b & 0x3f);
+    }
+    if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+    i += length;
+    return true;
+}

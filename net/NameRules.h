@@ -4,6 +4,8 @@
 //
 //   NameRules::Check(text)       kOk, or why the name may not be registered
 //   NameRules::IsVisible(cp)     false for a code point that shows nothing by itself
+//   NameRules::NextCodePoint(text, i, cp)   the UTF-8 sequence at text[i] into cp, i past it; false for a
+//                                malformed or over-long sequence, a surrogate or a code point above U+10FFFF
 //
 // A name is well-formed UTF-8 of 1..kMaxChars characters (code points), none of
 // them a control character or a line break, nor one that XML cannot carry
@@ -34,5 +36,6 @@ enum Verdict {
 
 Verdict Check(std::string_view text);
 bool IsVisible(uint32_t cp);
+bool NextCodePoint(std::string_view text, size_t& i, uint32_t& cp);
 
 }  // namespace NameRules
