@@ -157,7 +157,22 @@ bool PgConnection::Finish(PgResult& result, std::string& error) {
     ExecStatusType status = PQresultStatus(result.Raw());
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return true;
     error = Message(result.Raw() ? PQresultErrorMessage(result.Raw()) : PQerrorMessage(m_conn));
+    // A server shutting down says so before it closes the connection, and libpq
+    // may hand that message over before it has seen the close: the connection
+    // still looks usable then. Such a connection is done with; closing it now
+    // lets the caller try again on another (or a newly opened) one.
+    if (ConnectionGone(result.Raw())) Drop();
     return false;
+}
+
+bool PgConnection::ConnectionGone(const PGresult* result) {
+    if (result == nullptr) return true;
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    if (state == nullptr) return false;
+    const std::string_view code(state);
+    // Class 08: connection exceptions; 57P01-57P03: the server is shutting
+    // down, crashed, or cannot take connections yet.
+    return code.substr(0, 2) == "08" || code == "57P01" || code == "57P02" || code == "57P03";
 }
 
 bool PgConnection::Exec(const char* sql, std::string& error) {

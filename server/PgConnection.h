@@ -95,6 +95,8 @@ public:
 
 private:
     bool Finish(PgResult& result, std::string& error);
+    // Whether a failed statement's result says the connection itself is lost.
+    static bool ConnectionGone(const PGresult* result);
 
     PGconn* m_conn = nullptr;
 };

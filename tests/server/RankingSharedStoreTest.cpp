@@ -245,8 +245,16 @@ TEST(SharedStoreRestartTest, ADatabaseRestartFailsRequestsCleanlyAndTheInstances
     long answeredBefore = load.Statuses()[200];
     EXPECT_TRUE(load.WaitForAnswers(answeredBefore + 200, 60)) << "the instances did not recover";
     load.Stop();
-    ASSERT_TRUE(HttpProbe::Send(second.Port(), check, health));
-    EXPECT_EQ(health.status, 200);
+    // An instance whose connection attempt failed just before the database
+    // came back waits a moment (the pool's retry pause) before it tries again,
+    // while the other may already have answered the load: wait for its health.
+    auto healthyBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        ASSERT_TRUE(HttpProbe::Send(second.Port(), check, health));
+        if (health.status == 200) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < healthyBy);
+    EXPECT_EQ(health.status, 200) << second.Log();
 
     std::map<int, long> statuses = load.Statuses();
     for (const auto& [status, count] : statuses) {
@@ -254,12 +262,12 @@ TEST(SharedStoreRestartTest, ADatabaseRestartFailsRequestsCleanlyAndTheInstances
     }
     EXPECT_EQ(load.Bodies(503), std::set<std::string>{"storage unavailable\n"});
     ASSERT_TRUE(HttpProbe::Send(idle.Port(), check, health));
-    EXPECT_EQ(health.status, 200) << "the idle instance's first request once the database is back";
+    EXPECT_EQ(health.status, 200) << "the idle instance's first request once the database is back\n" << idle.Log();
     for (RankingServerProcess* instance : {&idle, &first, &second}) {
         RankingCalls again(instance->Port(), SubmitKey::Offset());
         for (int p = 0; p < kPlayers; ++p) {
             HttpProbe::_tReply own = again.Board(RankingCalls::kOnlyRank, players[p], passwords[p], 3);
-            ASSERT_EQ(own.status, 200) << p;
+            ASSERT_EQ(own.status, 200) << p << "\n" << instance->Log();
             EXPECT_GE(std::stol(RankingCalls::Child(own.body, "score")), load.Answered(p)) << "player " << p;
         }
     }
