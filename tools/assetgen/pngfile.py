@@ -11,9 +11,10 @@ only (no metadata chunks, fixed choices), so a picture drawn twice is written
 twice the same.
 
     encode(image)     the PNG file's bytes (any PIL image; converted to RGBA first)
-    write(image, path)
+    write(image, path) the file, once its bytes have been read back to the same pixels
 """
 
+import io
 import struct
 import zlib
 
@@ -90,5 +91,11 @@ def encode(image):
 
 
 def write(image, path):
+    """Writes the picture's PNG, after reading it back: a file whose pixels are not the
+    picture's is never written."""
+    png = encode(image)
+    back = Image.open(io.BytesIO(png))
+    if back.convert("RGBA").tobytes() != image.convert("RGBA").tobytes():
+        raise ValueError(f"{path}: the encoded picture does not read back the same")
     with open(path, "wb") as fh:
-        fh.write(encode(image))
+        fh.write(png)
