@@ -12,3 +12,6 @@ Module.preRun.push(function () {
 });
 Module.print = function (text) { console.log(text); };
 Module.printErr = function (text) { console.warn(text); };
+// Sounds are decoded by the game's own audio code (decodeAudioData on first use), so
+// the loader's audio elements for every sound file would be work thrown away.
+Module.noAudioDecoding = true;

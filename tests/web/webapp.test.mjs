@@ -2,14 +2,17 @@
 // can lose the connection: the first visit comes compressed and is kept by the
 // service worker, a second visit takes almost nothing from the network, a visit
 // without a connection starts and plays, the best reached offline is submitted
-// once the connection is back, and a new build replaces the kept one whole.
+// once the connection is back, a new build replaces the kept one whole, and the
+// package's sounds (stored as FLAC under the game's .wav names) play the game's samples.
 
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { startService, launchBrowser, openPage, waitForConsole, startRelay, makeDist, webDir } from "./harness.mjs";
 
+const soundDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../assets/Sound");
 const RESULT = /^result: mode=(\d+) score=(\d+) best=(\d+) new_record=([01]) saved=([01])$/;
 let service;
 let relay;
@@ -47,6 +50,16 @@ async function keptWhole(page) {
   }
 }
 
+// The bytes of the answers' bodies in the service's request lines, by the file's type.
+function bytesByType(log) {
+  const sums = {};
+  for (const m of log.matchAll(/ method=GET path=(\S+) status=\d+ bytes=(\d+)/g)) {
+    const type = m[1].replace(/[?#].*$/, "").match(/\.([a-z0-9]+)$/)?.[1] || "page";
+    sums[type] = (sums[type] || 0) + Number(m[2]);
+  }
+  return sums;
+}
+
 async function firstFrame(p) {
   await p.page.waitForFunction(() => window.treelineFirstFrame !== undefined, null, { timeout: 60000 });
   return p.page.evaluate(() => window.treelineFirstFrame);
@@ -70,13 +83,16 @@ const acceptedSubmissions = () => (service.stderr().match(/path=\/kestrin\/kvs_s
 test("the first visit arrives compressed and is kept; a second visit takes almost nothing from the network", async () => {
   const context = await browser.newContext();
   relay.reset();
+  let logAt = service.stderr().length;
   const first = await openPage(context, relay.url + "/");
   const firstMs = await firstFrame(first);
   await keptWhole(first.page);
   const firstBytes = relay.bytes();
+  const firstByType = bytesByType(service.stderr().slice(logAt));
   await first.page.close();
 
   relay.reset();
+  logAt = service.stderr().length;
   const second = await openPage(context, relay.url + "/");
   const secondMs = await firstFrame(second);
   await second.page.waitForFunction(() => window.treelineOfflineCopy !== undefined, null, { timeout: 30000 });
@@ -84,9 +100,11 @@ test("the first visit arrives compressed and is kept; a second visit takes almos
   const secondBytes = relay.bytes();
   console.log(`figures: first visit ${firstBytes} bytes, first frame at ${firstMs.toFixed(0)} ms; ` +
               `second visit ${secondBytes} bytes, first frame at ${secondMs.toFixed(0)} ms`);
+  console.log(`figures: bodies sent on the first visit ${JSON.stringify(firstByType)}, ` +
+              `on the second ${JSON.stringify(bytesByType(service.stderr().slice(logAt)))}`);
   // Every file of the folder once, each as its gzip copy where it has one (what Chromium
   // asks for over plain HTTP), and a little for the headers: nothing came uncompressed,
-  // nothing twice.
+  // nothing twice; and all of it within 4.4 MB.
   let once = 64 * 1024;
   for (const name of readdirSync(webDir)) {
     if (name.endsWith(".br") || name.endsWith(".gz")) continue;
@@ -97,6 +115,7 @@ test("the first visit arrives compressed and is kept; a second visit takes almos
   }
   console.log(`figures: the distribution folder compressed, each file once: ${once} bytes`);
   assert.ok(firstBytes <= once, `the first visit took ${firstBytes} bytes, more than each file once compressed (${once})`);
+  assert.ok(firstBytes <= 4.4e6, `the first visit took ${firstBytes} bytes`);
   assert.ok(secondBytes <= 30 * 1024, `the second visit took ${secondBytes} bytes`);
   assert.deepEqual([...first.errors, ...second.errors], []);
   await context.close();
@@ -195,5 +214,30 @@ test("a new build is taken at the next visit, whole, and kept instead of the old
     relay.retarget(service.url);
     await nextService.stop();
     next.remove();
+  }
+});
+
+test("every sound of the package decodes in the page, under the game's name, to the samples of the game's file", async () => {
+  const p = await openPage(browser, service.url + "/");
+  try {
+    await firstFrame(p);
+    for (const name of readdirSync(soundDir).sort()) {
+      // The package's file and the game's own, each decoded by the page's browser.
+      const got = await p.page.evaluate(async ([file, original]) => {
+        const context = new OfflineAudioContext(1, 1, 44100);
+        const decode = async (bytes) => (await context.decodeAudioData(bytes.slice().buffer)).getChannelData(0);
+        const packaged = await decode(Module.FS.readFile(file));
+        const own = await decode(Uint8Array.from(atob(original), (c) => c.charCodeAt(0)));
+        let differing = 0;
+        for (let i = 0; i < Math.min(packaged.length, own.length); i++) differing += packaged[i] !== own[i];
+        return { packaged: packaged.length, own: own.length, differing };
+      }, ["/assets/Sound/" + name, readFileSync(path.join(soundDir, name)).toString("base64")]);
+      assert.ok(got.own > 0, name);
+      assert.deepEqual(got, { packaged: got.own, own: got.own, differing: 0 }, name);
+    }
+    assert.deepEqual(p.errors, []);
+    assert.deepEqual(p.console.filter((l) => /^sound:/.test(l)), []);
+  } finally {
+    await p.page.close();
   }
 });

@@ -118,5 +118,8 @@ def write(frames, out_dir, base, width=1024):
 
 
 def save_png(image, path):
-    """PNG without metadata chunks, so the bytes depend on the pixels only."""
-    image.save(path, format="PNG", optimize=False, compress_level=9)
+    """The smallest lossless PNG of the picture (see pngfile.py), without
+    metadata chunks, so the bytes depend on the pixels only."""
+    import pngfile
+
+    pngfile.write(image, path)

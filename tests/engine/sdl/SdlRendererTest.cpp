@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -386,6 +387,48 @@ TEST_F(SdlRendererTest, ImagesLoadThroughTheLoader) {
     engine::services() = saved;
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+// The pipeline stores each picture in the smallest exact PNG form (8-bit palette with
+// translucent entries, grey, grey with alpha, RGB or RGBA): every picture of the game
+// loads through the loader at the size its header gives.
+TEST(SdlRendererAssets, EveryPictureOfTheGameLoadsWhateverItsPngForm) {
+    namespace fs = std::filesystem;
+    fixtures::OffscreenWindow win(kW, kH);
+    ASSERT_TRUE(win.ok()) << SDL_GetError();
+    engine::StdFileService files(TREELINE_ASSET_DIR, "");
+    struct Restore {
+        engine::Services saved = engine::services();
+        ~Restore() { engine::services() = saved; }
+    } restore;
+    engine::services().files = &files;
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::recursive_directory_iterator(TREELINE_ASSET_DIR)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".png") pictures.push_back(entry.path());
+    }
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_FALSE(pictures.empty());
+    for (const fs::path& picture : pictures) {
+        std::string name = fs::relative(picture, TREELINE_ASSET_DIR).generic_string();
+        SCOPED_TRACE(name);
+        unsigned char head[26] = {};
+        std::FILE* f = std::fopen(picture.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        size_t got = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+        ASSERT_EQ(got, sizeof head);
+        auto big = [&](int at) {
+            return int(uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 |
+                       head[at + 3]);
+        };
+        SCOPED_TRACE("colour type " + std::to_string(head[25]));
+        engine::TextureInfo info;
+        ASSERT_TRUE(win.loader().loadImage(name, info));
+        EXPECT_EQ(info.width, big(16));
+        EXPECT_EQ(info.height, big(20));
+        win.loader().release(info.id);
+    }
+    EXPECT_EQ(win.renderer().textureCount(), 0u);
 }
 
 }  // namespace
