@@ -25,6 +25,7 @@
 
 #include "AutoplaySession.h"
 #include "DataSystemManager.h"
+#include "engine/headless/HeadlessRunner.h"
 #include "PlayRecord.h"
 #include "PlayRecorder.h"
 #include "RankingCalls.h"
@@ -46,8 +47,9 @@ struct Game {
 
 // The first finished game of an autoplay run of mode on seed (headless, offline).
 // dataDir: the save files (a Lv99 game from a checkpoint needs one that reached it).
+// frameTimes: the frames' times in turn (seconds), where given.
 std::optional<Game> PlayGame(int mode, uint32_t seed, int missAt, const std::string& start = "",
-                             const std::string& dataDir = "") {
+                             const std::string& dataDir = "", const std::vector<float>& frameTimes = {}) {
     std::optional<Game> out;
     PlayRecorder::SetObserver([&out](const PlayRecorder& r) {
         if (!out && r.isReplayable()) out = Game{r.record(), r.score()};
@@ -62,10 +64,25 @@ std::optional<Game> PlayGame(int mode, uint32_t seed, int missAt, const std::str
         options.startLevel = start;
         options.dataDir = dataDir;
         AutoplaySession session(options);
+        if (!frameTimes.empty()) session.runner().setFrameTimes(frameTimes);
         session.runUntil([&out] { return out.has_value(); }, 60 * 60 * 20);
     }
     PlayRecorder::SetObserver(PlayRecorder::Observer());
     return out;
+}
+
+// A 144 Hz display's frame times, each a little off, now and then a late one.
+std::vector<float> UnevenFrameTimes() {
+    std::vector<float> times;
+    uint32_t x = 2463534242u;
+    for (int f = 0; f < 144 * 60 * 5; ++f) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        const float off = 0.0004f * (static_cast<float>(x % 2001) / 1000.0f - 1.0f);
+        times.push_back(f % 97 == 96 ? 3.0f / 144.0f : 1.0f / 144.0f + off);
+    }
+    return times;
 }
 
 std::string Base64Url(const std::vector<uint8_t>& bytes) {
@@ -131,8 +148,9 @@ protected:
         EXPECT_TRUE(Calls().Register(p.uuid, name, p.password));
         return p;
     }
-    Ticket TakeSeed(const Player& p, int mode, int start = 0) {
-        HttpProbe::_tReply reply = Calls().Post(kSeedPath, {{"uuid", p.uuid},
+    Ticket TakeSeed(const Player& p, int mode, int start = 0) { return TakeSeedOn(Calls(), p, mode, start); }
+    static Ticket TakeSeedOn(const RankingCalls& calls, const Player& p, int mode, int start = 0) {
+        HttpProbe::_tReply reply = calls.Post(kSeedPath, {{"uuid", p.uuid},
                                                            {"password", p.password},
                                                            {"mode", std::to_string(mode)},
                                                            {"start", std::to_string(start)}});
@@ -142,7 +160,11 @@ protected:
     }
     static uint32_t SeedOf(const Ticket& t) { return static_cast<uint32_t>(std::stoul(t.value)); }
     HttpProbe::_tReply Prove(const Player& p, int mode, long score, const Ticket& t, const std::string& record) {
-        return Calls().Post(kProofPath, {{"uuid", p.uuid},
+        return ProveOn(Calls(), p, mode, score, t, record);
+    }
+    static HttpProbe::_tReply ProveOn(const RankingCalls& calls, const Player& p, int mode, long score,
+                                      const Ticket& t, const std::string& record) {
+        return calls.Post(kProofPath, {{"uuid", p.uuid},
                                          {"password", p.password},
                                          {"mode", std::to_string(mode)},
                                          {"score", std::to_string(score)},
@@ -151,8 +173,9 @@ protected:
                                          {"record", record}});
     }
     // The verified marks of the top list with marks: name -> mark.
-    std::string MarkOf(const std::string& name, int mode = 0) {
-        HttpProbe::_tReply reply = Calls().Post(kTopMarked, {{"kvs", "YsjgtyuT"}, {"mode", std::to_string(mode)},
+    std::string MarkOf(const std::string& name, int mode = 0) { return MarkOn(Calls(), name, mode); }
+    static std::string MarkOn(const RankingCalls& calls, const std::string& name, int mode = 0) {
+        HttpProbe::_tReply reply = calls.Post(kTopMarked, {{"kvs", "YsjgtyuT"}, {"mode", std::to_string(mode)},
                                                              {"reverse", "1"}});
         EXPECT_EQ(reply.status, 200) << reply.body;
         std::smatch m;
@@ -176,7 +199,9 @@ TEST_F(RankingProofTest, AProvenBestIsMarkedVerifiedInTheListsWithMarks) {
         int mode;
         int start;
         int missAt;
-    } games[] = {{0, 0, 7}, {3, 0, 5}, {3, 30, 34}, {1, 0, 4}};
+        bool uneven;  // at a real display's uneven frame times (a record of many kilobytes)
+    } games[] = {{0, 0, 7, false}, {3, 0, 5, false}, {3, 30, 34, false}, {1, 0, 4, false}, {2, 0, 9, true},
+                 {0, 0, 12, true}};
     Player other = NewPlayer("Other");
     ASSERT_EQ(Calls().Submit(other.uuid, other.password, 0, 2).status, 200);
     // Save files that have reached the Lv99 checkpoint 90.
@@ -195,10 +220,15 @@ TEST_F(RankingProofTest, AProvenBestIsMarkedVerifiedInTheListsWithMarks) {
         Player p = NewPlayer("Prover");
         Ticket t = TakeSeed(p, g.mode, g.start);
         ASSERT_EQ(t.seal.size(), 64u);
-        std::optional<Game> game =
-            PlayGame(g.mode, SeedOf(t), g.missAt, g.start ? std::to_string(g.start) : "", saves);
+        std::optional<Game> game = PlayGame(g.mode, SeedOf(t), g.missAt, g.start ? std::to_string(g.start) : "",
+                                            saves, g.uneven ? UnevenFrameTimes() : std::vector<float>());
         ASSERT_TRUE(game) << "mode " << g.mode;
         ASSERT_EQ(game->record.seed, SeedOf(t));
+        if (g.uneven) {
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(PlayRecord::Encode(game->record, bytes));
+            EXPECT_GT(bytes.size(), 4096u);
+        }
         ASSERT_EQ(Calls().Submit(p.uuid, p.password, g.mode, game->score).status, 200);
         EXPECT_EQ(MarkOf("Prover", g.mode), "0");
         PassTime(game->record.TotalSeconds());
@@ -466,6 +496,59 @@ TEST_F(RankingProofTest, AWorkerThatEndsIsReplaced) {
         EXPECT_EQ(proof.status, 200) << proof.body << m_server.Log();
     }
     EXPECT_TRUE(m_server.WaitForLog("replay worker [12] \\(pid [0-9]+\\): the worker ended; started again"));
+}
+
+// migrate carries the marks, the proofs, the seeds still to be used and the
+// hidden players from SQLite into PostgreSQL.
+TEST_F(RankingProofTest, MigrationCarriesMarksSeedsProofsAndHiddenPlayers) {
+    if (!m_server.OnPostgres()) GTEST_SKIP() << "a copy into PostgreSQL: the PostgreSQL run";
+    const std::string file = m_server.Folder() + "/source.db";
+    const std::string secret = m_server.Folder() + "/source.db.secret";
+    RankingServerProcess sqlite(file, secret);
+    ASSERT_TRUE(sqlite.Start({"--seed-clock-file", m_clockFile})) << sqlite.Log();
+    RankingCalls calls(sqlite.Port(), SubmitKey::Offset());
+    Player a, h;
+    a.uuid = "moved-proven";
+    h.uuid = "moved-hidden";
+    ASSERT_TRUE(calls.Register(a.uuid, "Moved", a.password));
+    ASSERT_TRUE(calls.Register(h.uuid, "Hidden", h.password));
+    ASSERT_EQ(calls.Submit(h.uuid, h.password, 0, 40).status, 200);
+    Ticket first = TakeSeedOn(calls, a, 0);
+    Ticket later = TakeSeedOn(calls, a, 0);  // still unused when the database moves
+    std::optional<Game> game = PlayGame(0, SeedOf(first), 3);
+    ASSERT_TRUE(game);
+    ASSERT_EQ(calls.Submit(a.uuid, a.password, 0, game->score).status, 200);
+    PassTime(game->record.TotalSeconds());
+    ASSERT_EQ(ProveOn(calls, a, 0, game->score, first, Encoded(game->record)).status, 200);
+    ASSERT_TRUE(sqlite.Stop()) << sqlite.Log();
+    std::string said;
+    ASSERT_EQ(Operator({"hide", "--player", h.uuid, "--db", file}, said), 0) << said;
+
+    ASSERT_TRUE(m_server.Stop());
+    said.clear();
+    ASSERT_EQ(Operator({"migrate", "--from", file, "--to", m_server.Database()}, said), 0) << said;
+    EXPECT_NE(said.find("proof rows: equal"), std::string::npos) << said;
+    EXPECT_NE(said.find("seed rows: equal"), std::string::npos) << said;
+    std::filesystem::copy_file(secret, m_server.SecretFile(), std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(Start()) << m_server.Log();
+    EXPECT_EQ(MarkOf("Moved"), "1");
+    EXPECT_EQ(MarkOf("Hidden"), "absent");
+    EXPECT_EQ(RankingCalls::Child(Prove(a, 0, game->score, first, Encoded(game->record)).body, "reason"),
+              "reused seed");
+    // The seed handed out by the SQLite service proves a better game on the copy.
+    std::optional<Game> better = PlayGame(0, SeedOf(later), game->score + 3);
+    ASSERT_TRUE(better);
+    ASSERT_GT(better->score, game->score);
+    ASSERT_EQ(Calls().Submit(a.uuid, a.password, 0, better->score).status, 200);
+    EXPECT_EQ(MarkOf("Moved"), "0");
+    PassTime(better->record.TotalSeconds());
+    HttpProbe::_tReply proof = Prove(a, 0, better->score, later, Encoded(better->record));
+    EXPECT_EQ(proof.status, 200) << proof.body;
+    EXPECT_EQ(MarkOf("Moved"), "1");
+    EXPECT_GT(std::stoll(TakeSeed(a, 0).id), std::stoll(later.id)) << "seed ids go on from the copied ones";
+    said.clear();
+    ASSERT_EQ(Operator({"unhide", "--player", h.uuid, "--db", m_server.Database()}, said), 0) << said;
+    EXPECT_EQ(MarkOf("Hidden"), "0");
 }
 
 }  // namespace
