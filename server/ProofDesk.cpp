@@ -42,7 +42,11 @@ bool IsSealText(const std::string& text) {
 
 ProofDesk::ProofDesk(const PasswordVault& vault, ProofStore& store, ReplayPool& pool, const _tSettings& settings)
     : m_vault(vault), m_store(store), m_pool(pool), m_settings(settings) {
-    m_vault.DeriveKey(kSealPurpose, m_sealKey);
+    SealKey(m_vault, m_sealKey);
+}
+
+bool ProofDesk::SealKey(const PasswordVault& vault, std::array<uint8_t, 32>& key) {
+    return vault.DeriveKey(kSealPurpose, key);
 }
 
 int64_t ProofDesk::NowMs() const {
@@ -57,13 +61,14 @@ int64_t ProofDesk::NowMs() const {
     return now;
 }
 
-std::string ProofDesk::Seal(const std::string& uuid, const ProofStore::_tSeed& seed) const {
+std::string ProofDesk::SealWith(const std::array<uint8_t, 32>& key, const std::string& uuid,
+                                const ProofStore::_tSeed& seed) {
     const std::string text = uuid + "|" + std::to_string(seed.mode) + "|" + std::to_string(seed.start) + "|" +
                              std::to_string(seed.id) + "|" + std::to_string(seed.value) + "|" +
                              std::to_string(seed.issued);
     unsigned char mac[32];
     unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), m_sealKey.data(), static_cast<int>(m_sealKey.size()),
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
               reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &length) ||
         length != sizeof mac) {
         return "";
@@ -258,6 +263,13 @@ void ProofDesk::Prove(int64_t player, const std::string& uuid, StoreSession& ses
     proof.record.clear();  // kept in the store
     m_pool.Replay(std::move(bytes), [&store, proof, done](const ReplayPool::_tOutcome& outcome) {
         _tAnswer answer;
+        if (outcome.stopped) {
+            // Never replayed: the seed stays good for a proof to this or another instance.
+            store.Unclaim(proof);
+            answer = {503, "service stopping; try again later\n", "proof not replayed: service stopping",
+                      kBusyRetrySeconds};
+            return done(answer);
+        }
         std::string reason = Judge(outcome, proof.score);
         bool marked = false;
         ProofStore::Status concluded =

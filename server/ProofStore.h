@@ -16,6 +16,7 @@
 //   Conclude(proof, outcome, mark, marked)  the proof's outcome; mark: the player's result on the proof's
 //                                         board is marked verified, if it still is proof.score (marked := it was)
 //   Unmark(player, board, score)          clear the mark of that result (when it still is score)
+//   Unclaim(proof)                        undo a Claim whose replay never ran: the seed is unused again
 //   Proofs(player, proofs)                every proof of a player, oldest first
 //   Top / Around / Own                    lists and own rank over verified results only; ranks count
 //                                         verified results
@@ -69,6 +70,7 @@ public:
     virtual Status Claim(const _tProof& proof) = 0;
     virtual Status Conclude(const _tProof& proof, const std::string& outcome, bool mark, bool& marked) = 0;
     virtual Status Unmark(int64_t player, int board, int64_t score) = 0;
+    virtual Status Unclaim(const _tProof& proof) = 0;
     virtual Status Proofs(int64_t player, std::vector<_tProof>& proofs) = 0;
     virtual Status Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) = 0;
     virtual Status Around(int board, int64_t player, const std::string& name, std::vector<XmlAnswer::_tEntry>& list,
