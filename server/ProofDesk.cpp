@@ -119,8 +119,11 @@ void ProofDesk::Seed(int64_t player, const std::string& uuid, const FormBody& fo
     answer.note = "seed issued";
 }
 
-bool ProofDesk::DecodeRecord(const std::string& text, std::string& bytes) {
+bool ProofDesk::DecodeRecord(const std::string& sent, std::string& bytes) {
     bytes.clear();
+    // Without padding, as agreed; padding sent anyway is read past.
+    std::string_view text = sent;
+    for (int i = 0; i < 2 && !text.empty() && text.back() == '='; ++i) text.remove_suffix(1);
     if (text.size() % 4 == 1) return false;
     bytes.reserve(text.size() * 3 / 4);
     uint32_t bits = 0;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -496,6 +497,57 @@ TEST_F(RankingProofTest, AWorkerThatEndsIsReplaced) {
         EXPECT_EQ(proof.status, 200) << proof.body << m_server.Log();
     }
     EXPECT_TRUE(m_server.WaitForLog("replay worker [12] \\(pid [0-9]+\\): the worker ended; started again"));
+}
+
+// Bodies larger than the protocol's own (records) hold a place each: the 65th at
+// once is answered 503 at its head, and a place comes back with its request.
+TEST_F(RankingProofTest, OnlySoManyLargeBodiesAreHeldAtOnce) {
+    auto head = [](int fd) {
+        const std::string text =
+            "POST /treeline/play_proof.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 1000000\r\n"
+            "Expect: 100-continue\r\n\r\n";
+        return send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    };
+    auto answer = [](int fd) {
+        std::string got;
+        char buffer[512];
+        while (got.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<size_t>(n));
+        }
+        return got;
+    };
+    std::vector<int> held;
+    for (int i = 0; i < 64; ++i) {
+        int fd = HttpProbe::Connect(m_server.Port());
+        ASSERT_GE(fd, 0);
+        held.push_back(fd);
+        ASSERT_TRUE(head(fd));
+        EXPECT_EQ(answer(fd).rfind("HTTP/1.1 100 Continue", 0), 0u) << i;
+    }
+    int extra = HttpProbe::Connect(m_server.Port());
+    ASSERT_TRUE(head(extra));
+    const std::string refused = answer(extra);
+    EXPECT_EQ(refused.rfind("HTTP/1.1 503", 0), 0u) << refused;
+    EXPECT_NE(refused.find("Retry-After: 2"), std::string::npos) << refused;
+    close(extra);
+    close(held.back());
+    held.pop_back();
+    // The place of the closed one comes back (once the service has seen it go).
+    bool admitted = false;
+    for (int attempt = 0; attempt < 1000 && !admitted; ++attempt) {
+        int fd = HttpProbe::Connect(m_server.Port());
+        ASSERT_TRUE(head(fd));
+        admitted = answer(fd).rfind("HTTP/1.1 100 Continue", 0) == 0;
+        close(fd);
+    }
+    EXPECT_TRUE(admitted);
+    for (int fd : held) close(fd);
+    // A small proof needs no such place.
+    Player p = NewPlayer("Small");
+    EXPECT_EQ(Prove(p, 0, 1, Ticket{"1", "1", "1", std::string(64, '0')}, "VExQUg").status, 422);
 }
 
 // migrate carries the marks, the proofs, the seeds still to be used and the
