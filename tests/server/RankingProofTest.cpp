@@ -499,6 +499,27 @@ TEST_F(RankingProofTest, AWorkerThatEndsIsReplaced) {
     EXPECT_TRUE(m_server.WaitForLog("replay worker [12] \\(pid [0-9]+\\): the worker ended; started again"));
 }
 
+// A player's proofs on one board are kept up to the newest eight; a seed of a
+// dropped proof still proves nothing.
+TEST_F(RankingProofTest, APlayersNewestProofsAreKept) {
+    Player p = NewPlayer("Keeper");
+    std::vector<Ticket> used;
+    for (int i = 0; i < 10; ++i) {
+        Ticket t = TakeSeed(p, 0);
+        std::optional<Game> game = PlayGame(0, SeedOf(t), 2 + i);
+        ASSERT_TRUE(game);
+        ASSERT_EQ(Calls().Submit(p.uuid, p.password, 0, game->score).status, 200);
+        PassTime(game->record.TotalSeconds());
+        ASSERT_EQ(Prove(p, 0, game->score, t, Encoded(game->record)).status, 200);
+        used.push_back(t);
+    }
+    EXPECT_EQ(m_server.Rows("SELECT count(*) FROM proofs"), "8 \n");
+    EXPECT_EQ(m_server.Rows("SELECT min(seed) FROM proofs"), used[2].id + " \n");
+    HttpProbe::_tReply again = Prove(p, 0, 1, used[0], "VExQUg");
+    EXPECT_EQ(again.status, 422);
+    EXPECT_EQ(RankingCalls::Child(again.body, "reason"), "unknown seed");
+}
+
 // Bodies larger than the protocol's own (records) hold a place each: the 65th at
 // once is answered 503 at its head, and a place comes back with its request.
 TEST_F(RankingProofTest, OnlySoManyLargeBodiesAreHeldAtOnce) {
