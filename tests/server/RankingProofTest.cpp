@@ -22,6 +22,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AutoplaySession.h"
@@ -569,6 +570,35 @@ TEST_F(RankingProofTest, OnlySoManyLargeBodiesAreHeldAtOnce) {
     // A small proof needs no such place.
     Player p = NewPlayer("Small");
     EXPECT_EQ(Prove(p, 0, 1, Ticket{"1", "1", "1", std::string(64, '0')}, "VExQUg").status, 422);
+}
+
+// Two instances on one PostgreSQL database: a seed is used once, whichever
+// instance is asked, also when both are asked at once.
+TEST_F(RankingProofTest, ASeedIsUsedOnceAcrossInstances) {
+    if (!m_server.OnPostgres()) GTEST_SKIP() << "instances share a PostgreSQL database";
+    RankingServerProcess second(m_server.Database(), m_server.SecretFile());
+    ASSERT_TRUE(second.Start({"--seed-clock-file", m_clockFile})) << second.Log();
+    RankingCalls other(second.Port(), SubmitKey::Offset());
+    for (int round = 0; round < 3; ++round) {
+        Player p = NewPlayer("Tw" + std::to_string(round));
+        Ticket t = TakeSeedOn(other, p, 0);  // issued by the second, proven at both
+        std::optional<Game> game = PlayGame(0, SeedOf(t), 4 + round);
+        ASSERT_TRUE(game);
+        ASSERT_EQ(Calls().Submit(p.uuid, p.password, 0, game->score).status, 200);
+        PassTime(game->record.TotalSeconds());
+        const std::string record = Encoded(game->record);
+        HttpProbe::_tReply here, there;
+        std::thread atSecond([&] { there = ProveOn(other, p, 0, game->score, t, record); });
+        here = Prove(p, 0, game->score, t, record);
+        atSecond.join();
+        EXPECT_EQ((here.status == 200) + (there.status == 200), 1) << here.body << there.body;
+        const HttpProbe::_tReply& refused = here.status == 200 ? there : here;
+        EXPECT_EQ(refused.status, 422);
+        EXPECT_EQ(RankingCalls::Child(refused.body, "reason"), "reused seed");
+        EXPECT_EQ(MarkOf("Tw" + std::to_string(round)), "1");
+        ASSERT_TRUE(m_server.Exec("UPDATE results SET verified = 0"));
+    }
+    EXPECT_TRUE(second.Stop()) << second.Log();
 }
 
 // migrate carries the marks, the proofs, the seeds still to be used and the
