@@ -500,6 +500,29 @@ TEST_F(RankingProofTest, AWorkerThatEndsIsReplaced) {
     EXPECT_TRUE(m_server.WaitForLog("replay worker [12] \\(pid [0-9]+\\): the worker ended; started again"));
 }
 
+// A replay that takes longer than the time limit (here a "worker" that never
+// answers: sleep) is refused "replay failed", and its worker started again.
+TEST_F(RankingProofTest, AReplayOverTheTimeLimitIsRefusedAndItsWorkerReplaced) {
+    ASSERT_TRUE(m_server.Stop());
+    ASSERT_TRUE(Start({"--replay-workers", "1", "--replay-worker", "/bin/sleep", "--game-resources", "600",
+                       "--replay-time-limit", "1"}))
+        << m_server.Log();
+    Player p = NewPlayer("Slow");
+    Ticket t = TakeSeed(p, 0);
+    std::optional<Game> game = PlayGame(0, SeedOf(t), 3);
+    ASSERT_TRUE(game);
+    ASSERT_EQ(Calls().Submit(p.uuid, p.password, 0, game->score).status, 200);
+    PassTime(game->record.TotalSeconds());
+    HttpProbe::_tReply proof = Prove(p, 0, game->score, t, Encoded(game->record));
+    EXPECT_EQ(proof.status, 422);
+    EXPECT_EQ(RankingCalls::Child(proof.body, "reason"), "replay failed");
+    EXPECT_TRUE(m_server.WaitForLog("replay worker 1 \\(pid [0-9]+\\): the replay took longer than the time limit; "
+                                    "started again"));
+    EXPECT_TRUE(m_server.WaitForLog("outcome=\"proof refused: replay failed: the replay took longer"));
+    EXPECT_EQ(Stored(p, "verified"), "0 \n");
+    EXPECT_EQ(m_server.Rows("SELECT outcome FROM proofs"), "replay failed \n");
+}
+
 // A player's proofs on one board are kept up to the newest eight; a seed of a
 // dropped proof still proves nothing.
 TEST_F(RankingProofTest, APlayersNewestProofsAreKept) {
