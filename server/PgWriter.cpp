@@ -128,7 +128,11 @@ void PgWriter::WriterLoop(_tLink& link) {
                 m_queued.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
                 if (m_queue.empty()) return;  // stopping, and every queued write is answered
             }
-            size_t take = std::min(m_queue.size(), kMaxBatch);
+            // Behind a batch in flight only a large one: a few writes are left
+            // to a writer that is free, whose commit runs beside this one's
+            // (the database flushes them together) rather than after it.
+            const bool few = sent != nullptr && m_queue.size() < kPipelineBatch;
+            const size_t take = few ? 0 : std::min(m_queue.size(), kMaxBatch);
             for (size_t i = 0; i < take; ++i) {
                 fresh.batch.push_back(std::move(m_queue.front()));
                 m_queue.pop_front();
@@ -229,8 +233,8 @@ bool PgWriter::Send(_tLink& link, _tInFlight& flight) {
         return false;
     }
     bool sent = SendText(conn, "BEGIN") && SendPrepared(conn, "batch_upsert", upsert) &&
-                SendPrepared(conn, "batch_kept", keys) && SendPrepared(conn, "batch_counts", countBoards) && SendText(conn, "COMMIT") && PQpipelineSync(conn) == 1 &&
-                PQflush(conn) == 0;
+                SendPrepared(conn, "batch_kept", keys) && SendPrepared(conn, "batch_counts", countBoards) &&
+                SendText(conn, "COMMIT") && PQpipelineSync(conn) == 1 && PQflush(conn) == 0;
     if (!sent) {
         flight.error = link.conn.LastError();
         link.conn.Drop();

@@ -4,10 +4,11 @@
 // queued write (up to kMaxBatch) and commit them in one transaction, then call
 // each write's done with the player's best after it and its rank. While one
 // writer commits, the next batch gathers for another, so under load many writes
-// share a commit and the commits of several writers overlap; and each writer
-// sends its next batch while the database still commits the one before (two
-// transactions in flight on one connection, in pipeline mode), so that its
-// connection does not sit idle for a round trip between two commits.
+// share a commit and the commits of several writers overlap; and when writes
+// pile up (kPipelineBatch or more) a writer sends the next batch while the
+// database still commits the one before (two transactions in flight on one
+// connection, in pipeline mode), so that its connection does not sit idle for a
+// round trip between two commits.
 //
 //   writer.Start(url, writers, error)   connect the writer threads (each claims a count shard); false with error
 //   writer.Queue(write)                 hand a write over; its done is called exactly once, on a writer thread
@@ -44,6 +45,8 @@ public:
     };
 
     static constexpr size_t kMaxBatch = 512;
+    // The fewest queued writes sent behind a batch still in flight.
+    static constexpr size_t kPipelineBatch = kMaxBatch / 4;
 
     PgWriter() = default;
     PgWriter(const PgWriter&) = delete;
