@@ -463,9 +463,10 @@ private:
         // An answer given on that thread (most are, before the handler returns)
         // is sent at once; one from another thread is copied over to it.
         m_shared.handler(m_worker, in, [self](const HttpServer::_tResponse& response) {
-            const auto* own = self->m_stream.get_executor().target<net::io_context::executor_type>();
+            const auto executor = self->m_stream.get_executor();
+            const auto* own = executor.target<net::io_context::executor_type>();
             if (own != nullptr && own->running_in_this_thread()) return self->Send(response);
-            net::dispatch(self->m_stream.get_executor(), [self, response] { self->Send(response); });
+            net::dispatch(executor, [self, response] { self->Send(response); });
         });
     }
 
