@@ -129,8 +129,9 @@ private:
     int m_restartPages = 0;
     int m_holdPages = 0;
     // Under m_checkpointLock: times the log was made to start over and times
-    // that failed (the writer waits for the next of either), whether the writer waits now, and until when it does
-    // not wait again after a wait in vain.
+    // that failed (the writer waits for the next of either), whether the
+    // writer waits now, and until when it does not wait again after a wait in
+    // vain.
     std::condition_variable m_roomWake;
     uint64_t m_restarts = 0;
     uint64_t m_failedRestarts = 0;
