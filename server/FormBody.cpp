@@ -36,6 +36,8 @@ bool FormBody::Decode(std::string_view text, size_t limit, std::string& out) {
 bool FormBody::Parse(std::string_view body, FormBody& form, size_t maxValueBytes) {
     form.m_fields.clear();
     if (body.empty()) return true;
+    // Room for the fields of a usual request at once.
+    form.m_fields.reserve(kUsualFields);
     size_t start = 0;
     while (true) {
         size_t end = body.find('&', start);

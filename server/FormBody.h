@@ -23,6 +23,8 @@ public:
     static constexpr size_t kMaxFields = 16;
     static constexpr size_t kMaxNameBytes = 32;
     static constexpr size_t kMaxValueBytes = 256;
+    // Fields room is made for at once (a submission sends seven).
+    static constexpr size_t kUsualFields = 8;
 
     // maxValueBytes: a request that carries a larger value (a play record) gives its own.
     static bool Parse(std::string_view body, FormBody& form, size_t maxValueBytes = kMaxValueBytes);

@@ -71,25 +71,26 @@ struct _tShared {
     std::atomic<bool> stopping{false};
 };
 
-// Text from the network made safe for one log line.
-std::string LogText(std::string_view text, size_t limit) {
-    std::string out;
+// Appends text from the network, made safe for one log line.
+void AppendLogText(std::string& out, std::string_view text, size_t limit) {
     for (char c : text.substr(0, limit)) out += (c < 0x20 || c == 0x7f) ? '?' : c;
     if (text.size() > limit) out += "...";
-    return out;
 }
 
-// A value of a log line: bare when it is one plain word, else quoted with " and \ escaped.
-std::string LogValue(std::string_view text) {
+// Appends a value of a log line: bare when it is one plain word, else quoted with " and \ escaped.
+void AppendLogValue(std::string& out, std::string_view text) {
     bool plain = !text.empty();
     for (char c : text) plain = plain && c != ' ' && c != '"' && c != '=' && c != '\\';
-    if (plain) return std::string(text);
-    std::string out = "\"";
+    if (plain) {
+        out += text;
+        return;
+    }
+    out += '"';
     for (char c : text) {
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
-    return out + "\"";
+    out += '"';
 }
 
 // One request, as key=value fields in a fixed order: time (UTC, milliseconds),
@@ -106,10 +107,28 @@ void LogLine(const std::string& peer, std::string_view method, std::string_view 
     char stamp[40];
     size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &tm);
     std::snprintf(stamp + length, sizeof stamp - length, ".%03ldZ", millis);
-    std::string line = "time=" + std::string(stamp) + " peer=" + LogValue(peer) +
-                       " method=" + LogValue(LogText(method, 16)) + " path=" + LogValue(LogText(target, 96)) +
-                       " status=" + std::to_string(status) + " bytes=" + std::to_string(bytes) +
-                       " us=" + std::to_string(micros) + " outcome=" + LogValue(note) + "\n";
+    // Made in buffers of the thread's own, which keep their room from line to
+    // line: a request's log line costs no allocation.
+    thread_local std::string line;
+    thread_local std::string safe;
+    line.clear();
+    line += "time=";
+    line += stamp;
+    line += " peer=";
+    AppendLogValue(line, peer);
+    line += " method=";
+    safe.clear();
+    AppendLogText(safe, method, 16);
+    AppendLogValue(line, safe);
+    line += " path=";
+    safe.clear();
+    AppendLogText(safe, target, 96);
+    AppendLogValue(line, safe);
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, " status=%d bytes=%zu us=%lld outcome=", status, bytes, micros);
+    line += numbers;
+    AppendLogValue(line, note);
+    line += '\n';
     // One write per line, so that lines from different threads never interleave.
     ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
     (void)ignored;
@@ -461,8 +480,9 @@ private:
 
     void Respond() {
         auto& request = m_parser->get();
-        m_logMethod = std::string(request.method_string());
-        m_logTarget = std::string(request.target());
+        // Assigned, not replaced: the texts keep their room from request to request.
+        m_logMethod.assign(request.method_string().data(), request.method_string().size());
+        m_logTarget.assign(request.target().data(), request.target().size());
         HttpServer::_tRequest in;
         in.method = m_logMethod;
         in.target = m_logTarget;
@@ -479,8 +499,13 @@ private:
         BeginAnswer();
         // The answer is sent on this connection's own thread, whichever thread completes it.
         auto self = shared_from_this();
+        // An answer given on that thread (most are, before the handler returns)
+        // is sent at once; one from another thread is copied over to it.
         m_shared.handler(m_worker, in, [self](const HttpServer::_tResponse& response) {
-            net::dispatch(self->m_stream.get_executor(), [self, response] { self->Send(response); });
+            const auto executor = self->m_stream.get_executor();
+            const auto* own = executor.target<net::io_context::executor_type>();
+            if (own != nullptr && own->running_in_this_thread()) return self->Send(response);
+            net::dispatch(executor, [self, response] { self->Send(response); });
         });
     }
 

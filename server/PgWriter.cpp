@@ -37,7 +37,7 @@ const std::vector<PgConnection::Statement> kStatements = {
 };
 
 // Sends one prepared statement in pipeline mode.
-bool Send(PGconn* conn, const char* name, const PgParams& params) {
+bool SendPrepared(PGconn* conn, const char* name, const PgParams& params) {
     std::vector<const char*> values;
     std::vector<int> lengths, formats;
     params.Pointers(values, lengths, formats);
@@ -113,48 +113,96 @@ void PgWriter::Stop() {
 }
 
 void PgWriter::WriterLoop(_tLink& link) {
-    std::vector<_tWrite> batch;
-    std::vector<StoreSession::_tStanding> kept;
-    batch.reserve(kMaxBatch);
+    // Up to two batches are in flight on the connection: the next is sent
+    // while the database still commits the one before (it runs the moment that
+    // commit is on disk), and then the one before is answered.
+    _tInFlight slots[2];
+    _tInFlight* sent = nullptr;  // sent, not yet answered
+    int next = 0;
     for (;;) {
+        _tInFlight& fresh = slots[next];
+        fresh.batch.clear();
         {
             std::unique_lock lock(m_lock);
-            m_queued.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
-            if (m_queue.empty()) return;  // stopping, and every queued write is answered
-            size_t take = std::min(m_queue.size(), kMaxBatch);
-            batch.clear();
+            if (sent == nullptr) {
+                m_queued.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+                if (m_queue.empty()) return;  // stopping, and every queued write is answered
+            }
+            // Behind a batch in flight only a large one: a few writes are left
+            // to a writer that is free, whose commit runs beside this one's
+            // (the database flushes them together) rather than after it.
+            const bool few = sent != nullptr && m_queue.size() < kPipelineBatch;
+            const size_t take = few ? 0 : std::min(m_queue.size(), kMaxBatch);
             for (size_t i = 0; i < take; ++i) {
-                batch.push_back(std::move(m_queue.front()));
+                fresh.batch.push_back(std::move(m_queue.front()));
                 m_queue.pop_front();
             }
             // More waiting: another writer may start on them while this one commits.
             if (!m_queue.empty()) m_queued.notify_one();
         }
-        std::string error;
-        bool ok = false;
-        if (!link.conn.Usable()) {
-            auto now = std::chrono::steady_clock::now();
-            if (now >= link.nextAttempt) {
-                link.nextAttempt = now + PgPool::kRetryAfter;
-                if (!Connect(link, error)) {
-                    std::fprintf(stderr, "treeline-ranking: writer cannot reach the database: %s\n", error.c_str());
+        if (!fresh.batch.empty()) {
+            fresh.ok = false;
+            fresh.error.clear();
+            if (sent == nullptr && !link.conn.Usable()) {
+                auto now = std::chrono::steady_clock::now();
+                if (now >= link.nextAttempt) {
+                    link.nextAttempt = now + PgPool::kRetryAfter;
+                    if (!Connect(link, fresh.error)) {
+                        std::fprintf(stderr, "treeline-ranking: writer cannot reach the database: %s\n",
+                                     fresh.error.c_str());
+                    }
                 }
             }
+            fresh.ok = link.conn.Usable() && Send(link, fresh);
         }
-        if (link.conn.Usable()) {
-            ok = Commit(link, batch, kept, error);
-            if (!ok) std::fprintf(stderr, "treeline-ranking: a batch of %zu results failed: %s\n", batch.size(),
-                                  error.c_str());
+        if (sent != nullptr) {
+            Receive(link, *sent);
+            // A batch sent behind one that failed shares its fate (the
+            // connection or the transaction state is gone): read what is left.
+            if (!sent->ok && !fresh.batch.empty() && fresh.ok) {
+                Receive(link, fresh);
+                fresh.ok = false;
+                if (fresh.error.empty()) fresh.error = sent->error;
+            }
+            Answer(link, *sent);
+            sent = nullptr;
         }
-        for (size_t i = 0; i < batch.size(); ++i) {
-            batch[i].done(ok ? StoreSession::kOk : StoreSession::kFailed,
-                          ok ? kept[i] : StoreSession::_tStanding{});
+        if (fresh.batch.empty()) continue;
+        if (fresh.ok && link.conn.Usable()) {
+            sent = &fresh;
+            next = 1 - next;
+        } else {
+            Answer(link, fresh);
         }
     }
 }
 
-bool PgWriter::Commit(_tLink& link, const std::vector<_tWrite>& batch, std::vector<StoreSession::_tStanding>& kept,
-                      std::string& error) {
+void PgWriter::Answer(_tLink& link, _tInFlight& flight) {
+    if (!flight.ok) {
+        while (!flight.error.empty() && flight.error.back() == '\n') flight.error.pop_back();
+        std::fprintf(stderr, "treeline-ranking: a batch of %zu results failed: %s\n", flight.batch.size(),
+                     flight.error.c_str());
+        // Nothing in flight now: leave pipeline mode and end a failed transaction.
+        PGconn* conn = link.conn.Raw();
+        if (conn != nullptr && link.conn.Usable()) {
+            std::string ignored;
+            if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF && PQexitPipelineMode(conn) != 1) {
+                link.conn.Drop();
+            } else if (PQtransactionStatus(conn) != PQTRANS_IDLE) {
+                link.conn.Exec("ROLLBACK", ignored);
+                if (!link.conn.Usable()) link.conn.Drop();
+            }
+        }
+    }
+    for (size_t i = 0; i < flight.batch.size(); ++i) {
+        flight.batch[i].done(flight.ok ? StoreSession::kOk : StoreSession::kFailed,
+                             flight.ok ? flight.kept[i] : StoreSession::_tStanding{});
+    }
+    flight.batch.clear();  // releases what the completions hold
+}
+
+bool PgWriter::Send(_tLink& link, _tInFlight& flight) {
+    const std::vector<_tWrite>& batch = flight.batch;
     // The best write of each (board, player).
     std::map<std::pair<int64_t, int64_t>, int> best;
     for (const _tWrite& w : batch) {
@@ -177,18 +225,30 @@ bool PgWriter::Commit(_tLink& link, const std::vector<_tWrite>& batch, std::vect
     PgParams countBoards;
     countBoards.AddArray(distinctBoards);
 
-    // One round trip: the whole transaction is sent, then its answers read.
+    // The whole transaction is sent at once; its answers are read in Receive.
     PGconn* conn = link.conn.Raw();
-    if (PQenterPipelineMode(conn) != 1) {
-        error = link.conn.LastError();
-        return false;
-    }
-    bool sent = SendText(conn, "BEGIN") && Send(conn, "batch_upsert", upsert) && Send(conn, "batch_kept", keys) &&
-                Send(conn, "batch_counts", countBoards) && SendText(conn, "COMMIT") && PQpipelineSync(conn) == 1;
-    if (!sent) {
-        error = link.conn.LastError();
+    if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn) != 1) {
+        flight.error = link.conn.LastError();
         link.conn.Drop();
         return false;
+    }
+    bool sent = SendText(conn, "BEGIN") && SendPrepared(conn, "batch_upsert", upsert) &&
+                SendPrepared(conn, "batch_kept", keys) && SendPrepared(conn, "batch_counts", countBoards) &&
+                SendText(conn, "COMMIT") && PQpipelineSync(conn) == 1 && PQflush(conn) == 0;
+    if (!sent) {
+        flight.error = link.conn.LastError();
+        link.conn.Drop();
+        return false;
+    }
+    return true;
+}
+
+void PgWriter::Receive(_tLink& link, _tInFlight& flight) {
+    flight.ok = false;
+    PGconn* conn = link.conn.Raw();
+    if (conn == nullptr || !link.conn.Usable()) {
+        if (flight.error.empty()) flight.error = "the connection to the database was lost";
+        return;
     }
     // Five answers, each followed by a null, then the sync.
     PgResult answers[5];
@@ -196,35 +256,30 @@ bool PgWriter::Commit(_tLink& link, const std::vector<_tWrite>& batch, std::vect
     for (PgResult& answer : answers) {
         answer.Reset(PQgetResult(conn));
         if (answer.Raw() == nullptr) {
-            error = link.conn.LastError();
+            flight.error = link.conn.LastError();
             link.conn.Drop();
-            return false;
+            return;
         }
         ExecStatusType status = PQresultStatus(answer.Raw());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            if (ok && status != PGRES_PIPELINE_ABORTED) error = PQresultErrorMessage(answer.Raw());
+            if (ok && status != PGRES_PIPELINE_ABORTED) flight.error = PQresultErrorMessage(answer.Raw());
+            if (ok && status == PGRES_PIPELINE_ABORTED && flight.error.empty()) flight.error = "batch not run";
             ok = false;
         }
         PgResult end(PQgetResult(conn));
         if (end.Raw() != nullptr) {
-            error = "unexpected answer from the database";
+            flight.error = "unexpected answer from the database";
             link.conn.Drop();
-            return false;
+            return;
         }
     }
     PgResult sync(PQgetResult(conn));
-    if (sync.Raw() == nullptr || PQresultStatus(sync.Raw()) != PGRES_PIPELINE_SYNC || PQexitPipelineMode(conn) != 1) {
-        error = link.conn.LastError();
+    if (sync.Raw() == nullptr || PQresultStatus(sync.Raw()) != PGRES_PIPELINE_SYNC) {
+        flight.error = link.conn.LastError();
         link.conn.Drop();
-        return false;
+        return;
     }
-    if (!ok) {
-        while (!error.empty() && error.back() == '\n') error.pop_back();
-        std::string ignored;
-        if (PQtransactionStatus(conn) != PQTRANS_IDLE) link.conn.Exec("ROLLBACK", ignored);
-        if (!link.conn.Usable()) link.conn.Drop();
-        return false;
-    }
+    if (!ok) return;
 
     // Ranks from the counts read inside the transaction: 1 + the players with a
     // smaller sort key on the same board.
@@ -245,14 +300,15 @@ bool PgWriter::Commit(_tLink& link, const std::vector<_tWrite>& batch, std::vect
         }
         standings[{board, keptRows.Int(r, 1)}] = {better + 1, keptRows.Int(r, 2)};
     }
-    kept.assign(batch.size(), StoreSession::_tStanding{});
+    const std::vector<_tWrite>& batch = flight.batch;
+    flight.kept.assign(batch.size(), StoreSession::_tStanding{});
     for (size_t i = 0; i < batch.size(); ++i) {
         auto it = standings.find({batch[i].board, batch[i].player});
         if (it == standings.end()) {
-            error = "a written result could not be read back";
-            return false;
+            flight.error = "a written result could not be read back";
+            return;
         }
-        kept[i] = it->second;
+        flight.kept[i] = it->second;
     }
-    return true;
+    flight.ok = true;
 }

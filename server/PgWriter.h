@@ -4,7 +4,11 @@
 // queued write (up to kMaxBatch) and commit them in one transaction, then call
 // each write's done with the player's best after it and its rank. While one
 // writer commits, the next batch gathers for another, so under load many writes
-// share a commit and the commits of several writers overlap.
+// share a commit and the commits of several writers overlap; and when writes
+// pile up (kPipelineBatch or more) a writer sends the next batch while the
+// database still commits the one before (two transactions in flight on one
+// connection, in pipeline mode), so that its connection does not sit idle for a
+// round trip between two commits.
 //
 //   writer.Start(url, writers, error)   connect the writer threads (each claims a count shard); false with error
 //   writer.Queue(write)                 hand a write over; its done is called exactly once, on a writer thread
@@ -41,6 +45,8 @@ public:
     };
 
     static constexpr size_t kMaxBatch = 512;
+    // The fewest queued writes sent behind a batch still in flight.
+    static constexpr size_t kPipelineBatch = kMaxBatch / 4;
 
     PgWriter() = default;
     PgWriter(const PgWriter&) = delete;
@@ -58,11 +64,26 @@ private:
         std::chrono::steady_clock::time_point nextAttempt{};
     };
 
+    // A batch on its way through one connection: its writes, and once its
+    // answers are read, whether it committed (else why not) and each write's
+    // best and rank.
+    struct _tInFlight {
+        std::vector<_tWrite> batch;
+        bool ok = false;
+        std::string error;
+        std::vector<StoreSession::_tStanding> kept;
+    };
+
     void WriterLoop(_tLink& link);
     bool Connect(_tLink& link, std::string& error);
-    // Commits batch and fills kept with each write's best and rank; false on any failure.
-    bool Commit(_tLink& link, const std::vector<_tWrite>& batch, std::vector<StoreSession::_tStanding>& kept,
-                std::string& error);
+    // Sends the batch's transaction (the connection in pipeline mode); false
+    // when it could not be sent (the connection is dropped).
+    bool Send(_tLink& link, _tInFlight& flight);
+    // Reads the answers of the batch sent first of those in flight: ok, kept.
+    void Receive(_tLink& link, _tInFlight& flight);
+    // Calls each write's done, after a failure leaving pipeline mode and the
+    // failed transaction first (nothing may be in flight).
+    void Answer(_tLink& link, _tInFlight& flight);
 
     std::string m_url;
     std::mutex m_lock;

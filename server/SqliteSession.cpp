@@ -169,6 +169,7 @@ void SqliteSession::CommitBatch(std::vector<WriteQueue::_tWrite>& batch) {
         listed[board][score] = true;
         delta[board][score] += change;
     };
+    m_store->WaitForLogRoom();
     std::lock_guard lock(m_store->WriteLock());
     bool ok = Exec(m_beginWrite);
     for (WriteQueue::_tWrite& write : batch) {

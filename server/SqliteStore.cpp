@@ -154,6 +154,19 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
     if (!Exec(db.get(), "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) {
         return false;
     }
+    {
+        // Log lengths in pages: each page goes to the log with a 24-byte frame
+        // header, after the log's 32-byte header.
+        SqlStatement read;
+        if (!read.Prepare(db.get(), "PRAGMA page_size") || read.Step() != SQLITE_ROW || read.Int(0) <= 0) {
+            error = sqlite3_errmsg(db.get());
+            return false;
+        }
+        const long long frameBytes = read.Int(0) + 24;
+        m_restartPages = static_cast<int>(kRestartBytes / frameBytes);
+        m_holdPages = static_cast<int>((kLogLimitBytes - 32) / frameBytes) - kBatchPages;
+        if (m_holdPages < m_restartPages) m_holdPages = m_restartPages;
+    }
     if (!Exec(db.get(), "BEGIN IMMEDIATE", error)) return false;
     int64_t version = 0;
     {
@@ -285,6 +298,7 @@ SqliteStore::~SqliteStore() {
         m_stopping = true;
     }
     m_checkpointWake.notify_one();
+    m_roomWake.notify_all();
     if (m_checkpointer.joinable()) m_checkpointer.join();
     if (m_databaseFile >= 0) close(m_databaseFile);
 }
@@ -297,6 +311,23 @@ void SqliteStore::WalGrew(int pages) {
         m_checkpointWanted = true;
     }
     m_checkpointWake.notify_one();
+}
+
+void SqliteStore::WaitForLogRoom() {
+    if (m_logPages.load(std::memory_order_relaxed) < m_holdPages) return;
+    std::unique_lock lock(m_checkpointLock);
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_waitAllowed || m_stopping) return;
+    const uint64_t restarts = m_restarts;
+    const uint64_t failures = m_failedRestarts;
+    m_writerWaiting = true;
+    m_checkpointWanted = true;
+    m_checkpointWake.notify_one();
+    m_roomWake.wait_for(lock, kRoomWait,
+                        [&] { return m_restarts != restarts || m_failedRestarts != failures || m_stopping; });
+    m_writerWaiting = false;
+    // In vain: a reader outside this process keeps the log in use.
+    if (m_restarts == restarts) m_waitAllowed = std::chrono::steady_clock::now() + kRestartBackoff;
 }
 
 namespace {
@@ -320,16 +351,16 @@ void SqliteStore::CheckpointRound(sqlite3* db) {
     // it, so that little of them is left to wait for at the held moment.
     int logPages = 0;
     int copied = 0;
-    auto pass = [&] {
+    auto pass = [&](bool startWriting) {
         int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-        if (m_databaseFile >= 0) sync_file_range(m_databaseFile, 0, 0, SYNC_FILE_RANGE_WRITE);
+        if (startWriting && m_databaseFile >= 0) sync_file_range(m_databaseFile, 0, 0, SYNC_FILE_RANGE_WRITE);
         return rc == SQLITE_OK;
     };
-    if (!pass()) return;
+    if (!pass(true)) return;
     // Nothing written since the held moment: the writer's next commit tells.
     if (m_heldLog != 0 && logPages == m_heldLog) return;
     m_nextPassPages.store(logPages + kStepPages, std::memory_order_relaxed);
-    if (logPages < kRestartPages) {
+    if (logPages < m_restartPages) {
         m_heldLog = 0;
         return;
     }
@@ -340,18 +371,32 @@ void SqliteStore::CheckpointRound(sqlite3* db) {
         m_heldLog = 0;
         m_restartAllowed = now + kRestartBackoff;
     }
-    if (now < m_restartAllowed && logPages < kLogLimitPages) return;
-    // Bring the database file up to date on disk, then copy what came in
-    // meanwhile, until at most kTailPages are left; or leave it to a later
-    // round while the log is below its limit (at the limit, once is enough:
-    // trying longer only lets the log grow further).
-    auto left = [&] { return m_logPages.load(std::memory_order_relaxed) - copied; };
-    const int tries = logPages >= kLogLimitPages ? 1 : kTailPasses;
-    for (int i = 0; i < tries && (i == 0 || left() > kTailPages); ++i) {
-        SyncFile(db, false);
-        if (!pass()) return;
+    // Once the writer waits for room (or would before its next batch), the
+    // moment is taken whatever is left.
+    bool full;
+    {
+        std::lock_guard lock(m_checkpointLock);
+        full = m_writerWaiting || logPages >= m_holdPages;
     }
-    if (left() > kTailPages && logPages < kLogLimitPages) return;
+    if (now < m_restartAllowed && !full) return;
+    // Bring the database file up to date on disk, then copy what came in
+    // meanwhile, pass after pass, until at most kTailPages are left: each pass
+    // copies what came in during the one before, which takes less time than
+    // writing it did, so what is left shrinks by half or more with each. Or
+    // leave it to a later round (when the writer waits, take the moment
+    // whatever is left: trying longer only holds it longer).
+    auto left = [&] { return m_logPages.load(std::memory_order_relaxed) - copied; };
+    SyncFile(db, false);
+    for (int i = 0; i < kTailPasses && left() > kTailPages; ++i) {
+        if (!pass(false)) return;
+        std::lock_guard lock(m_checkpointLock);
+        if (m_writerWaiting) break;
+    }
+    {
+        std::lock_guard lock(m_checkpointLock);
+        full = full || m_writerWaiting;
+    }
+    if (left() > kTailPages && !full) return;
     // The log that came in since the last pass goes to disk before the moment too.
     SyncFile(db, true);
     // The log only starts over once all of it has been copied, and a writer
@@ -364,10 +409,17 @@ void SqliteStore::CheckpointRound(sqlite3* db) {
     {
         std::lock_guard writers(m_writeLock);
         rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, &logPages, &copied);
+        // The next write starts the log from the top.
+        if (rc == SQLITE_OK) m_logPages.store(0, std::memory_order_relaxed);
     }
     if (rc == SQLITE_OK) {
         m_heldLog = logPages;
         m_nextPassPages.store(kStepPages, std::memory_order_relaxed);
+        {
+            std::lock_guard lock(m_checkpointLock);
+            ++m_restarts;
+        }
+        m_roomWake.notify_all();
     } else {
         m_restartAllowed = std::chrono::steady_clock::now() + kRestartBackoff;
     }
@@ -404,8 +456,15 @@ void SqliteStore::CheckpointLoop() {
         m_checkpointWake.wait_for(lock, std::chrono::seconds(1), [this] { return m_checkpointWanted || m_stopping; });
         if (m_stopping) break;
         m_checkpointWanted = false;
+        // A round begun for a waiting writer makes the log start over or fails.
+        const bool waited = m_writerWaiting;
+        const uint64_t restarts = m_restarts;
         lock.unlock();
         CheckpointRound(db.get());
         lock.lock();
+        if (waited && m_restarts == restarts) {
+            ++m_failedRestarts;
+            m_roomWake.notify_all();
+        }
     }
 }

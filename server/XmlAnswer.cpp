@@ -32,7 +32,9 @@ void XmlAnswer::Escape(std::string_view text, std::string& out) {
 }
 
 std::string XmlAnswer::Login(std::string_view name) {
-    std::string out(kProlog);
+    std::string out;
+    out.reserve(kProlog.size() + 40 + name.size() * 6);
+    out += kProlog;
     out += "<login>";
     Element(out, "name", name);
     out += "</login>\n";
@@ -48,7 +50,10 @@ std::string XmlAnswer::Register(std::string_view password) {
 }
 
 std::string XmlAnswer::Standing(int64_t rank, int64_t score) {
-    std::string out(kProlog);
+    // Room for the whole answer at once (two numbers of up to 20 digits).
+    std::string out;
+    out.reserve(kProlog.size() + 96);
+    out += kProlog;
     out += "<standing>";
     Number(out, "rank", rank);
     Number(out, "score", score);
