@@ -68,15 +68,12 @@ PlayMachine::PlayMachine(BasePlayLayer& layer, Host& host, const _tTags& tags)
     : m_layer(layer), m_host(host), m_tags(tags) {}
 
 Node* PlayMachine::node(int tag) const {
-    for (auto& [heldTag, held] : m_held) {
-        if (heldTag != tag) continue;
-        if (held && held->getParent() == &m_layer && held->getTag() == tag) return held.get();
-        held = m_layer.getChildByTag(tag);
-        return held.get();
-    }
-    Node* found = m_layer.getChildByTag(tag);
-    if (found) m_held.emplace_back(tag, found);
-    return found;
+    if (tag < 0 || tag >= kHeldTags) return m_layer.getChildByTag(tag);
+    if (m_held.empty()) m_held.resize(kHeldTags);
+    IntrusivePtr<Node>& held = m_held[static_cast<size_t>(tag)];
+    if (held && held->getParent() == &m_layer && held->getTag() == tag) return held.get();
+    held = m_layer.getChildByTag(tag);
+    return held.get();
 }
 
 // --- Set-up ----------------------------------------------------------------------
@@ -470,7 +467,7 @@ void PlayMachine::step(float dt) {
                 if (stick) {
                     stick->setOpacity(0);
                     stick->setVisible(true);
-                    stick->runAction(Fade::toOpaque(0.5f));
+                    if (!m_unseen) stick->runAction(Fade::toOpaque(0.5f));
                 }
                 goOn = true;
                 break;
@@ -568,6 +565,10 @@ void PlayMachine::step(float dt) {
                 break;
             case 26:
                 if (m_recorder) m_recorder->finish(m_score);
+                if (m_unseen) {
+                    m_state = 27;  // the score is final; an unseen game keeps and shows nothing of it
+                    break;
+                }
                 m_timer = 0.0f;
                 m_saved = true;
                 m_newRecord = setScore();
@@ -728,7 +729,7 @@ void PlayMachine::prepareStick(bool keepLength, bool showLast) {
 
 void PlayMachine::beginGrow() {
     m_soundId = PlayLayerUtil::PlayEffect("Sound/stick_loop.wav", true);
-    if (Node* player = node(m_tags.player)) player->runAction(m_powerAnim);
+    if (Node* player = node(m_tags.player); player && !m_unseen) player->runAction(m_powerAnim);
     if (Node* b = node(m_tags.growButton)) b->setVisible(false);
     if (Node* b = node(m_tags.growButtonOn)) b->setVisible(true);
 }
@@ -748,7 +749,7 @@ void PlayMachine::kick() {
     if (Node* stick = node(m_tags.stick)) stick->runAction(m_tiltAction);
     if (Node* player = node(m_tags.player)) {
         if (!m_host.invisibleStick()) player->stopAllActions();
-        player->runAction(m_kickAnim);
+        if (!m_unseen) player->runAction(m_kickAnim);
     }
 }
 
@@ -759,7 +760,7 @@ void PlayMachine::beginWalk() {
     if (!m_host.hiddenTarget()) PlayLayerUtil::PlayEffect("Sound/tilt2.wav");
     m_playerPos = Vec2(StickRule::walkTargetX(m_stickLength), StickRule::kPlayerY);
     if (Node* player = node(m_tags.player)) {
-        player->runAction(m_walkAnim);
+        if (!m_unseen) player->runAction(m_walkAnim);
         m_walkAction = Move::toPoint(StickRule::kWalkTime, Vec2(m_playerPos.x, LayoutY(m_playerPos.y)));
         player->runAction(m_walkAction);
     }
@@ -773,7 +774,7 @@ bool PlayMachine::endWalk(bool test) {
     PlayLayerUtil::StopAllEffects();
     if (Node* player = node(m_tags.player)) {
         player->stopAllActions();
-        player->runAction(m_standAnim);
+        if (!m_unseen) player->runAction(m_standAnim);
     }
     if (!test) return true;
     float x = 0.0f, width = 0.0f;
@@ -781,13 +782,14 @@ bool PlayMachine::endWalk(bool test) {
 }
 
 void PlayMachine::beginFall() {
-    if (Node* stick = node(m_tags.stick)) stick->runAction(m_dropAction);
+    // Nothing reads the stick's drop or the fall's move (state 25 counts its own time).
+    if (Node* stick = node(m_tags.stick); stick && !m_unseen) stick->runAction(m_dropAction);
     if (Node* player = node(m_tags.player)) player->setVisible(false);
     if (Node* fall = node(m_tags.fallPlayer)) {
         fall->stopAllActions();
         fall->setPosition(m_playerPos.x, LayoutY(m_playerPos.y));
         fall->setVisible(true);
-        fall->runAction(Sequence::create({Wait::create(0.2f), Move::byOffset(0.37f, Vec2(0, -270))}));
+        if (!m_unseen) fall->runAction(Sequence::create({Wait::create(0.2f), Move::byOffset(0.37f, Vec2(0, -270))}));
     }
     PlayLayerUtil::PlayEffect("Sound/fall.wav");
 }
@@ -835,6 +837,7 @@ void PlayMachine::updateStick() {
 }
 
 void PlayMachine::ScrollBg(float dx) {
+    if (m_unseen) return;  // the backdrop only shows
     Node* bg = node(2);
     if (!bg) return;
     const int n = static_cast<int>(dx);
@@ -911,8 +914,9 @@ void PlayMachine::pauseGame() {
 
 void PlayMachine::clearGame() {
     if (m_recorder) m_recorder->finish(m_score);  // every tree crossed: the score is final
-    PlayLayerUtil::PlayEffect("Sound/clear.wav");
     m_state = 39;
+    if (m_unseen) return;
+    PlayLayerUtil::PlayEffect("Sound/clear.wav");
     setGameChildrenPaused(true);
     if (auto* clear = static_cast<ClearLayer*>(node(m_tags.clearLayer))) {
         clear->Load(m_layer.GetMode());
@@ -994,6 +998,7 @@ void PlayMachine::resultGame() {
 }
 
 void PlayMachine::appearNewRecord() {
+    if (m_unseen) return;
     for (int tag : {m_tags.newRecordText, m_tags.newRecordStare, m_tags.newRecordSquirrel})
         m_layer.removeChildByTag(tag, true);
 

@@ -63,6 +63,14 @@
 //                                    play record kept as the best's: BestPlayRecord) on a new best
 //   resultGame()                     the result layer, sliding in
 //   appearNewRecord()                the new-record squirrel
+// Unseen games (a replay: nothing of the game is drawn or heard, only its outcome counts)
+//   setUnseen(true)                  from then on the machine leaves out what only shows: the player's
+//                                    frame animations, the drifting background, the stick's fade-in and
+//                                    drop, the fall, the new-record squirrel; and it stops at the final
+//                                    score (no saving, no clear or result screen, no best's record).
+//                                    Every action that gates a step, every position, size, visibility
+//                                    and timer the play reads runs exactly as in a seen game.
+//   isUnseen()
 // The play record (see PlayRecorder)
 //   setRecorder(r)                   the recorder the machine starts (state 6), feeds the presses and
 //                                    releases it hears, marks (pause menu, accepted continue) and
@@ -156,6 +164,8 @@ public:
 
     void installInput();
     void setRecorder(PlayRecorder* recorder) { m_recorder = recorder; }
+    void setUnseen(bool unseen) { m_unseen = unseen; }
+    bool isUnseen() const { return m_unseen; }
     static void addGameAtlases();
     static void removeGameAtlases();
     static void preloadSounds(std::initializer_list<const char*> extra);
@@ -262,6 +272,7 @@ private:
     bool m_saved = true;  // the last game end reached the save files
     BestScoreList m_best;
     PlayRecorder* m_recorder = nullptr;
+    bool m_unseen = false;
 
     // Retained for the life of the layer and run again each turn.
     engine::IntrusivePtr<engine::Action> m_walkAnim;
@@ -276,8 +287,9 @@ private:
     engine::IntrusivePtr<engine::Action> m_walkAction;
     engine::IntrusivePtr<engine::Action> m_shiftAction;
     engine::IntrusivePtr<engine::Action> m_climbAction;
-    // The layer's children the machine reaches every frame, held once found
+    // The layer's children the machine reaches every frame, held once found, by tag
     // (a lookup by tag scans some two hundred children); a held node that has left
-    // the layer, or changed its tag, is looked up again.
-    mutable std::vector<std::pair<int, engine::IntrusivePtr<engine::Node>>> m_held;
+    // the layer, or changed its tag, is looked up again. Tags from 0 to kHeldTags - 1.
+    static constexpr int kHeldTags = 256;
+    mutable std::vector<engine::IntrusivePtr<engine::Node>> m_held;
 };

@@ -5,6 +5,7 @@
 #include "PlayRecorder.h"
 #include "PlaySeed.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/resources/SpriteFrameStore.h"
 #include "engine/scene/SceneRunner.h"
 
 using namespace engine;
@@ -49,10 +50,13 @@ PlayReplayer::PlayReplayer(const std::string& resourceDir) {
     settings.frameTime = kCountdownFrameTime;
     // Nothing reads the draw list, so none is built: a frame only plays.
     m_runner = std::make_unique<HeadlessRunner>(settings);
+    // Every replay builds the same screens: their atlases are read once.
+    SpriteFrameStore::shared().keepParsedAtlases(true);
 }
 
 PlayReplayer::~PlayReplayer() {
     endGame();
+    SpriteFrameStore::shared().keepParsedAtlases(false);
     m_runner.reset();
 }
 
@@ -80,6 +84,8 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
         result.failure = "no game";
         return result;
     }
+    // Nothing of a replay is drawn or heard, and it ends at the final score.
+    layer->machine().setUnseen(true);
     scenes.runFirstScene(scene);
     // The first game's scene stays until the next replay (or the end) replaces it.
     for (int i = 0; i < kMaxCountdownFrames && !layer->recorder().isStarted(); ++i)
