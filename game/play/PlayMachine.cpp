@@ -565,17 +565,16 @@ void PlayMachine::step(float dt) {
                 break;
             case 26:
                 if (m_recorder) m_recorder->finish(m_score);
-                if (m_unseen) {
-                    m_state = 27;  // the score is final; an unseen game keeps and shows nothing of it
-                    break;
-                }
                 m_timer = 0.0f;
                 m_saved = true;
-                m_newRecord = setScore();
-                // A record that could not be written is still this game's result, but the
-                // result screen says it was not kept.
-                if (!saveData()) m_saved = false;
-                resultGame();
+                // The score is final: an unseen game keeps and shows nothing of it.
+                if (!m_unseen) {
+                    m_newRecord = setScore();
+                    // A record that could not be written is still this game's result, but the
+                    // result screen says it was not kept.
+                    if (!saveData()) m_saved = false;
+                    resultGame();
+                }
                 m_state = 27;
                 goOn = true;
                 break;

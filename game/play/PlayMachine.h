@@ -77,7 +77,7 @@
 //                                    finishes (the clear, or state 26); null: none. The layer feeds the frames.
 // Observation
 //   state() / score() / stickLength() / longestStick() / isNewRecord() / best() / continueCountdown()
-//   startDelay() / setState(s) / node(tag)
+//   startDelay() / timer() / playerPos() / setState(s) / node(tag)
 //
 // scrollCourse: the player walks back to rest (0.2 s); prev, cur and both sticks
 // shift by 21 - cur.x - cur.width / 2 over 0.2 s (cur's right edge comes to the
@@ -230,6 +230,8 @@ public:
     int best() const { return m_best.best(); }
     int continueCountdown() const { return m_continue.remaining(); }
     float startDelay() const { return m_startDelay; }
+    float timer() const { return m_timer; }
+    engine::Vec2 playerPos() const { return m_playerPos; }
     engine::Node* node(int tag) const;
     const _tTags& tags() const { return m_tags; }
 

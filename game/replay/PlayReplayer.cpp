@@ -85,7 +85,7 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
         return result;
     }
     // Nothing of a replay is drawn or heard, and it ends at the final score.
-    layer->machine().setUnseen(true);
+    layer->machine().setUnseen(!m_asPlayed);
     scenes.runFirstScene(scene);
     // The first game's scene stays until the next replay (or the end) replaces it.
     for (int i = 0; i < kMaxCountdownFrames && !layer->recorder().isStarted(); ++i)
@@ -100,10 +100,12 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
     size_t next = 0;
     const std::vector<PlayRecord::_tEvent>& events = record.events;
     const PlayRecorder& replayed = layer->recorder();
+    const PlayMachine& machine = layer->machine();
     uint32_t frame = 0;
     Vec2 held = kOffButtons;
     for (const PlayRecord::_tRun& run : record.runs) {
         for (uint32_t i = 0; i < run.count && !replayed.isFinished(); ++i, ++frame) {
+            const bool touched = next < events.size() && events[next].frame == frame;
             for (; next < events.size() && events[next].frame == frame; ++next) {
                 if (events[next].kind == PlayRecord::kRelease) {
                     m_runner->touchEnded(held);
@@ -112,12 +114,30 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
                     m_runner->touchBegan(held);
                 }
             }
-            scenes.runFrame(run.dt);
+            if (touched || m_asPlayed || scenes.isSceneChangePending() || scenes.isInTransition()) {
+                scenes.runFrame(run.dt);
+            } else {
+                scenes.runActions(run.dt);
+                if (layer->isRunning() && !layer->isPaused()) layer->updateGame(run.dt);
+            }
+            if (m_observer) {
+                _tFrame f;
+                f.frame = frame;
+                f.state = machine.state();
+                f.score = machine.score();
+                f.stickLength = machine.stickLength();
+                f.timer = machine.timer();
+                f.playerX = machine.playerPos().x;
+                // Past the last tree there is none to ask about.
+                f.target = f.score < layer->courseLength() && layer->targetSpan(f.targetX, f.targetWidth);
+                f.continueCountdown = machine.continueCountdown();
+                m_observer(f);
+            }
         }
     }
     result.ok = true;
     result.frames = frame;
     result.finished = replayed.isFinished();
-    result.score = result.finished ? replayed.score() : layer->machine().score();
+    result.score = result.finished ? replayed.score() : machine.score();
     return result;
 }

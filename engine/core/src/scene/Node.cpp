@@ -287,7 +287,7 @@ Action* Node::runAction(IntrusivePtr<Action> action) {
     if (!action) return nullptr;
     if (action->m_owner) action->m_owner->stopAction(action.get());
     action->m_owner = this;
-    if (m_actions.empty()) treeChanged();
+    if (m_actions.empty() && !isGathered()) treeChanged();
     if (m_actions.capacity() == 0) m_actions.reserve(4);  // the usual few, without regrowing
     m_actions.push_back(action);
     action->begin(this);
@@ -299,7 +299,6 @@ void Node::stopAllActions() {
     // The list keeps its room for the next actions; the stopped ones are held while they stop.
     SmallCopy<IntrusivePtr<Action>, 8> actions(m_actions);
     m_actions.clear();
-    treeChanged();
     for (auto& a : actions) {
         if (a->m_owner != this) continue;
         a->m_owner = nullptr;
@@ -312,7 +311,6 @@ void Node::stopAction(Action* action) {
     IntrusivePtr<Action> keep(action);
     auto it = std::find(m_actions.begin(), m_actions.end(), keep);
     if (it != m_actions.end()) m_actions.erase(it);
-    if (m_actions.empty()) treeChanged();
     action->m_owner = nullptr;
     action->stop();
 }
@@ -334,6 +332,14 @@ size_t Node::getRunningActionCount() const {
 
 void Node::stepActions(float dt) {
     if (m_actions.empty()) return;
+    if (m_actions.size() == 1) {
+        // The usual case, without a copy of the list: the one action is held while it steps.
+        IntrusivePtr<Action> a = m_actions.front();
+        if (m_paused || a->m_owner != this) return;
+        a->step(dt);
+        if (a->m_owner == this && a->isDone()) stopAction(a.get());
+        return;
+    }
     // The actions of this moment (new ones start next frame), without a heap copy for the usual few.
     SmallCopy<IntrusivePtr<Action>, 8> actions(m_actions);
     for (auto& a : actions) {
@@ -362,8 +368,8 @@ void Node::schedule(std::function<void(float)> step, const std::string& key, flo
             return;
         }
     }
-    if (m_steps.empty()) treeChanged();
-    auto s = std::make_shared<_tStep>();
+    if (m_steps.empty() && !isGathered()) treeChanged();
+    IntrusivePtr<_tStep> s(new _tStep());
     s->key = key;
     s->fn = std::move(step);
     s->interval = interval;
@@ -390,7 +396,6 @@ void Node::unschedule(const std::string& key) {
         if ((*it)->key == key) {
             (*it)->removed = true;
             m_steps.erase(it);
-            if (m_steps.empty()) treeChanged();
             return;
         }
     }
@@ -398,7 +403,6 @@ void Node::unschedule(const std::string& key) {
 
 void Node::unscheduleAllCallbacks() {
     for (auto& s : m_steps) s->removed = true;
-    if (!m_steps.empty()) treeChanged();
     m_steps.clear();
 }
 
@@ -413,20 +417,30 @@ void Node::update(float) {}
 
 void Node::stepSchedules(float dt) {
     if (m_steps.empty()) return;
-    SmallCopy<std::shared_ptr<_tStep>, 4> steps(m_steps);
+    if (m_steps.size() == 1) {
+        // The usual case, without a copy of the list.
+        IntrusivePtr<_tStep> s = m_steps.front();
+        if (!m_paused) runStep(*s, dt);
+        return;
+    }
+    SmallCopy<IntrusivePtr<_tStep>, 4> steps(m_steps);
     for (auto& s : steps) {
         if (m_paused) break;
-        if (s->removed) continue;
-        s->elapsed += dt;
-        if (!Scheduler::due(s->elapsed, s->interval)) continue;
-        float passed = s->interval > 0.0f ? s->elapsed : dt;
-        s->elapsed = 0.0f;
-        if (s->once) unschedule(s->key);
-        // The step may unschedule or replace itself: s is held, and a replacement gets a new step.
-        s->running = true;
-        if (s->fn) s->fn(passed);
-        s->running = false;
+        runStep(*s, dt);
     }
+}
+
+void Node::runStep(_tStep& s, float dt) {
+    if (s.removed) return;
+    s.elapsed += dt;
+    if (!Scheduler::due(s.elapsed, s.interval)) return;
+    float passed = s.interval > 0.0f ? s.elapsed : dt;
+    s.elapsed = 0.0f;
+    if (s.once) unschedule(s.key);
+    // The step may unschedule or replace itself: the caller holds it, and a replacement gets a new step.
+    s.running = true;
+    if (s.fn) s.fn(passed);
+    s.running = false;
 }
 
 // Pausing and lifecycle
