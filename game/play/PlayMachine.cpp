@@ -65,13 +65,12 @@ std::string TreeFrameName(int kind) {
 }  // namespace
 
 PlayMachine::PlayMachine(BasePlayLayer& layer, Host& host, const _tTags& tags)
-    : m_layer(layer), m_host(host), m_tags(tags) {}
+    : m_layer(layer), m_host(host), m_tags(tags), m_layerNode(&layer) {}
 
-Node* PlayMachine::node(int tag) const {
+Node* PlayMachine::lookUp(int tag) const {
     if (tag < 0 || tag >= kHeldTags) return m_layer.getChildByTag(tag);
     if (m_held.empty()) m_held.resize(kHeldTags);
     IntrusivePtr<Node>& held = m_held[static_cast<size_t>(tag)];
-    if (held && held->getParent() == &m_layer && held->getTag() == tag) return held.get();
     held = m_layer.getChildByTag(tag);
     return held.get();
 }
@@ -828,9 +827,12 @@ void PlayMachine::updateStick() {
     for (int tag : {m_tags.stick, m_tags.lastStick}) {
         auto* s = static_cast<Sprite*>(node(tag));
         if (!s) continue;
-        Rect rect = m_stickRect;
-        rect.size.height = tag == m_tags.stick ? m_stickLength : m_prevStickLength;
-        s->setTextureRect(rect);
+        // The picture's length only shows: the landing test reads the machine's own.
+        if (!m_unseen) {
+            Rect rect = m_stickRect;
+            rect.size.height = tag == m_tags.stick ? m_stickLength : m_prevStickLength;
+            s->setTextureRect(rect);
+        }
         if (tag == m_tags.stick && !m_host.invisibleStick()) s->setVisible(true);
     }
 }

@@ -232,10 +232,17 @@ public:
     float startDelay() const { return m_startDelay; }
     float timer() const { return m_timer; }
     engine::Vec2 playerPos() const { return m_playerPos; }
-    engine::Node* node(int tag) const;
+    engine::Node* node(int tag) const {
+        if (tag >= 0 && tag < kHeldTags && !m_held.empty()) {
+            const engine::IntrusivePtr<engine::Node>& held = m_held[static_cast<size_t>(tag)];
+            if (held && held->getParent() == m_layerNode && held->getTag() == tag) return held.get();
+        }
+        return lookUp(tag);
+    }
     const _tTags& tags() const { return m_tags; }
 
 private:
+    engine::Node* lookUp(int tag) const;
     void setGameChildrenPaused(bool paused);
     PlayRecord::EventKind pressKind(const std::vector<engine::Touch*>& touches) const;
     void buildContinueOffer();
@@ -293,5 +300,6 @@ private:
     // (a lookup by tag scans some two hundred children); a held node that has left
     // the layer, or changed its tag, is looked up again. Tags from 0 to kHeldTags - 1.
     static constexpr int kHeldTags = 256;
+    const engine::Node* m_layerNode;  // m_layer
     mutable std::vector<engine::IntrusivePtr<engine::Node>> m_held;
 };

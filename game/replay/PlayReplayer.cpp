@@ -114,7 +114,8 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
                     m_runner->touchBegan(held);
                 }
             }
-            if (touched || m_asPlayed || scenes.isSceneChangePending() || scenes.isInTransition()) {
+            if (touched || m_asPlayed || scenes.isPaused() || scenes.isSceneChangePending() ||
+                scenes.isInTransition()) {
                 scenes.runFrame(run.dt);
             } else {
                 scenes.runActions(run.dt);

@@ -299,6 +299,7 @@ void Node::stopAllActions() {
     // The list keeps its room for the next actions; the stopped ones are held while they stop.
     SmallCopy<IntrusivePtr<Action>, 8> actions(m_actions);
     m_actions.clear();
+    mayHaveIdled();
     for (auto& a : actions) {
         if (a->m_owner != this) continue;
         a->m_owner = nullptr;
@@ -311,6 +312,7 @@ void Node::stopAction(Action* action) {
     IntrusivePtr<Action> keep(action);
     auto it = std::find(m_actions.begin(), m_actions.end(), keep);
     if (it != m_actions.end()) m_actions.erase(it);
+    mayHaveIdled();
     action->m_owner = nullptr;
     action->stop();
 }
@@ -360,6 +362,7 @@ void Node::schedule(std::function<void(float)> step, const std::string& key, flo
                 // Its call-back is running now: the new one takes a step of its own.
                 s->removed = true;
                 m_steps.erase(it);
+                mayHaveIdled();
                 break;
             }
             s->fn = std::move(step);
@@ -396,6 +399,7 @@ void Node::unschedule(const std::string& key) {
         if ((*it)->key == key) {
             (*it)->removed = true;
             m_steps.erase(it);
+            mayHaveIdled();
             return;
         }
     }
@@ -403,6 +407,7 @@ void Node::unschedule(const std::string& key) {
 
 void Node::unscheduleAllCallbacks() {
     for (auto& s : m_steps) s->removed = true;
+    mayHaveIdled();
     m_steps.clear();
 }
 

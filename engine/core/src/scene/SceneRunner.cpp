@@ -266,6 +266,7 @@ void SceneRunner::reset() {
         m_overlay.reset();
     }
     m_scheduler.unscheduleAll();
+    m_dispatcher.forgetCollected();
     SpriteFrameStore::shared().clear();
     BitmapFont::unloadAll();
     TextureStore::shared().clear();

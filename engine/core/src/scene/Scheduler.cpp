@@ -42,11 +42,16 @@ void Scheduler::prepare(Node* const* roots, size_t rootCount) {
         std::copy(roots, roots + count, m_roots);
         m_rootCount = count;
         m_version = Node::treeVersion();
+        m_stops = Node::s_stops;
+        return;  // the gathered nodes are those with actions or steps
     }
     // The nodes of this phase are those with actions or steps as it begins: a gathered node
     // that has lost its last since leaves the list here (one that gains its first action or
     // step again makes the next phase gather), one that gains its first during the phase
-    // waits for the next phase, as a node gathered afresh would.
+    // waits for the next phase, as a node gathered afresh would. No action or step has
+    // stopped since the last phase: every node still has one.
+    if (m_stops == Node::s_stops) return;
+    m_stops = Node::s_stops;
     size_t kept = 0;
     for (Node* node : m_nodes) {
         if (!node->m_actions.empty() || !node->m_steps.empty()) {

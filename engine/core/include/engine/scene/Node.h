@@ -196,6 +196,9 @@ private:
     // Each gathering of a scheduler takes the next number; a node it gathered carries it.
     bool isGathered() const { return m_gathered != 0 && m_gathered == s_gathering; }
     static inline uint64_t s_gathering = 0;
+    // Counts the stops of actions and steps: a node may have lost its last one.
+    static void mayHaveIdled() { ++s_stops; }
+    static inline uint64_t s_stops = 0;
 
     void insertChild(IntrusivePtr<Node> child);
     void detachChild(size_t index, bool cleanup);

@@ -56,6 +56,7 @@ private:
     std::vector<Node*> m_nodes;  // held (retained) during one phase
     std::vector<Node*> m_held;   // updateActions: the nodes it holds
     uint64_t m_version = 0;
+    uint64_t m_stops = 0;  // Node::s_stops at the last phase
     Node* m_roots[4] = {};
     size_t m_rootCount = 0;
 };
