@@ -321,11 +321,18 @@ void PlayMachine::addPauseAndClear() {
 
 // --- Touches ---------------------------------------------------------------------
 
+// Whether a touch lies in the bounding box of the layer's child of a tag (as
+// PlayLayerUtil::HitChild, with the child held).
+bool PlayMachine::hitsChild(int tag, const Touch* touch) const {
+    const Node* child = touch ? node(tag) : nullptr;
+    return child && child->getBoundingBox().containsPoint(m_layer.convertToNodeSpace(touch->getLocation()));
+}
+
 // What a press does in this state, as the handler below decides it.
 PlayRecord::EventKind PlayMachine::pressKind(const std::vector<Touch*>& touches) const {
     auto hits = [&](int tag) {
         for (Touch* touch : touches)
-            if (PlayLayerUtil::HitChild(&m_layer, tag, touch)) return true;
+            if (hitsChild(tag, touch)) return true;
         return false;
     };
     if (IsPauseGame()) return PlayRecord::kPressNone;
@@ -341,7 +348,7 @@ void PlayMachine::touchesBegan(const std::vector<Touch*>& touches) {
     if (IsPauseGame()) return;
     if (m_state <= 25) {
         for (Touch* touch : touches) {
-            if (PlayLayerUtil::HitChild(&m_layer, m_tags.menuButton, touch)) {
+            if (hitsChild(m_tags.menuButton, touch)) {
                 pauseGame();
                 break;
             }
@@ -350,7 +357,7 @@ void PlayMachine::touchesBegan(const std::vector<Touch*>& touches) {
     if (m_state == 9 && !m_touchHeld) {
         m_touchHeld = true;
         for (Touch* touch : touches) {
-            if (PlayLayerUtil::HitChild(&m_layer, m_tags.growButton, touch)) {
+            if (hitsChild(m_tags.growButton, touch)) {
                 m_state = 10;
                 break;
             }
@@ -359,12 +366,12 @@ void PlayMachine::touchesBegan(const std::vector<Touch*>& touches) {
     if (m_state == 29 && !m_touchHeld) {
         m_touchHeld = true;
         for (Touch* touch : touches) {
-            if (PlayLayerUtil::HitChild(&m_layer, m_tags.continueYes, touch)) {
+            if (hitsChild(m_tags.continueYes, touch)) {
                 PlayLayerUtil::PlayEffect("Sound/hit.wav");
                 m_state = 32;
                 break;
             }
-            if (PlayLayerUtil::HitChild(&m_layer, m_tags.continueNo, touch)) {
+            if (hitsChild(m_tags.continueNo, touch)) {
                 PlayLayerUtil::PlayEffect("Sound/hit.wav");
                 m_state = 30;
                 break;

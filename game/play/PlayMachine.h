@@ -243,6 +243,7 @@ public:
 
 private:
     engine::Node* lookUp(int tag) const;
+    bool hitsChild(int tag, const engine::Touch* touch) const;
     void setGameChildrenPaused(bool paused);
     PlayRecord::EventKind pressKind(const std::vector<engine::Touch*>& touches) const;
     void buildContinueOffer();

@@ -103,6 +103,8 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
     const PlayMachine& machine = layer->machine();
     uint32_t frame = 0;
     Vec2 held = kOffButtons;
+    // A transition starts only in a whole frame (with the scene change it shows).
+    bool inTransition = scenes.isInTransition();
     for (const PlayRecord::_tRun& run : record.runs) {
         for (uint32_t i = 0; i < run.count && !replayed.isFinished(); ++i, ++frame) {
             const bool touched = next < events.size() && events[next].frame == frame;
@@ -114,9 +116,9 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
                     m_runner->touchBegan(held);
                 }
             }
-            if (touched || m_asPlayed || scenes.isPaused() || scenes.isSceneChangePending() ||
-                scenes.isInTransition()) {
+            if (touched || m_asPlayed || inTransition || scenes.isPaused() || scenes.isSceneChangePending()) {
                 scenes.runFrame(run.dt);
+                inTransition = scenes.isInTransition();
             } else {
                 scenes.runActions(run.dt);
                 if (layer->isRunning() && !layer->isPaused()) layer->updateGame(run.dt);

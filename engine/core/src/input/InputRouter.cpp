@@ -53,14 +53,14 @@ std::vector<IntrusivePtr<InputListener>> InputRouter::listeners(InputListener::K
     for (_tCollected& c : m_collected) {
         if (c.valid && c.kind == kind && c.touches == touches) kept = &c;
     }
-    if (kept && kept->treeVersion == Node::treeVersion() && kept->attached == s_attached &&
+    if (kept && kept->shapeVersion == Node::shapeVersion() && kept->attached == s_attached &&
         kept->running == running && kept->overlay == overlay)
         return kept->listeners;
     if (!kept) kept = &m_collected.emplace_back();
     kept->valid = true;
     kept->kind = kind;
     kept->touches = touches;
-    kept->treeVersion = Node::treeVersion();
+    kept->shapeVersion = Node::shapeVersion();
     kept->attached = s_attached;
     kept->running = running;
     kept->overlay = overlay;

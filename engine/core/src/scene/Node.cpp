@@ -47,7 +47,7 @@ IntrusivePtr<Node> Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
-    treeChanged();
+    shapeChanged();
     for (auto& c : m_children) c->m_parent = nullptr;
     for (auto& a : m_actions) {
         a->stop();
@@ -208,7 +208,7 @@ void Node::addChild(IntrusivePtr<Node> child, int localZOrder, int tag) {
 }
 
 void Node::insertChild(IntrusivePtr<Node> child) {
-    treeChanged();
+    shapeChanged();
     child->m_arrival = nextArrival();
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), child->m_z,
                                 [](int z, const IntrusivePtr<Node>& n) { return z < n->m_z; });
@@ -233,7 +233,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it != m_children.end()) m_children.erase(it);
     child->m_parent = nullptr;
-    treeChanged();
+    shapeChanged();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -257,7 +257,7 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<IntrusivePtr<Node>> children = std::move(m_children);
     m_children.clear();
-    treeChanged();
+    shapeChanged();
     for (auto& c : children) {
         if (c->m_running) {
             c->onExitStarted();
@@ -459,7 +459,7 @@ void Node::resume() {
 
 void Node::onEnter() {
     m_running = true;
-    treeChanged();
+    shapeChanged();
     SmallCopy<IntrusivePtr<Node>, 8> children(m_children);
     for (auto& c : children) {
         if (c->m_parent == this && !c->m_running) c->onEnter();
@@ -488,7 +488,7 @@ void Node::onExit() {
     }
     m_running = false;
     m_transitionDone = false;
-    treeChanged();
+    shapeChanged();
 }
 
 void Node::cleanup() {

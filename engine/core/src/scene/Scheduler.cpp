@@ -65,7 +65,8 @@ void Scheduler::prepare(Node* const* roots, size_t rootCount) {
 
 void Scheduler::updateActions(float dt, Node* const* roots, size_t count) {
     prepare(roots, count);
-    // The nodes with actions as the phase begins, held while they step (as in update).
+    // The nodes with actions as the phase begins, held while they step (as in update; a node
+    // with only steps that gains an action meanwhile waits for the next phase).
     m_held.clear();
     for (Node* node : m_nodes) {
         if (node->m_actions.empty()) continue;

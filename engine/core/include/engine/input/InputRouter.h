@@ -62,12 +62,13 @@ private:
     int m_delivering = 0;
     bool m_cancelPending = false;
     // The listeners last collected for a kind and whether for touches, kept while no tree
-    // changed, no listener came or went and the running scene and overlay are the same.
+    // changed shape (Node::shapeVersion), no listener came or went and the running scene and
+    // overlay are the same.
     struct _tCollected {
         bool valid = false;
         InputListener::Kind kind{};
         bool touches = false;
-        uint64_t treeVersion = 0;
+        uint64_t shapeVersion = 0;
         uint64_t attached = 0;
         const Node* running = nullptr;
         const Node* overlay = nullptr;

@@ -68,6 +68,9 @@ public:
     // gathered, or goes away (what the scheduler gathers its nodes by). A node that
     // loses its last action or step leaves the gathered ones at the next phase.
     static uint64_t treeVersion() { return s_treeVersion; }
+    // Changes whenever any tree changes shape or order, a node starts or stops running, or
+    // goes away (not when actions or steps come and go).
+    static uint64_t shapeVersion() { return s_shapeVersion; }
 
     // Geometry
     void setPosition(const Vec2& p);
@@ -192,7 +195,12 @@ private:
     };
 
     static void treeChanged() { ++s_treeVersion; }
+    static void shapeChanged() {
+        ++s_shapeVersion;
+        ++s_treeVersion;
+    }
     static inline uint64_t s_treeVersion = 1;
+    static inline uint64_t s_shapeVersion = 1;
     // Each gathering of a scheduler takes the next number; a node it gathered carries it.
     bool isGathered() const { return m_gathered != 0 && m_gathered == s_gathering; }
     static inline uint64_t s_gathering = 0;

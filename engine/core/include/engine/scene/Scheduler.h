@@ -6,8 +6,9 @@
 // once. Also holds steps that belong to no node (backends, services).
 //
 //   update(dt, roots, count)                 one phase over count roots; dt in seconds
-//   updateActions(dt, roots, count)          the first half of a phase only: the actions, no step
-//                                            (a caller that runs the one step it needs itself)
+//   updateActions(dt, roots, count)          the first half of a phase only: the actions of the nodes
+//                                            that have actions as it begins, no step (a caller that
+//                                            runs the one step it needs itself)
 //
 // The nodes to step are gathered again only when a tree, the roots, or the set of
 // nodes with actions or steps have grown since the last phase (Node::treeVersion());
