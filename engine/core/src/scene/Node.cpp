@@ -287,7 +287,8 @@ Action* Node::runAction(IntrusivePtr<Action> action) {
     if (!action) return nullptr;
     if (action->m_owner) action->m_owner->stopAction(action.get());
     action->m_owner = this;
-    if (m_actions.empty() && !isGathered()) treeChanged();
+    // A gathered node with steps is not among the scheduler's nodes with actions yet.
+    if (m_actions.empty() && (!isGathered() || !m_steps.empty())) treeChanged();
     if (m_actions.capacity() == 0) m_actions.reserve(4);  // the usual few, without regrowing
     m_actions.push_back(action);
     action->begin(this);

@@ -43,7 +43,8 @@ void Scheduler::prepare(Node* const* roots, size_t rootCount) {
         m_rootCount = count;
         m_version = Node::treeVersion();
         m_stops = Node::s_stops;
-        return;  // the gathered nodes are those with actions or steps
+        findActors();  // the gathered nodes are those with actions or steps
+        return;
     }
     // The nodes of this phase are those with actions or steps as it begins: a gathered node
     // that has lost its last since leaves the list here (one that gains its first action or
@@ -61,22 +62,25 @@ void Scheduler::prepare(Node* const* roots, size_t rootCount) {
         }
     }
     m_nodes.resize(kept);
+    findActors();
+}
+
+void Scheduler::findActors() {
+    m_actors.clear();
+    for (Node* node : m_nodes) {
+        if (!node->m_actions.empty()) m_actors.push_back(node);
+    }
 }
 
 void Scheduler::updateActions(float dt, Node* const* roots, size_t count) {
     prepare(roots, count);
-    // The nodes with actions as the phase begins, held while they step (as in update; a node
-    // with only steps that gains an action meanwhile waits for the next phase).
-    m_held.clear();
-    for (Node* node : m_nodes) {
-        if (node->m_actions.empty()) continue;
-        node->retain();
-        m_held.push_back(node);
-    }
-    for (Node* node : m_held) {
+    // The nodes with actions as the phase begins (a node with steps that gains its first
+    // action makes the phase gather again), held while they step, as in update.
+    for (Node* node : m_actors) node->retain();
+    for (Node* node : m_actors) {
         if (!node->m_actions.empty() && node->m_running && !node->m_paused) node->stepActions(dt);
     }
-    for (Node* node : m_held) node->release();
+    for (Node* node : m_actors) node->release();
 }
 
 void Scheduler::update(float dt, Node* const* roots, size_t rootCount) {

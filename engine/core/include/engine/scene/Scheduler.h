@@ -6,9 +6,8 @@
 // once. Also holds steps that belong to no node (backends, services).
 //
 //   update(dt, roots, count)                 one phase over count roots; dt in seconds
-//   updateActions(dt, roots, count)          the first half of a phase only: the actions of the nodes
-//                                            that have actions as it begins, no step (a caller that
-//                                            runs the one step it needs itself)
+//   updateActions(dt, roots, count)          the first half of a phase only: the actions, no step
+//                                            (a caller that runs the one step it needs itself)
 //
 // The nodes to step are gathered again only when a tree, the roots, or the set of
 // nodes with actions or steps have grown since the last phase (Node::treeVersion());
@@ -50,12 +49,13 @@ private:
     };
     void gather(Node* node, std::vector<Node*>& out) const;
     void prepare(Node* const* roots, size_t count);  // the nodes of this phase into m_nodes
+    void findActors();
 
     std::vector<_tGlobal> m_global;
     // Gathered at m_version from m_roots: every node there is alive (a node going away
     // changes the version).
     std::vector<Node*> m_nodes;  // held (retained) during one phase
-    std::vector<Node*> m_held;   // updateActions: the nodes it holds
+    std::vector<Node*> m_actors;  // those of m_nodes with actions (updateActions)
     uint64_t m_version = 0;
     uint64_t m_stops = 0;  // Node::s_stops at the last phase
     Node* m_roots[4] = {};
