@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kCountdownFrameTime = 1.0f / 60.0f;
 constexpr int kMaxCountdownFrames = 60 * 30;
+constexpr int kWholeCountdownFrames = 3;
 const Vec2 kOffButtons(2.0f, 2.0f);  // design units: a point on none of the play's buttons
 
 // The middle of a play button, in design units; kOffButtons when the layer has no such node.
@@ -87,9 +88,23 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
     // Nothing of a replay is drawn or heard, and it ends at the final score.
     layer->machine().setUnseen(!m_asPlayed);
     scenes.runFirstScene(scene);
-    // The first game's scene stays until the next replay (or the end) replaces it.
+    // A whole engine frame, or (without a touch in it) only what plays: the scene's actions,
+    // then the play's own step. A transition starts only in a whole frame (with the scene
+    // change it shows).
+    bool inTransition = scenes.isInTransition();
+    auto runOne = [&](float dt, bool whole) {
+        if (whole || m_asPlayed || inTransition || scenes.isPaused() || scenes.isSceneChangePending()) {
+            scenes.runFrame(dt);
+            inTransition = scenes.isInTransition();
+        } else {
+            scenes.runActions(dt);
+            if (layer->isRunning() && !layer->isPaused()) layer->updateGame(dt);
+        }
+    };
+    // The first game's scene stays until the next replay (or the end) replaces it. The first
+    // frames are whole: the overlays build their screens in their first steps.
     for (int i = 0; i < kMaxCountdownFrames && !layer->recorder().isStarted(); ++i)
-        scenes.runFrame(kCountdownFrameTime);
+        runOne(kCountdownFrameTime, i < kWholeCountdownFrames);
     if (!layer->recorder().isStarted()) {
         result.failure = "no start";
         return result;
@@ -103,8 +118,6 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
     const PlayMachine& machine = layer->machine();
     uint32_t frame = 0;
     Vec2 held = kOffButtons;
-    // A transition starts only in a whole frame (with the scene change it shows).
-    bool inTransition = scenes.isInTransition();
     for (const PlayRecord::_tRun& run : record.runs) {
         for (uint32_t i = 0; i < run.count && !replayed.isFinished(); ++i, ++frame) {
             const bool touched = next < events.size() && events[next].frame == frame;
@@ -116,13 +129,7 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
                     m_runner->touchBegan(held);
                 }
             }
-            if (touched || m_asPlayed || inTransition || scenes.isPaused() || scenes.isSceneChangePending()) {
-                scenes.runFrame(run.dt);
-                inTransition = scenes.isInTransition();
-            } else {
-                scenes.runActions(run.dt);
-                if (layer->isRunning() && !layer->isPaused()) layer->updateGame(run.dt);
-            }
+            runOne(run.dt, touched);
             if (m_observer) {
                 _tFrame f;
                 f.frame = frame;
