@@ -5,9 +5,10 @@
 // time (the benchmark's CPU column), games_per_second on one core, frames and game
 // seconds (real_time_ratio: seconds of play per second of computer time).
 // The worst cases a worker can be handed: records that never finish, of
-// PlayRecord::kMaxFrames frames at 1/60 s: one never pressed (the game waits for
-// the stick) and one whose press is held to the end (the stick grows to its longest
-// and stays there).
+// PlayRecord::kMaxFrames frames at 1/60 s: one never touched (the game waits for
+// the stick), one whose press is held to the end (the stick grows to its longest
+// and stays there), one with the most touches a record holds. Beside them, as
+// their reference, the same games replayed as the game itself runs them.
 //
 //   build/default/bench/game/bench_game_replay
 //   bench/game/instructions-per-replay [BUILD_DIR]   (callgrind, counting inside ReplayOnce only)
@@ -56,14 +57,23 @@ const std::optional<Recorded>& Game(int mode) {
     return it->second;
 }
 
-// A record of the most frames a record may hold that never finishes; holdFrom >= 0: the grow
-// button is pressed at that frame (the stick waits for it by then) and never released.
-PlayRecord EndlessRecord(int mode, int holdFrom) {
+// How an endless record touches.
+enum Touching { kNever = 0, kHeld = 1, kEveryFrame = 2 };
+
+// A record of the most frames a record may hold that never finishes: never touched; or the
+// grow button pressed at frame 90 (the stick waits for it by then) and never released; or a
+// press on none of the buttons and its release at every frame from 90 on, the most events a
+// record may hold (each frame with a touch is a whole engine frame).
+PlayRecord EndlessRecord(int mode, Touching touching) {
     PlayRecord r;
     r.mode = static_cast<uint8_t>(mode);
     r.seed = kSeed;
     r.runs = {{PlayRecord::kMaxFrames, 1.0f / 60.0f}};
-    if (holdFrom >= 0) r.events = {{static_cast<uint32_t>(holdFrom), PlayRecord::kPressGrow}};
+    if (touching == kHeld) r.events = {{90, PlayRecord::kPressGrow}};
+    if (touching == kEveryFrame) {
+        for (uint32_t i = 0; i < PlayRecord::kMaxEvents; ++i)
+            r.events.push_back({90 + i, i % 2 == 0 ? PlayRecord::kPressNone : PlayRecord::kRelease});
+    }
     return r;
 }
 
@@ -71,8 +81,10 @@ PlayRecord EndlessRecord(int mode, int holdFrom) {
     return replayer.replay(record);
 }
 
-void Replay(benchmark::State& state, const PlayRecord& record, std::optional<int> score) {
+void Replay(benchmark::State& state, const PlayRecord& record, std::optional<int> score,
+            bool asPlayed = false) {
     PlayReplayer replayer(AutoplaySession::DefaultAssetDir());
+    replayer.setAsPlayed(asPlayed);
     replayer.replay(record);  // the fonts and sounds the first game loads, outside the timing
     for (auto _ : state) {
         const PlayReplayer::_tResult r = ReplayOnce(replayer, record);
@@ -85,12 +97,13 @@ void Replay(benchmark::State& state, const PlayRecord& record, std::optional<int
     if (score) state.counters["score"] = *score;
     state.counters["frames_per_game"] = record.FrameCount();
     state.counters["game_seconds"] = record.TotalSeconds();
-    state.counters["games_per_second"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["games_per_second"] =
+        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["real_time_ratio"] =
         benchmark::Counter(record.TotalSeconds(), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_ReplayWholeGame(benchmark::State& state) {
+void WholeGame(benchmark::State& state, bool asPlayed) {
     const int mode = static_cast<int>(state.range(0));
     const std::optional<Recorded>& game = Game(mode);
     if (!game) {
@@ -98,7 +111,11 @@ void BM_ReplayWholeGame(benchmark::State& state) {
         return;
     }
     state.SetLabel(mode == 0 ? "normal" : mode == 1 ? "hard" : mode == 2 ? "danger" : "Lv99");
-    Replay(state, game->record, game->score);
+    Replay(state, game->record, game->score, asPlayed);
+}
+
+void BM_ReplayWholeGame(benchmark::State& state) {
+    WholeGame(state, false);
 }
 BENCHMARK(BM_ReplayWholeGame)
     ->ArgName("mode")
@@ -109,18 +126,36 @@ BENCHMARK(BM_ReplayWholeGame)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// The reference beside it in the same run: the same records replayed as the game itself
+// runs them (seen, its records saved, every frame a whole engine frame), as replays ran
+// before they left out what does not play.
+void BM_ReplayWholeGameAsPlayed(benchmark::State& state) {
+    WholeGame(state, true);
+}
+BENCHMARK(BM_ReplayWholeGameAsPlayed)
+    ->ArgName("mode")
+    ->Arg(0)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
 void BM_ReplayEndlessRecord(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
-    const bool held = state.range(1) != 0;
-    state.SetLabel(std::string(mode == 0 ? "normal" : "Lv99") + (held ? ", held from frame 90" : ", never pressed"));
-    Replay(state, EndlessRecord(mode, held ? 90 : -1), std::nullopt);
+    const auto touching = static_cast<Touching>(state.range(1));
+    const char* how = touching == kNever  ? ", never touched"
+                      : touching == kHeld ? ", held from frame 90"
+                                          : ", touched at every frame from 90 on";
+    state.SetLabel(std::string(mode == 0 ? "normal" : "Lv99") + how);
+    Replay(state, EndlessRecord(mode, touching), std::nullopt);
 }
 BENCHMARK(BM_ReplayEndlessRecord)
-    ->ArgNames({"mode", "held"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({3, 0})
-    ->Args({3, 1})
+    ->ArgNames({"mode", "touching"})
+    ->Args({0, kNever})
+    ->Args({0, kHeld})
+    ->Args({0, kEveryFrame})
+    ->Args({3, kNever})
+    ->Args({3, kHeld})
+    ->Args({3, kEveryFrame})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 

@@ -794,7 +794,8 @@ void PlayMachine::beginFall() {
         fall->stopAllActions();
         fall->setPosition(m_playerPos.x, LayoutY(m_playerPos.y));
         fall->setVisible(true);
-        if (!m_unseen) fall->runAction(Sequence::create({Wait::create(0.2f), Move::byOffset(0.37f, Vec2(0, -270))}));
+        if (!m_unseen)
+            fall->runAction(Sequence::create({Wait::create(0.2f), Move::byOffset(0.37f, Vec2(0, -270))}));
     }
     PlayLayerUtil::PlayEffect("Sound/fall.wav");
 }

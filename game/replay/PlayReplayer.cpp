@@ -74,6 +74,12 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
         result.failure = "unsupported mode";
         return result;
     }
+    // A record made in memory (never parsed) may be longer than any record can be: a replay's
+    // time stays bounded.
+    if (record.FrameCount() > PlayRecord::kMaxFrames || record.events.size() > PlayRecord::kMaxEvents) {
+        result.failure = "over the caps";
+        return result;
+    }
     endGame();
     SceneRunner& scenes = SceneRunner::shared();
     PlaySeed::SetNextGameSeed(record.seed);

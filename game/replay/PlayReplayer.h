@@ -13,11 +13,13 @@
 //
 //   PlayReplayer(resourceDir)      the headless backend over the game's resources
 //   replay(record)                 one whole game, up to the end of the record or the frame its score
-//                                  became final; its _tResult. A frame with no press or release in it
-//                                  runs only what plays: the actions of the scene, then the play's own
-//                                  step (the scene's step, which only leaves a game that has ended, the
-//                                  hidden overlays' steps and the frame's input and scenery parts are
-//                                  left out); a frame with one is a whole engine frame.
+//                                  became final; its _tResult. A record over PlayRecord's frame or event
+//                                  cap is refused (a parsed one never is): a replay costs bounded time.
+//                                  A frame with no press or release in it runs only what plays: the
+//                                  actions of the scene, then the play's own step (the scene's step,
+//                                  which only leaves a game that has ended, the hidden overlays' steps
+//                                  and the frame's input and scenery parts are left out); a frame with
+//                                  one is a whole engine frame.
 //   _tResult                       ok (false: failure says why), score (trees, or the Lv99 level
 //                                  reached), finished (the game's score became final within the
 //                                  record: only then is the score the game's outcome), frames (frames
@@ -43,7 +45,7 @@ class PlayReplayer {
 public:
     struct _tResult {
         bool ok = false;
-        const char* failure = "";  // "unsupported mode", "no game", "no start"
+        const char* failure = "";  // "unsupported mode", "over the caps", "no game", "no start"
         int score = 0;
         bool finished = false;
         uint32_t frames = 0;

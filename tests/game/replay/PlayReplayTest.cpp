@@ -351,9 +351,9 @@ TEST_F(PlayReplay, AReplayAgreesWithTheGameAsPlayedAtEveryFrame) {
         bool uneven;  // frame times as a real display gives them
     };
     const Game games[] = {
-        {0, 3, "", false}, {0, -1, "", false}, {0, 17, "", true}, {1, 5, "", false}, {1, -1, "", true},
-        {2, 8, "", false}, {2, -1, "", false}, {3, 4, "", false}, {3, 37, "", true}, {3, -1, "", false},
-        {3, 64, "60", false}, {3, -1, "90", true},
+        {0, 3, "", false}, {0, -1, "", false}, {0, 17, "", true},    {1, 5, "", false},
+        {1, -1, "", true}, {2, 8, "", false},  {2, -1, "", false},   {3, 4, "", false},
+        {3, 37, "", true}, {3, -1, "", false}, {3, 64, "60", false}, {3, -1, "90", true},
     };
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("treeline_replay_frames_" + std::to_string(::getpid()));
@@ -432,6 +432,23 @@ TEST_F(PlayReplay, TheChallengeIsNotReplayedYet) {
     const PlayReplayer::_tResult result = replayer.replay(r);
     EXPECT_FALSE(result.ok);
     EXPECT_STREQ(result.failure, "unsupported mode");
+}
+
+// A record made in memory may be longer than any parsed record: a long-lived worker
+// refuses it at once instead of replaying without end.
+TEST_F(PlayReplay, RecordsOverTheCapsAreRefused) {
+    PlayRecord frames;
+    frames.runs = {{PlayRecord::kMaxFrames, 1.0f / 60.0f}, {1, 1.0f / 60.0f}};
+    PlayRecord events;
+    events.runs = {{PlayRecord::kMaxFrames, 1.0f / 60.0f}};
+    events.events.assign(PlayRecord::kMaxEvents + 1, {0, PlayRecord::kPressNone});
+    PlayReplayer replayer(AutoplaySession::DefaultAssetDir());
+    for (const PlayRecord* r : {&frames, &events}) {
+        const PlayReplayer::_tResult result = replayer.replay(*r);
+        EXPECT_FALSE(result.ok);
+        EXPECT_STREQ(result.failure, "over the caps");
+        EXPECT_EQ(result.frames, 0u);
+    }
 }
 
 }  // namespace

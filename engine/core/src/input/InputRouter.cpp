@@ -68,7 +68,8 @@ std::vector<IntrusivePtr<InputListener>> InputRouter::listeners(InputListener::K
     return kept->listeners;
 }
 
-std::vector<IntrusivePtr<InputListener>> InputRouter::collectAll(InputListener::Kind kind, bool touches) const {
+std::vector<IntrusivePtr<InputListener>> InputRouter::collectAll(InputListener::Kind kind,
+                                                                 bool touches) const {
     SceneRunner& d = SceneRunner::shared();
     std::vector<IntrusivePtr<InputListener>> scene;
     Scene* running = d.getRunningScene();

@@ -137,7 +137,8 @@ bool SpriteFrameStore::load(const std::string& plist, const std::string* texture
     if (!tex) return fail(plist, "cannot load its texture \"" + atlas->texture + "\"");
 
     for (const _tParsedFrame& pf : atlas->frames) {
-        IntrusivePtr<SpriteFrame> frame = SpriteFrame::create(tex, pf.rect, pf.rotated, pf.offset, pf.original);
+        IntrusivePtr<SpriteFrame> frame =
+            SpriteFrame::create(tex, pf.rect, pf.rotated, pf.offset, pf.original);
         if (frame) m_frames[pf.name] = {frame, plist};
     }
     return true;

@@ -65,8 +65,9 @@ public:
 
     // Changes whenever any tree changes shape or order, a node starts or stops
     // running, gains its first action or step while the scheduler does not hold it
-    // gathered (or its first action while it has steps), or goes away (what the scheduler gathers its nodes by). A node that
-    // loses its last action or step leaves the gathered ones at the next phase.
+    // gathered (or its first action while it has steps), or goes away (what the
+    // scheduler gathers its nodes by). A node that loses its last action or step
+    // leaves the gathered ones at the next phase.
     static uint64_t treeVersion() { return s_treeVersion; }
     // Changes whenever any tree changes shape or order, a node starts or stops running, or
     // goes away (not when actions or steps come and go).

@@ -54,7 +54,7 @@ private:
     std::vector<_tGlobal> m_global;
     // Gathered at m_version from m_roots: every node there is alive (a node going away
     // changes the version).
-    std::vector<Node*> m_nodes;  // held (retained) during one phase
+    std::vector<Node*> m_nodes;   // held (retained) during one phase
     std::vector<Node*> m_actors;  // those of m_nodes with actions (updateActions)
     uint64_t m_version = 0;
     uint64_t m_stops = 0;  // Node::s_stops at the last phase
