@@ -81,6 +81,9 @@ PlayReplayer::_tResult PlayReplayer::replay(const PlayRecord& record) {
         return result;
     }
     endGame();
+    // What the headless services record of the game before (a worker replays without end).
+    m_runner->audio().clearRecord();
+    m_runner->textures().clearRecord();
     SceneRunner& scenes = SceneRunner::shared();
     PlaySeed::SetNextGameSeed(record.seed);
     int arg = record.startLevel;
