@@ -190,6 +190,7 @@ void Lv99PlayLayer::scrollX() {
 // --- Rules and signs -------------------------------------------------------------
 
 void Lv99PlayLayer::dangerAppear() {
+    if (m_machine.isUnseen()) return;
     PlayLayerUtil::PlayEffect("Sound/danger.wav");
     const float H = PlayLayerUtil::WinSize().height;
     if (Node* sign = getChildByTag(TAG_DANGER_SIGN)) RaiseTo(sign, sign->getPositionX(), LayoutY(H + 72.0f - 147.0f), 0.4f);
@@ -202,12 +203,14 @@ void Lv99PlayLayer::dangerAppear() {
 }
 
 void Lv99PlayLayer::lowerDangerSign() {
+    if (m_machine.isUnseen()) return;
     const float H = PlayLayerUtil::WinSize().height;
     if (Node* sign = getChildByTag(TAG_DANGER_SIGN))
         LowerTo(sign, sign->getPositionX(), LayoutY(H + 72.0f - 47.0f), 0.2f, true);
 }
 
 void Lv99PlayLayer::stageInfoAppear() {
+    if (m_machine.isUnseen()) return;
     const Lv99Course::_tLv99CourseData* entry = current();
     if (!entry) return;
     int n = 0;
@@ -225,6 +228,7 @@ void Lv99PlayLayer::stageInfoAppear() {
 }
 
 void Lv99PlayLayer::stageInfoHidden() {
+    if (m_machine.isUnseen()) return;
     const Lv99Course::_tLv99CourseData* entry = current();
     if (!entry) return;
     const float restY = LayoutY(kSignRestY);
@@ -239,6 +243,7 @@ void Lv99PlayLayer::stageInfoHidden() {
 }
 
 void Lv99PlayLayer::updateLv(int n) {
+    if (m_machine.isUnseen()) return;
     auto* label = dynamic_cast<BitmapText*>(getChildByTag(TAG_LEVEL_LABEL));
     if (!label) return;
     label->setString(std::to_string(n));
@@ -319,6 +324,8 @@ void Lv99PlayLayer::onCrossed() {
         return;
     }
     updateLv(level + 1);
+    // An unseen game (a replay) raises no checkpoint: the save records are the player's.
+    if (m_machine.isUnseen()) return;
     if (level % 10 == 0 && Lv99Checkpoint::Raise(level)) {
         checkpointAppear();
     } else if (m_machine.best() < level) {

@@ -63,5 +63,6 @@ void MachinePlayLayer::appearNewRecord() { m_machine.appearNewRecord(); }
 
 engine::Node* MachinePlayLayer::treeOfTag(unsigned int tag) const {
     if (tag == 0 || tag == TreePool::kNoTag) return nullptr;
-    return getChildByTag(static_cast<int>(tag));
+    // Held by the machine once found: a look-up by tag scans some two hundred children.
+    return m_machine.node(static_cast<int>(tag));
 }

@@ -144,7 +144,10 @@ bool PlayLayer::targetSpan(float& centreX, float& width) {
 
 void PlayLayer::onCrossed() {
     const int score = m_machine.score();
-    if (auto* label = static_cast<BitmapText*>(getChildByTag(TAG_SCORE_LABEL))) label->setString(std::to_string(score));
+    if (!m_machine.isUnseen()) {
+        if (auto* label = static_cast<BitmapText*>(getChildByTag(TAG_SCORE_LABEL)))
+            label->setString(std::to_string(score));
+    }
     if (score >= PlayCourse::kTreeCount) clearGame();
 }
 

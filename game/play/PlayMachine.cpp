@@ -65,18 +65,14 @@ std::string TreeFrameName(int kind) {
 }  // namespace
 
 PlayMachine::PlayMachine(BasePlayLayer& layer, Host& host, const _tTags& tags)
-    : m_layer(layer), m_host(host), m_tags(tags) {}
+    : m_layer(layer), m_host(host), m_tags(tags), m_layerNode(&layer) {}
 
-Node* PlayMachine::node(int tag) const {
-    for (auto& [heldTag, held] : m_held) {
-        if (heldTag != tag) continue;
-        if (held && held->getParent() == &m_layer && held->getTag() == tag) return held.get();
-        held = m_layer.getChildByTag(tag);
-        return held.get();
-    }
-    Node* found = m_layer.getChildByTag(tag);
-    if (found) m_held.emplace_back(tag, found);
-    return found;
+Node* PlayMachine::lookUp(int tag) const {
+    if (tag < 0 || tag >= kHeldTags) return m_layer.getChildByTag(tag);
+    if (m_held.empty()) m_held.resize(kHeldTags);
+    IntrusivePtr<Node>& held = m_held[static_cast<size_t>(tag)];
+    held = m_layer.getChildByTag(tag);
+    return held.get();
 }
 
 // --- Set-up ----------------------------------------------------------------------
@@ -325,11 +321,18 @@ void PlayMachine::addPauseAndClear() {
 
 // --- Touches ---------------------------------------------------------------------
 
+// Whether a touch lies in the bounding box of the layer's child of a tag (as
+// PlayLayerUtil::HitChild, with the child held).
+bool PlayMachine::hitsChild(int tag, const Touch* touch) const {
+    const Node* child = touch ? node(tag) : nullptr;
+    return child && child->getBoundingBox().containsPoint(m_layer.convertToNodeSpace(touch->getLocation()));
+}
+
 // What a press does in this state, as the handler below decides it.
 PlayRecord::EventKind PlayMachine::pressKind(const std::vector<Touch*>& touches) const {
     auto hits = [&](int tag) {
         for (Touch* touch : touches)
-            if (PlayLayerUtil::HitChild(&m_layer, tag, touch)) return true;
+            if (hitsChild(tag, touch)) return true;
         return false;
     };
     if (IsPauseGame()) return PlayRecord::kPressNone;
@@ -345,7 +348,7 @@ void PlayMachine::touchesBegan(const std::vector<Touch*>& touches) {
     if (IsPauseGame()) return;
     if (m_state <= 25) {
         for (Touch* touch : touches) {
-            if (PlayLayerUtil::HitChild(&m_layer, m_tags.menuButton, touch)) {
+            if (hitsChild(m_tags.menuButton, touch)) {
                 pauseGame();
                 break;
             }
@@ -354,7 +357,7 @@ void PlayMachine::touchesBegan(const std::vector<Touch*>& touches) {
     if (m_state == 9 && !m_touchHeld) {
         m_touchHeld = true;
         for (Touch* touch : touches) {
-            if (PlayLayerUtil::HitChild(&m_layer, m_tags.growButton, touch)) {
+            if (hitsChild(m_tags.growButton, touch)) {
                 m_state = 10;
                 break;
             }
@@ -363,12 +366,12 @@ void PlayMachine::touchesBegan(const std::vector<Touch*>& touches) {
     if (m_state == 29 && !m_touchHeld) {
         m_touchHeld = true;
         for (Touch* touch : touches) {
-            if (PlayLayerUtil::HitChild(&m_layer, m_tags.continueYes, touch)) {
+            if (hitsChild(m_tags.continueYes, touch)) {
                 PlayLayerUtil::PlayEffect("Sound/hit.wav");
                 m_state = 32;
                 break;
             }
-            if (PlayLayerUtil::HitChild(&m_layer, m_tags.continueNo, touch)) {
+            if (hitsChild(m_tags.continueNo, touch)) {
                 PlayLayerUtil::PlayEffect("Sound/hit.wav");
                 m_state = 30;
                 break;
@@ -470,7 +473,7 @@ void PlayMachine::step(float dt) {
                 if (stick) {
                     stick->setOpacity(0);
                     stick->setVisible(true);
-                    stick->runAction(Fade::toOpaque(0.5f));
+                    if (!m_unseen) stick->runAction(Fade::toOpaque(0.5f));
                 }
                 goOn = true;
                 break;
@@ -570,11 +573,14 @@ void PlayMachine::step(float dt) {
                 if (m_recorder) m_recorder->finish(m_score);
                 m_timer = 0.0f;
                 m_saved = true;
-                m_newRecord = setScore();
-                // A record that could not be written is still this game's result, but the
-                // result screen says it was not kept.
-                if (!saveData()) m_saved = false;
-                resultGame();
+                // The score is final: an unseen game keeps and shows nothing of it.
+                if (!m_unseen) {
+                    m_newRecord = setScore();
+                    // A record that could not be written is still this game's result, but the
+                    // result screen says it was not kept.
+                    if (!saveData()) m_saved = false;
+                    resultGame();
+                }
                 m_state = 27;
                 goOn = true;
                 break;
@@ -728,7 +734,7 @@ void PlayMachine::prepareStick(bool keepLength, bool showLast) {
 
 void PlayMachine::beginGrow() {
     m_soundId = PlayLayerUtil::PlayEffect("Sound/stick_loop.wav", true);
-    if (Node* player = node(m_tags.player)) player->runAction(m_powerAnim);
+    if (Node* player = node(m_tags.player); player && !m_unseen) player->runAction(m_powerAnim);
     if (Node* b = node(m_tags.growButton)) b->setVisible(false);
     if (Node* b = node(m_tags.growButtonOn)) b->setVisible(true);
 }
@@ -748,7 +754,7 @@ void PlayMachine::kick() {
     if (Node* stick = node(m_tags.stick)) stick->runAction(m_tiltAction);
     if (Node* player = node(m_tags.player)) {
         if (!m_host.invisibleStick()) player->stopAllActions();
-        player->runAction(m_kickAnim);
+        if (!m_unseen) player->runAction(m_kickAnim);
     }
 }
 
@@ -759,7 +765,7 @@ void PlayMachine::beginWalk() {
     if (!m_host.hiddenTarget()) PlayLayerUtil::PlayEffect("Sound/tilt2.wav");
     m_playerPos = Vec2(StickRule::walkTargetX(m_stickLength), StickRule::kPlayerY);
     if (Node* player = node(m_tags.player)) {
-        player->runAction(m_walkAnim);
+        if (!m_unseen) player->runAction(m_walkAnim);
         m_walkAction = Move::toPoint(StickRule::kWalkTime, Vec2(m_playerPos.x, LayoutY(m_playerPos.y)));
         player->runAction(m_walkAction);
     }
@@ -773,7 +779,7 @@ bool PlayMachine::endWalk(bool test) {
     PlayLayerUtil::StopAllEffects();
     if (Node* player = node(m_tags.player)) {
         player->stopAllActions();
-        player->runAction(m_standAnim);
+        if (!m_unseen) player->runAction(m_standAnim);
     }
     if (!test) return true;
     float x = 0.0f, width = 0.0f;
@@ -781,13 +787,15 @@ bool PlayMachine::endWalk(bool test) {
 }
 
 void PlayMachine::beginFall() {
-    if (Node* stick = node(m_tags.stick)) stick->runAction(m_dropAction);
+    // Nothing reads the stick's drop or the fall's move (state 25 counts its own time).
+    if (Node* stick = node(m_tags.stick); stick && !m_unseen) stick->runAction(m_dropAction);
     if (Node* player = node(m_tags.player)) player->setVisible(false);
     if (Node* fall = node(m_tags.fallPlayer)) {
         fall->stopAllActions();
         fall->setPosition(m_playerPos.x, LayoutY(m_playerPos.y));
         fall->setVisible(true);
-        fall->runAction(Sequence::create({Wait::create(0.2f), Move::byOffset(0.37f, Vec2(0, -270))}));
+        if (!m_unseen)
+            fall->runAction(Sequence::create({Wait::create(0.2f), Move::byOffset(0.37f, Vec2(0, -270))}));
     }
     PlayLayerUtil::PlayEffect("Sound/fall.wav");
 }
@@ -827,14 +835,18 @@ void PlayMachine::updateStick() {
     for (int tag : {m_tags.stick, m_tags.lastStick}) {
         auto* s = static_cast<Sprite*>(node(tag));
         if (!s) continue;
-        Rect rect = m_stickRect;
-        rect.size.height = tag == m_tags.stick ? m_stickLength : m_prevStickLength;
-        s->setTextureRect(rect);
+        // The picture's length only shows: the landing test reads the machine's own.
+        if (!m_unseen) {
+            Rect rect = m_stickRect;
+            rect.size.height = tag == m_tags.stick ? m_stickLength : m_prevStickLength;
+            s->setTextureRect(rect);
+        }
         if (tag == m_tags.stick && !m_host.invisibleStick()) s->setVisible(true);
     }
 }
 
 void PlayMachine::ScrollBg(float dx) {
+    if (m_unseen) return;  // the backdrop only shows
     Node* bg = node(2);
     if (!bg) return;
     const int n = static_cast<int>(dx);
@@ -911,8 +923,9 @@ void PlayMachine::pauseGame() {
 
 void PlayMachine::clearGame() {
     if (m_recorder) m_recorder->finish(m_score);  // every tree crossed: the score is final
-    PlayLayerUtil::PlayEffect("Sound/clear.wav");
     m_state = 39;
+    if (m_unseen) return;
+    PlayLayerUtil::PlayEffect("Sound/clear.wav");
     setGameChildrenPaused(true);
     if (auto* clear = static_cast<ClearLayer*>(node(m_tags.clearLayer))) {
         clear->Load(m_layer.GetMode());
@@ -994,6 +1007,7 @@ void PlayMachine::resultGame() {
 }
 
 void PlayMachine::appearNewRecord() {
+    if (m_unseen) return;
     for (int tag : {m_tags.newRecordText, m_tags.newRecordStare, m_tags.newRecordSquirrel})
         m_layer.removeChildByTag(tag, true);
 

@@ -63,13 +63,21 @@
 //                                    play record kept as the best's: BestPlayRecord) on a new best
 //   resultGame()                     the result layer, sliding in
 //   appearNewRecord()                the new-record squirrel
+// Unseen games (a replay: nothing of the game is drawn or heard, only its outcome counts)
+//   setUnseen(true)                  from then on the machine leaves out what only shows: the player's
+//                                    frame animations, the drifting background, the stick's fade-in and
+//                                    drop, the fall, the new-record squirrel; and it stops at the final
+//                                    score (no saving, no clear or result screen, no best's record).
+//                                    Every action that gates a step, every position, size, visibility
+//                                    and timer the play reads runs exactly as in a seen game.
+//   isUnseen()
 // The play record (see PlayRecorder)
 //   setRecorder(r)                   the recorder the machine starts (state 6), feeds the presses and
 //                                    releases it hears, marks (pause menu, accepted continue) and
 //                                    finishes (the clear, or state 26); null: none. The layer feeds the frames.
 // Observation
 //   state() / score() / stickLength() / longestStick() / isNewRecord() / best() / continueCountdown()
-//   startDelay() / setState(s) / node(tag)
+//   startDelay() / timer() / playerPos() / setState(s) / node(tag)
 //
 // scrollCourse: the player walks back to rest (0.2 s); prev, cur and both sticks
 // shift by 21 - cur.x - cur.width / 2 over 0.2 s (cur's right edge comes to the
@@ -156,6 +164,8 @@ public:
 
     void installInput();
     void setRecorder(PlayRecorder* recorder) { m_recorder = recorder; }
+    void setUnseen(bool unseen) { m_unseen = unseen; }
+    bool isUnseen() const { return m_unseen; }
     static void addGameAtlases();
     static void removeGameAtlases();
     static void preloadSounds(std::initializer_list<const char*> extra);
@@ -220,10 +230,20 @@ public:
     int best() const { return m_best.best(); }
     int continueCountdown() const { return m_continue.remaining(); }
     float startDelay() const { return m_startDelay; }
-    engine::Node* node(int tag) const;
+    float timer() const { return m_timer; }
+    engine::Vec2 playerPos() const { return m_playerPos; }
+    engine::Node* node(int tag) const {
+        if (tag >= 0 && tag < kHeldTags && !m_held.empty()) {
+            const engine::IntrusivePtr<engine::Node>& held = m_held[static_cast<size_t>(tag)];
+            if (held && held->getParent() == m_layerNode && held->getTag() == tag) return held.get();
+        }
+        return lookUp(tag);
+    }
     const _tTags& tags() const { return m_tags; }
 
 private:
+    engine::Node* lookUp(int tag) const;
+    bool hitsChild(int tag, const engine::Touch* touch) const;
     void setGameChildrenPaused(bool paused);
     PlayRecord::EventKind pressKind(const std::vector<engine::Touch*>& touches) const;
     void buildContinueOffer();
@@ -262,6 +282,7 @@ private:
     bool m_saved = true;  // the last game end reached the save files
     BestScoreList m_best;
     PlayRecorder* m_recorder = nullptr;
+    bool m_unseen = false;
 
     // Retained for the life of the layer and run again each turn.
     engine::IntrusivePtr<engine::Action> m_walkAnim;
@@ -276,8 +297,10 @@ private:
     engine::IntrusivePtr<engine::Action> m_walkAction;
     engine::IntrusivePtr<engine::Action> m_shiftAction;
     engine::IntrusivePtr<engine::Action> m_climbAction;
-    // The layer's children the machine reaches every frame, held once found
+    // The layer's children the machine reaches every frame, held once found, by tag
     // (a lookup by tag scans some two hundred children); a held node that has left
-    // the layer, or changed its tag, is looked up again.
-    mutable std::vector<std::pair<int, engine::IntrusivePtr<engine::Node>>> m_held;
+    // the layer, or changed its tag, is looked up again. Tags from 0 to kHeldTags - 1.
+    static constexpr int kHeldTags = 256;
+    const engine::Node* m_layerNode;  // m_layer
+    mutable std::vector<engine::IntrusivePtr<engine::Node>> m_held;
 };

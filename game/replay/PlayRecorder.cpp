@@ -1,6 +1,7 @@
 #include "PlayRecorder.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -10,7 +11,7 @@ PlayRecorder::Observer& TheObserver() {
 }
 
 bool SameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 }  // namespace
 

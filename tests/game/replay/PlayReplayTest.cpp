@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -290,6 +292,138 @@ TEST_F(PlayReplay, TheBestsRecordIsKeptBesideTheSaves) {
     std::filesystem::remove_all(dir);
 }
 
+// What decides a game, frame by frame, compared bit for bit.
+std::string Differs(const PlayReplayer::_tFrame& a, const PlayReplayer::_tFrame& b) {
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    const struct {
+        const char* name;
+        bool same;
+    } fields[] = {
+        {"frame", a.frame == b.frame},
+        {"state", a.state == b.state},
+        {"score", a.score == b.score},
+        {"stick length", bits(a.stickLength) == bits(b.stickLength)},
+        {"timer", bits(a.timer) == bits(b.timer)},
+        {"player x", bits(a.playerX) == bits(b.playerX)},
+        {"target", a.target == b.target},
+        {"target x", bits(a.targetX) == bits(b.targetX)},
+        {"target width", bits(a.targetWidth) == bits(b.targetWidth)},
+        {"continue countdown", a.continueCountdown == b.continueCountdown},
+    };
+    for (const auto& f : fields)
+        if (!f.same) return f.name;
+    return "";
+}
+
+// Every frame of a replay, with the play's state after it.
+struct Replayed {
+    PlayReplayer::_tResult result;
+    std::vector<PlayReplayer::_tFrame> frames;
+};
+
+Replayed ReplayWatched(PlayReplayer& replayer, const PlayRecord& record) {
+    Replayed out;
+    replayer.setFrameObserver([&out](const PlayReplayer::_tFrame& f) { out.frames.push_back(f); });
+    out.result = replayer.replay(record);
+    replayer.setFrameObserver(PlayReplayer::FrameObserver());
+    return out;
+}
+
+void ExpectSameFrames(const Replayed& a, const Replayed& b, const std::string& what) {
+    EXPECT_EQ(a.result.score, b.result.score) << what;
+    EXPECT_EQ(a.result.finished, b.result.finished) << what;
+    ASSERT_EQ(a.frames.size(), b.frames.size()) << what;
+    for (size_t i = 0; i < a.frames.size(); ++i) {
+        const std::string field = Differs(a.frames[i], b.frames[i]);
+        ASSERT_EQ(field, "") << what << ": frame " << i << " (state " << a.frames[i].state << ")";
+    }
+}
+
+// A replay leaves out what only shows and runs only the play in a frame without a touch; the
+// game as it is played (seen, every frame a whole engine frame, its records saved) reaches
+// the same state at every frame, whatever the game: misses, whole courses, uneven frame
+// times, every ranked mode, Lv99 from a checkpoint.
+TEST_F(PlayReplay, AReplayAgreesWithTheGameAsPlayedAtEveryFrame) {
+    struct Game {
+        int mode;
+        int missAt;
+        const char* start;
+        bool uneven;  // frame times as a real display gives them
+    };
+    const Game games[] = {
+        {0, 3, "", false}, {0, -1, "", false}, {0, 17, "", true},    {1, 5, "", false},
+        {1, -1, "", true}, {2, 8, "", false},  {2, -1, "", false},   {3, 4, "", false},
+        {3, 37, "", true}, {3, -1, "", false}, {3, 64, "60", false}, {3, -1, "90", true},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("treeline_replay_frames_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    AutoplayOptions options;
+    options.dataDir = dir.string();
+    {
+        AutoplayOptions first = options;
+        first.headless = true;
+        first.offline = true;
+        first.mode = 3;
+        AutoplaySession session(first);
+        DataSystemManager::getInstance()->getData().m_lv99Checkpoint = 90;
+        ASSERT_TRUE(DataSystemManager::getInstance()->Save());
+    }
+    std::vector<Played> played;
+    for (size_t i = 0; i < std::size(games); ++i) {
+        const Game& g = games[i];
+        std::vector<float> times;
+        if (g.uneven) {
+            for (int f = 0; f < 60 * 60 * 10; ++f)
+                times.push_back(f % 89 == 88 ? 0.05f : (f % 3 == 0 ? 1.0f / 58.0f : 1.0f / 61.0f));
+        }
+        std::optional<Played> p =
+            play(g.mode, 9000u + static_cast<uint32_t>(i), g.missAt, g.start, options, {}, times);
+        ASSERT_TRUE(p) << "game " << i;
+        ASSERT_TRUE(p->replayable) << "game " << i;
+        played.push_back(*p);
+    }
+    PlayReplayer replayer(AutoplaySession::DefaultAssetDir());
+    for (size_t i = 0; i < played.size(); ++i) {
+        const Replayed lean = ReplayWatched(replayer, played[i].record);
+        replayer.setAsPlayed(true);
+        const Replayed asPlayed = ReplayWatched(replayer, played[i].record);
+        replayer.setAsPlayed(false);
+        EXPECT_TRUE(lean.result.finished) << "game " << i;
+        EXPECT_EQ(lean.result.score, played[i].score) << "game " << i;
+        ExpectSameFrames(lean, asPlayed, "game " + std::to_string(i));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// One replayer replays game after game (a long-lived worker): a game replayed after fifty
+// others reaches, frame by frame, what it reaches on a fresh replayer.
+TEST_F(PlayReplay, AGameReplayedAfterFiftyOthersReachesWhatItReachesAlone) {
+    std::vector<Played> games;
+    for (uint32_t i = 0; i < 51; ++i) {
+        const int mode = static_cast<int>(i % 4);
+        // Whole courses and misses; a new best in most of them, were they saved.
+        const int missAt = i % 5 == 4 ? -1 : 2 + static_cast<int>(i % 9);
+        std::optional<Played> p = play(mode, 31000u + i, missAt);
+        ASSERT_TRUE(p) << i;
+        games.push_back(*p);
+    }
+    Replayed alone;
+    {
+        PlayReplayer fresh(AutoplaySession::DefaultAssetDir());
+        alone = ReplayWatched(fresh, games.back().record);
+    }
+    PlayReplayer worker(AutoplaySession::DefaultAssetDir());
+    for (size_t i = 0; i + 1 < games.size(); ++i) {
+        const PlayReplayer::_tResult r = worker.replay(games[i].record);
+        ASSERT_TRUE(r.ok && r.finished) << i;
+        EXPECT_EQ(r.score, games[i].score) << i;
+    }
+    const Replayed after = ReplayWatched(worker, games.back().record);
+    EXPECT_EQ(after.result.score, games.back().score);
+    ExpectSameFrames(alone, after, "after fifty others");
+}
+
 TEST_F(PlayReplay, TheChallengeIsNotReplayedYet) {
     PlayReplayer replayer(AutoplaySession::DefaultAssetDir());
     PlayRecord r;
@@ -298,6 +432,23 @@ TEST_F(PlayReplay, TheChallengeIsNotReplayedYet) {
     const PlayReplayer::_tResult result = replayer.replay(r);
     EXPECT_FALSE(result.ok);
     EXPECT_STREQ(result.failure, "unsupported mode");
+}
+
+// A record made in memory may be longer than any parsed record: a long-lived worker
+// refuses it at once instead of replaying without end.
+TEST_F(PlayReplay, RecordsOverTheCapsAreRefused) {
+    PlayRecord frames;
+    frames.runs = {{PlayRecord::kMaxFrames, 1.0f / 60.0f}, {1, 1.0f / 60.0f}};
+    PlayRecord events;
+    events.runs = {{PlayRecord::kMaxFrames, 1.0f / 60.0f}};
+    events.events.assign(PlayRecord::kMaxEvents + 1, {0, PlayRecord::kPressNone});
+    PlayReplayer replayer(AutoplaySession::DefaultAssetDir());
+    for (const PlayRecord* r : {&frames, &events}) {
+        const PlayReplayer::_tResult result = replayer.replay(*r);
+        EXPECT_FALSE(result.ok);
+        EXPECT_STREQ(result.failure, "over the caps");
+        EXPECT_EQ(result.frames, 0u);
+    }
 }
 
 }  // namespace

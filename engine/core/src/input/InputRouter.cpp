@@ -11,12 +11,14 @@ namespace engine {
 void InputRouter::attach(IntrusivePtr<InputListener> listener, Node* node) {
     if (!listener || !node) return;
     if (listener->m_node) detach(listener.get());
+    ++s_attached;
     listener->m_node = node;
     node->m_listeners.push_back(std::move(listener));
 }
 
 void InputRouter::detach(InputListener* listener) {
     if (!listener || !listener->m_node) return;
+    ++s_attached;
     IntrusivePtr<InputListener> keep(listener);
     auto& list = listener->m_node->m_listeners;
     auto it = std::find(list.begin(), list.end(), keep);
@@ -26,6 +28,7 @@ void InputRouter::detach(InputListener* listener) {
 
 void InputRouter::detachAll(Node* node) {
     if (!node) return;
+    ++s_attached;
     for (auto& l : node->m_listeners) l->m_node = nullptr;
     node->m_listeners.clear();
 }
@@ -43,6 +46,30 @@ void InputRouter::collect(Node* node, InputListener::Kind kind,
 }
 
 std::vector<IntrusivePtr<InputListener>> InputRouter::listeners(InputListener::Kind kind, bool touches) const {
+    SceneRunner& d = SceneRunner::shared();
+    Scene* running = d.getRunningScene();
+    const Node* overlay = d.overlay();
+    _tCollected* kept = nullptr;
+    for (_tCollected& c : m_collected) {
+        if (c.valid && c.kind == kind && c.touches == touches) kept = &c;
+    }
+    if (kept && kept->shapeVersion == Node::shapeVersion() && kept->attached == s_attached &&
+        kept->running == running && kept->overlay == overlay)
+        return kept->listeners;
+    if (!kept) kept = &m_collected.emplace_back();
+    kept->valid = true;
+    kept->kind = kind;
+    kept->touches = touches;
+    kept->shapeVersion = Node::shapeVersion();
+    kept->attached = s_attached;
+    kept->running = running;
+    kept->overlay = overlay;
+    kept->listeners = collectAll(kind, touches);
+    return kept->listeners;
+}
+
+std::vector<IntrusivePtr<InputListener>> InputRouter::collectAll(InputListener::Kind kind,
+                                                                 bool touches) const {
     SceneRunner& d = SceneRunner::shared();
     std::vector<IntrusivePtr<InputListener>> scene;
     Scene* running = d.getRunningScene();

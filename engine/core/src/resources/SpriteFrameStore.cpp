@@ -46,14 +46,7 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-struct ParsedFrame {
-    std::string name;
-    Rect rect;
-    bool rotated = false;
-    Vec2 offset;
-    Size original;
-};
-
+template <class ParsedFrame>
 bool parseFrame(const std::string& name, const PropertyList& f, int format, ParsedFrame& out,
                 std::string& why) {
     out.name = name;
@@ -131,6 +124,27 @@ bool SpriteFrameStore::addAtlas(const std::string& plist, const std::string& tex
 
 bool SpriteFrameStore::load(const std::string& plist, const std::string* textureName) {
     m_error.clear();
+    _tParsedAtlas fresh;
+    const _tParsedAtlas* atlas = &fresh;
+    const std::string key = plist + "\n" + (textureName ? *textureName : std::string("\n"));
+    if (auto kept = m_parsed.find(key); kept != m_parsed.end()) {
+        atlas = &kept->second;
+    } else {
+        if (!parse(plist, textureName, fresh)) return false;
+        if (m_keepParsed) atlas = &(m_parsed[key] = std::move(fresh));
+    }
+    IntrusivePtr<Texture> tex = TextureStore::shared().load(atlas->texture);
+    if (!tex) return fail(plist, "cannot load its texture \"" + atlas->texture + "\"");
+
+    for (const _tParsedFrame& pf : atlas->frames) {
+        IntrusivePtr<SpriteFrame> frame =
+            SpriteFrame::create(tex, pf.rect, pf.rotated, pf.offset, pf.original);
+        if (frame) m_frames[pf.name] = {frame, plist};
+    }
+    return true;
+}
+
+bool SpriteFrameStore::parse(const std::string& plist, const std::string* textureName, _tParsedAtlas& out) {
     PropertyList doc;
     std::string error;
     if (!PropertyList::load(plist, doc, error)) {
@@ -145,38 +159,34 @@ bool SpriteFrameStore::load(const std::string& plist, const std::string* texture
     int format = 0;
     if (meta && meta->get("format")) format = static_cast<int>(meta->get("format")->asInt());
 
-    std::vector<ParsedFrame> parsed;
     for (const std::string& name : frames->keys()) {
         const PropertyList* f = frames->get(name);
         if (!f || !f->isDict()) return fail(plist, "frame \"" + name + "\" is not a dictionary");
-        ParsedFrame pf;
+        _tParsedFrame pf;
         if (!parseFrame(name, *f, format, pf, error)) return fail(plist, error);
-        parsed.push_back(pf);
+        out.frames.push_back(pf);
     }
 
-    std::string texture;
     if (textureName) {
-        texture = *textureName;
+        out.texture = *textureName;
     } else {
         std::string metaName;
         if (meta && meta->get("realTextureFileName")) metaName = meta->get("realTextureFileName")->asString();
         if (metaName.empty() && meta && meta->get("textureFileName"))
             metaName = meta->get("textureFileName")->asString();
         if (!metaName.empty()) {
-            texture = directoryOf(plist) + metaName;
+            out.texture = directoryOf(plist) + metaName;
         } else {
             size_t dot = plist.find_last_of('.');
-            texture = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
+            out.texture = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
         }
     }
-    IntrusivePtr<Texture> tex = TextureStore::shared().load(texture);
-    if (!tex) return fail(plist, "cannot load its texture \"" + texture + "\"");
-
-    for (const ParsedFrame& pf : parsed) {
-        IntrusivePtr<SpriteFrame> frame = SpriteFrame::create(tex, pf.rect, pf.rotated, pf.offset, pf.original);
-        if (frame) m_frames[pf.name] = {frame, plist};
-    }
     return true;
+}
+
+void SpriteFrameStore::keepParsedAtlases(bool on) {
+    m_keepParsed = on;
+    if (!on) m_parsed.clear();
 }
 
 void SpriteFrameStore::removeAtlas(const std::string& plist) {
@@ -206,6 +216,7 @@ void SpriteFrameStore::remove(const std::string& name) {
 
 void SpriteFrameStore::clear() {
     m_frames.clear();
+    m_parsed.clear();
 }
 
 }  // namespace engine

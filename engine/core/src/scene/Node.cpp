@@ -47,7 +47,7 @@ IntrusivePtr<Node> Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
-    treeChanged();
+    shapeChanged();
     for (auto& c : m_children) c->m_parent = nullptr;
     for (auto& a : m_actions) {
         a->stop();
@@ -208,7 +208,7 @@ void Node::addChild(IntrusivePtr<Node> child, int localZOrder, int tag) {
 }
 
 void Node::insertChild(IntrusivePtr<Node> child) {
-    treeChanged();
+    shapeChanged();
     child->m_arrival = nextArrival();
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), child->m_z,
                                 [](int z, const IntrusivePtr<Node>& n) { return z < n->m_z; });
@@ -233,7 +233,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it != m_children.end()) m_children.erase(it);
     child->m_parent = nullptr;
-    treeChanged();
+    shapeChanged();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -257,7 +257,7 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<IntrusivePtr<Node>> children = std::move(m_children);
     m_children.clear();
-    treeChanged();
+    shapeChanged();
     for (auto& c : children) {
         if (c->m_running) {
             c->onExitStarted();
@@ -287,7 +287,8 @@ Action* Node::runAction(IntrusivePtr<Action> action) {
     if (!action) return nullptr;
     if (action->m_owner) action->m_owner->stopAction(action.get());
     action->m_owner = this;
-    if (m_actions.empty()) treeChanged();
+    // A gathered node with steps is not among the scheduler's nodes with actions yet.
+    if (m_actions.empty() && (!isGathered() || !m_steps.empty())) treeChanged();
     if (m_actions.capacity() == 0) m_actions.reserve(4);  // the usual few, without regrowing
     m_actions.push_back(action);
     action->begin(this);
@@ -299,7 +300,7 @@ void Node::stopAllActions() {
     // The list keeps its room for the next actions; the stopped ones are held while they stop.
     SmallCopy<IntrusivePtr<Action>, 8> actions(m_actions);
     m_actions.clear();
-    treeChanged();
+    mayHaveIdled();
     for (auto& a : actions) {
         if (a->m_owner != this) continue;
         a->m_owner = nullptr;
@@ -312,7 +313,7 @@ void Node::stopAction(Action* action) {
     IntrusivePtr<Action> keep(action);
     auto it = std::find(m_actions.begin(), m_actions.end(), keep);
     if (it != m_actions.end()) m_actions.erase(it);
-    if (m_actions.empty()) treeChanged();
+    mayHaveIdled();
     action->m_owner = nullptr;
     action->stop();
 }
@@ -334,6 +335,14 @@ size_t Node::getRunningActionCount() const {
 
 void Node::stepActions(float dt) {
     if (m_actions.empty()) return;
+    if (m_actions.size() == 1) {
+        // The usual case, without a copy of the list: the one action is held while it steps.
+        IntrusivePtr<Action> a = m_actions.front();
+        if (m_paused || a->m_owner != this) return;
+        a->step(dt);
+        if (a->m_owner == this && a->isDone()) stopAction(a.get());
+        return;
+    }
     // The actions of this moment (new ones start next frame), without a heap copy for the usual few.
     SmallCopy<IntrusivePtr<Action>, 8> actions(m_actions);
     for (auto& a : actions) {
@@ -354,6 +363,7 @@ void Node::schedule(std::function<void(float)> step, const std::string& key, flo
                 // Its call-back is running now: the new one takes a step of its own.
                 s->removed = true;
                 m_steps.erase(it);
+                mayHaveIdled();
                 break;
             }
             s->fn = std::move(step);
@@ -362,8 +372,8 @@ void Node::schedule(std::function<void(float)> step, const std::string& key, flo
             return;
         }
     }
-    if (m_steps.empty()) treeChanged();
-    auto s = std::make_shared<_tStep>();
+    if (m_steps.empty() && !isGathered()) treeChanged();
+    IntrusivePtr<_tStep> s(new _tStep());
     s->key = key;
     s->fn = std::move(step);
     s->interval = interval;
@@ -390,7 +400,7 @@ void Node::unschedule(const std::string& key) {
         if ((*it)->key == key) {
             (*it)->removed = true;
             m_steps.erase(it);
-            if (m_steps.empty()) treeChanged();
+            mayHaveIdled();
             return;
         }
     }
@@ -398,7 +408,7 @@ void Node::unschedule(const std::string& key) {
 
 void Node::unscheduleAllCallbacks() {
     for (auto& s : m_steps) s->removed = true;
-    if (!m_steps.empty()) treeChanged();
+    mayHaveIdled();
     m_steps.clear();
 }
 
@@ -413,20 +423,30 @@ void Node::update(float) {}
 
 void Node::stepSchedules(float dt) {
     if (m_steps.empty()) return;
-    SmallCopy<std::shared_ptr<_tStep>, 4> steps(m_steps);
+    if (m_steps.size() == 1) {
+        // The usual case, without a copy of the list.
+        IntrusivePtr<_tStep> s = m_steps.front();
+        if (!m_paused) runStep(*s, dt);
+        return;
+    }
+    SmallCopy<IntrusivePtr<_tStep>, 4> steps(m_steps);
     for (auto& s : steps) {
         if (m_paused) break;
-        if (s->removed) continue;
-        s->elapsed += dt;
-        if (!Scheduler::due(s->elapsed, s->interval)) continue;
-        float passed = s->interval > 0.0f ? s->elapsed : dt;
-        s->elapsed = 0.0f;
-        if (s->once) unschedule(s->key);
-        // The step may unschedule or replace itself: s is held, and a replacement gets a new step.
-        s->running = true;
-        if (s->fn) s->fn(passed);
-        s->running = false;
+        runStep(*s, dt);
     }
+}
+
+void Node::runStep(_tStep& s, float dt) {
+    if (s.removed) return;
+    s.elapsed += dt;
+    if (!Scheduler::due(s.elapsed, s.interval)) return;
+    float passed = s.interval > 0.0f ? s.elapsed : dt;
+    s.elapsed = 0.0f;
+    if (s.once) unschedule(s.key);
+    // The step may unschedule or replace itself: the caller holds it, and a replacement gets a new step.
+    s.running = true;
+    if (s.fn) s.fn(passed);
+    s.running = false;
 }
 
 // Pausing and lifecycle
@@ -440,7 +460,7 @@ void Node::resume() {
 
 void Node::onEnter() {
     m_running = true;
-    treeChanged();
+    shapeChanged();
     SmallCopy<IntrusivePtr<Node>, 8> children(m_children);
     for (auto& c : children) {
         if (c->m_parent == this && !c->m_running) c->onEnter();
@@ -469,7 +489,7 @@ void Node::onExit() {
     }
     m_running = false;
     m_transitionDone = false;
-    treeChanged();
+    shapeChanged();
 }
 
 void Node::cleanup() {

@@ -141,8 +141,19 @@ void SceneRunner::runFrame(float dt) {
     m_drawListStale = true;
 }
 
+void SceneRunner::runActions(float dt) {
+    if (!m_animating || m_paused) return;
+    if (!(dt > 0.0f)) dt = 0.0f;
+    m_dt = dt;
+    Node* stepping[4];
+    const size_t count = roots(stepping);
+    m_scheduler.updateActions(dt, stepping, count);
+}
+
 void SceneRunner::addScenery(Scenery* s) {
-    if (s && std::find(m_scenery.begin(), m_scenery.end(), s) == m_scenery.end()) m_scenery.push_back(s);
+    if (!s) return;
+    m_sceneryDue = true;  // a node that joins again was reset by its onEnter
+    if (std::find(m_scenery.begin(), m_scenery.end(), s) == m_scenery.end()) m_scenery.push_back(s);
 }
 
 void SceneRunner::removeScenery(Scenery* s) {
@@ -152,6 +163,10 @@ void SceneRunner::removeScenery(Scenery* s) {
 void SceneRunner::layOutScenery() {
     if (m_scenery.empty()) return;
     const Size frame = m_view.getFrameSize();
+    // Nothing joined and the frame is the one every node was laid out for: no node to look at.
+    if (!m_sceneryDue && frame.width == m_sceneryFrame.width && frame.height == m_sceneryFrame.height) return;
+    m_sceneryDue = false;
+    m_sceneryFrame = frame;
     bool due = false;
     for (const Scenery* s : m_scenery) {
         const Size& laid = s->laidOutFor();
@@ -251,12 +266,15 @@ void SceneRunner::reset() {
         m_overlay.reset();
     }
     m_scheduler.unscheduleAll();
+    m_dispatcher.forgetCollected();
     SpriteFrameStore::shared().clear();
     BitmapFont::unloadAll();
     TextureStore::shared().clear();
     m_input.clear();
     m_delivering.clear();
     m_scenery.clear();
+    m_sceneryDue = false;
+    m_sceneryFrame = Size();
     m_drawList.clear();
     m_drawListStale = false;
     m_animating = true;

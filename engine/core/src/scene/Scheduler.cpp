@@ -14,40 +14,87 @@ bool Scheduler::due(float elapsed, float interval) {
 void Scheduler::gather(Node* node, std::vector<Node*>& out) const {
     if (!node || !node->m_running) return;
     // A child without children of its own is looked at here, without a call (most nodes are).
-    auto visit = [this, &out](Node* child) {
+    auto take = [&out](Node* n) {
+        n->m_gathered = Node::s_gathering;
+        out.emplace_back(n);
+    };
+    auto visit = [this, &out, &take](Node* child) {
         if (!child->m_children.empty()) {
             gather(child, out);
         } else if (child->m_running && (!child->m_actions.empty() || !child->m_steps.empty())) {
-            out.emplace_back(child);
+            take(child);
         }
     };
     const auto& children = node->m_children;
     size_t i = 0, n = children.size();
     for (; i < n && children[i]->m_z < 0; ++i) visit(children[i].get());
-    if (!node->m_actions.empty() || !node->m_steps.empty()) out.emplace_back(node);
+    if (!node->m_actions.empty() || !node->m_steps.empty()) take(node);
     for (; i < n; ++i) visit(children[i].get());
 }
 
-void Scheduler::update(float dt, Node* const* roots, size_t rootCount) {
+void Scheduler::prepare(Node* const* roots, size_t rootCount) {
     const size_t count = std::min<size_t>(rootCount, 4);
     const bool sameRoots = count == m_rootCount && std::equal(roots, roots + count, m_roots);
     if (!sameRoots || m_version != Node::treeVersion()) {
         m_nodes.clear();
+        ++Node::s_gathering;
         for (size_t i = 0; i < count; ++i) gather(roots[i], m_nodes);
         std::copy(roots, roots + count, m_roots);
         m_rootCount = count;
         m_version = Node::treeVersion();
+        m_stops = Node::s_stops;
+        findActors();  // the gathered nodes are those with actions or steps
+        return;
     }
+    // The nodes of this phase are those with actions or steps as it begins: a gathered node
+    // that has lost its last since leaves the list here (one that gains its first action or
+    // step again makes the next phase gather), one that gains its first during the phase
+    // waits for the next phase, as a node gathered afresh would. No action or step has
+    // stopped since the last phase: every node still has one.
+    if (m_stops == Node::s_stops) return;
+    m_stops = Node::s_stops;
+    size_t kept = 0;
+    for (Node* node : m_nodes) {
+        if (!node->m_actions.empty() || !node->m_steps.empty()) {
+            m_nodes[kept++] = node;
+        } else {
+            node->m_gathered = 0;
+        }
+    }
+    m_nodes.resize(kept);
+    findActors();
+}
+
+void Scheduler::findActors() {
+    m_actors.clear();
+    for (Node* node : m_nodes) {
+        if (!node->m_actions.empty()) m_actors.push_back(node);
+    }
+}
+
+void Scheduler::updateActions(float dt, Node* const* roots, size_t count) {
+    prepare(roots, count);
+    // The nodes with actions as the phase begins (a node with steps that gains its first
+    // action makes the phase gather again), held while they step, as in update.
+    for (Node* node : m_actors) node->retain();
+    for (Node* node : m_actors) {
+        if (!node->m_actions.empty() && node->m_running && !node->m_paused) node->stepActions(dt);
+    }
+    for (Node* node : m_actors) node->release();
+}
+
+void Scheduler::update(float dt, Node* const* roots, size_t rootCount) {
+    prepare(roots, rootCount);
     // Held for the phase: a node removed by a step stays valid until the phase ends.
     // Changes made by the steps show in the version, so the next phase gathers again.
-    m_alive.assign(m_nodes.begin(), m_nodes.end());
+    for (Node* node : m_nodes) node->retain();
     for (Node* node : m_nodes) {
-        if (node->m_running && !node->m_paused) node->stepActions(dt);
+        if (!node->m_actions.empty() && node->m_running && !node->m_paused) node->stepActions(dt);
     }
     for (Node* node : m_nodes) {
-        if (node->m_running && !node->m_paused) node->stepSchedules(dt);
+        if (!node->m_steps.empty() && node->m_running && !node->m_paused) node->stepSchedules(dt);
     }
-    m_alive.clear();
+    for (Node* node : m_nodes) node->release();
     if (m_global.empty()) return;
     // Steps scheduled from inside a step wait for the next frame; the vector may
     // grow meanwhile, so entries are reached by index and call-backs copied.

@@ -18,6 +18,9 @@
 //   cancelAllTouches()                                       end every live touch with Cancelled (called during a
 //                                                            touch call-back: right after that delivery)
 //   liveTouchCount() / isTouchLive(id)
+//   forgetCollected()                                        drop the listeners kept from the last deliveries
+//                                                            (the order of the listeners is collected again
+//                                                            only once a tree or the listeners changed)
 
 #include <map>
 #include <memory>
@@ -41,12 +44,14 @@ public:
     void dispatchKey(KeyCode key, bool pressed);
     void dispatchScroll(const Vec2& point, float dy);
     void cancelAllTouches();
+    void forgetCollected() { m_collected.clear(); }
     size_t liveTouchCount() const { return m_touches.size(); }
     bool isTouchLive(int id) const { return m_touches.count(id) != 0; }
 
 private:
     void collect(Node* node, InputListener::Kind kind, std::vector<IntrusivePtr<InputListener>>& out) const;
     std::vector<IntrusivePtr<InputListener>> listeners(InputListener::Kind kind, bool touches) const;
+    std::vector<IntrusivePtr<InputListener>> collectAll(InputListener::Kind kind, bool touches) const;
     struct _tLive {
         std::unique_ptr<Touch> touch;
         std::vector<IntrusivePtr<InputListener>> owners;  // heard it begin, in delivery order
@@ -56,6 +61,21 @@ private:
     std::map<int, _tLive> m_touches;
     int m_delivering = 0;
     bool m_cancelPending = false;
+    // The listeners last collected for a kind and whether for touches, kept while no tree
+    // changed shape (Node::shapeVersion), no listener came or went and the running scene and
+    // overlay are the same.
+    struct _tCollected {
+        bool valid = false;
+        InputListener::Kind kind{};
+        bool touches = false;
+        uint64_t shapeVersion = 0;
+        uint64_t attached = 0;
+        const Node* running = nullptr;
+        const Node* overlay = nullptr;
+        std::vector<IntrusivePtr<InputListener>> listeners;
+    };
+    mutable std::vector<_tCollected> m_collected;
+    static inline uint64_t s_attached = 0;  // attach and detach calls of every router
 };
 
 }  // namespace engine

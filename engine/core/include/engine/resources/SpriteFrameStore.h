@@ -11,12 +11,18 @@
 //   removeAtlas(plist)                forget the frames of an atlas
 //   find(name)                       a frame or null (a miss is logged)
 //   add(frame, name) / remove(name)
-//   clear()                             forget everything
+//   clear()                             forget everything (the kept parses too)
+//   keepParsedAtlases(on)             from now on keep what each atlas's file said after it is read,
+//                                                    so that adding it again (after removeAtlas) reads
+//                                                    no file; off by default, for a process that builds
+//                                                    the same screens again and again (a replay worker).
+//                                                    Off: the kept parses are dropped.
 //   lastError()                                      why the last load failed
 //   count()                                          number of frames
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/resources/SpriteFrame.h"
 
@@ -38,16 +44,31 @@ public:
     void clear();
     const std::string& lastError() const { return m_error; }
     size_t count() const { return m_frames.size(); }
+    void keepParsedAtlases(bool on);
 
 private:
     struct _tEntry {
         IntrusivePtr<SpriteFrame> frame;
         std::string atlas;
     };
+    struct _tParsedFrame {
+        std::string name;
+        Rect rect;
+        bool rotated = false;
+        Vec2 offset;
+        Size original;
+    };
+    struct _tParsedAtlas {
+        std::string texture;
+        std::vector<_tParsedFrame> frames;
+    };
     bool load(const std::string& plist, const std::string* textureName);
+    bool parse(const std::string& plist, const std::string* textureName, _tParsedAtlas& out);
     bool fail(const std::string& plist, const std::string& why);
 
     std::map<std::string, _tEntry> m_frames;
+    bool m_keepParsed = false;
+    std::map<std::string, _tParsedAtlas> m_parsed;  // by plist, then "\n" and the texture asked for
     std::string m_error;
 };
 

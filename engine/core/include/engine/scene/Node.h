@@ -64,9 +64,14 @@ public:
     virtual bool init();
 
     // Changes whenever any tree changes shape or order, a node starts or stops
-    // running, gains its first or loses its last action or step, or goes away
-    // (what the scheduler gathers its nodes by).
+    // running, gains its first action or step while the scheduler does not hold it
+    // gathered (or its first action while it has steps), or goes away (what the
+    // scheduler gathers its nodes by). A node that loses its last action or step
+    // leaves the gathered ones at the next phase.
     static uint64_t treeVersion() { return s_treeVersion; }
+    // Changes whenever any tree changes shape or order, a node starts or stops running, or
+    // goes away (not when actions or steps come and go).
+    static uint64_t shapeVersion() { return s_shapeVersion; }
 
     // Geometry
     void setPosition(const Vec2& p);
@@ -180,7 +185,7 @@ private:
     friend class Scheduler;
     friend class InputRouter;
 
-    struct _tStep {
+    struct _tStep : RefCounted {
         std::string key;
         std::function<void(float)> fn;
         float interval = 0.0f;
@@ -191,12 +196,24 @@ private:
     };
 
     static void treeChanged() { ++s_treeVersion; }
+    static void shapeChanged() {
+        ++s_shapeVersion;
+        ++s_treeVersion;
+    }
     static inline uint64_t s_treeVersion = 1;
+    static inline uint64_t s_shapeVersion = 1;
+    // Each gathering of a scheduler takes the next number; a node it gathered carries it.
+    bool isGathered() const { return m_gathered != 0 && m_gathered == s_gathering; }
+    static inline uint64_t s_gathering = 0;
+    // Counts the stops of actions and steps: a node may have lost its last one.
+    static void mayHaveIdled() { ++s_stops; }
+    static inline uint64_t s_stops = 0;
 
     void insertChild(IntrusivePtr<Node> child);
     void detachChild(size_t index, bool cleanup);
     void stepActions(float dt);
     void stepSchedules(float dt);
+    void runStep(_tStep& step, float dt);
 
     Vec2 m_position;
     Vec2 m_anchor;
@@ -218,9 +235,10 @@ private:
     int m_z = 0;
     int m_tag = -1;
     uint64_t m_arrival = 0;
+    uint64_t m_gathered = 0;  // the gathering that holds this node (s_gathering), 0: none yet
 
     std::vector<IntrusivePtr<Action>> m_actions;
-    std::vector<std::shared_ptr<_tStep>> m_steps;
+    std::vector<IntrusivePtr<_tStep>> m_steps;
     std::vector<IntrusivePtr<InputListener>> m_listeners;
     bool m_paused = false;
     bool m_running = false;

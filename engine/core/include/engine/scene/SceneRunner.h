@@ -29,6 +29,9 @@
 //                                   backends then hide what they lay over the scenes (web views)
 // Frame loop
 //   runFrame(dt)                    one frame; dt in seconds (negative is treated as 0)
+//   runActions(dt)                  of a frame only the actions of step 3 (no input, no step, no scene
+//                                   change, no scenery; the frame count stays): for a caller that runs
+//                                   the one step it needs itself (a replay runs the play's own step)
 //   startFrames() / stopFrames() / isRunningFrames()   whether the backend should call runFrame
 //   pause() / resume() / isPaused()                       freeze steps and actions, keep drawing
 //   setFrameInterval(s) / getFrameInterval()      frame time the backend paces to
@@ -97,6 +100,7 @@ public:
 
     // Frame loop
     void runFrame(float dt);
+    void runActions(float dt);
     void startFrames() { m_animating = true; }
     void stopFrames() { m_animating = false; }
     bool isRunningFrames() const { return m_animating; }
@@ -177,6 +181,8 @@ private:
     std::vector<_tInput> m_input;
     std::vector<_tInput> m_delivering;  // the input of the running frame
     std::vector<Scenery*> m_scenery;    // not owned: each removes itself as it leaves
+    bool m_sceneryDue = false;          // a node joined since the last layOutScenery
+    Size m_sceneryFrame;                // the frame size of the last layOutScenery
     bool m_animating = true;
     bool m_paused = false;
     bool m_letterboxed = false;

@@ -6,10 +6,12 @@
 // once. Also holds steps that belong to no node (backends, services).
 //
 //   update(dt, roots, count)                 one phase over count roots; dt in seconds
+//   updateActions(dt, roots, count)          the first half of a phase only: the actions, no step
+//                                            (a caller that runs the one step it needs itself)
 //
-// The nodes to step are gathered again only when a tree, a node's actions or steps,
-// or the roots have changed since the last phase (Node::treeVersion()); a steady
-// frame walks no tree and allocates nothing.
+// The nodes to step are gathered again only when a tree, the roots, or the set of
+// nodes with actions or steps have grown since the last phase (Node::treeVersion());
+// a steady frame walks no tree and allocates nothing.
 //   schedule(fn, key[, interval]) / unschedule(key) / isScheduled(key)   node-less steps,
 //                                            run after the nodes' in order of scheduling
 //   unscheduleAll()
@@ -27,6 +29,7 @@ namespace engine {
 class Scheduler {
 public:
     void update(float dt, Node* const* roots, size_t count);
+    void updateActions(float dt, Node* const* roots, size_t count);
 
     void schedule(std::function<void(float)> step, const std::string& key, float interval = 0.0f);
     void unschedule(const std::string& key);
@@ -45,13 +48,16 @@ private:
         bool removed = false;
     };
     void gather(Node* node, std::vector<Node*>& out) const;
+    void prepare(Node* const* roots, size_t count);  // the nodes of this phase into m_nodes
+    void findActors();
 
     std::vector<_tGlobal> m_global;
     // Gathered at m_version from m_roots: every node there is alive (a node going away
     // changes the version).
-    std::vector<Node*> m_nodes;
-    std::vector<IntrusivePtr<Node>> m_alive;  // m_nodes, held during one phase
+    std::vector<Node*> m_nodes;   // held (retained) during one phase
+    std::vector<Node*> m_actors;  // those of m_nodes with actions (updateActions)
     uint64_t m_version = 0;
+    uint64_t m_stops = 0;  // Node::s_stops at the last phase
     Node* m_roots[4] = {};
     size_t m_rootCount = 0;
 };

@@ -7,6 +7,7 @@
 //   loadImage(path, out) / renderText(font, size, text, out) / release(id)
 //   liveTextures()              textures made and not yet released
 //   loadedPaths()               every path asked for, in order
+//   clearRecord()               forget the paths asked for so far (the textures stay)
 //   HeadlessTextureLoader::readPngSize(bytes, w, h)   the header reader on its own
 
 #include <cstdint>
@@ -26,6 +27,7 @@ public:
 
     size_t liveTextures() const { return m_live.size(); }
     const std::vector<std::string>& loadedPaths() const { return m_paths; }
+    void clearRecord() { m_paths.clear(); }
     static bool readPngSize(const std::vector<uint8_t>& bytes, int& width, int& height);
 
 private:
