@@ -17,7 +17,7 @@ namespace {
 const int kStartWaitMs = 30000;
 }  // namespace
 
-RankingServiceProcess::RankingServiceProcess(const std::string& binary) {
+RankingServiceProcess::RankingServiceProcess(const std::string& binary, const std::vector<std::string>& extraArgs) {
     std::string pattern = (std::filesystem::temp_directory_path() / "treeline-ranking-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     m_dir = pattern;
@@ -32,6 +32,7 @@ RankingServiceProcess::RankingServiceProcess(const std::string& binary) {
         args.insert(args.end(), {"--secret-file", m_dir + "/ranking.db.secret"});
     }
     args.insert(args.end(), {"--db", db});
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
 
     int fds[2];
     if (::pipe(fds) != 0) return;
