@@ -44,7 +44,9 @@
 #include "FileInterfaceEngine.h"
 #endif
 #ifdef TREELINE_HAVE_NET
+#include "BestPlayRecord.h"
 #include "DB_Player.h"
+#include "SeedTicketKeeper.h"
 #include "TrindleNetDispatcher.h"
 #include "TrindleNetInterfaceEngine.h"
 #endif
@@ -225,6 +227,12 @@ void GameApplication::registerLateServices() {
         player->SetPlayerName(m_settings.playerName);
         player->SavePlayerName();
     }
+    // Verified scores: seed tickets fetched ahead for the ranked modes once there is an
+    // account, and the kept bests' proofs sent after their submissions.
+    SeedTicketKeeper::getInstance()->Enable(true);
+    BestPlayRecord::ServeProofs();
+    engine::SceneRunner::shared().scheduler().schedule(
+        [](float dt) { SeedTicketKeeper::getInstance()->Tick(dt); }, "SeedTickets", 1.0f);
 #endif
 #if defined(__ANDROID__)
     CommonDispatcher::getInstance()->SetInterface(new CommonInterface_Android());

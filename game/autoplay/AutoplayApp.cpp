@@ -11,6 +11,8 @@
 #include "GameScene.h"
 #include "LogoScene.h"
 #include "MenuPilot.h"
+#include "PlayProofSender.h"
+#include "SeedTicketKeeper.h"
 #include "RankingPilot.h"
 #include "TitleScene.h"
 #include "engine/scene/SceneRunner.h"
@@ -26,6 +28,7 @@ AutoplayApp::~AutoplayApp() {
     if (m_rankingPilot) m_rankingPilot->detach();
     GameScene::SetLeaveScenes(GameScene::SceneFactory(), GameScene::SceneFactory());
     engine::SceneRunner::shared().scheduler().unschedule("AutoplayLinger");
+    engine::SceneRunner::shared().scheduler().unschedule("SeedTickets");
     engine::SceneRunner::shared().reset();
     AutoplayServices::Unregister();
 }
@@ -36,6 +39,8 @@ bool AutoplayApp::onLaunched() {
     sceneRunner.setContentScaleFactor(2.0f);
     sceneRunner.setFrameInterval(1.0 / 60.0);
     HousePromotion* video = AutoplayServices::Register(m_options);
+    sceneRunner.scheduler().schedule([](float dt) { SeedTicketKeeper::getInstance()->Tick(dt); }, "SeedTickets",
+                                     1.0f);
     m_player = std::make_unique<AutoPlayer>(m_options);
     m_player->setRewardedVideo(video);
     m_challenge = std::make_unique<ChallengeAutoPlayer>(m_options);
@@ -78,6 +83,18 @@ void AutoplayApp::finished(const std::string& line) {
     engine::SceneRunner::shared().scheduler().schedule(
         [this](float dt) {
             if (m_rankingPilot && !m_rankingPilot->done()) return;  // still browsing the ranking
+            PlayProofSender* proofs = PlayProofSender::getInstance();
+            if (proofs->IsSending()) return;  // the best's proof waits for its answer
+            if (!m_proofPrinted) {
+                m_proofPrinted = true;
+                const std::string outcome = proofs->LastOutcome(m_options.mode);
+                if (outcome.rfind("refused: ", 0) == 0) {
+                    std::printf("play proof refused: %s\n", outcome.substr(9).c_str());
+                } else if (!outcome.empty()) {
+                    std::printf("play proof: %s\n", outcome.c_str());
+                }
+                std::fflush(stdout);
+            }
             m_linger += dt;
             if (m_linger >= m_lingerSeconds && m_quit) m_quit();
         },

@@ -2,8 +2,9 @@
 // The autoplay player as an application of its own, for a runner with a real frame
 // loop (the desktop window, the browser): the game of the chosen mode plays itself
 // at the runner's pace (opened directly with --mode, else reached from the logo
-// through the menus by touches), the result line is printed once the result panel shows, and
-// after lingerSeconds of the panel the runner is asked to quit.
+// through the menus by touches), the result line is printed once the result panel shows, the
+// best's proof outcome ("play proof: verified", "play proof refused: REASON") once it has its
+// answer when one was sent, and after lingerSeconds of the panel the runner is asked to quit.
 //
 //   AutoplayApp(options, quit, type[, lingerSeconds])   quit: ends the runner's loop; type: commits text as
 //                                                      the backend's keyboard does (the registration name)
@@ -44,5 +45,6 @@ private:
     std::function<void(const std::string&)> m_type;
     float m_lingerSeconds;
     float m_linger = 0.0f;
+    bool m_proofPrinted = false;
     int m_arg = 0;  // the Lv99 start level (not read by modes 0 to 2)
 };

@@ -49,14 +49,17 @@ int RunAutoplay(int argc, char** argv) {
     }
     bool shown = false;
     std::string line;
+    std::string proof;
     std::vector<std::string> ranking;
     {
         AutoplaySession session(options);
         shown = session.run();
         line = session.resultLine();
+        proof = session.proofLine();
         if (RankingPilot* pilot = session.rankingPilot()) ranking = pilot->lines();
     }
     std::printf("%s\n", line.c_str());
+    if (!proof.empty()) std::printf("%s\n", proof.c_str());
     for (const std::string& r : ranking) std::printf("%s\n", r.c_str());
     std::fflush(stdout);
     return shown ? 0 : 1;
