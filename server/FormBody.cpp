@@ -33,7 +33,7 @@ bool FormBody::Decode(std::string_view text, size_t limit, std::string& out) {
     return true;
 }
 
-bool FormBody::Parse(std::string_view body, FormBody& form) {
+bool FormBody::Parse(std::string_view body, FormBody& form, size_t maxValueBytes) {
     form.m_fields.clear();
     if (body.empty()) return true;
     size_t start = 0;
@@ -44,7 +44,7 @@ bool FormBody::Parse(std::string_view body, FormBody& form) {
         std::string name, value;
         bool ok = !pair.empty() && eq != std::string_view::npos && eq > 0 &&
                   form.m_fields.size() < kMaxFields && Decode(pair.substr(0, eq), kMaxNameBytes, name) &&
-                  Decode(pair.substr(eq + 1), kMaxValueBytes, value) && !form.Has(name);
+                  Decode(pair.substr(eq + 1), maxValueBytes, value) && !form.Has(name);
         if (!ok) {
             form.m_fields.clear();
             return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The fields of an application/x-www-form-urlencoded request body.
 //
-//   FormBody::Parse(body, form)   false for malformed text (see below); form is then empty
+//   FormBody::Parse(body, form[, maxValueBytes])   false for malformed text (see below); form is then empty
 //   form.Has(name)                whether the field was sent
 //   form.Get(name)                the decoded value, "" when the field is absent
 //   form.Size()                   number of fields
@@ -24,7 +24,8 @@ public:
     static constexpr size_t kMaxNameBytes = 32;
     static constexpr size_t kMaxValueBytes = 256;
 
-    static bool Parse(std::string_view body, FormBody& form);
+    // maxValueBytes: a request that carries a larger value (a play record) gives its own.
+    static bool Parse(std::string_view body, FormBody& form, size_t maxValueBytes = kMaxValueBytes);
 
     bool Has(std::string_view name) const;
     const std::string& Get(std::string_view name) const;

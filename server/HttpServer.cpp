@@ -327,7 +327,11 @@ private:
     void ReadRequest() {
         m_parser.emplace();
         m_parser->header_limit(static_cast<uint32_t>(m_shared.settings.headerLimit));
-        m_parser->body_limit(m_shared.settings.bodyLimit);
+        // The largest limit of any path while the head is read (the parser
+        // checks a declared length against it then); the path's own once known.
+        size_t largest = m_shared.settings.bodyLimit;
+        for (const auto& large : m_shared.settings.largeBodies) largest = std::max(largest, large.second);
+        m_parser->body_limit(largest);
         // Between requests the connection holds none (a new one is counted so by Admit).
         if (m_served > 0 && !StartWaiting()) return Close();
         // A new connection, or bytes of the next request already here: its read starts now.
@@ -354,13 +358,19 @@ private:
     void OnHeader(beast::error_code ec, size_t) {
         if (ec) return OnReadError(ec);
         if (!StopWaiting()) return Close();
+        // A path that takes larger bodies.
+        size_t bodyLimit = m_shared.settings.bodyLimit;
+        for (const auto& [path, limit] : m_shared.settings.largeBodies) {
+            if (m_parser->get().target() == path) bodyLimit = limit;
+        }
+        if (m_parser->content_length().value_or(0) > bodyLimit) return OnReadError(http::error::body_limit);
+        m_parser->body_limit(bodyLimit);
         if (m_parser->is_done()) return Respond();
         // The body must come at the least rate, after a second's grace, and
         // within the whole request's deadline.
         auto deadline = m_started + m_shared.settings.readTimeout;
         if (m_shared.settings.minBodyBytesPerSecond > 0) {
-            uint64_t length = std::min<uint64_t>(m_parser->content_length().value_or(m_shared.settings.bodyLimit),
-                                                 m_shared.settings.bodyLimit);
+            uint64_t length = std::min<uint64_t>(m_parser->content_length().value_or(bodyLimit), bodyLimit);
             auto rated = Clock::now() + std::chrono::seconds(1) +
                          std::chrono::milliseconds(length * 1000 / m_shared.settings.minBodyBytesPerSecond);
             deadline = std::min(deadline, rated);

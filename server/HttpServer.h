@@ -77,6 +77,8 @@ public:
         uint64_t minBodyBytesPerSecond = 256;  // 0: no least rate
         size_t headerLimit = 8192;
         size_t bodyLimit = 4096;
+        // Paths (exact targets) whose bodies may be larger, with their limit.
+        std::vector<std::pair<std::string, size_t>> largeBodies;
     };
     struct _tRequest {
         std::string_view method;

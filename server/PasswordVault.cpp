@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,4 +154,12 @@ bool PasswordVault::Equal(std::string_view a, std::string_view b) {
     // The lengths of passwords and keys are not secret; their contents are.
     if (a.size() != b.size()) return false;
     return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool PasswordVault::DeriveKey(std::string_view purpose, std::array<uint8_t, 32>& key) const {
+    unsigned int length = 0;
+    return HMAC(EVP_sha256(), m_secret.data(), static_cast<int>(m_secret.size()),
+                reinterpret_cast<const unsigned char*>(purpose.data()), purpose.size(), key.data(), &length) !=
+               nullptr &&
+           length == key.size();
 }

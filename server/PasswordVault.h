@@ -10,6 +10,8 @@
 //   vault.Open(blob, uuid, password)          false when the blob was not sealed for uuid under this secret
 //   PasswordVault::NewPassword(password)      a fresh random password of kPasswordChars letters and digits
 //   PasswordVault::Equal(a, b)                comparison whose time does not depend on where the texts differ
+//   vault.DeriveKey(purpose, key)             a 32-byte key of its own for purpose (HMAC-SHA256 of purpose
+//                                             under the secret): the secret itself is used for nothing else
 //
 // Thread safety: Seal and Open may run on many threads at once.
 
@@ -28,6 +30,7 @@ public:
     bool Open(std::string_view blob, std::string_view uuid, std::string& password) const;
     static bool NewPassword(std::string& password);
     static bool Equal(std::string_view a, std::string_view b);
+    bool DeriveKey(std::string_view purpose, std::array<uint8_t, 32>& key) const;
 
 private:
     std::array<uint8_t, 32> m_secret{};

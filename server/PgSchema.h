@@ -17,6 +17,11 @@
 // (an advisory lock; see kShardLockClass) and its triggers count into it, so
 // that writers of different instances never wait for each other's count rows;
 // a rank sums the shards.
+//
+// Version 3: results carry verified (a replay proved them); hidden players'
+// results wait in hidden_results, out of every list and count; play_seeds holds
+// the seeds handed out and not yet used, proofs every proof sent (with its
+// seed's fields, so that a seed is used once, whichever instance is asked).
 
 #include <string>
 
@@ -24,7 +29,7 @@
 
 namespace PgSchema {
 
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 // Advisory lock keys (class, object) of this service.
 constexpr int kLockClass = 0x7472;         // (kLockClass, 1): upgrades and count checks
 constexpr int kShardLockClass = 0x7473;    // (kShardLockClass, shard): a writer's shard

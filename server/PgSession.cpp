@@ -60,6 +60,7 @@ StoreSession::Status PgSession::FindPlayerFor(const std::string& uuid, int board
     player.id = rows.Int(0, 0);
     player.name = rows.Text(0, 1);
     player.sealed = rows.Bytes(0, 2);
+    player.hidden = rows.Int(0, 5) != 0;
     m_read.valid = true;
     m_read.player = player.id;
     m_read.board = board;
@@ -77,6 +78,7 @@ StoreSession::Status PgSession::FindPlayer(const std::string& uuid, _tPlayer& pl
     player.id = rows.Int(0, 0);
     player.name = rows.Text(0, 1);
     player.sealed = rows.Bytes(0, 2);
+    player.hidden = rows.Int(0, 3) != 0;
     return kOk;
 }
 
@@ -122,7 +124,7 @@ StoreSession::Status PgSession::Top(int board, int64_t player, std::vector<XmlAn
     }
     for (int r = 0; r < rows.Rows(); ++r) {
         if (rows.Int(r, 1) == player) me = static_cast<int>(list.size());
-        list.push_back({rows.Int(r, 3), rows.Int(r, 0), rows.Text(r, 2)});
+        list.push_back({rows.Int(r, 3), rows.Int(r, 0), rows.Text(r, 2), rows.Int(r, 4) != 0});
     }
     return kOk;
 }
@@ -153,9 +155,9 @@ StoreSession::Status PgSession::Around(int board, int64_t player, const std::str
     for (int r = self - takeBefore; r <= self + takeAfter; ++r) {
         if (r == self) {
             me = static_cast<int>(list.size());
-            list.push_back({rows.Int(r, 4), rows.Int(r, 1), name});
+            list.push_back({rows.Int(r, 4), rows.Int(r, 1), name, rows.Int(r, 5) != 0});
         } else {
-            list.push_back({rows.Int(r, 4), rows.Int(r, 1), rows.Text(r, 3)});
+            list.push_back({rows.Int(r, 4), rows.Int(r, 1), rows.Text(r, 3), rows.Int(r, 5) != 0});
         }
     }
     return kOk;

@@ -18,7 +18,7 @@ constexpr const char* kOwn =
 // own rank or a submission needs both, in one round trip.
 constexpr const char* kFindPlayerFor =
     "SELECT p.id, p.name, p.sealed, r.score, 1 + coalesce((SELECT sum(c.players) FROM result_counts AS c "
-    "WHERE c.board = $2 AND c.ord < r.ord), 0) "
+    "WHERE c.board = $2 AND c.ord < r.ord), 0), p.hidden "
     "FROM players AS p LEFT JOIN results AS r ON r.board = $2 AND r.player = p.id WHERE p.uuid = $1";
 
 // For a list: the players before each listed key, read once per key.
@@ -27,22 +27,22 @@ constexpr const char* kFindPlayerFor =
     "FROM result_counts WHERE board = $1 AND ord <= (SELECT max(ord) FROM " rows ") GROUP BY ord) "
 
 constexpr const char* kTop =
-    "WITH list AS (SELECT ord, seq, player, score FROM results WHERE board = $1 ORDER BY ord, seq LIMIT $2), "
+    "WITH list AS (SELECT ord, seq, player, score, verified FROM results WHERE board = $1 ORDER BY ord, seq LIMIT $2), "
     TREELINE_AHEAD("list")
-    "SELECT l.score, l.player, p.name, 1 + coalesce(a.better, 0) FROM list AS l "
+    "SELECT l.score, l.player, p.name, 1 + coalesce(a.better, 0), l.verified FROM list AS l "
     "JOIN players AS p ON p.id = l.player LEFT JOIN ahead AS a ON a.ord = l.ord ORDER BY l.ord, l.seq";
 
 // The player's row (side 0) with up to $3 rows on either side (-1 before, 1 after).
 constexpr const char* kAround =
-    "WITH me AS (SELECT ord, seq, score FROM results WHERE board = $1 AND player = $2), "
-    "before AS (SELECT r.ord, r.seq, r.player, r.score FROM results AS r, me "
+    "WITH me AS (SELECT ord, seq, score, verified FROM results WHERE board = $1 AND player = $2), "
+    "before AS (SELECT r.ord, r.seq, r.player, r.score, r.verified FROM results AS r, me "
     "  WHERE r.board = $1 AND (r.ord, r.seq) < (me.ord, me.seq) ORDER BY r.ord DESC, r.seq DESC LIMIT $3), "
-    "after AS (SELECT r.ord, r.seq, r.player, r.score FROM results AS r, me "
+    "after AS (SELECT r.ord, r.seq, r.player, r.score, r.verified FROM results AS r, me "
     "  WHERE r.board = $1 AND (r.ord, r.seq) > (me.ord, me.seq) ORDER BY r.ord, r.seq LIMIT $3), "
-    "listed AS (SELECT -1 AS side, * FROM before UNION ALL SELECT 0, me.ord, me.seq, $2, me.score FROM me "
+    "listed AS (SELECT -1 AS side, * FROM before UNION ALL SELECT 0, me.ord, me.seq, $2, me.score, me.verified FROM me "
     "  UNION ALL SELECT 1, * FROM after), "
     TREELINE_AHEAD("listed")
-    "SELECT w.side, w.score, w.player, p.name, 1 + coalesce(a.better, 0) FROM listed AS w "
+    "SELECT w.side, w.score, w.player, p.name, 1 + coalesce(a.better, 0), w.verified FROM listed AS w "
     "JOIN players AS p ON p.id = w.player LEFT JOIN ahead AS a ON a.ord = w.ord ORDER BY w.ord, w.seq";
 
 #undef TREELINE_AHEAD
@@ -51,7 +51,7 @@ constexpr const char* kAround =
 
 const std::vector<PgConnection::Statement>& PgStore::Statements() {
     static const std::vector<PgConnection::Statement> kStatements = {
-        {"find_player", "SELECT id, name, sealed FROM players WHERE uuid = $1"},
+        {"find_player", "SELECT id, name, sealed, hidden FROM players WHERE uuid = $1"},
         {"find_player_for", kFindPlayerFor},
         {"add_player",
          "INSERT INTO players(uuid, name, sealed, registered) VALUES($1, $2, $3, $4) "

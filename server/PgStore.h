@@ -32,6 +32,7 @@ public:
     std::string Describe() const override;
     void StopWrites() override { m_writer.Stop(); }
     PgPool& Pool() { return *m_pool; }
+    const std::string& Url() const { return m_url; }
     PgWriter& Writer() { return m_writer; }
 
     // The statements the pool prepares on each of its connections.

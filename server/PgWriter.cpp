@@ -21,7 +21,7 @@ constexpr const char* kUpsert =
     "FROM unnest($1::integer[], $2::bigint[], $3::integer[], $4::integer[]) AS w(board, player, score, ord) "
     "ORDER BY w.board, w.player "
     "ON CONFLICT (board, player) DO UPDATE SET score = excluded.score, ord = excluded.ord, seq = excluded.seq, "
-    "achieved = excluded.achieved WHERE r.ord > excluded.ord";
+    "achieved = excluded.achieved, verified = 0 WHERE r.ord > excluded.ord";
 constexpr const char* kKept =
     "SELECT r.board, r.player, r.score, r.ord FROM unnest($1::integer[], $2::bigint[]) AS w(board, player) "
     "JOIN results AS r ON r.board = w.board AND r.player = w.player";

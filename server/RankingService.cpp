@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "FieldRules.h"
+#include "ProofDesk.h"
 #include "RankCounts.h"
 #include "SubmitKey.h"
 #include "XmlAnswer.h"
@@ -38,10 +39,15 @@ void RankingService::Refuse(_tReply& reply, int status, std::string_view text) {
 void RankingService::StorageFailed(_tReply& reply) { Refuse(reply, 503, "storage unavailable"); }
 
 void RankingService::Handle(StoreSession& session, const _tRequest& request, const Answer& answer) const {
-    enum Path { kRegister, kLogin, kTop, kAround, kSubmit, kOwnRank, kUnknown };
+    enum Path {
+        kRegister, kLogin, kTop, kAround, kSubmit, kOwnRank,
+        kSeed, kProof, kTopMarked, kAroundMarked, kUnknown
+    };
     static constexpr std::string_view kPaths[] = {
         "/kestrin/register.php",       "/kestrin/login.php",          "/kestrin/kvs_top100_2_2.php",
         "/kestrin/kvs_my_top100_2_2.php", "/kestrin/kvs_score_2_2.php", "/kestrin/kvs_onlyrank_2_2.php",
+        "/treeline/play_seed.php",     "/treeline/play_proof.php",    "/treeline/kvs_top100_verified.php",
+        "/treeline/kvs_my_top100_verified.php",
     };
     _tReply reply;
     if (request.path == kHealthPath) {
@@ -52,6 +58,7 @@ void RankingService::Handle(StoreSession& session, const _tRequest& request, con
     for (int i = 0; i < kUnknown; ++i) {
         if (request.path == kPaths[i]) path = i;
     }
+    if (path >= kSeed && !m_proofs) path = kUnknown;  // a service without verified scores
     FormBody form;
     if (path == kUnknown) {
         Refuse(reply, 404, "no such path");
@@ -59,14 +66,19 @@ void RankingService::Handle(StoreSession& session, const _tRequest& request, con
         Refuse(reply, 405, "only POST is served");
     } else if (!request.contentType.empty() && !IsFormType(request.contentType)) {
         Refuse(reply, 415, "the body must be application/x-www-form-urlencoded");
-    } else if (!FormBody::Parse(request.body, form)) {
+    } else if (!FormBody::Parse(request.body, form,
+                                path == kProof ? request.body.size() : FormBody::kMaxValueBytes)) {
         Refuse(reply, 400, "malformed form body");
     } else {
         switch (path) {
             case kRegister: Register(session, form, request.address, reply); break;
             case kLogin: Login(session, form, reply); break;
-            case kTop: List(session, form, false, reply); break;
-            case kAround: List(session, form, true, reply); break;
+            case kTop: List(session, form, false, false, reply); break;
+            case kAround: List(session, form, true, false, reply); break;
+            case kTopMarked: List(session, form, false, true, reply); break;
+            case kAroundMarked: List(session, form, true, true, reply); break;
+            case kSeed: PlaySeed(session, form, reply); break;
+            case kProof: return PlayProof(session, form, answer);
             case kSubmit: return Submit(session, form, answer);
             case kOwnRank: OwnRank(session, form, reply); break;
         }
@@ -201,6 +213,10 @@ void RankingService::Submit(StoreSession& session, const FormBody& form, const A
     _tReply reply;
     _tBoardRequest request;
     if (!ReadBoard(session, form, request, reply)) return answer(reply);
+    if (request.account.player.hidden) {
+        Refuse(reply, 403, "this player is hidden from the rankings");
+        return answer(reply);
+    }
     int64_t score = 0;
     if (!FieldRules::ParseCount(form.Get("score"), RankCounts::MaxScore(request.mode), score)) {
         Refuse(reply, 400, "score missing or outside the mode's range");
@@ -238,25 +254,63 @@ void RankingService::OwnRank(StoreSession& session, const FormBody& form, _tRepl
     _tBoardRequest request;
     if (!ReadBoard(session, form, request, reply)) return;
     StoreSession::_tStanding best;
-    StoreSession::Status status = session.Own(request.account.player.id, request.board, best);
+    const bool verifiedOnly = m_proofs && m_proofs->VerifiedLists();
+    StoreSession::Status status =
+        verifiedOnly ? static_cast<StoreSession::Status>(
+                           m_proofs->Store().Own(request.account.player.id, request.board, best))
+                     : session.Own(request.account.player.id, request.board, best);
     if (status == StoreSession::kNotFound) return Refuse(reply, 400, "no result stored for this ranking");
     if (status != StoreSession::kOk) return StorageFailed(reply);
     reply.body = XmlAnswer::Standing(best.rank, best.score);
     reply.note = "rank";
 }
 
-void RankingService::List(StoreSession& session, const FormBody& form, bool aroundPlayer, _tReply& reply) const {
+void RankingService::List(StoreSession& session, const FormBody& form, bool aroundPlayer, bool marks,
+                          _tReply& reply) const {
     _tBoardRequest request;
     // The top list may be asked without an account; the list around the player needs one.
     if (!ReadBoard(session, form, request, reply, !aroundPlayer)) return;
     std::vector<XmlAnswer::_tEntry> entries;
     int me = -1;
-    StoreSession::Status status =
-        aroundPlayer ? session.Around(request.board, request.account.player.id, request.account.player.name,
-                                      entries, me)
-                     : session.Top(request.board, request.account.player.id, entries, me);
+    StoreSession::Status status;
+    if (m_proofs && m_proofs->VerifiedLists()) {
+        // Verified results only (the stores' status codes are the same).
+        ProofStore& proofs = m_proofs->Store();
+        status = static_cast<StoreSession::Status>(
+            aroundPlayer ? proofs.Around(request.board, request.account.player.id, request.account.player.name,
+                                         entries, me)
+                         : proofs.Top(request.board, request.account.player.id, entries, me));
+    } else {
+        status = aroundPlayer ? session.Around(request.board, request.account.player.id,
+                                               request.account.player.name, entries, me)
+                              : session.Top(request.board, request.account.player.id, entries, me);
+    }
     if (status == StoreSession::kNotFound) return Refuse(reply, 400, "no result stored for this ranking");
     if (status != StoreSession::kOk) return StorageFailed(reply);
-    reply.body = XmlAnswer::List(entries, me);
+    reply.body = XmlAnswer::List(entries, me, marks);
     reply.note = std::to_string(entries.size()) + " entries";
+}
+
+void RankingService::PlaySeed(StoreSession& session, const FormBody& form, _tReply& reply) const {
+    _tAccount account;
+    if (!Authenticate(session, form, account, reply)) return;
+    ProofDesk::_tAnswer answer;
+    m_proofs->Seed(account.player.id, account.uuid, form, answer);
+    reply.status = answer.status;
+    reply.body = std::move(answer.body);
+    reply.note = std::move(answer.note);
+}
+
+void RankingService::PlayProof(StoreSession& session, const FormBody& form, const Answer& answer) const {
+    _tReply reply;
+    _tAccount account;
+    if (!Authenticate(session, form, account, reply)) return answer(reply);
+    m_proofs->Prove(account.player.id, account.uuid, session, form, [answer](ProofDesk::_tAnswer& proved) {
+        _tReply done;
+        done.status = proved.status;
+        done.body = std::move(proved.body);
+        done.note = std::move(proved.note);
+        done.retryAfterSeconds = proved.retryAfterSeconds;
+        answer(done);
+    });
 }

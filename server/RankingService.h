@@ -22,6 +22,15 @@
 //   "/kestrin/kvs_score_2_2.php"     kvs, uuid, password, score, mode, point, reverse -> <standing><rank/><score/></standing>
 //   "/kestrin/kvs_onlyrank_2_2.php"  kvs, uuid, password, mode, reverse  -> <standing>, 400 without a result
 //   "/health" (GET)                  -> 200 "ok" when the store answers a query now, else 503 (text/plain)
+// With a ProofDesk (UseProofs), verified scores (see ProofDesk):
+//   "/treeline/play_seed.php"        uuid, password, mode, start         -> <seed> (a seed for the next game)
+//   "/treeline/play_proof.php"       uuid, password, mode, score, seed_id, seal, record -> <proof>, 422 refused,
+//                                    answered once the replay is done (from a replay thread)
+//   "/treeline/kvs_top100_verified.php", "/treeline/kvs_my_top100_verified.php"
+//                                    the two lists, each item with <verified>0|1</verified>
+// and with verified lists (--lists verified) the lists and own ranks count
+// verified results only. Without one, "/treeline/" paths are 404. A hidden
+// player's submissions are refused (403) and it has no rank.
 // A password opened from its sealed form is kept in memory for a minute (at
 // most 65 536 of them), for the same player's next requests.
 //
@@ -39,6 +48,7 @@
 #include <string_view>
 
 #include "AddressRate.h"
+class ProofDesk;
 #include "FormBody.h"
 #include "OpenedKeys.h"
 #include "PasswordVault.h"
@@ -71,6 +81,8 @@ public:
     RankingService(const PasswordVault& vault, int32_t keyOffset, int registrationsPerMinute)
         : m_vault(vault), m_keyOffset(keyOffset), m_registrations(registrationsPerMinute) {}
     void Handle(StoreSession& session, const _tRequest& request, const Answer& answer) const;
+    // Serve verified scores through desk (not owned; null: none).
+    void UseProofs(const ProofDesk* desk) { m_proofs = desk; }
 
 private:
     struct _tAccount {
@@ -91,7 +103,10 @@ private:
     // Calls answer itself: at once for a refusal or a result that needs no write, else from the writer.
     void Submit(StoreSession& session, const FormBody& form, const Answer& answer) const;
     void OwnRank(StoreSession& session, const FormBody& form, _tReply& reply) const;
-    void List(StoreSession& session, const FormBody& form, bool aroundPlayer, _tReply& reply) const;
+    // marks: each item carries its verified mark.
+    void List(StoreSession& session, const FormBody& form, bool aroundPlayer, bool marks, _tReply& reply) const;
+    void PlaySeed(StoreSession& session, const FormBody& form, _tReply& reply) const;
+    void PlayProof(StoreSession& session, const FormBody& form, const Answer& answer) const;
 
     // Each fills reply with the refusal and returns false when the request does not pass.
     // board: what the request is about, -1 for none.
@@ -105,6 +120,7 @@ private:
 
     const PasswordVault& m_vault;
     int32_t m_keyOffset;
+    const ProofDesk* m_proofs = nullptr;
     mutable AddressRate m_registrations;
     // A player's requests in a row open the sealed password once.
     mutable OpenedKeys m_opened{std::chrono::seconds(60), 65536};

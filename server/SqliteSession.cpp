@@ -6,7 +6,7 @@
 namespace {
 
 constexpr const char* kListColumns =
-    "SELECT r.ord, r.seq, r.player, p.name FROM results AS r JOIN players AS p ON p.id = r.player ";
+    "SELECT r.ord, r.seq, r.player, p.name, r.verified FROM results AS r JOIN players AS p ON p.id = r.player ";
 
 }  // namespace
 
@@ -50,18 +50,18 @@ bool SqliteSession::Open(SqliteStore& store, std::string& error, int cacheMiB) {
     bool ok =
         m_begin.Prepare(m_db, "BEGIN") && m_beginWrite.Prepare(m_db, "BEGIN IMMEDIATE") &&
         m_commit.Prepare(m_db, "COMMIT") && m_rollback.Prepare(m_db, "ROLLBACK") &&
-        m_findPlayer.Prepare(m_db, "SELECT id, name, sealed FROM players WHERE uuid = ?1") &&
+        m_findPlayer.Prepare(m_db, "SELECT id, name, sealed, hidden FROM players WHERE uuid = ?1") &&
         m_addPlayer.Prepare(m_db,
                             "INSERT INTO players(uuid, name, sealed, registered) VALUES(?1, ?2, ?3, ?4) "
                             "ON CONFLICT(uuid) DO NOTHING") &&
-        m_findResult.Prepare(m_db, "SELECT score, seq FROM results WHERE board = ?1 AND player = ?2") &&
+        m_findResult.Prepare(m_db, "SELECT score, seq, verified FROM results WHERE board = ?1 AND player = ?2") &&
         m_saveResult.Prepare(m_db,
                              "INSERT INTO results(board, player, score, ord, seq, achieved) "
                              "VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(board, player) DO UPDATE SET "
                              "score = excluded.score, ord = excluded.ord, seq = excluded.seq, "
-                             "achieved = excluded.achieved") &&
+                             "achieved = excluded.achieved, verified = 0") &&
         m_raiseResult.Prepare(m_db,
-                              "UPDATE results SET score = ?3, ord = ?4, seq = ?5, achieved = ?6 "
+                              "UPDATE results SET score = ?3, ord = ?4, seq = ?5, achieved = ?6, verified = 0 "
                               "WHERE board = ?1 AND player = ?2 AND score = ?7") &&
         m_countAdd.Prepare(m_db,
                            "INSERT INTO result_counts(board, score, players) VALUES(?1, ?2, ?3) "
@@ -101,6 +101,7 @@ StoreSession::Status SqliteSession::FindPlayer(const std::string& uuid, _tPlayer
         player.id = m_findPlayer.Int(0);
         player.name = m_findPlayer.Text(1);
         player.sealed = m_findPlayer.Blob(2);
+        player.hidden = m_findPlayer.Int(3) != 0;
     }
     m_findPlayer.Reset();
     return status;
@@ -240,7 +241,7 @@ void SqliteSession::CommitBatch(std::vector<WriteQueue::_tWrite>& batch) {
 bool SqliteSession::ReadRows(SqlStatement& stmt, std::vector<_tRow>& rows) {
     int rc;
     while ((rc = stmt.Step()) == SQLITE_ROW) {
-        rows.push_back({stmt.Int(0), stmt.Int(1), stmt.Int(2), stmt.Text(3)});
+        rows.push_back({stmt.Int(0), stmt.Int(1), stmt.Int(2), stmt.Text(3), stmt.Int(4) != 0});
     }
     stmt.Reset();
     return rc == SQLITE_DONE;
@@ -248,7 +249,7 @@ bool SqliteSession::ReadRows(SqlStatement& stmt, std::vector<_tRow>& rows) {
 
 void SqliteSession::AddEntry(int board, const _tRow& row, std::vector<XmlAnswer::_tEntry>& list) {
     int64_t score = RankCounts::ScoreOfOrder(board, row.order);
-    list.push_back({m_store->Counts().Rank(board, static_cast<int>(score)), score, row.name});
+    list.push_back({m_store->Counts().Rank(board, static_cast<int>(score)), score, row.name, row.verified});
 }
 
 StoreSession::Status SqliteSession::Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) {
@@ -275,6 +276,7 @@ StoreSession::Status SqliteSession::Around(int board, int64_t player, const std:
     int rc = m_findResult.Step();
     int64_t score = rc == SQLITE_ROW ? m_findResult.Int(0) : 0;
     int64_t sequence = rc == SQLITE_ROW ? m_findResult.Int(1) : 0;
+    bool verified = rc == SQLITE_ROW && m_findResult.Int(2) != 0;
     m_findResult.Reset();
     if (rc == SQLITE_DONE) {
         Exec(m_commit);
@@ -304,7 +306,7 @@ StoreSession::Status SqliteSession::Around(int board, int64_t player, const std:
 
     for (auto it = before.rbegin(); it != before.rend(); ++it) AddEntry(board, *it, list);
     me = static_cast<int>(list.size());
-    list.push_back({m_store->Counts().Rank(board, static_cast<int>(score)), score, name});
+    list.push_back({m_store->Counts().Rank(board, static_cast<int>(score)), score, name, verified});
     for (const _tRow& row : after) AddEntry(board, row, list);
     return kOk;
 }

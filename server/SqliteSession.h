@@ -55,6 +55,7 @@ private:
         int64_t sequence = 0;
         int64_t player = 0;
         std::string name;
+        bool verified = false;
     };
 
     // Appends the rows of stmt (already bound) to rows; false on a database error.

@@ -41,8 +41,52 @@ CREATE TABLE IF NOT EXISTS result_counts(
   PRIMARY KEY(board, score)
 ) WITHOUT ROWID;
 )sql";
-// user_version: 1 the first tables; 2 no player has a blank name.
-constexpr int64_t kSchemaVersion = 2;
+// user_version: 1 the first tables; 2 no player has a blank name; 3 verified
+// results, hidden players, play seeds and proofs.
+constexpr int64_t kSchemaVersion = 3;
+
+// Upgrade 3: every result carries whether a replay proved it; a hidden player's
+// results wait in hidden_results (out of every list and count); the seeds handed
+// out and not yet used, and the proofs sent (each holds its seed's fields, so a
+// seed is used once).
+constexpr const char* kUpgrade3 = R"sql(
+ALTER TABLE results ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE players ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX results_verified ON results(board, ord, seq) WHERE verified = 1;
+CREATE TABLE hidden_results(
+  board INTEGER NOT NULL,
+  player INTEGER NOT NULL REFERENCES players(id),
+  score INTEGER NOT NULL,
+  ord INTEGER NOT NULL,
+  seq INTEGER NOT NULL,
+  achieved INTEGER NOT NULL,
+  verified INTEGER NOT NULL,
+  PRIMARY KEY(board, player)
+) WITHOUT ROWID;
+CREATE TABLE play_seeds(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player INTEGER NOT NULL REFERENCES players(id),
+  mode INTEGER NOT NULL,
+  start INTEGER NOT NULL,
+  value INTEGER NOT NULL,
+  issued INTEGER NOT NULL
+);
+CREATE INDEX play_seeds_player ON play_seeds(player, id);
+CREATE TABLE proofs(
+  seed INTEGER PRIMARY KEY,
+  player INTEGER NOT NULL REFERENCES players(id),
+  board INTEGER NOT NULL,
+  score INTEGER NOT NULL,
+  mode INTEGER NOT NULL,
+  start INTEGER NOT NULL,
+  value INTEGER NOT NULL,
+  issued INTEGER NOT NULL,
+  proved INTEGER NOT NULL,
+  record BLOB NOT NULL,
+  outcome TEXT NOT NULL
+);
+CREATE INDEX proofs_player ON proofs(player, seed);
+)sql";
 
 using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
@@ -138,6 +182,10 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
                          "placeholder name プレイヤーNNNN (its player number) to sign in with and choose a new one\n",
                          static_cast<long long>(renamed));
         }
+    }
+    if (version < 3 && !Exec(db.get(), kUpgrade3, error)) {
+        Exec(db.get(), "ROLLBACK", error);
+        return false;
     }
     if (version != kSchemaVersion &&
         !Exec(db.get(), ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), error)) {

@@ -16,9 +16,19 @@ namespace {
 
 using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
-constexpr const char* kPlayerRows = "SELECT id, uuid, name, sealed, registered FROM players ORDER BY id";
+constexpr const char* kPlayerRows = "SELECT id, uuid, name, sealed, registered, hidden FROM players ORDER BY id";
 constexpr const char* kResultRows =
-    "SELECT board, player, score, ord, seq, achieved FROM results ORDER BY board, player";
+    "SELECT board, player, score, ord, seq, achieved, verified FROM results ORDER BY board, player";
+// A file of a build before verified scores (user_version 2 or less) has none of
+// them: no player hidden, no result verified, no seeds and proofs.
+constexpr const char* kOldPlayerRows = "SELECT id, uuid, name, sealed, registered, 0 FROM players ORDER BY id";
+constexpr const char* kOldResultRows =
+    "SELECT board, player, score, ord, seq, achieved, 0 FROM results ORDER BY board, player";
+constexpr const char* kHiddenRows =
+    "SELECT board, player, score, ord, seq, achieved, verified FROM hidden_results ORDER BY board, player";
+constexpr const char* kSeedRows = "SELECT id, player, mode, start, value, issued FROM play_seeds ORDER BY id";
+constexpr const char* kProofRows =
+    "SELECT seed, player, board, score, mode, start, value, issued, proved, record, outcome FROM proofs ORDER BY seed";
 constexpr size_t kFetchRows = 10000;
 
 // A value in COPY's text format.
@@ -52,7 +62,8 @@ public:
         : m_from(from), m_to(to), m_report(report), m_error(error) {}
 
     bool CopyTable(const char* sqliteSql, const char* copySql, int columns, const std::vector<char>& kinds);
-    bool CompareTable(const char* sql, int columns, const std::vector<char>& kinds, const char* what);
+    bool CompareTable(const char* sqliteSql, const char* copySql, int columns, const std::vector<char>& kinds,
+                      const char* what);
     bool CompareRanks();
     bool Fail(const std::string& why) {
         m_error = why;
@@ -116,12 +127,13 @@ bool Copier::SendCopy(std::string& buffer, bool last) {
 }
 
 // Reads both stores' rows in the same order and compares them one by one.
-bool Copier::CompareTable(const char* sql, int columns, const std::vector<char>& kinds, const char* what) {
+bool Copier::CompareTable(const char* sqliteSql, const char* copySql, int columns, const std::vector<char>& kinds,
+                          const char* what) {
     SqlStatement scan;
-    if (!scan.Prepare(m_from, sql)) return Fail(std::string("cannot read the SQLite file: ") + sqlite3_errmsg(m_from));
+    if (!scan.Prepare(m_from, sqliteSql)) return Fail(std::string("cannot read the SQLite file: ") + sqlite3_errmsg(m_from));
     std::string why;
     if (!m_to.Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", why) ||
-        !m_to.Exec((std::string("DECLARE copied NO SCROLL CURSOR FOR ") + sql).c_str(), why)) {
+        !m_to.Exec((std::string("DECLARE copied NO SCROLL CURSOR FOR ") + copySql).c_str(), why)) {
         return Fail("cannot read the copy: " + why);
     }
     long compared = 0;
@@ -231,26 +243,71 @@ bool StoreCopy::Copy(const std::string& from, const std::string& to, std::string
         sqlite3_free(message);
         return false;
     }
+    int64_t version = 0;
+    {
+        SqlStatement read;
+        if (read.Prepare(source.get(), "PRAGMA user_version") && read.Step() == SQLITE_ROW) version = read.Int(0);
+    }
+    const bool proofs = version >= 3;
+    const char* playerRows = proofs ? kPlayerRows : kOldPlayerRows;
+    const char* resultRows = proofs ? kResultRows : kOldResultRows;
+    const std::vector<char> playerKinds = {'i', 't', 't', 'b', 'i', 'i'};
+    const std::vector<char> resultKinds = {'i', 'i', 'i', 'i', 'i', 'i', 'i'};
+    const std::vector<char> seedKinds = {'i', 'i', 'i', 'i', 'i', 'i'};
+    const std::vector<char> proofKinds = {'i', 'i', 'i', 'i', 'i', 'i', 'i', 'i', 'i', 'b', 't'};
     Copier copier(source.get(), target, report, error);
     bool ok = target.Exec("BEGIN", why) || copier.Fail("cannot begin: " + why);
-    ok = ok && copier.CopyTable(kPlayerRows, "COPY players(id, uuid, name, sealed, registered) FROM STDIN", 5,
-                                {'i', 't', 't', 'b', 'i'});
-    ok = ok && copier.CopyTable(kResultRows, "COPY results(board, player, score, ord, seq, achieved) FROM STDIN", 6,
-                                {'i', 'i', 'i', 'i', 'i', 'i'});
-    // New players and results go on from the copied numbers.
+    ok = ok && copier.CopyTable(playerRows, "COPY players(id, uuid, name, sealed, registered, hidden) FROM STDIN", 6,
+                                playerKinds);
+    ok = ok && copier.CopyTable(resultRows,
+                                "COPY results(board, player, score, ord, seq, achieved, verified) FROM STDIN", 7,
+                                resultKinds);
+    if (proofs) {
+        ok = ok && copier.CopyTable(kHiddenRows,
+                                    "COPY hidden_results(board, player, score, ord, seq, achieved, verified) FROM STDIN",
+                                    7, resultKinds);
+        ok = ok && copier.CopyTable(kSeedRows, "COPY play_seeds(id, player, mode, start, value, issued) FROM STDIN", 6,
+                                    seedKinds);
+        ok = ok && copier.CopyTable(kProofRows,
+                                    "COPY proofs(seed, player, board, score, mode, start, value, issued, proved, "
+                                    "record, outcome) FROM STDIN",
+                                    11, proofKinds);
+    }
+    // New players, results and seeds go on from the copied numbers (a seed's id
+    // is never given twice: SQLite's own counter of them, and the used ones).
+    int64_t lastSeed = 0;
+    if (proofs) {
+        SqlStatement read;
+        if (read.Prepare(source.get(),
+                         "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'play_seeds'), 0),"
+                         " coalesce((SELECT max(seed) FROM proofs), 0), coalesce((SELECT max(id) FROM play_seeds), 0))") &&
+            read.Step() == SQLITE_ROW) {
+            lastSeed = read.Int(0);
+        }
+    }
     ok = ok && (target.Exec("SELECT setval(pg_get_serial_sequence('players', 'id'),"
                             " greatest((SELECT max(id) FROM players), 1));"
                             "SELECT setval('result_seq', greatest((SELECT max(seq) FROM results), 1));",
                             why) ||
                 copier.Fail("cannot set the sequences: " + why));
+    PgResult ignored;
+    ok = ok && (lastSeed == 0 ||
+                target.Query("SELECT setval(pg_get_serial_sequence('play_seeds', 'id'), $1)",
+                             PgParams().Add(lastSeed), ignored, why) ||
+                copier.Fail("cannot set the seeds' sequence: " + why));
     ok = ok && (target.Exec("COMMIT", why) || copier.Fail("cannot commit the copy: " + why));
     if (!ok) {
         if (target.Raw() && PQtransactionStatus(target.Raw()) != PQTRANS_IDLE) target.Exec("ROLLBACK", why);
         sqlite3_exec(source.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
-    ok = copier.CompareTable(kPlayerRows, 5, {'i', 't', 't', 'b', 'i'}, "player") &&
-         copier.CompareTable(kResultRows, 6, {'i', 'i', 'i', 'i', 'i', 'i'}, "result") && copier.CompareRanks();
+    // (The copy's side is read with the new columns' names; the file's side as it was copied.)
+    ok = copier.CompareTable(playerRows, kPlayerRows, 6, playerKinds, "player") &&
+         copier.CompareTable(resultRows, kResultRows, 7, resultKinds, "result") &&
+         (!proofs || (copier.CompareTable(kHiddenRows, kHiddenRows, 7, resultKinds, "hidden result") &&
+                      copier.CompareTable(kSeedRows, kSeedRows, 6, seedKinds, "seed") &&
+                      copier.CompareTable(kProofRows, kProofRows, 11, proofKinds, "proof"))) &&
+         copier.CompareRanks();
     sqlite3_exec(source.get(), "COMMIT", nullptr, nullptr, nullptr);
     return ok;
 }

@@ -3,7 +3,7 @@
 // has its own session class; a session is not thread-safe: each worker owns one,
 // made by RankingStore::NewSession.
 //
-//   session.FindPlayer(uuid, player)               kOk with id, name and sealed password, or kNotFound
+//   session.FindPlayer(uuid, player)               kOk with id, name, sealed password and hidden mark, or kNotFound
 //   session.FindPlayerFor(uuid, board, player)     the same, for a request about board: a store may read the
 //                                                  player's result there in the same query, for the Own or
 //                                                  Submit of that board that follows (and only that one)
@@ -43,6 +43,7 @@ public:
         int64_t id = 0;
         std::string name;
         std::string sealed;
+        bool hidden = false;  // taken out of every list by an operator
     };
     struct _tStanding {
         int64_t rank = 0;

@@ -56,7 +56,7 @@ std::string XmlAnswer::Standing(int64_t rank, int64_t score) {
     return out;
 }
 
-std::string XmlAnswer::List(const std::vector<_tEntry>& entries, int me) {
+std::string XmlAnswer::List(const std::vector<_tEntry>& entries, int me, bool marks) {
     std::string out(kProlog);
     out.reserve(out.size() + 24 + entries.size() * 80);
     out += "<ranking>\n";
@@ -66,8 +66,39 @@ std::string XmlAnswer::List(const std::vector<_tEntry>& entries, int me) {
         Element(out, "name", entries[i].name);
         Number(out, "score", entries[i].score);
         if (static_cast<int>(i) == me) Number(out, "me", me);
+        if (marks) Number(out, "verified", entries[i].verified ? 1 : 0);
         out += "</item>\n";
     }
     out += "</ranking>\n";
+    return out;
+}
+
+std::string XmlAnswer::Seed(int64_t id, uint32_t value, int64_t issued, int64_t expires, std::string_view seal) {
+    std::string out(kProlog);
+    out += "<seed>";
+    Number(out, "id", id);
+    Number(out, "value", value);
+    Number(out, "issued", issued);
+    Number(out, "expires", expires);
+    Element(out, "seal", seal);
+    out += "</seed>\n";
+    return out;
+}
+
+std::string XmlAnswer::ProofVerified(int64_t score) {
+    std::string out(kProlog);
+    out += "<proof>";
+    Number(out, "verified", 1);
+    Number(out, "score", score);
+    out += "</proof>\n";
+    return out;
+}
+
+std::string XmlAnswer::ProofRefused(std::string_view reason) {
+    std::string out(kProlog);
+    out += "<proof>";
+    Number(out, "verified", 0);
+    Element(out, "reason", reason);
+    out += "</proof>\n";
     return out;
 }

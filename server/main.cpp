@@ -5,8 +5,13 @@
 //                    [--write-timeout S] [--max-connections N] [--reserved-connections N] [--min-rate B]
 //                    [--connections-per-address N]
 //                    [--registrations-per-minute N] [--web-root DIR] [--house-ads DIR]
+//                    [--lists all|verified] [--seed-lifetime S] [--replay-workers N] [--game-resources DIR]
+//                    [--replay-worker PATH] [--seed-clock-file FILE]
 //
 //   treeline-ranking migrate --from FILE --to URL
+//   treeline-ranking verify --player UUID --db FILE|URL [--game-resources DIR] [--replay-worker PATH]
+//   treeline-ranking hide --player UUID --db FILE|URL
+//   treeline-ranking unhide --player UUID --db FILE|URL
 //
 // --db names a SQLite file, or a PostgreSQL database by a "postgresql://" URL
 // (shared by any number of instances; --secret-file is then required).
@@ -22,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,6 +37,11 @@
 #include "HttpServer.h"
 #include "PasswordVault.h"
 #include "PgConnection.h"
+#include "PlayRecord.h"
+#include "ProofDesk.h"
+#include "ProofStore.h"
+#include "RankCounts.h"
+#include "ReplayPool.h"
 #include "RankingService.h"
 #include "StaticFiles.h"
 #include "RankingStore.h"
@@ -49,8 +61,16 @@ struct _tOptions {
     std::string webRoot;
     std::string houseAds = TREELINE_HOUSE_AD_DIR;  // "" = none
     bool houseAdsGiven = false;
+    ProofDesk::_tSettings proofs;
+    int replayWorkers = 2;
+    std::string gameResources = TREELINE_GAME_RESOURCE_DIR;
+    std::string replayWorker;  // "" = beside this program
     bool help = false;
 };
+
+constexpr const char* kWorkerName = "treeline-replay-worker";
+// A proof's body: the record (at most PlayRecord::kMaxBytes) in base64url, and the other fields.
+constexpr size_t kProofBodyLimit = PlayRecord::kMaxBytes / 3 * 4 + 8 + 4096;
 
 constexpr const char* kUsage =
     "usage: treeline-ranking --port P --db FILE|URL [options]\n"
@@ -82,7 +102,19 @@ constexpr const char* kUsage =
     "                        the game's browser page (build/web/dist), which then talks to this\n"
     "                        service as its own origin\n"
     "  --house-ads DIR       serve the house-ad page and the icon page with their images from DIR\n"
-    "                        at /api/production/ (default: the pages shipped with the game; \"\" for none)\n";
+    "                        at /api/production/ (default: the pages shipped with the game; \"\" for none)\n"
+    "  --lists all|verified  what the lists and own ranks answer: every result (default) or verified ones\n"
+    "  --seed-lifetime S     seconds a play seed may be used for a proof (default 7200)\n"
+    "  --replay-workers N    replay worker processes for proofs (default 2; 0: no verified scores)\n"
+    "  --game-resources DIR  the game's resources the replays read (default: the build's assets)\n"
+    "  --replay-worker PATH  the replay worker program (default: treeline-replay-worker beside this one)\n"
+    "  --seed-clock-file F   milliseconds added to the clock of seeds, read from F at each seed and proof\n"
+    "                        (for tests)\n"
+    "\n"
+    "  treeline-ranking migrate --from FILE --to URL\n"
+    "  treeline-ranking verify --player UUID --db FILE|URL   replay the player's stored proofs again\n"
+    "  treeline-ranking hide --player UUID --db FILE|URL     take the player out of every list\n"
+    "  treeline-ranking unhide --player UUID --db FILE|URL   bring it back\n";
 
 bool ParseInteger(const char* text, long long min, long long max, long long& value) {
     errno = 0;
@@ -157,6 +189,21 @@ bool ParseOptions(int argc, char** argv, _tOptions& options, std::string& error)
         } else if (name == "--house-ads") {
             options.houseAds = value;
             options.houseAdsGiven = true;
+        } else if (name == "--lists") {
+            if (std::string(value) != "all" && std::string(value) != "verified") return error = "bad --lists", false;
+            options.proofs.verifiedLists = std::string(value) == "verified";
+        } else if (name == "--seed-lifetime") {
+            if (!ParseInteger(value, 0, 365LL * 86400, number)) return error = "bad --seed-lifetime", false;
+            options.proofs.seedLifetimeSeconds = number;
+        } else if (name == "--replay-workers") {
+            if (!ParseInteger(value, 0, 256, number)) return error = "bad --replay-workers", false;
+            options.replayWorkers = static_cast<int>(number);
+        } else if (name == "--game-resources") {
+            options.gameResources = value;
+        } else if (name == "--replay-worker") {
+            options.replayWorker = value;
+        } else if (name == "--seed-clock-file") {
+            options.proofs.clockFile = value;
         } else {
             error = "unknown option " + name;
             return false;
@@ -207,8 +254,132 @@ int Migrate(int argc, char** argv) {
     return 0;
 }
 
+namespace {
+
+// The options of an operator command: --name value pairs; false for anything else.
+bool CommandOptions(int argc, char** argv, const std::vector<std::string>& allowed,
+                    std::map<std::string, std::string>& values) {
+    if (argc % 2 != 0) return false;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        std::string name = argv[i];
+        bool known = false;
+        for (const std::string& a : allowed) known = known || a == name;
+        if (!known || values.count(name)) return false;
+        values[name] = argv[i + 1];
+    }
+    return values.count("--player") == 1 && values.count("--db") == 1;
+}
+
+std::string BoardName(int board) {
+    return "mode " + std::to_string(board / 2) + (RankCounts::HigherFirst(board) ? "" : " (lower first)");
+}
+
+// treeline-ranking hide|unhide --player UUID --db ...: takes a player out of every
+// list and rank count (its results wait aside), or brings it back.
+int Hide(int argc, char** argv, bool hidden) {
+    const char* command = hidden ? "hide" : "unhide";
+    std::map<std::string, std::string> values;
+    if (!CommandOptions(argc, argv, {"--player", "--db"}, values)) {
+        std::fprintf(stderr, "usage: treeline-ranking %s --player UUID --db FILE|URL\n", command);
+        return 2;
+    }
+    std::string error;
+    RankingStore::_tSettings settings;
+    settings.workers = 1;
+    std::unique_ptr<RankingStore> store = RankingStore::Open(values["--db"], settings, error);
+    std::unique_ptr<ProofStore> proofs = store ? ProofStore::Open(*store, error) : nullptr;
+    if (!proofs) {
+        std::fprintf(stderr, "treeline-ranking: %s: %s\n", command, error.c_str());
+        return 1;
+    }
+    int64_t moved = 0;
+    ProofStore::Status status = proofs->SetHidden(values["--player"], hidden, moved);
+    if (status == ProofStore::kNotFound) {
+        std::fprintf(stderr, "treeline-ranking: %s: no player %s\n", command, values["--player"].c_str());
+        return 1;
+    }
+    if (status != ProofStore::kOk) {
+        std::fprintf(stderr, "treeline-ranking: %s: the database refused the change\n", command);
+        return 1;
+    }
+    std::fprintf(stderr, "treeline-ranking: %s: player %s %s (%lld results %s)\n", command,
+                 values["--player"].c_str(), hidden ? "hidden from every list" : "shown again",
+                 static_cast<long long>(moved), hidden ? "set aside" : "back in the lists");
+    std::printf("%s %s: %lld results\n", command, values["--player"].c_str(), static_cast<long long>(moved));
+    return 0;
+}
+
+// treeline-ranking verify --player UUID --db ...: replays every stored proof of
+// the player again. A result is verified when one of its proofs (same board and
+// score) replays to it, and no longer verified when none does.
+int Verify(int argc, char** argv) {
+    std::map<std::string, std::string> values;
+    if (!CommandOptions(argc, argv, {"--player", "--db", "--game-resources", "--replay-worker"}, values)) {
+        std::fprintf(stderr,
+                     "usage: treeline-ranking verify --player UUID --db FILE|URL [--game-resources DIR] "
+                     "[--replay-worker PATH]\n");
+        return 2;
+    }
+    std::string error;
+    RankingStore::_tSettings settings;
+    settings.workers = 1;
+    std::unique_ptr<RankingStore> store = RankingStore::Open(values["--db"], settings, error);
+    std::unique_ptr<ProofStore> proofs = store ? ProofStore::Open(*store, error) : nullptr;
+    int64_t player = 0;
+    if (proofs && proofs->FindPlayer(values["--player"], player) != ProofStore::kOk) {
+        error = "no player " + values["--player"];
+        proofs.reset();
+    }
+    ReplayPool pool;
+    ReplayPool::_tSettings replay;
+    replay.program = values.count("--replay-worker") ? values["--replay-worker"]
+                                                     : ReplayPool::OwnFolder() + "/" + kWorkerName;
+    replay.resources = values.count("--game-resources") ? values["--game-resources"] : TREELINE_GAME_RESOURCE_DIR;
+    replay.workers = 1;
+    std::vector<ProofStore::_tProof> list;
+    if (!proofs || !pool.Start(replay, error) || proofs->Proofs(player, list) != ProofStore::kOk) {
+        std::fprintf(stderr, "treeline-ranking: verify: %s\n", error.empty() ? "cannot read the proofs" : error.c_str());
+        return 1;
+    }
+    std::vector<std::string> verdicts;
+    std::map<std::pair<int, int64_t>, bool> good;  // (board, score) -> a proof of it replays
+    for (const ProofStore::_tProof& proof : list) {
+        std::promise<ReplayPool::_tOutcome> replayed;
+        pool.Reserve();
+        pool.Replay(proof.record, [&replayed](const ReplayPool::_tOutcome& o) { replayed.set_value(o); });
+        std::string reason = ProofDesk::Judge(replayed.get_future().get(), proof.score);
+        verdicts.push_back(reason.empty() ? "verified" : reason);
+        good[{proof.board, proof.score}] = good[{proof.board, proof.score}] || reason.empty();
+    }
+    pool.Stop();
+    int failures = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const ProofStore::_tProof& proof = list[i];
+        const bool mark = verdicts[i] == "verified";
+        bool marked = false;
+        ProofStore::Status status = proofs->Conclude(proof, verdicts[i], mark, marked);
+        if (status == ProofStore::kOk && !good[{proof.board, proof.score}]) {
+            status = proofs->Unmark(player, proof.board, proof.score);
+        }
+        if (status != ProofStore::kOk) ++failures;
+        std::printf("proof of seed %lld, %s, score %lld: %s%s\n", static_cast<long long>(proof.seed.id),
+                    BoardName(proof.board).c_str(), static_cast<long long>(proof.score), verdicts[i].c_str(),
+                    marked ? " (the stored result is marked verified)" : "");
+        std::fprintf(stderr, "treeline-ranking: verify: player %s, proof of seed %lld, %s, score %lld: %s\n",
+                     values["--player"].c_str(), static_cast<long long>(proof.seed.id), BoardName(proof.board).c_str(),
+                     static_cast<long long>(proof.score), verdicts[i].c_str());
+    }
+    std::printf("verified %zu proofs of %s\n", list.size(), values["--player"].c_str());
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "migrate") return Migrate(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "verify") return Verify(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "hide") return Hide(argc, argv, true);
+    if (argc >= 2 && std::string(argv[1]) == "unhide") return Hide(argc, argv, false);
     _tOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
@@ -243,6 +414,28 @@ int main(int argc, char** argv) {
         }
     }
     RankingService service(vault, options.keyOffset, options.registrationsPerMinute);
+    // Verified scores: seeds, proofs and their replays in worker processes.
+    std::unique_ptr<ProofStore> proofs;
+    ReplayPool replays;
+    std::unique_ptr<ProofDesk> desk;
+    if (options.replayWorkers > 0) {
+        ReplayPool::_tSettings replay;
+        replay.program =
+            options.replayWorker.empty() ? ReplayPool::OwnFolder() + "/" + kWorkerName : options.replayWorker;
+        replay.resources = options.gameResources;
+        replay.workers = options.replayWorkers;
+        proofs = ProofStore::Open(*store, error);
+        if (!proofs || !replays.Start(replay, error)) {
+            std::fprintf(stderr, "treeline-ranking: %s\n", error.c_str());
+            return 1;
+        }
+        desk = std::make_unique<ProofDesk>(vault, *proofs, replays, options.proofs);
+        service.UseProofs(desk.get());
+        options.http.largeBodies.emplace_back("/treeline/play_proof.php", kProofBodyLimit);
+    } else if (options.proofs.verifiedLists) {
+        std::fprintf(stderr, "treeline-ranking: --lists verified needs replay workers\n");
+        return 1;
+    }
     StaticFiles statics;
     if (!options.webRoot.empty() && !statics.Mount("/", options.webRoot, "treeline.html", error)) {
         std::fprintf(stderr, "treeline-ranking: --web-root: %s\n", error.c_str());
@@ -265,7 +458,8 @@ int main(int argc, char** argv) {
         auto handler = [&service, &sessions, &statics](int worker, const HttpServer::_tRequest& in,
                                                        const HttpServer::Respond& respond) {
             // Everything but the ranking protocol's folder and the health check may be a served file.
-            const bool service_path = in.target.rfind("/kestrin/", 0) == 0 || in.target == "/health" ||
+            const bool service_path = in.target.rfind("/kestrin/", 0) == 0 || in.target.rfind("/treeline/", 0) == 0 ||
+                                      in.target == "/health" ||
                                       in.target.rfind("/health?", 0) == 0;
             if (!service_path) {
                 HttpServer::_tResponse file;
@@ -293,7 +487,9 @@ int main(int argc, char** argv) {
                      server.Address().c_str(), options.http.threads, store->Describe().c_str());
         server.Run();
         std::fprintf(stderr, "treeline-ranking: stopping\n");
-        // Answer the submissions still being written while the server can send.
+        // Answer the submissions still being written, and the proofs still being
+        // replayed, while the server can send.
+        replays.Stop();
         store->StopWrites();
     }
     std::fprintf(stderr, "treeline-ranking: stopped\n");

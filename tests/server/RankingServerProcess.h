@@ -8,6 +8,7 @@
 //   RankingServerProcess(database, secret)  another instance on the given database and secret file (not removed)
 //   server.Start(args)          start with --port 0, --db <database>, no limits per address, and args; waits until it listens
 //   server.Port()               the port it listens on
+//   server.Pid()                its process id (-1 when not running)
 //   server.Stop()               SIGTERM (unless Terminate sent it), then wait for the exit; true when it
 //                               exited with status 0
 //   server.Terminate()          SIGTERM only: the test goes on while the service stops
@@ -43,6 +44,7 @@ public:
     void Terminate();
     void Kill();
     int Port() const { return m_port; }
+    pid_t Pid() const { return m_pid; }
     std::string Log() const;
     bool WaitForLog(const std::string& pattern) const;
     const std::string& Folder() const { return m_folder; }

@@ -71,6 +71,9 @@ TEST_F(RankingUpgradeTest, BlankNamesOfAnEarlierBuildBecomePlaceholdersOnce) {
         {"fixture-spaces", "プレイヤー0005"},
     };
     for (const auto& [uuid, name] : expected) EXPECT_EQ(SignedInName(uuid), name) << uuid;
+    // Verified scores came with the upgrade: nothing verified, no player hidden.
+    EXPECT_EQ(m_server.Rows("SELECT count(*) FROM results WHERE verified <> 0"), "0 \n");
+    EXPECT_EQ(m_server.Rows("SELECT count(*) FROM players WHERE hidden <> 0"), "0 \n");
 
     // Served again: nothing more to change, nothing said.
     ASSERT_TRUE(m_server.Stop()) << m_server.Log();
