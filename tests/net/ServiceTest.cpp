@@ -50,7 +50,7 @@ const Kind kLv99 = DataRankingManager::KIND_LV99;
 const float kFrame = 0.005f;
 
 // The service's options for running without verified scores: its /treeline/ paths answer 404.
-const std::vector<std::string> kWithoutVerifiedScores = {};
+const std::vector<std::string> kWithoutVerifiedScores = {"--replay-workers", "0"};
 
 class ClientAgainstService : public ::testing::Test {
 protected:
