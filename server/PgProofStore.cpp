@@ -45,6 +45,9 @@ const std::vector<PgConnection::Statement>& Statements() {
          "WITH told AS (UPDATE proofs SET outcome = $2 WHERE seed = $1) "
          "UPDATE results SET verified = 1 WHERE $6::integer = 1 AND board = $3 AND player = $4 AND score = $5 "
          "RETURNING 1"},
+        {"prune_proofs",
+         "DELETE FROM proofs WHERE player = $1 AND board = $2 AND seed <= (SELECT seed FROM proofs "
+         "WHERE player = $1 AND board = $2 ORDER BY seed DESC LIMIT 1 OFFSET $3)"},
         {"unclaim",
          "WITH dropped AS (DELETE FROM proofs WHERE seed = $1) "
          "INSERT INTO play_seeds(id, player, mode, start, value, issued) VALUES($1, $2, $3, $4, $5, $6)"},
@@ -146,7 +149,12 @@ ProofStore::Status PgProofStore::Claim(const _tProof& proof) {
         .AddBytes(proof.record)
         .Add(proof.outcome);
     if (!Run("claim", params, rows)) return kFailed;
-    return rows.Rows() == 1 ? kOk : kExists;
+    if (rows.Rows() != 1) return kExists;
+    PgResult pruned;
+    Run("prune_proofs",
+        PgParams().Add(proof.seed.player).Add(static_cast<int64_t>(proof.board)).Add(static_cast<int64_t>(kKeptProofs)),
+        pruned);
+    return kOk;
 }
 
 ProofStore::Status PgProofStore::Conclude(const _tProof& proof, const std::string& outcome, bool mark,

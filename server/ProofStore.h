@@ -12,7 +12,8 @@
 //   FindSeed(id, player, seed)            an unused seed of this player, or kNotFound
 //   WasUsed(id, player)                   kOk when a proof of this player used seed id, else kNotFound
 //   Claim(proof)                          take the seed for this proof (the seed row goes, the proof row comes,
-//                                         in one step): kExists when it was taken meanwhile
+//                                         in one step): kExists when it was taken meanwhile; the player's
+//                                         proofs on that board beyond the newest kKeptProofs are dropped
 //   Conclude(proof, outcome, mark, marked)  the proof's outcome; mark: the player's result on the proof's
 //                                         board is marked verified, if it still is proof.score (marked := it was)
 //   Unmark(player, board, score)          clear the mark of that result (when it still is score)
@@ -39,6 +40,9 @@ public:
     enum Status { kOk, kNotFound, kExists, kFailed };
     // Unused seeds kept per player.
     static constexpr int kLiveSeeds = 32;
+    // Proofs kept per player and board (the newest): a player's older proofs
+    // only prove results long replaced, and records may be large.
+    static constexpr int kKeptProofs = 8;
 
     struct _tSeed {
         int64_t id = 0;

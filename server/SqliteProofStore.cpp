@@ -58,6 +58,9 @@ bool SqliteProofStore::Open(SqliteStore& store, std::string& error) {
         m_addProof.Prepare(m_db,
                            "INSERT INTO proofs(seed, player, board, score, mode, start, value, issued, proved, "
                            "record, outcome) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)") &&
+        m_pruneProofs.Prepare(m_db,
+                              "DELETE FROM proofs WHERE player = ?1 AND board = ?2 AND seed <= (SELECT seed FROM "
+                              "proofs WHERE player = ?1 AND board = ?2 ORDER BY seed DESC LIMIT 1 OFFSET ?3)") &&
         m_setOutcome.Prepare(m_db, "UPDATE proofs SET outcome = ?2 WHERE seed = ?1") &&
         m_mark.Prepare(m_db,
                        "UPDATE results SET verified = 1 WHERE board = ?1 AND player = ?2 AND score = ?3") &&
@@ -154,7 +157,10 @@ ProofStore::Status SqliteProofStore::Claim(const _tProof& proof) {
         .Bind(9, proof.proved)
         .BindBlob(10, proof.record)
         .Bind(11, proof.outcome);
-    if (!Run(m_addProof) || !Run(m_commit)) return Fail();
+    m_pruneProofs.Bind(1, proof.seed.player)
+        .Bind(2, static_cast<int64_t>(proof.board))
+        .Bind(3, static_cast<int64_t>(kKeptProofs));
+    if (!Run(m_addProof) || !Run(m_pruneProofs) || !Run(m_commit)) return Fail();
     return kOk;
 }
 

@@ -53,7 +53,7 @@ private:
     std::mutex m_lock;  // the connection and its statements
     std::mutex* m_writeLock = nullptr;
     SqlStatement m_begin, m_beginWrite, m_commit, m_rollback;
-    SqlStatement m_addSeed, m_dropSeeds, m_findSeed, m_wasUsed, m_takeSeed, m_addProof, m_setOutcome, m_mark,
+    SqlStatement m_addSeed, m_dropSeeds, m_findSeed, m_wasUsed, m_takeSeed, m_addProof, m_pruneProofs, m_setOutcome, m_mark,
         m_unmark, m_proofs;
     SqlStatement m_top, m_before, m_after, m_me, m_countBefore, m_findPlayer;
 };

@@ -8,6 +8,11 @@
 //
 //   ranking_proofs [--seconds 5] [--players 100000] [--rate 2000] [--replay-workers 4]
 //                  [--connections 8 (each of own-rank and submit)] [--games 64] [--folder DIR]
+//                  [--postgres 1]
+//
+// With --postgres 1 the database (seeds included) is copied with migrate into a
+// throw-away PostgreSQL cluster of the run's own (scripts/pg-cluster, fsync on),
+// which the service then serves.
 //
 // Printed: requests, rate, p50, p99, p99.9 (microseconds) of own ranks and
 // submissions per phase and the ratio of their p99s; the proofs sent, verified,
@@ -15,6 +20,7 @@
 // loop is bounded in count and time.
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,8 +59,20 @@ struct _tOptions {
     int replayWorkers = 4;
     int connections = 8;
     int games = 64;
+    bool postgres = false;
     std::string folder;
 };
+
+int Run(const std::string& command, std::string* output = nullptr) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) {
+        if (output) *output += buffer;
+    }
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 struct _tGame {
     uint32_t seed = 0;
@@ -262,6 +280,8 @@ bool ParseOptions(int argc, char** argv, _tOptions& options) {
             options.connections = static_cast<int>(std::clamp(value, 1L, 256L));
         } else if (name == "--games") {
             options.games = static_cast<int>(std::clamp(value, 1L, 1000L));
+        } else if (name == "--postgres") {
+            options.postgres = value != 0;
         } else if (name == "--folder") {
             options.folder = argv[i + 1];
         } else {
@@ -278,7 +298,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: ranking_proofs [--seconds 5] [--players 100000] [--rate 2000] [--replay-workers 4] "
-                     "[--connections 8] [--games 64] [--folder DIR]\n");
+                     "[--connections 8] [--games 64] [--folder DIR] [--postgres 1]\n");
         return 2;
     }
     std::string folder = options.folder;
@@ -287,6 +307,7 @@ int main(int argc, char** argv) {
         if (!mkdtemp(pattern)) return 1;
         folder = pattern;
     }
+    chmod(folder.c_str(), 0711);  // the cluster's own user (scripts/pg-cluster) makes its folder inside
     const std::string database = folder + "/ranking.db", secret = folder + "/ranking.db.secret";
     std::printf("load average before: %s\n", LoadAverage().c_str());
 
@@ -340,8 +361,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ranking_proofs: cannot write the seeds\n");
         return 1;
     }
+    std::string served = database;
+    const std::string cluster = folder + "/cluster";
+    const std::string script = std::string(TREELINE_SOURCE_DIR) + "/scripts/pg-cluster";
+    if (options.postgres) {
+        std::string url;
+        Run("'" + script + "' stop '" + cluster + "' 2>/dev/null");
+        if (Run("'" + script + "' start '" + cluster + "' fsync=on max_connections=200", &url) != 0) {
+            std::fprintf(stderr, "ranking_proofs: cannot start a PostgreSQL cluster\n");
+            return 1;
+        }
+        url = url.substr(0, url.find('\n'));
+        const std::string base = url.substr(0, url.rfind('/') + 1);
+        std::string said;
+        if (Run("psql -q '" + base + "postgres' -c 'CREATE DATABASE proofs' >/dev/null") != 0 ||
+            Run("'" + std::string(TREELINE_RANKING_BINARY) + "' migrate --from '" + database + "' --to '" + base +
+                    "proofs'",
+                &said) != 0) {
+            std::fprintf(stderr, "ranking_proofs: the copy into PostgreSQL failed\n%s", said.c_str());
+            Run("'" + script + "' stop '" + cluster + "'");
+            return 1;
+        }
+        served = base + "proofs";
+        std::printf("store: PostgreSQL (copied with migrate)\n");
+    } else {
+        std::printf("store: SQLite\n");
+    }
     int port = 0;
-    pid_t pid = RankingBench::StartService({"--db", database, "--secret-file", secret, "--replay-workers",
+    pid_t pid = RankingBench::StartService({"--db", served, "--secret-file", secret, "--replay-workers",
                                             std::to_string(options.replayWorkers), "--seed-lifetime", "86400"},
                                            folder + "/service.log", port);
     if (pid < 0) return 1;
@@ -369,6 +416,7 @@ int main(int argc, char** argv) {
     std::printf("load average after: %s\n", LoadAverage().c_str());
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+    if (options.postgres) Run("'" + script + "' stop '" + cluster + "'");
     if (options.folder.empty()) std::filesystem::remove_all(folder);
     return 0;
 }
