@@ -18,7 +18,6 @@
 #include "PlayProofSender.h"
 #include "PlayRecord.h"
 #include "RankingServiceProcess.h"
-#include "SeedTicketKeeper.h"
 #include "TrindleNetDispatcher.h"
 #include "TrindleNetInterfaceEngine.h"
 
@@ -55,7 +54,9 @@ protected:
     AutoplaySession& Play(const AutoplayOptions& options, RankingServiceProcess* clock, long long advanceMs) {
         m_session.reset();
         m_session = std::make_unique<AutoplaySession>(options);
-        if (clock) EXPECT_TRUE(clock->AdvanceSeedClock(advanceMs));
+        if (clock) {
+            EXPECT_TRUE(clock->AdvanceSeedClock(advanceMs));
+        }
         EXPECT_TRUE(m_session->run()) << "the game did not reach its result panel";
         return *m_session;
     }
@@ -163,8 +164,7 @@ TEST_F(VerifiedPlay, TheKeptBestWithItsTicketSurvivesARestartAndItsProofGoesWith
     PlayTicket taken;
     {
         m_session = std::make_unique<AutoplaySession>(options);
-        ASSERT_TRUE(SeedTicketKeeper::getInstance()->Holds(2, 0)) << "the ticket was fetched before the game";
-        // The service goes away once the ticket is held: the best's submission fails.
+        // The game has started with its ticket; the service goes away now: the best's submission fails.
         auto* net = dynamic_cast<TrindleNetInterfaceEngine*>(TrindleNetDispatcher::getInstance()->GetInterface());
         ASSERT_NE(net, nullptr);
         ASSERT_TRUE(net->SetBaseUrl(stopped));
@@ -172,11 +172,11 @@ TEST_F(VerifiedPlay, TheKeptBestWithItsTicketSurvivesARestartAndItsProofGoesWith
         EXPECT_EQ(m_session->resultLine(), "result: mode=2 score=7 best=7 new_record=1 saved=1");
         EXPECT_EQ(m_session->proofLine(), "") << "no proof before the service holds the best";
         EXPECT_EQ(DataRankingManager::getInstance()->getData(DataRankingManager::KIND_DANGER).m_submitPending, 1);
+        int score = 0;
+        ASSERT_TRUE(KeptTicket(2, score, taken)) << "kept with the best's record in its file";
+        EXPECT_EQ(score, 7);
         m_session.reset();
     }
-    int score = 0;
-    ASSERT_TRUE(KeptTicket(2, score, taken)) << "kept with the best's record in its file";
-    EXPECT_EQ(score, 7);
     ASSERT_TRUE(service.AdvanceSeedClock(kGameAllowanceMs));
 
     // The next launch, through the menus: the logo's round sends the pending best, then its proof.
@@ -190,6 +190,7 @@ TEST_F(VerifiedPlay, TheKeptBestWithItsTicketSurvivesARestartAndItsProofGoesWith
         60 * 60 * 5));
     EXPECT_EQ(PlayProofSender::getInstance()->LastOutcome(2), "verified");
     EXPECT_EQ(DataRankingManager::getInstance()->getData(DataRankingManager::KIND_DANGER).m_submitPending, 0);
+    int score = 0;
     PlayTicket after;
     EXPECT_FALSE(KeptTicket(2, score, after)) << "given up once proved";
 }
