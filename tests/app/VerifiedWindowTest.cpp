@@ -21,10 +21,10 @@
 #include "SeedTicketKeeper.h"
 #include "StickRule.h"
 #include "TitleScene.h"
-#include "htmlIcon.h"
-#include "htmlProduction.h"
 #include "WindowLaunch.h"
 #include "engine/scene/SceneRunner.h"
+#include "htmlIcon.h"
+#include "htmlProduction.h"
 
 namespace {
 
@@ -35,7 +35,9 @@ PlayMachine* Machine() {
     return host ? &host->machine() : nullptr;
 }
 
-PlayMachine::Host* Host() { return dynamic_cast<PlayMachine::Host*>(GameScene::RunningPlayLayer()); }
+PlayMachine::Host* Host() {
+    return dynamic_cast<PlayMachine::Host*>(GameScene::RunningPlayLayer());
+}
 
 class HumanFinger {
 public:
@@ -49,7 +51,8 @@ public:
     // The left button down or up over the node's centre: the desktop's finger.
     void touch(bool down, const engine::Node* at) {
         const engine::Node* parent = at->getParent();
-        const engine::Vec2 world = parent ? parent->convertToWorldSpace(at->getPosition()) : at->getPosition();
+        const engine::Vec2 world =
+            parent ? parent->convertToWorldSpace(at->getPosition()) : at->getPosition();
         const engine::Vec2 p = engine::SceneRunner::shared().view().designToPixel(world);
         SDL_Event e{};
         e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -71,11 +74,14 @@ TEST(VerifiedWindow, AHumanPacedGameInTheWindowIsVerified) {
     WindowLaunch game(service.BaseUrl(), service.BaseUrl());
     ASSERT_TRUE(game.ok());
     // The logo registers the name, the title follows, and a ticket for the normal game is fetched.
-    ASSERT_TRUE(game.until([] {
-        std::string password;
-        return fixtures::Running<TitleScene>() != nullptr && DB_Login::getInstance()->GetPassword(password) &&
-               SeedTicketKeeper::getInstance()->Holds(0, 0);
-    }, 120.0));
+    ASSERT_TRUE(game.until(
+        [] {
+            std::string password;
+            return fixtures::Running<TitleScene>() != nullptr &&
+                   DB_Login::getInstance()->GetPassword(password) &&
+                   SeedTicketKeeper::getInstance()->Holds(0, 0);
+        },
+        120.0));
     ASSERT_TRUE(service.AdvanceSeedClock(3600LL * 1000));
 
     // The normal game, as the title's way to it starts it: the title's web views hidden first.
@@ -112,8 +118,9 @@ TEST(VerifiedWindow, AHumanPacedGameInTheWindowIsVerified) {
             // Lifted once the tip reaches the middle of the next tree (after the planned crossings,
             // well short of it), as an eye judges it: a little off, either way.
             const engine::Node* tree = host->targetTree();
-            const float aim = machine->score() < kCrossings ? tree->getPositionX() + (frame % 3 - 1) * 2.0f
-                                                            : tree->getPositionX() - tree->getContentSize().width;
+            const float aim = machine->score() < kCrossings
+                                  ? tree->getPositionX() + (frame % 3 - 1) * 2.0f
+                                  : tree->getPositionX() - tree->getContentSize().width;
             if (StickRule::tip(machine->stickLength()) >= aim) {
                 finger.touch(false, button);
                 holding = false;
@@ -127,10 +134,12 @@ TEST(VerifiedWindow, AHumanPacedGameInTheWindowIsVerified) {
         finger.frame(nextDt(frame++));
     }
     ASSERT_TRUE(fell) << "the game did not end within two minutes of frames";
-    ASSERT_TRUE(game.until([] {
-        const std::string outcome = PlayProofSender::getInstance()->LastOutcome(0);
-        return !outcome.empty() && !PlayProofSender::getInstance()->IsSending();
-    }, 120.0));
+    ASSERT_TRUE(game.until(
+        [] {
+            const std::string outcome = PlayProofSender::getInstance()->LastOutcome(0);
+            return !outcome.empty() && !PlayProofSender::getInstance()->IsSending();
+        },
+        120.0));
     EXPECT_EQ(PlayProofSender::getInstance()->LastOutcome(0), "verified");
     int score = 0;
     PlayRecord record;
