@@ -46,6 +46,8 @@
 #ifdef TREELINE_HAVE_NET
 #include "BestPlayRecord.h"
 #include "DB_Player.h"
+#include "PlayProofSender.h"
+#include "PlayVerifyClient.h"
 #include "SeedTicketKeeper.h"
 #include "TrindleNetDispatcher.h"
 #include "TrindleNetInterfaceEngine.h"
@@ -228,7 +230,11 @@ void GameApplication::registerLateServices() {
         player->SavePlayerName();
     }
     // Verified scores: seed tickets fetched ahead for the ranked modes once there is an
-    // account, and the kept bests' proofs sent after their submissions.
+    // account, and the kept bests' proofs sent after their submissions; a launch starts
+    // with none held and none waited for.
+    PlayVerifyClient::ResetLaunch();
+    PlayProofSender::getInstance()->Forget();
+    SeedTicketKeeper::getInstance()->Enable(false);
     SeedTicketKeeper::getInstance()->Enable(true);
     BestPlayRecord::ServeProofs();
     engine::SceneRunner::shared().scheduler().schedule(

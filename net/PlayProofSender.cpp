@@ -34,8 +34,8 @@ void PlayProofSender::AfterSubmission(int kind) {
     if (!m_source(kind, best) || best.ticket.mode != kind) return;
     long submitted = 0;
     std::string key;
-    if (!DataRankingManager::getInstance()->GetSubmitScore(static_cast<DataRankingManager::Kind>(kind), submitted,
-                                                          key) ||
+    if (!DataRankingManager::getInstance()->GetSubmitScore(static_cast<DataRankingManager::Kind>(kind),
+                                                           submitted, key) ||
         submitted != best.score) {
         return;  // the kept record is not the best the service holds
     }
@@ -66,8 +66,9 @@ void PlayProofSender::AfterSubmission(int kind) {
                     m_outcome[kind] = "not offered";
                     break;
                 case PlayVerifyClient::ProofOutcome::kFailed:
-                    engine::log("play proof: no answer (status %ld); sent again with the next submission round",
-                                answer.status);
+                    engine::log(
+                        "play proof: no answer (status %ld); sent again with the next submission round",
+                        answer.status);
                     m_outcome[kind] = "no answer";
                     break;
             }

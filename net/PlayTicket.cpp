@@ -49,11 +49,12 @@ void PlayTicket::Encode(const PlayTicket& ticket, std::vector<uint8_t>& bytes) {
 bool PlayTicket::Decode(const uint8_t* data, size_t size, PlayTicket& ticket) {
     const uint8_t* p = data;
     const uint8_t* end = data + size;
-    uint64_t version = 0, mode = 0, start = 0, id = 0, seed = 0, issued = 0, expires = 0, until = 0, sealLength = 0;
+    uint64_t version = 0, mode = 0, start = 0, id = 0, seed = 0, issued = 0, expires = 0, until = 0,
+             sealLength = 0;
     if (!GetLE(p, end, 1, version) || version != kVersion) return false;
-    if (!GetLE(p, end, 1, mode) || !GetLE(p, end, 1, start) || !GetLE(p, end, 8, id) || !GetLE(p, end, 4, seed) ||
-        !GetLE(p, end, 8, issued) || !GetLE(p, end, 8, expires) || !GetLE(p, end, 8, until) ||
-        !GetLE(p, end, 1, sealLength))
+    if (!GetLE(p, end, 1, mode) || !GetLE(p, end, 1, start) || !GetLE(p, end, 8, id) ||
+        !GetLE(p, end, 4, seed) || !GetLE(p, end, 8, issued) || !GetLE(p, end, 8, expires) ||
+        !GetLE(p, end, 8, until) || !GetLE(p, end, 1, sealLength))
         return false;
     if (sealLength != kSealLength || static_cast<uint64_t>(end - p) != sealLength) return false;
     PlayTicket read;

@@ -19,14 +19,14 @@
 #include <vector>
 
 struct PlayTicket {
-    int64_t id = 0;          // the service's seed id, 1 ... 2^63 - 1
-    uint32_t seed = 0;       // the game's generator seed
-    int64_t issued = 0;      // service clock, unix milliseconds
-    int64_t expires = 0;     // service clock, unix milliseconds
-    std::string seal;        // 64 lowercase hex digits
-    int mode = 0;            // 0 ... 3
-    int start = 0;           // the Lv99 start level (0, 10 ... 90), else 0
-    int64_t usableUntil = 0; // WallClock seconds: after this a game is not started with it
+    int64_t id = 0;           // the service's seed id, 1 ... 2^63 - 1
+    uint32_t seed = 0;        // the game's generator seed
+    int64_t issued = 0;       // service clock, unix milliseconds
+    int64_t expires = 0;      // service clock, unix milliseconds
+    std::string seal;         // 64 lowercase hex digits
+    int mode = 0;             // 0 ... 3
+    int start = 0;            // the Lv99 start level (0, 10 ... 90), else 0
+    int64_t usableUntil = 0;  // WallClock seconds: after this a game is not started with it
 
     bool IsUsable(int64_t now) const { return id > 0 && now < usableUntil; }
     bool operator==(const PlayTicket&) const = default;

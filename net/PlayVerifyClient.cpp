@@ -23,7 +23,8 @@ constexpr int64_t kPlayReserveSeconds = 600;
 bool s_notOffered = false;
 
 TrindleNetInterfaceEngine* Service() {
-    auto* engineNet = dynamic_cast<TrindleNetInterfaceEngine*>(TrindleNetDispatcher::getInstance()->GetInterface());
+    auto* engineNet =
+        dynamic_cast<TrindleNetInterfaceEngine*>(TrindleNetDispatcher::getInstance()->GetInterface());
     if (engineNet == nullptr || engineNet->GetBaseUrl().empty()) return nullptr;
     return engineNet;
 }
@@ -82,11 +83,16 @@ const tinyxml2::XMLElement* Root(tinyxml2::XMLDocument& doc, const std::string& 
 
 }  // namespace
 
-bool PlayVerifyClient::IsOffered() { return !s_notOffered; }
+bool PlayVerifyClient::IsOffered() {
+    return !s_notOffered;
+}
 
-void PlayVerifyClient::ResetLaunch() { s_notOffered = false; }
+void PlayVerifyClient::ResetLaunch() {
+    s_notOffered = false;
+}
 
-bool PlayVerifyClient::ParseSeed(const std::string& body, int mode, int start, int64_t now, PlayTicket& ticket) {
+bool PlayVerifyClient::ParseSeed(const std::string& body, int mode, int start, int64_t now,
+                                 PlayTicket& ticket) {
     tinyxml2::XMLDocument doc;
     const tinyxml2::XMLElement* root = Root(doc, body, "seed");
     if (root == nullptr) return false;
@@ -123,7 +129,7 @@ void PlayVerifyClient::ParseProof(long status, const std::string& body, _tProofA
     switch (status) {
         case 200:
             answer.outcome = verified != nullptr && std::string(verified) == "1" ? ProofOutcome::kVerified
-                                                                                : ProofOutcome::kFailed;
+                                                                                 : ProofOutcome::kFailed;
             break;
         case 422: {
             const char* reason = ChildText(root, "reason");
@@ -157,7 +163,8 @@ std::string PlayVerifyClient::Base64Url(const uint8_t* data, size_t size) {
     out.reserve((size * 4 + 2) / 3);
     size_t i = 0;
     for (; i + 3 <= size; i += 3) {
-        const uint32_t v = static_cast<uint32_t>(data[i]) << 16 | static_cast<uint32_t>(data[i + 1]) << 8 | data[i + 2];
+        const uint32_t v =
+            static_cast<uint32_t>(data[i]) << 16 | static_cast<uint32_t>(data[i + 1]) << 8 | data[i + 2];
         out += kAlphabet[v >> 18];
         out += kAlphabet[(v >> 12) & 63];
         out += kAlphabet[(v >> 6) & 63];
@@ -187,15 +194,16 @@ bool PlayVerifyClient::RequestSeed(int mode, int start, SeedDone done) {
             outcome = SeedOutcome::kTicket;
         } else if (answer.succeeded && answer.status == 404) {
             outcome = SeedOutcome::kAbsent;
-        } else if (answer.succeeded && (answer.status == 400 || answer.status == 401 || answer.status == 429)) {
+        } else if (answer.succeeded &&
+                   (answer.status == 400 || answer.status == 401 || answer.status == 429)) {
             outcome = SeedOutcome::kRefused;
         }
         if (outcome == SeedOutcome::kAbsent) {
             s_notOffered = true;
             engine::log("play seeds: not offered by the ranking service");
         } else if (outcome != SeedOutcome::kTicket) {
-            engine::logDebug("play seed (mode %d start %d): no ticket (status %ld%s%s)", mode, start, answer.status,
-                             answer.error.empty() ? "" : ", ", answer.error.c_str());
+            engine::logDebug("play seed (mode %d start %d): no ticket (status %ld%s%s)", mode, start,
+                             answer.status, answer.error.empty() ? "" : ", ", answer.error.c_str());
         }
         if (done) done(outcome, ticket);
     });

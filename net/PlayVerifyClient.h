@@ -47,8 +47,8 @@ public:
     PlayVerifyClient() = delete;
 
     static bool RequestSeed(int mode, int start, SeedDone done);
-    static bool SendProof(int mode, int64_t score, const PlayTicket& ticket, const std::vector<uint8_t>& record,
-                          ProofDone done);
+    static bool SendProof(int mode, int64_t score, const PlayTicket& ticket,
+                          const std::vector<uint8_t>& record, ProofDone done);
     static bool IsOffered();
     static void ResetLaunch();
 

@@ -42,7 +42,8 @@ void SeedTicketKeeper::Fetch(const Key& key, _tSlot& slot) {
     if (slot.held || slot.fetching || !PlayVerifyClient::IsOffered()) return;
     const uint64_t generation = m_generation;
     slot.fetching = PlayVerifyClient::RequestSeed(
-        key.first, key.second, [this, key, generation](PlayVerifyClient::SeedOutcome outcome, const PlayTicket& t) {
+        key.first, key.second,
+        [this, key, generation](PlayVerifyClient::SeedOutcome outcome, const PlayTicket& t) {
             if (generation != m_generation) return;
             auto found = m_slots.find(key);
             if (found == m_slots.end()) return;
@@ -53,7 +54,8 @@ void SeedTicketKeeper::Fetch(const Key& key, _tSlot& slot) {
                 s.ticket = t;
                 s.wait = 0.0f;
             } else {
-                s.wait = outcome == PlayVerifyClient::SeedOutcome::kRefused ? kRetryAfterRefusal : kRetryAfterFailure;
+                s.wait = outcome == PlayVerifyClient::SeedOutcome::kRefused ? kRetryAfterRefusal
+                                                                            : kRetryAfterFailure;
             }
         });
 }
@@ -91,8 +93,8 @@ bool SeedTicketKeeper::Take(int mode, int start, PlayTicket& ticket) {
         slot.held = false;
         slot.ticket = PlayTicket();
         taken = true;
-        engine::logDebug("play seed %lld: the game of mode %d start %d plays it", static_cast<long long>(ticket.id),
-                         mode, start);
+        engine::logDebug("play seed %lld: the game of mode %d start %d plays it",
+                         static_cast<long long>(ticket.id), mode, start);
     }
     slot.wait = 0.0f;
     Fetch(key, slot);  // the next game's

@@ -32,7 +32,7 @@
 
 class SeedTicketKeeper : public Singleton<SeedTicketKeeper> {
 public:
-    static constexpr float kRetryAfterFailure = 30.0f;  // seconds
+    static constexpr float kRetryAfterFailure = 30.0f;   // seconds
     static constexpr float kRetryAfterRefusal = 300.0f;  // seconds
 
     void Enable(bool on);

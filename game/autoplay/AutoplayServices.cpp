@@ -51,7 +51,9 @@ HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
     PlayProofSender::getInstance()->Forget();
     SeedTicketKeeper* keeper = SeedTicketKeeper::getInstance();
     keeper->Enable(!options.offline);
-    if (options.direct) keeper->KeepOnly(options.mode, options.mode == 3 ? std::atoi(options.startLevel.c_str()) : 0);
+    if (options.direct) {
+        keeper->KeepOnly(options.mode, options.mode == 3 ? std::atoi(options.startLevel.c_str()) : 0);
+    }
     BestPlayRecord::ServeProofs();
     // Through the menus a fresh install registers on the registration screen.
     std::string name;

@@ -58,8 +58,9 @@ int RunAutoplay(int argc, char** argv) {
         proof = session.proofLine();
         if (RankingPilot* pilot = session.rankingPilot()) ranking = pilot->lines();
     }
-    std::printf("%s\n", line.c_str());
+    // The proof's line first: the result line stays the last one (or the one before the ranking's).
     if (!proof.empty()) std::printf("%s\n", proof.c_str());
+    std::printf("%s\n", line.c_str());
     for (const std::string& r : ranking) std::printf("%s\n", r.c_str());
     std::fflush(stdout);
     return shown ? 0 : 1;

@@ -22,8 +22,8 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 uint32_t GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 // The file's bytes for a best of score with its record's bytes and, when hasTicket, its ticket.
@@ -75,7 +75,8 @@ bool Read(int kind, _tKept& kept) {
     const size_t rest = size - 13 - recordSize;
     if (rest > 0) {
         if (!PlayTicket::Decode(p + 13 + recordSize, rest, kept.ticket)) {
-            engine::log("play record: %s holds a ticket that cannot be read", BestPlayRecord::FileName(kind).c_str());
+            engine::log("play record: %s holds a ticket that cannot be read",
+                        BestPlayRecord::FileName(kind).c_str());
         } else {
             kept.hasTicket = true;
         }

@@ -36,7 +36,8 @@ uint32_t NewGameSeed() {
 uint32_t NewGameSeed(int mode, int startLevel) {
     if (s_hasNext) return NewGameSeed();
     PlayTicket ticket;
-    if (PlayTicket::ValidSlot(mode, startLevel) && SeedTicketKeeper::getInstance()->Take(mode, startLevel, ticket)) {
+    if (PlayTicket::ValidSlot(mode, startLevel) &&
+        SeedTicketKeeper::getInstance()->Take(mode, startLevel, ticket)) {
         std::deque<PlayTicket>& taken = Taken();
         taken.push_back(ticket);
         while (taken.size() > kTakenKept) taken.pop_front();

@@ -1,8 +1,8 @@
 // A human-paced game in the offscreen window, verified: the game launched as the
 // desktop launches it signs its name in at the logo, holds a seed ticket for the
 // normal game once it has its account, and the game started from the title plays
-// that ticket. The test's finger presses and lifts (SDL touch events) at the
-// moments a player would, over frames of uneven length (a 60 Hz display's, late now
+// that ticket. The test's finger (the left button, as SDL events) presses and
+// lifts at the moments a player would, over frames of uneven length (a 60 Hz display's, late now
 // and then); the best's submission and its proof follow, and the service replays
 // the game to its score. The service's clock of seeds is moved on by an hour after
 // the ticket is held, since the frames run faster than their times say.
@@ -23,6 +23,8 @@
 #include "TitleScene.h"
 #include "WindowLaunch.h"
 #include "engine/scene/SceneRunner.h"
+#include "htmlIcon.h"
+#include "htmlProduction.h"
 
 namespace {
 
@@ -33,7 +35,9 @@ PlayMachine* Machine() {
     return host ? &host->machine() : nullptr;
 }
 
-PlayMachine::Host* Host() { return dynamic_cast<PlayMachine::Host*>(GameScene::RunningPlayLayer()); }
+PlayMachine::Host* Host() {
+    return dynamic_cast<PlayMachine::Host*>(GameScene::RunningPlayLayer());
+}
 
 class HumanFinger {
 public:
@@ -44,20 +48,19 @@ public:
         m_game.runner().frame(dt);
         m_game.runner().present();
     }
+    // The left button down or up over the node's centre: the desktop's finger.
     void touch(bool down, const engine::Node* at) {
         const engine::Node* parent = at->getParent();
-        const engine::Vec2 world = parent ? parent->convertToWorldSpace(at->getPosition()) : at->getPosition();
+        const engine::Vec2 world =
+            parent ? parent->convertToWorldSpace(at->getPosition()) : at->getPosition();
         const engine::Vec2 p = engine::SceneRunner::shared().view().designToPixel(world);
-        int w = 0, h = 0;
-        SDL_GetWindowSizeInPixels(m_game.runner().window().sdlWindow(), &w, &h);
         SDL_Event e{};
-        e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = 7;
-        e.tfinger.x = p.x / static_cast<float>(w);
-        e.tfinger.y = p.y / static_cast<float>(h);
-        e.tfinger.pressure = 1.0f;
-        e.tfinger.windowID = SDL_GetWindowID(m_game.runner().window().sdlWindow());
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<int>(p.x);
+        e.button.y = static_cast<int>(p.y);
+        e.button.windowID = SDL_GetWindowID(m_game.runner().window().sdlWindow());
         SDL_PushEvent(&e);
     }
 
@@ -71,14 +74,19 @@ TEST(VerifiedWindow, AHumanPacedGameInTheWindowIsVerified) {
     WindowLaunch game(service.BaseUrl(), service.BaseUrl());
     ASSERT_TRUE(game.ok());
     // The logo registers the name, the title follows, and a ticket for the normal game is fetched.
-    ASSERT_TRUE(game.until([] {
-        std::string password;
-        return fixtures::Running<TitleScene>() != nullptr && DB_Login::getInstance()->GetPassword(password) &&
-               SeedTicketKeeper::getInstance()->Holds(0, 0);
-    }, 120.0));
+    ASSERT_TRUE(game.until(
+        [] {
+            std::string password;
+            return fixtures::Running<TitleScene>() != nullptr &&
+                   DB_Login::getInstance()->GetPassword(password) &&
+                   SeedTicketKeeper::getInstance()->Holds(0, 0);
+        },
+        120.0));
     ASSERT_TRUE(service.AdvanceSeedClock(3600LL * 1000));
 
-    // The normal game, as the mode select starts it.
+    // The normal game, as the title's way to it starts it: the title's web views hidden first.
+    htmlIcon::getInstance()->setVisible(false);
+    htmlProduction::getInstance()->setVisible(false);
     int arg = 0;
     engine::SceneRunner::shared().replaceScene(GameScene::scene(GameScene::GAME_SCENE_MODE_NORMAL, &arg));
     ASSERT_TRUE(game.until([] { return Machine() != nullptr; }));
@@ -97,7 +105,7 @@ TEST(VerifiedWindow, AHumanPacedGameInTheWindowIsVerified) {
     int frame = 0;
     bool holding = false;
     bool fell = false;
-    while (frame < 60 * 600 && !fell) {
+    while (frame < 60 * 120 && !fell) {
         PlayMachine* machine = Machine();
         PlayMachine::Host* host = Host();
         ASSERT_TRUE(machine && host);
@@ -110,8 +118,9 @@ TEST(VerifiedWindow, AHumanPacedGameInTheWindowIsVerified) {
             // Lifted once the tip reaches the middle of the next tree (after the planned crossings,
             // well short of it), as an eye judges it: a little off, either way.
             const engine::Node* tree = host->targetTree();
-            const float aim = machine->score() < kCrossings ? tree->getPositionX() + (frame % 3 - 1) * 2.0f
-                                                            : tree->getPositionX() - tree->getContentSize().width;
+            const float aim = machine->score() < kCrossings
+                                  ? tree->getPositionX() + (frame % 3 - 1) * 2.0f
+                                  : tree->getPositionX() - tree->getContentSize().width;
             if (StickRule::tip(machine->stickLength()) >= aim) {
                 finger.touch(false, button);
                 holding = false;
@@ -121,13 +130,16 @@ TEST(VerifiedWindow, AHumanPacedGameInTheWindowIsVerified) {
             holding = false;
         }
         fell = machine->score() == kCrossings && state >= 26;
+
         finger.frame(nextDt(frame++));
     }
-    ASSERT_TRUE(fell) << "the game did not end within ten minutes of frames";
-    ASSERT_TRUE(game.until([] {
-        const std::string outcome = PlayProofSender::getInstance()->LastOutcome(0);
-        return !outcome.empty() && !PlayProofSender::getInstance()->IsSending();
-    }, 120.0));
+    ASSERT_TRUE(fell) << "the game did not end within two minutes of frames";
+    ASSERT_TRUE(game.until(
+        [] {
+            const std::string outcome = PlayProofSender::getInstance()->LastOutcome(0);
+            return !outcome.empty() && !PlayProofSender::getInstance()->IsSending();
+        },
+        120.0));
     EXPECT_EQ(PlayProofSender::getInstance()->LastOutcome(0), "verified");
     int score = 0;
     PlayRecord record;

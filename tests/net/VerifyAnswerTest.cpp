@@ -48,7 +48,10 @@ TEST(PlayTicketStoredForm, ComesBackWholeAndRefusesAnythingCutOrChanged) {
         size_t at;
         uint8_t value;
     } changes[] = {
-        {"version", 0, 2}, {"mode", 1, 4}, {"Lv99 start off the checkpoints", 2, 15}, {"id 0 (low byte)", 3, 0},
+        {"version", 0, 2},
+        {"mode", 1, 4},
+        {"Lv99 start off the checkpoints", 2, 15},
+        {"id 0 (low byte)", 3, 0},
         {"a seal digit in upper case", bytes.size() - 1, 'F'},
     };
     for (const Change& c : changes) {
@@ -63,8 +66,9 @@ TEST(PlayTicketSlots, AreTheRankedModesWithTheLv99Checkpoints) {
     struct Case {
         int mode, start;
         bool valid;
-    } cases[] = {{0, 0, true},   {1, 0, true},   {2, 0, true},  {3, 0, true},  {3, 10, true}, {3, 90, true},
-                 {3, 5, false},  {3, 100, false}, {0, 10, false}, {13, 0, false}, {-1, 0, false}, {4, 0, false}};
+    } cases[] = {{0, 0, true},   {1, 0, true},   {2, 0, true},   {3, 0, true},
+                 {3, 10, true},  {3, 90, true},  {3, 5, false},  {3, 100, false},
+                 {0, 10, false}, {13, 0, false}, {-1, 0, false}, {4, 0, false}};
     for (const Case& c : cases)
         EXPECT_EQ(PlayTicket::ValidSlot(c.mode, c.start), c.valid) << c.mode << "/" << c.start;
 }
@@ -78,8 +82,8 @@ TEST(PlaySeedAnswer, TakesAWholeSealedSeedAndRefusesEveryOtherAnswer) {
     };
     const int64_t now = 1000000;
     PlayTicket ticket;
-    ASSERT_TRUE(PlayVerifyClient::ParseSeed(answer("42", "4294967295", "1767225600000", "1767232800000", kSeal), 3,
-                                            30, now, ticket));
+    ASSERT_TRUE(PlayVerifyClient::ParseSeed(
+        answer("42", "4294967295", "1767225600000", "1767232800000", kSeal), 3, 30, now, ticket));
     EXPECT_EQ(ticket.id, 42);
     EXPECT_EQ(ticket.seed, 4294967295u);
     EXPECT_EQ(ticket.issued, 1767225600000);
@@ -134,7 +138,8 @@ TEST(PlayProofAnswer, NamesTheOutcomeTheClientActsOn) {
         {200, "<proof><verified>1</verified><score>50</score></proof>", Outcome::kVerified, ""},
         {200, "<proof><verified>0</verified></proof>", Outcome::kFailed, ""},
         {200, "not xml", Outcome::kFailed, ""},
-        {422, "<proof><verified>0</verified><reason>reused seed</reason></proof>", Outcome::kRefused, "reused seed"},
+        {422, "<proof><verified>0</verified><reason>reused seed</reason></proof>", Outcome::kRefused,
+         "reused seed"},
         {422, "<proof><verified>0</verified><reason>replay reached 12</reason></proof>", Outcome::kRefused,
          "replay reached 12"},
         {422, "", Outcome::kRefused, "no reason given"},
@@ -157,12 +162,13 @@ TEST(PlayRecordBase64Url, IsTheUrlAlphabetWithoutPadding) {
     struct Case {
         std::string bytes, text;
     } cases[] = {
-        {"", ""},           {"f", "Zg"},           {"fo", "Zm8"},         {"foo", "Zm9v"},
+        {"", ""},           {"f", "Zg"},          {"fo", "Zm8"},          {"foo", "Zm9v"},
         {"foob", "Zm9vYg"}, {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xbf", "-_-_"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PlayVerifyClient::Base64Url(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()),
-                  c.text);
+        EXPECT_EQ(
+            PlayVerifyClient::Base64Url(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()),
+            c.text);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,10 +18,11 @@
 #include "DataRankingManager.h"
 #include "PlayProofSender.h"
 #include "PlayRecord.h"
+#include "ProgramRun.h"
 #include "RankingServiceProcess.h"
-#include "SeedTicketKeeper.h"
 #include "TrindleNetDispatcher.h"
 #include "TrindleNetInterfaceEngine.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -55,7 +57,9 @@ protected:
     AutoplaySession& Play(const AutoplayOptions& options, RankingServiceProcess* clock, long long advanceMs) {
         m_session.reset();
         m_session = std::make_unique<AutoplaySession>(options);
-        if (clock) EXPECT_TRUE(clock->AdvanceSeedClock(advanceMs));
+        if (clock) {
+            EXPECT_TRUE(clock->AdvanceSeedClock(advanceMs));
+        }
         EXPECT_TRUE(m_session->run()) << "the game did not reach its result panel";
         return *m_session;
     }
@@ -127,7 +131,9 @@ TEST_F(VerifiedPlay, OfflineOrWithoutTheServicesEndpointsAGamePlaysUnverifiedAsB
         EXPECT_EQ(score, 4) << c.what;
         if (!c.offline) {
             // Accepted by the ranking as always.
-            EXPECT_EQ(DataRankingManager::getInstance()->getData(DataRankingManager::KIND_NORMAL).m_submitPending, 0);
+            EXPECT_EQ(
+                DataRankingManager::getInstance()->getData(DataRankingManager::KIND_NORMAL).m_submitPending,
+                0);
         }
     }
 }
@@ -137,9 +143,17 @@ TEST_F(VerifiedPlay, OfflineOrWithoutTheServicesEndpointsAGamePlaysUnverifiedAsB
 TEST_F(VerifiedPlay, ARefusedProofIsLoggedWithItsReasonAndNotSentAgain) {
     RankingServiceProcess service(TREELINE_RANKING_SERVER, RankingServiceProcess::WithSeedClock());
     ASSERT_TRUE(service.IsRunning());
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     AutoplaySession& s = Play(Options(service.BaseUrl(), "refused", 1, 6), &service, 0);
+    engine::setLogSink(nullptr);
     EXPECT_EQ(s.player().result().score, 6);
     EXPECT_EQ(s.proofLine(), "play proof refused: implausible times");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("play proof refused: implausible times") != std::string::npos;
+                            }),
+              1);
     int score = 0;
     PlayTicket ticket;
     EXPECT_FALSE(KeptTicket(1, score, ticket));
@@ -163,20 +177,21 @@ TEST_F(VerifiedPlay, TheKeptBestWithItsTicketSurvivesARestartAndItsProofGoesWith
     PlayTicket taken;
     {
         m_session = std::make_unique<AutoplaySession>(options);
-        ASSERT_TRUE(SeedTicketKeeper::getInstance()->Holds(2, 0)) << "the ticket was fetched before the game";
-        // The service goes away once the ticket is held: the best's submission fails.
-        auto* net = dynamic_cast<TrindleNetInterfaceEngine*>(TrindleNetDispatcher::getInstance()->GetInterface());
+        // The game has started with its ticket; the service goes away now: the best's submission fails.
+        auto* net =
+            dynamic_cast<TrindleNetInterfaceEngine*>(TrindleNetDispatcher::getInstance()->GetInterface());
         ASSERT_NE(net, nullptr);
         ASSERT_TRUE(net->SetBaseUrl(stopped));
         ASSERT_TRUE(m_session->run());
         EXPECT_EQ(m_session->resultLine(), "result: mode=2 score=7 best=7 new_record=1 saved=1");
         EXPECT_EQ(m_session->proofLine(), "") << "no proof before the service holds the best";
-        EXPECT_EQ(DataRankingManager::getInstance()->getData(DataRankingManager::KIND_DANGER).m_submitPending, 1);
+        EXPECT_EQ(DataRankingManager::getInstance()->getData(DataRankingManager::KIND_DANGER).m_submitPending,
+                  1);
+        int score = 0;
+        ASSERT_TRUE(KeptTicket(2, score, taken)) << "kept with the best's record in its file";
+        EXPECT_EQ(score, 7);
         m_session.reset();
     }
-    int score = 0;
-    ASSERT_TRUE(KeptTicket(2, score, taken)) << "kept with the best's record in its file";
-    EXPECT_EQ(score, 7);
     ASSERT_TRUE(service.AdvanceSeedClock(kGameAllowanceMs));
 
     // The next launch, through the menus: the logo's round sends the pending best, then its proof.
@@ -186,12 +201,33 @@ TEST_F(VerifiedPlay, TheKeptBestWithItsTicketSurvivesARestartAndItsProofGoesWith
     next.missAt = 1;
     m_session = std::make_unique<AutoplaySession>(next);
     ASSERT_TRUE(m_session->runUntil(
-        [] { return PlayProofSender::getInstance()->LastOutcome(2) != "" && !PlayProofSender::getInstance()->IsSending(); },
+        [] {
+            return PlayProofSender::getInstance()->LastOutcome(2) != "" &&
+                   !PlayProofSender::getInstance()->IsSending();
+        },
         60 * 60 * 5));
     EXPECT_EQ(PlayProofSender::getInstance()->LastOutcome(2), "verified");
     EXPECT_EQ(DataRankingManager::getInstance()->getData(DataRankingManager::KIND_DANGER).m_submitPending, 0);
+    int score = 0;
     PlayTicket after;
     EXPECT_FALSE(KeptTicket(2, score, after)) << "given up once proved";
+}
+
+// The program as a player starts it against a service: the proof's outcome on a line of its own,
+// before the result line. Headless, the game's frames are far more than the time since its seed
+// was issued, and the service says so.
+TEST_F(VerifiedPlay, TheProgramPrintsTheProofsOutcomeBeforeTheResultLine) {
+    RankingServiceProcess service(TREELINE_RANKING_SERVER);
+    ASSERT_TRUE(service.IsRunning());
+    const std::string command = std::string(TREELINE_AUTOPLAY_PROGRAM) +
+                                " --autoplay --headless --mode 0 --miss-at 3 --name Program --data-dir " +
+                                (m_dir / "program").string() + " --ranking-url " + service.BaseUrl() +
+                                " 2>/dev/null";
+    const ProgramRun run = RunCommand(command);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "play proof refused: implausible times\n"
+              "result: mode=0 score=3 best=3 new_record=1 saved=1\n");
 }
 
 }  // namespace
