@@ -53,15 +53,28 @@ async function verifiedList(mode) {
 // display's and their sum no longer than the time since its seed was issued; with a
 // mode and a service the autoplay registers the account and takes its seed ticket
 // before the game starts.
+// Also the seeds the service issued to the page and the records its proofs carried.
 async function playInPage(mode, missAt, name) {
   const context = await browser.newContext();
+  const seeds = [];
+  const records = [];
+  context.on("response", async (r) => {
+    if (!r.url().endsWith("/treeline/play_seed.php") || r.status() !== 200) return;
+    const value = (await r.text()).match(/<value>(\d+)<\/value>/);
+    if (value) seeds.push(Number(value[1]));
+  });
+  context.on("request", (r) => {
+    if (!r.url().endsWith("/treeline/play_proof.php")) return;
+    const record = new URLSearchParams(r.postData() || "").get("record");
+    if (record) records.push(Buffer.from(record, "base64url"));
+  });
   try {
     const p = await openPage(context, service.url +
       `/?autoplay=1&paced=1&mode=${mode}&miss-at=${missAt}&name=${encodeURIComponent(name)}`);
     const result = await waitForConsole(p, RESULT, 180000);
     const proof = await waitForConsole(p, PROOF, 120000);
     assert.deepEqual(p.errors, [], name);
-    return { result, proof };
+    return { result, proof, seeds, records };
   } finally {
     await context.close();
   }
@@ -83,6 +96,13 @@ test("twenty autoplay games in the page over the four ranked modes verify on the
     const score = Number(g.result.match(/ score=(\d+) /)[1]);
     assert.match(g.result, new RegExp(`^result: mode=${g.mode} score=\\d+ best=${score} new_record=1 `), name);
     assert.equal(g.proof, "play proof: verified", `${name}: ${g.result}`);
+    // The record the page sent: "TLPR", version 1, the mode, and a seed the service issued to it.
+    assert.equal(g.records.length, 1, name);
+    const record = g.records[0];
+    assert.equal(record.subarray(0, 4).toString("latin1"), "TLPR", name);
+    assert.equal(record[4], 1, name);
+    assert.equal(record[5], g.mode, name);
+    assert.ok(g.seeds.includes(record.readUInt32LE(6)), `${name}: seed ${record.readUInt32LE(6)} of ${g.seeds}`);
     g.score = score;
   }
   for (let mode = 0; mode < 4; mode++) {
