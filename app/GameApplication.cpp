@@ -44,7 +44,11 @@
 #include "FileInterfaceEngine.h"
 #endif
 #ifdef TREELINE_HAVE_NET
+#include "BestPlayRecord.h"
 #include "DB_Player.h"
+#include "PlayProofSender.h"
+#include "PlayVerifyClient.h"
+#include "SeedTicketKeeper.h"
 #include "TrindleNetDispatcher.h"
 #include "TrindleNetInterfaceEngine.h"
 #endif
@@ -225,6 +229,16 @@ void GameApplication::registerLateServices() {
         player->SetPlayerName(m_settings.playerName);
         player->SavePlayerName();
     }
+    // Verified scores: seed tickets fetched ahead for the ranked modes once there is an
+    // account, and the kept bests' proofs sent after their submissions; a launch starts
+    // with none held and none waited for.
+    PlayVerifyClient::ResetLaunch();
+    PlayProofSender::getInstance()->Forget();
+    SeedTicketKeeper::getInstance()->Enable(false);
+    SeedTicketKeeper::getInstance()->Enable(true);
+    BestPlayRecord::ServeProofs();
+    engine::SceneRunner::shared().scheduler().schedule(
+        [](float dt) { SeedTicketKeeper::getInstance()->Tick(dt); }, "SeedTickets", 1.0f);
 #endif
 #if defined(__ANDROID__)
     CommonDispatcher::getInstance()->SetInterface(new CommonInterface_Android());

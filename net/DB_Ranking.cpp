@@ -11,7 +11,7 @@ int DB_Ranking::Slot(DataRankingManager::Kind kind) {
 }
 
 bool DB_Ranking::SetRanking(int index, long rank, long score, const std::string& name,
-                            DataRankingManager::Kind kind) {
+                            DataRankingManager::Kind kind, bool verified) {
     const int k = Slot(kind);
     if (k < 0 || index < 0 || index >= kEntries) return false;
     _tDB_Ranking& entry = m_entries[k][index];
@@ -19,6 +19,7 @@ bool DB_Ranking::SetRanking(int index, long rank, long score, const std::string&
     entry.rank = rank;
     entry.score = score;
     entry.name = name;
+    entry.verified = verified;
     if (m_count[k] < index + 1) m_count[k] = index + 1;
     return true;
 }

@@ -4,7 +4,8 @@
 // given a Kind outside 0 to 3 change nothing and fail.
 //
 //   getInstance()                                 the top-100 cache
-//   SetRanking(index, rank, score, name, kind)    store entry 0..99, mark it valid, raise the count; false
+//   SetRanking(index, rank, score, name, kind[, verified])   store entry 0..99 (verified: the result carries
+//   the service's verified mark), mark it valid, raise the count; false
 //   outside 0..99 GetRanking(index, entry, kind)                copy entry 0..99 of a loaded list; false
 //   otherwise GetRankingNr(kind)                            number of positions used FreeRanking(kind) every
 //   entry invalid, count 0, not loaded, own index -1 (stale flag kept) SetLoadRanking(on, kind) /
@@ -25,6 +26,7 @@ public:
         int64_t rank = 0;
         int64_t score = 0;
         std::string name;
+        bool verified = false;  // the service replayed this result's game and reached its score
     };
 
     static constexpr int kEntries = 100;
@@ -32,7 +34,8 @@ public:
     static DB_Ranking* getInstance();
     virtual ~DB_Ranking() = default;
 
-    bool SetRanking(int index, long rank, long score, const std::string& name, DataRankingManager::Kind kind);
+    bool SetRanking(int index, long rank, long score, const std::string& name, DataRankingManager::Kind kind,
+                    bool verified = false);
     bool GetRanking(int index, _tDB_Ranking& entry, DataRankingManager::Kind kind) const;
     long GetRankingNr(DataRankingManager::Kind kind) const;
     void FreeRanking(DataRankingManager::Kind kind);

@@ -4,6 +4,7 @@
 
 #include "DB_MyRanking.h"
 #include "DB_Ranking.h"
+#include "PlayProofSender.h"
 #include "TrindleNetHelper.h"
 #include "engine/base/Log.h"
 
@@ -29,6 +30,7 @@ bool SubmitScoreWebAPI::UpdateChird(float dt) {
             if (manager->getData(m_kind).m_submitPending == 0 && !m_force) {
                 m_result = 3;
                 m_step = 3;
+                PlayProofSender::getInstance()->AfterSubmission(k);  // a proof that could not go before
                 return false;
             }
             m_time = 0.0f;
@@ -56,6 +58,7 @@ bool SubmitScoreWebAPI::UpdateChird(float dt) {
                     manager->Save(m_kind);
                     DB_Ranking::getInstance()->SetNeedLoadRanking(true, m_kind);
                     DB_MyRanking::getInstance()->SetNeedLoadRanking(true, m_kind);
+                    PlayProofSender::getInstance()->AfterSubmission(k);
                 }
                 m_step = 3;
             }

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 #include "DB_MyRanking.h"
 #include "DB_Player.h"
@@ -26,6 +27,9 @@ const char* const kPathTop100 = "/kestrin/kvs_top100_2_2.php";
 const char* const kPathMyTop100 = "/kestrin/kvs_my_top100_2_2.php";
 const char* const kPathScore = "/kestrin/kvs_score_2_2.php";
 const char* const kPathOnlyRank = "/kestrin/kvs_onlyrank_2_2.php";
+// Our own lists with each result's verified mark; a service without them answers 404.
+const char* const kPathTop100Verified = "/treeline/kvs_top100_verified.php";
+const char* const kPathMyTop100Verified = "/treeline/kvs_my_top100_verified.php";
 
 const char* const kPasswordMask = "********";
 
@@ -246,6 +250,10 @@ std::string TrindleNetInterfaceEngine::EncodeFormValue(const std::string& text) 
 
 engine::HttpRequest TrindleNetInterfaceEngine::CreateRequest(const std::string& url,
                                                              const std::string& body) {
+    return FormRequest(url, body);
+}
+
+engine::HttpRequest TrindleNetInterfaceEngine::FormRequest(const std::string& url, const std::string& body) {
     engine::HttpRequest request;
     request.url = url;
     request.body = body;
@@ -283,18 +291,49 @@ bool TrindleNetInterfaceEngine::Ranking(_rankingInfo& info) {
     bool withAccount = !info.uuid.empty() && !info.password.empty();
     std::string body = StoreBody(info.uuid, info.password, info.kind, withAccount);
     if (info.reverse) body += "&reverse=1";
-    engine::HttpRequest request = CreateRequest(m_baseUrl + kPathTop100, body);
-    request.tag = "top100";
-    request.onAnswer = [&info](const engine::HttpAnswer& answer) { HandleRanking(info, answer); };
-    return Send(std::move(request), info.timeout);
+    return SendList(info, body, kPathTop100Verified, kPathTop100, "top100", &HandleRanking);
 }
 
 bool TrindleNetInterfaceEngine::MyRanking(_rankingInfo& info) {
     std::string body = StoreBody(info.uuid, info.password, info.kind, true);
     if (info.reverse) body += "&reverse=1";
-    engine::HttpRequest request = CreateRequest(m_baseUrl + kPathMyTop100, body);
-    request.tag = "my100";
-    request.onAnswer = [&info](const engine::HttpAnswer& answer) { HandleMyRanking(info, answer); };
+    return SendList(info, body, kPathMyTop100Verified, kPathMyTop100, "my100", &HandleMyRanking);
+}
+
+bool TrindleNetInterfaceEngine::SendList(_rankingInfo& info, const std::string& body, const char* markedPath,
+                                         const char* plainPath, const char* tag,
+                                         void (*handle)(_rankingInfo&, const engine::HttpAnswer&)) {
+    if (*m_plainListsOnly) {
+        engine::HttpRequest request = CreateRequest(m_baseUrl + plainPath, body);
+        request.tag = tag;
+        request.onAnswer = [&info, handle](const engine::HttpAnswer& answer) { handle(info, answer); };
+        return Send(std::move(request), info.timeout);
+    }
+    engine::HttpRequest request = CreateRequest(m_baseUrl + markedPath, body);
+    request.tag = tag;
+    // The flag and the address travel with the request: the answer may arrive after
+    // this object was replaced.
+    std::shared_ptr<bool> plainOnly = m_plainListsOnly;
+    std::string plainUrl = m_baseUrl + plainPath;
+    const int32_t timeout = info.timeout;
+    request.onAnswer = [&info, handle, plainOnly, plainUrl, body, tag, timeout](const engine::HttpAnswer& answer) {
+        engine::HttpClient* http = engine::services().http;
+        if (!(answer.succeeded && answer.status == 404) || http == nullptr) {
+            handle(info, answer);
+            return;
+        }
+        if (!*plainOnly) {
+            *plainOnly = true;
+            engine::log("the ranking service has no verified lists: the plain lists for the rest of this launch");
+        }
+        // The same list from the plain request, within the same operation.
+        engine::HttpRequest again = FormRequest(plainUrl, body);
+        again.tag = tag;
+        again.connectTimeout = timeout;
+        again.readTimeout = timeout;
+        again.onAnswer = [&info, handle](const engine::HttpAnswer& plain) { handle(info, plain); };
+        http->post(std::move(again));
+    };
     return Send(std::move(request), info.timeout);
 }
 
@@ -389,8 +428,11 @@ void TrindleNetInterfaceEngine::HandleList(_rankingInfo& info, const engine::Htt
                 const int64_t rank = ReadLong(rankText);
                 const int64_t score = ReadLong(scoreText);
                 if (rank < 0 || score < 0) continue;
+                const char* verifiedText = ChildText(e, "verified");
+                const bool verified = verifiedText != nullptr && ReadLong(verifiedText) == 1;
                 if (stored == 0) cache.FreeRanking(kind);
-                cache.SetRanking(stored, static_cast<long>(rank), static_cast<long>(score), nameText, kind);
+                cache.SetRanking(stored, static_cast<long>(rank), static_cast<long>(score), nameText, kind,
+                                 verified);
                 if (const char* me = ChildText(e, "me")) cache.SetMyIndex(ReadInt(me), kind);
                 ++stored;
             }

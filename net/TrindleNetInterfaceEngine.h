@@ -22,6 +22,12 @@
 // arrives as typed; letters, digits and "-._*" are sent unchanged, so ordinary
 // uuids, keys and numbers read the same either way.
 //
+// The lists are asked from our own verified lists first (/treeline/kvs_top100_verified.php and
+// /treeline/kvs_my_top100_verified.php: the same answer, each item with <verified>1</verified> or
+// <verified>0</verified>). A service that answers one of them 404 does not have them: the same
+// list is asked from the plain request at once (the operation waits for that answer), and every
+// list of the rest of the launch goes to the plain requests; their rows carry no mark.
+//
 // Answer bodies are logged: the login and top-100 ones only with status 200, the
 // others whenever an answer arrived, the registration answer never.
 //
@@ -30,6 +36,7 @@
 // non-digit, unreadable text reads as 0, out-of-range values are clamped).
 // The issued password (the registration answer) is never written to the log.
 
+#include <memory>
 #include <string>
 
 #include "DB_Ranking.h"
@@ -52,6 +59,8 @@ public:
     bool OnlyRank(_onlyRankInfo& info) override;
 
     engine::HttpRequest CreateRequest(const std::string& url, const std::string& body);
+    // True once the service answered a verified list with 404 (this object's lifetime: the launch).
+    bool PlainListsOnly() const { return *m_plainListsOnly; }
 
     // Every byte but letters, digits and "-._*" as %XY, a space as '+': so that
     // no value can end its field or start another (see above).
@@ -73,9 +82,17 @@ private:
     static void HandleList(_rankingInfo& info, const engine::HttpAnswer& answer, DB_Ranking& cache,
                            bool logAnyStatus);
 
+    // A list request: the verified list (markedPath) while the service is not known to lack it,
+    // else the plain one; a 404 to the verified list sends the plain request in its place and
+    // every later list asks the plain one.
+    bool SendList(_rankingInfo& info, const std::string& body, const char* markedPath, const char* plainPath,
+                  const char* tag, void (*handle)(_rankingInfo&, const engine::HttpAnswer&));
+    static engine::HttpRequest FormRequest(const std::string& url, const std::string& body);
+
     // Queue request with both time-outs set to timeout seconds; false when there
     // is no HTTP client or no usable service address.
     bool Send(engine::HttpRequest request, int32_t timeout);
 
     std::string m_baseUrl;
+    std::shared_ptr<bool> m_plainListsOnly = std::make_shared<bool>(false);
 };

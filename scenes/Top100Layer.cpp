@@ -14,6 +14,7 @@ using namespace engine;
 
 namespace {
 const char* const kScoreFont = "Image/font/score.fnt";
+const char* const kVerifiedMark = "Image/ranking/verified.png";
 }
 
 IntrusivePtr<Top100Layer> Top100Layer::create(const std::pair<int, int>& request) {
@@ -91,6 +92,12 @@ bool Top100Layer::init(const std::pair<int, int>& request) {
             score->setAnchorPoint(Vec2(1.0f, 0.5f));
             score->setPosition(295.0f, y);
             addChild(score, TAG_SCORE + i, TAG_SCORE + i);
+        }
+        if (entry.verified) {
+            if (IntrusivePtr<Sprite> mark = Sprite::create(kVerifiedMark)) {
+                mark->setPosition(kVerifiedX, y);
+                addChild(mark, TAG_VERIFIED + i, TAG_VERIFIED + i);
+            }
         }
     }
     return true;

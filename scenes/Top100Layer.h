@@ -2,7 +2,10 @@
 // Top100Layer: the rows of one ranking list (top 100 or around me, of one kind)
 // from the ranking cache, 33 units a row from the top down: a white stripe behind
 // every other row, the mark on the player's own row, and rank, name and score on
-// each row the cache supplies. Its content size is 314 x 33n for n rows.
+// each row the cache supplies; a row whose result the service verified shows the
+// verified mark (a picture of its own) between the name and the score, at x 238
+// (a name of 8 characters ends by x 222, a result of 3 digits starts after x 254).
+// Its content size is 314 x 33n for n rows.
 //
 //   Top100Layer::create(request)   request: list type (0 top 100, 1 around me), kind
 //   init(request)
@@ -11,7 +14,7 @@
 //   RowY(n, i)                     centre y of row i of n
 //
 // Tags: s stripes (s = 0..ceil(n/2) - 1); 101 own-row mark; 102 + i row picture;
-// 203 + i score; 304 + i rank and name.
+// 203 + i score; 304 + i rank and name; 405 + i verified mark.
 
 #include <cstdint>
 #include <utility>
@@ -21,7 +24,8 @@
 
 class Top100Layer : public engine::Layer {
 public:
-    enum { TAG_OWN_ROW = 101, TAG_ROW = 102, TAG_SCORE = 203, TAG_RANK = 304 };
+    enum { TAG_OWN_ROW = 101, TAG_ROW = 102, TAG_SCORE = 203, TAG_RANK = 304, TAG_VERIFIED = 405 };
+    static constexpr float kVerifiedX = 238.0f;  // centre x of the verified mark
 
     static engine::IntrusivePtr<Top100Layer> create(const std::pair<int, int>& request);
     bool init() override;

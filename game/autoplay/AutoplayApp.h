@@ -2,8 +2,12 @@
 // The autoplay player as an application of its own, for a runner with a real frame
 // loop (the desktop window, the browser): the game of the chosen mode plays itself
 // at the runner's pace (opened directly with --mode, else reached from the logo
-// through the menus by touches), the result line is printed once the result panel shows, and
-// after lingerSeconds of the panel the runner is asked to quit.
+// through the menus by touches), the result line is printed once the result panel shows, the
+// best's proof outcome ("play proof: verified", "play proof refused: REASON") once it has its
+// answer when one was sent, and after lingerSeconds of the panel the runner is asked to quit.
+// A ranked game opened directly against a service first registers the account (a name and no
+// password in the save files) and settles the game's seed ticket, on an empty scene, as the
+// headless session does.
 //
 //   AutoplayApp(options, quit, type[, lingerSeconds])   quit: ends the runner's loop; type: commits text as
 //                                                      the backend's keyboard does (the registration name)
@@ -20,6 +24,7 @@ class AutoPlayer;
 class ChallengeAutoPlayer;
 class MenuPilot;
 class RankingPilot;
+class RegisterWebAPI;
 
 class AutoplayApp : public engine::AppLifecycle {
 public:
@@ -36,6 +41,7 @@ private:
     AutoplayOptions m_options;
     std::function<void()> m_quit;
     void finished(const std::string& line);  // prints the line, then lingers and quits
+    void prepareVerifiedGame();              // the account and the ticket, then the game
 
     std::unique_ptr<AutoPlayer> m_player;
     std::unique_ptr<ChallengeAutoPlayer> m_challenge;  // plays the challenge (mode 13) from its announcement
@@ -44,5 +50,8 @@ private:
     std::function<void(const std::string&)> m_type;
     float m_lingerSeconds;
     float m_linger = 0.0f;
+    bool m_proofPrinted = false;
+    std::unique_ptr<RegisterWebAPI> m_register;
+    bool m_prepareFilled = false;
     int m_arg = 0;  // the Lv99 start level (not read by modes 0 to 2)
 };

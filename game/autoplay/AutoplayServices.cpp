@@ -1,8 +1,10 @@
 #include "AutoplayServices.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "AutoplayOptions.h"
+#include "BestPlayRecord.h"
 #include "DB_Login.h"
 #include "DB_MyRanking.h"
 #include "DB_Player.h"
@@ -17,6 +19,9 @@
 #include "InterstitialInterface_Desktop.h"
 #include "MovieRewardDispatcher.h"
 #include "MovieRewardInterface_Desktop.h"
+#include "PlayProofSender.h"
+#include "PlayVerifyClient.h"
+#include "SeedTicketKeeper.h"
 #include "TrindleNetDispatcher.h"
 #include "TrindleNetInterfaceEngine.h"
 #include "engine/base/Log.h"
@@ -40,6 +45,16 @@ HousePromotion* AutoplayServices::Register(const AutoplayOptions& options) {
     s_interstitial = &interstitial->Promotion();
 
     ReloadRecords();
+    // Verified scores, as a launch has them: a seed ticket for the mode played (each ranked
+    // mode's through the menus), the kept best's proof after its submission.
+    PlayVerifyClient::ResetLaunch();
+    PlayProofSender::getInstance()->Forget();
+    SeedTicketKeeper* keeper = SeedTicketKeeper::getInstance();
+    keeper->Enable(!options.offline);
+    if (options.direct) {
+        keeper->KeepOnly(options.mode, options.mode == 3 ? std::atoi(options.startLevel.c_str()) : 0);
+    }
+    BestPlayRecord::ServeProofs();
     // Through the menus a fresh install registers on the registration screen.
     std::string name;
     if (options.direct && !options.name.empty() && !DB_Player::getInstance()->GetPlayerName(name)) {
@@ -72,6 +87,9 @@ void AutoplayServices::ReloadRecords() {
 }
 
 void AutoplayServices::Unregister() {
+    SeedTicketKeeper::getInstance()->Enable(false);
+    PlayProofSender::getInstance()->Forget();
+    PlayProofSender::getInstance()->SetKeeper(PlayProofSender::Source(), PlayProofSender::Drop());
     MovieRewardDispatcher::getInstance()->SetInterface(nullptr);
     InterstitialDispatcher::getInstance()->SetInterface(nullptr);
     s_interstitial = nullptr;

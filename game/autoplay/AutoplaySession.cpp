@@ -8,12 +8,17 @@
 #include "AnnounceLocalScene.h"
 #include "AutoplayServices.h"
 #include "CommonGlobal.h"
+#include "DB_Login.h"
+#include "DB_Player.h"
 #include "GameScene.h"
 #include "LogoScene.h"
 #include "MenuPilot.h"
 #include "Lv99PlayLayer.h"
 #include "PlayLayer.h"
+#include "PlayProofSender.h"
 #include "RankingPilot.h"
+#include "RegisterWebAPI.h"
+#include "SeedTicketKeeper.h"
 #include "TitleScene.h"
 #include "TrindleNetHelper.h"
 #include "engine/base/Log.h"
@@ -54,6 +59,9 @@ AutoplaySession::AutoplaySession(const AutoplayOptions& options, const std::stri
     m_player = std::make_unique<AutoPlayer>(options);
     m_player->setRewardedVideo(video);
     m_challenge = std::make_unique<ChallengeAutoPlayer>(options);
+    SceneRunner::shared().scheduler().schedule([](float dt) { SeedTicketKeeper::getInstance()->Tick(dt); },
+                                               "SeedTickets", 1.0f);
+    if (options.direct) prepareVerifiedGame();
     const bool challenge = options.mode == GameScene::GAME_SCENE_MODE_CHALLANGE;
     if (options.direct) {
         // No title here: a game that leaves for it just ends; a next match opens its announcement.
@@ -90,6 +98,44 @@ bool AutoplaySession::isFinished() const {
 
 std::string AutoplaySession::resultLine() const {
     return m_challenge->isFinished() ? m_challenge->resultLine() : m_player->resultLine();
+}
+
+void AutoplaySession::waitForAnswers(const std::function<bool()>& done) {
+    // Each request ends with an answer, an error or its time-out: the loop waits for that event.
+    while (!done() && m_http->pending() > 0) {
+        m_http->dispatchAnswers();
+        if (done()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    m_http->dispatchAnswers();
+}
+
+void AutoplaySession::prepareVerifiedGame() {
+    const int mode = m_options.mode;
+    if (!m_http || mode < 0 || mode > 3) return;
+    // The account first (the registration a first submission would make), so that the game's
+    // seed ticket can be asked for before the game starts.
+    std::string password, name;
+    if (!DB_Login::getInstance()->GetPassword(password) && DB_Player::getInstance()->GetPlayerName(name) &&
+        !name.empty()) {
+        RegisterWebAPI registration(name);
+        registration.Begin();
+        bool finished = registration.Update(0.0f);
+        waitForAnswers([&] { return finished || (finished = registration.Update(0.002f)); });
+        for (int i = 0; i < 4 && !finished; ++i) finished = registration.Update(0.0f);
+    }
+    const int start = mode == 3 ? m_arg : 0;
+    SeedTicketKeeper* keeper = SeedTicketKeeper::getInstance();
+    keeper->Fill();
+    waitForAnswers([&] { return !keeper->IsFetching(mode, start); });
+}
+
+std::string AutoplaySession::proofLine() const {
+    const int kind = m_options.mode;
+    const std::string outcome = PlayProofSender::getInstance()->LastOutcome(kind);
+    if (outcome.empty()) return "";
+    if (outcome.rfind("refused: ", 0) == 0) return "play proof refused: " + outcome.substr(9);
+    return "play proof: " + outcome;
 }
 
 AutoplaySession::~AutoplaySession() {
@@ -139,5 +185,11 @@ bool AutoplaySession::runUntil(const std::function<bool()>& pred, int maxFrames)
 
 bool AutoplaySession::run() {
     const int maxFrames = static_cast<int>(m_options.maxSeconds * 60.0f);
-    return runUntil([this] { return isFinished() && (!m_rankingPilot || m_rankingPilot->done()); }, maxFrames);
+    // The best's proof (sent after its submission) is waited for too, for its line.
+    return runUntil(
+        [this] {
+            return isFinished() && (!m_rankingPilot || m_rankingPilot->done()) &&
+                   !PlayProofSender::getInstance()->IsSending();
+        },
+        maxFrames);
 }

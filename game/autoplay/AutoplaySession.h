@@ -5,12 +5,18 @@
 // over HTTP (libcurl) to the given service, the desktop's rewarded and
 // interstitial promotions. With --mode the game of that mode opens at once;
 // otherwise the logo comes first and the MenuPilot goes through the menus to the
-// game of the chosen mode (the title follows every game). One at a time.
+// game of the chosen mode (the title follows every game). With --mode of a ranked
+// game and a service, the account is registered first (when the save files hold a
+// name but no password) and the game's seed ticket asked for, both waited for
+// before the game starts, so that the game can be verified. One at a time.
 //
 //   AutoplaySession(options[, assetDir])   set everything up; the game starts on the first frame (the Lv99
 //                                          game at options' start level, which the caller has checked)
 //   run()                                  frames until the result panel shows (and, with --browse-ranking, the
-//                                          ranking screens have been browsed) or the time limit; true when it did
+//                                          ranking screens have been browsed, and the best's proof has its
+//                                          answer) or the time limit; true when it did
+//   proofLine()                            "play proof: verified", "play proof refused: REASON", "play proof:
+//                                          busy" ...; "" when the game sent no proof
 //   runUntil(pred, maxFrames)              frames until pred() holds (checked before each frame and after the
 //                                          last); false when it never did
 //   frame()                                one frame
@@ -65,6 +71,7 @@ public:
     ChallengeAutoPlayer& challengePlayer() { return *m_challenge; }
     bool isFinished() const;
     std::string resultLine() const;
+    std::string proofLine() const;
     engine::HeadlessRunner& runner() { return *m_runner; }
     PlayLayer* playLayer() const;
     Lv99PlayLayer* lv99Layer() const;
@@ -74,6 +81,9 @@ public:
     static std::string DefaultAssetDir();
 
 private:
+    void prepareVerifiedGame();
+    void waitForAnswers(const std::function<bool()>& done);
+
     AutoplayOptions m_options;
     std::string m_dataDir;
     std::unique_ptr<engine::CurlHttpClient> m_http;

@@ -49,13 +49,17 @@ int RunAutoplay(int argc, char** argv) {
     }
     bool shown = false;
     std::string line;
+    std::string proof;
     std::vector<std::string> ranking;
     {
         AutoplaySession session(options);
         shown = session.run();
         line = session.resultLine();
+        proof = session.proofLine();
         if (RankingPilot* pilot = session.rankingPilot()) ranking = pilot->lines();
     }
+    // The proof's line first: the result line stays the last one (or the one before the ranking's).
+    if (!proof.empty()) std::printf("%s\n", proof.c_str());
     std::printf("%s\n", line.c_str());
     for (const std::string& r : ranking) std::printf("%s\n", r.c_str());
     std::fflush(stdout);

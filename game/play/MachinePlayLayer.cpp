@@ -7,7 +7,7 @@ MachinePlayLayer::MachinePlayLayer(const PlayMachine::_tTags& tags) : m_machine(
 }
 
 engine::Random& MachinePlayLayer::newGameRandom(int startLevel) {
-    m_gameSeed = PlaySeed::NewGameSeed();
+    m_gameSeed = PlaySeed::NewGameSeed(GetMode(), startLevel);  // a ranked game plays a held seed ticket
     m_random.seed(m_gameSeed);
     m_recorder.begin(GetMode(), m_gameSeed, startLevel);
     return m_random;

@@ -17,6 +17,7 @@ namespace {
 using Engine = TrindleNetInterfaceEngine;
 const auto kNormal = DataRankingManager::KIND_NORMAL;
 const auto kHard = DataRankingManager::KIND_HARD;
+const auto kLv99 = DataRankingManager::KIND_LV99;
 
 engine::HttpAnswer Answer(long status, const std::string& body, bool succeeded = true) {
     engine::HttpAnswer answer;
@@ -154,6 +155,42 @@ TEST_F(ProtocolAnswers, ListAroundThePlayerGoesToItsOwnCache) {
     ASSERT_TRUE(DB_MyRanking::getInstance()->GetMyScore(score, kNormal));
     EXPECT_EQ(score, 30);
     EXPECT_FALSE(DB_Ranking::getInstance()->IsLoadRanking(kNormal));
+}
+
+// The verified mark of each row: only <verified>1</verified> marks it; a plain list's rows
+// (no such element) and anything else carry none, in both lists. A new list replaces the
+// marks of the one before.
+TEST_F(ProtocolAnswers, OnlyAVerifiedElementOfOneMarksARow) {
+    struct Case {
+        const char* extra;
+        bool verified;
+    } cases[] = {{"<verified>1</verified>", true}, {"<verified>0</verified>", false}, {"", false},
+                 {"<verified></verified>", false}, {"<verified>2</verified>", false},
+                 {"<verified> 1</verified>", true}, {"<verified>yes</verified>", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        for (bool around : {false, true}) {
+            TrindleNetInterface::_rankingInfo info;
+            info.kind = kLv99;
+            const std::string body = List(Item("1", "a", "60", c.extra) + Item("2", "b", "59", "<verified>1</verified>") +
+                                          Item("3", "c", "58"));
+            if (around) {
+                Engine::HandleMyRanking(info, Answer(200, body));
+            } else {
+                Engine::HandleRanking(info, Answer(200, body));
+            }
+            ASSERT_EQ(info.result, 1);
+            const DB_Ranking* cache =
+                around ? static_cast<const DB_Ranking*>(DB_MyRanking::getInstance()) : DB_Ranking::getInstance();
+            DB_Ranking::_tDB_Ranking entry;
+            ASSERT_TRUE(cache->GetRanking(0, entry, kLv99));
+            EXPECT_EQ(entry.verified, c.verified) << (around ? "around" : "top");
+            ASSERT_TRUE(cache->GetRanking(1, entry, kLv99));
+            EXPECT_TRUE(entry.verified);
+            ASSERT_TRUE(cache->GetRanking(2, entry, kLv99));
+            EXPECT_FALSE(entry.verified);
+        }
+    }
 }
 
 TEST_F(ProtocolAnswers, ItemsLackingAFieldAreSkippedSoTheThirdIsStoredFirst) {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 extern char** environ;
@@ -17,7 +18,7 @@ namespace {
 const int kStartWaitMs = 30000;
 }  // namespace
 
-RankingServiceProcess::RankingServiceProcess(const std::string& binary) {
+RankingServiceProcess::RankingServiceProcess(const std::string& binary, std::vector<std::string> extra) {
     std::string pattern = (std::filesystem::temp_directory_path() / "treeline-ranking-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     m_dir = pattern;
@@ -32,6 +33,15 @@ RankingServiceProcess::RankingServiceProcess(const std::string& binary) {
         args.insert(args.end(), {"--secret-file", m_dir + "/ranking.db.secret"});
     }
     args.insert(args.end(), {"--db", db});
+    for (const std::string& e : extra) {
+        if (e == kSeedClockMarker) {
+            m_seedClockFile = m_dir + "/seed-clock";
+            if (!AdvanceSeedClock(0)) return;
+            args.insert(args.end(), {"--seed-clock-file", m_seedClockFile});
+        } else {
+            args.push_back(e);
+        }
+    }
 
     int fds[2];
     if (::pipe(fds) != 0) return;
@@ -70,6 +80,21 @@ RankingServiceProcess::RankingServiceProcess(const std::string& binary) {
     size_t colon = address.rfind(':');
     if (colon == std::string::npos) return;
     m_baseUrl = "http://127.0.0.1:" + address.substr(colon + 1);
+}
+
+bool RankingServiceProcess::AdvanceSeedClock(long long ms) {
+    if (m_seedClockFile.empty()) return false;
+    m_seedClock += ms;
+    // Written whole and renamed over: the service never reads half a number.
+    const std::string part = m_seedClockFile + ".part";
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << m_seedClock << "\n";
+        if (!out) return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(part, m_seedClockFile, error);
+    return !error;
 }
 
 RankingServiceProcess::~RankingServiceProcess() {

@@ -116,7 +116,8 @@ TEST(ClientRequestLog, MasksThePasswordAndSendsFormData) {
     EXPECT_FALSE(env.Logged("hunter2"));
 }
 
-// The request line of every operation: path, fields in order, values encoded,
+// The request line of every operation: path (the lists: our verified lists, the
+// plain ones only after a 404 to those), fields in order, values encoded,
 // the password masked. Without an HTTP client nothing is queued, but the request
 // is built and logged all the same.
 TEST(ClientRequestLog, EveryOperationWritesItsFieldsInOrder) {
@@ -139,15 +140,15 @@ TEST(ClientRequestLog, EveryOperationWritesItsFieldsInOrder) {
         {kLogin, "u&1", "p=w", "", 0, 0, false, "/kestrin/login.php field: uuid=u%261&password=********)"},
         {kRegister, "u&1", "", "a&b c", 0, 0, false, "/kestrin/register.php field: uuid=u%261&name=a%26b+c)"},
         {kTop, "u1", "pw", "", 0, 2, true,
-         "/kestrin/kvs_top100_2_2.php field: kvs=YsjgtyuT&uuid=u1&password=********&mode=2&reverse=1)"},
+         "/treeline/kvs_top100_verified.php field: kvs=YsjgtyuT&uuid=u1&password=********&mode=2&reverse=1)"},
         {kTop, "u1", "pw", "", 0, 0, false,
-         "/kestrin/kvs_top100_2_2.php field: kvs=YsjgtyuT&uuid=u1&password=********&mode=0)"},
-        {kTop, "u1", "", "", 0, 1, true, "/kestrin/kvs_top100_2_2.php field: kvs=YsjgtyuT&mode=1&reverse=1)"},
-        {kTop, "", "pw", "", 0, 3, false, "/kestrin/kvs_top100_2_2.php field: kvs=YsjgtyuT&mode=3)"},
+         "/treeline/kvs_top100_verified.php field: kvs=YsjgtyuT&uuid=u1&password=********&mode=0)"},
+        {kTop, "u1", "", "", 0, 1, true, "/treeline/kvs_top100_verified.php field: kvs=YsjgtyuT&mode=1&reverse=1)"},
+        {kTop, "", "pw", "", 0, 3, false, "/treeline/kvs_top100_verified.php field: kvs=YsjgtyuT&mode=3)"},
         {kMine, "u+1", "pw", "", 0, 3, true,
-         "/kestrin/kvs_my_top100_2_2.php field: kvs=YsjgtyuT&uuid=u%2B1&password=********&mode=3&reverse=1)"},
+         "/treeline/kvs_my_top100_verified.php field: kvs=YsjgtyuT&uuid=u%2B1&password=********&mode=3&reverse=1)"},
         {kMine, "u1", "pw", "", 0, 1, false,
-         "/kestrin/kvs_my_top100_2_2.php field: kvs=YsjgtyuT&uuid=u1&password=********&mode=1)"},
+         "/treeline/kvs_my_top100_verified.php field: kvs=YsjgtyuT&uuid=u1&password=********&mode=1)"},
         {kSubmit, "u1", "pw", "ab+cd%", 42, 3, true,
          "/kestrin/kvs_score_2_2.php field: "
          "kvs=YsjgtyuT&uuid=u1&password=********&score=42&mode=3&point=ab%2Bcd%25&reverse=1)"},

@@ -49,6 +49,9 @@ const Kind kLv99 = DataRankingManager::KIND_LV99;
 // a task's 20-second limit is 20 seconds of waiting for the service.
 const float kFrame = 0.005f;
 
+// The service's options for running without verified scores: its /treeline/ paths answer 404.
+const std::vector<std::string> kWithoutVerifiedScores = {"--replay-workers", "0"};
+
 class ClientAgainstService : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_service = new RankingServiceProcess(TREELINE_RANKING_SERVER); }
@@ -136,6 +139,18 @@ protected:
         std::string password;
         DB_Login::getInstance()->GetPassword(password);
         return password;
+    }
+
+    // A list request logged with these fields: the verified list, or the plain one (from a
+    // service without the verified lists).
+    bool AskedList(const std::string& verified, const std::string& plain, const std::string& fields) const {
+        return m_env.Logged(verified + fields) || m_env.Logged(plain + fields);
+    }
+    // The list requests sent: the plain ones once the service turned out to lack the verified
+    // lists (its 404 to the first is followed by the plain request), else the verified ones.
+    size_t ListsAsked(const std::string& verified, const std::string& plain) const {
+        const size_t plainLines = m_env.LinesWith(plain).size();
+        return plainLines > 0 ? plainLines : m_env.LinesWith(verified).size();
     }
 
     static RankingServiceProcess* s_service;
@@ -372,6 +387,53 @@ TEST_F(ClientAgainstService, ListsCarryTheWorldRanksAndThePlayersRow) {
     EXPECT_FALSE(m_env.Logged("Request URL"));
 }
 
+// Our service run without verified scores (no replay workers) has no verified lists: it
+// answers them 404, as a service of before them does. The first list then comes from the
+// plain request within the same operation, and every later list of the launch asks the
+// plain request only; rows carry no mark, and the cached lists stay fresh as before.
+TEST_F(ClientAgainstService, AServiceWithoutVerifiedListsIsAskedThePlainListsForTheRestOfTheLaunch) {
+    RankingServiceProcess plain(TREELINE_RANKING_SERVER, kWithoutVerifiedScores);
+    ASSERT_TRUE(plain.IsRunning());
+    PointAt(plain.BaseUrl());
+    Register("plain");
+    Submit(kDanger, 17);
+    m_env.ClearLog();
+    RankingWebAPI top(kDanger, true);
+    Run(top);
+    ASSERT_TRUE(top.IsSucceeded());
+    EXPECT_EQ(m_env.LinesWith("/treeline/kvs_top100_verified.php field: ").size(), 1u);
+    EXPECT_EQ(m_env.LinesWith("/kestrin/kvs_top100_2_2.php field: ").size(), 1u);
+    EXPECT_EQ(m_env.LinesWith("the ranking service has no verified lists").size(), 1u);
+    DB_Ranking::_tDB_Ranking entry;
+    ASSERT_TRUE(DB_Ranking::getInstance()->GetRanking(0, entry, kDanger));
+    EXPECT_EQ(entry.name, "plain");
+    EXPECT_EQ(entry.score, 17);
+    EXPECT_FALSE(entry.verified);
+
+    m_env.ClearLog();
+    MyRankingWebAPI around(kDanger, true);
+    Run(around);
+    ASSERT_TRUE(around.IsSucceeded());
+    EXPECT_FALSE(m_env.Logged("/treeline/"));
+    EXPECT_EQ(m_env.LinesWith("/kestrin/kvs_my_top100_2_2.php field: ").size(), 1u);
+    ASSERT_TRUE(DB_MyRanking::getInstance()->GetRanking(0, entry, kDanger));
+    EXPECT_EQ(entry.name, "plain");
+    EXPECT_FALSE(entry.verified);
+    RankingWebAPI again(kDanger, true);
+    Run(again);
+    EXPECT_TRUE(again.IsSucceeded());
+    EXPECT_FALSE(m_env.Logged("/treeline/"));
+
+    // Downloaded moments ago: nothing is asked.
+    m_env.ClearLog();
+    RankingWebAPI cached(kDanger, false);
+    Run(cached);
+    EXPECT_EQ(cached.m_result, 3);
+    EXPECT_FALSE(m_env.Logged("Request URL"));
+    ASSERT_TRUE(DB_Ranking::getInstance()->GetRanking(0, entry, kDanger));
+    EXPECT_EQ(entry.name, "plain");
+}
+
 TEST_F(ClientAgainstService, TheTopListAskedWithoutAnAccountMarksNoRowAsOwn) {
     Register("listed");
     Submit(kHard, 21);
@@ -385,7 +447,7 @@ TEST_F(ClientAgainstService, TheTopListAskedWithoutAnAccountMarksNoRowAsOwn) {
     Drain();
     EXPECT_TRUE(outcome);
     EXPECT_EQ(info.result, 1);
-    EXPECT_TRUE(m_env.Logged("kvs_top100_2_2.php field: kvs=YsjgtyuT&mode=1&reverse=1)"));
+    EXPECT_TRUE(AskedList("kvs_top100_verified.php", "kvs_top100_2_2.php", " field: kvs=YsjgtyuT&mode=1&reverse=1)"));
     DB_Ranking* list = DB_Ranking::getInstance();
     ASSERT_GE(list->GetRankingNr(kHard), 1);
     DB_Ranking::_tDB_Ranking entry;
@@ -427,7 +489,7 @@ TEST_F(ClientAgainstService, TopListIsDownloadedAgainOnlyAfter1800SecondsUnlessS
         m_env.ClearLog();
         RankingWebAPI task(kNormal, c.force);
         Run(task);
-        EXPECT_EQ(m_env.Logged("kvs_top100_2_2.php"), c.sent);
+        EXPECT_EQ(m_env.Logged("kvs_top100"), c.sent);
         EXPECT_EQ(task.m_result, c.sent ? 1 : 3);
     }
 }
@@ -462,7 +524,7 @@ TEST_F(ClientAgainstService, ListsCachedForTheAccountBeforeAreAskedForAgainAfter
         RankingWebAPI top(kind, false);
         Run(top);
         EXPECT_EQ(top.m_result, 1);
-        EXPECT_TRUE(m_env.Logged("kvs_top100_2_2.php"));
+        EXPECT_TRUE(m_env.Logged("kvs_top100"));
         // The new account has no result: no row of the list is its own.
         int me = -1;
         EXPECT_FALSE(DB_Ranking::getInstance()->GetMyIndex(me, kind)) << "row " << me;
@@ -470,7 +532,7 @@ TEST_F(ClientAgainstService, ListsCachedForTheAccountBeforeAreAskedForAgainAfter
         MyRankingWebAPI around(kind, false);
         Run(around);
         EXPECT_NE(around.m_result, 3) << "the list around 'before' counted as fresh";
-        EXPECT_TRUE(m_env.Logged("kvs_my_top100_2_2.php"));
+        EXPECT_TRUE(m_env.Logged("kvs_my_top100"));
     }
 }
 
@@ -617,12 +679,12 @@ TEST_F(ClientAgainstService, CompositeTasksVisitEveryRankingInTurn) {
         int me = -1;
         EXPECT_TRUE(DB_MyRanking::getInstance()->GetMyIndex(me, kind)) << k;
     }
-    EXPECT_EQ(m_env.LinesWith("kvs_my_top100_2_2.php").size(), 4u);
+    EXPECT_EQ(ListsAsked("kvs_my_top100_verified.php", "kvs_my_top100_2_2.php"), 4u);
 
     AllNeedRankingWebAPI lists(true);
     Run(lists);
     EXPECT_TRUE(lists.IsSucceeded());
-    EXPECT_EQ(m_env.LinesWith("kvs_top100_2_2.php").size(), 4u);
+    EXPECT_EQ(ListsAsked("kvs_top100_verified.php", "kvs_top100_2_2.php"), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(DB_Ranking::getInstance()->IsLoadRanking(static_cast<Kind>(k)));
 }
 
@@ -632,7 +694,7 @@ TEST_F(ClientAgainstService, AFailedSubmissionSkipsTheListDownload) {
     NeedScoreMyRankingWebAPI task(kHard, false);
     Run(task);
     EXPECT_EQ(task.m_result, 2);
-    EXPECT_FALSE(m_env.Logged("kvs_my_top100_2_2.php"));
+    EXPECT_FALSE(m_env.Logged("kvs_my_top100"));
 }
 
 }  // namespace

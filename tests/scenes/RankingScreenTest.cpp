@@ -123,7 +123,7 @@ TEST_F(RankingScreenTest, TheTopListShowsAHundredRowsInRankOrder) {
     // do) and the label keeps the text the task wrote, none.
     env().ClearLog();
     ASSERT_TRUE(OpenList(RankingScene::TAG_TOP100));
-    EXPECT_FALSE(env().Logged("kvs_top100_2_2.php"));
+    EXPECT_FALSE(env().Logged("kvs_top100"));
     EXPECT_EQ(Status(), "");
     EXPECT_EQ(Rows()->getRowCount(), 100);
     ASSERT_TRUE(CloseList());

@@ -13,7 +13,7 @@ from art_screens import (span_rect, backdrop, canopy, hills, icon_arrow, icon_cr
 from art_screens import ground as ground_band
 from palette import (BLUE, BLUE_DARK, CREAM, GREY, GREY_DARK, INK, LEAF, LEAF_DARK, ORANGE, ORANGE_DARK, PAPER,
                      RED, RED_DARK, WHITE, WOOD, WOOD_DARK, YELLOW)
-from svg import circle, document, fmt, group, line, linear, path, polygon, rect, sparkle, text
+from svg import circle, document, fmt, group, line, linear, path, polygon, rect, sparkle, star, text
 
 # ranking kind 0-3: name, face, lip
 KINDS = [("ノーマル", LEAF, LEAF_DARK), ("ハード", BLUE, BLUE_DARK), ("デンジャー", RED, RED_DARK),
@@ -186,6 +186,21 @@ def rank_badge():
     return document(w, h, [rect(0.5, 2, w - 1, h - 2.5, "#7a4a22", rx=10), rect(0.5, 0.5, w - 1, h - 3, WOOD, rx=10),
                            rect(4, 2.5, 48, 6, WHITE, rx=3, opacity=0.2),
                            text(64, 17, "位", 11, CREAM, weight=0.4)])
+
+
+def verified_mark():
+    """Beside a list row whose result the service verified by replaying its game
+    (16 x 17, centre at x 238 of the row, between the name and the score): a leaf
+    rosette on its darker lip, with a white tick; its rim keeps it apart from the
+    white and the yellow row bands alike."""
+    w, h = 16, 17
+    c = 8
+    return document(w, h, [star(c, c + 1, 7.6, 6.5, LEAF_DARK, points=10, rot=-90.0),
+                           star(c, c, 7.6, 6.5, LEAF, points=10, rot=-90.0, stroke=LEAF_DARK, stroke_width=0.7,
+                                stroke_linejoin="round"),
+                           circle(c, c, 5.3, "none", stroke=WHITE, stroke_width=0.7, opacity=0.45),
+                           path("M4.7,8.3 L7.1,10.6 L11.4,5.5", stroke=WHITE, stroke_width=2.1,
+                                stroke_linecap="round", stroke_linejoin="round")])
 
 
 def ranking3_frames():

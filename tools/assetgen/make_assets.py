@@ -1,6 +1,6 @@
 """Regenerates every game resource under assets/ (see tools/README.md).
 
-    make_assets.py [--only atlases|fonts|sounds|logo|icons] [--sheets]
+    make_assets.py [--only atlases|sides|marks|fonts|sounds|logo|icons] [--sheets]
 
 --sheets also writes contact sheets and mock screens to docs/assets/.
 """
@@ -189,6 +189,15 @@ def build_sides():
         print(f"side Image/wide/{file}")
 
 
+def build_marks():
+    """The pictures loaded as files beside the ranking atlases: the verified mark
+    of the list rows (Image/ranking/verified.png)."""
+    import art_ranking
+
+    atlas.save_png(svg.render(art_ranking.verified_mark()), os.path.join(ASSETS, "Image", "ranking", "verified.png"))
+    print("mark Image/ranking/verified.png")
+
+
 def build_logo():
     import art_menus
 
@@ -219,10 +228,11 @@ def build_icons():
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--only", choices=["atlases", "sides", "fonts", "sounds", "logo", "icons"])
+    ap.add_argument("--only", choices=["atlases", "sides", "marks", "fonts", "sounds", "logo", "icons"])
     ap.add_argument("--sheets", action="store_true")
     args = ap.parse_args()
-    steps = {"atlases": lambda: build_atlases(args.sheets), "sides": build_sides, "logo": build_logo,
+    steps = {"atlases": lambda: build_atlases(args.sheets), "sides": build_sides, "marks": build_marks,
+             "logo": build_logo,
              "fonts": build_fonts, "sounds": build_sounds, "icons": build_icons}
     for name, step in steps.items():
         if args.only in (None, name):

@@ -11,6 +11,22 @@ if(TARGET treeline_replay AND TARGET treeline_autoplay)
     LIBS treeline_replay treeline_autoplay)
 endif()
 
+# Verified scores end to end: autoplay games against our own ranking service on loopback.
+if(TARGET treeline_autoplay AND TARGET treeline-ranking AND TARGET treeline-autoplay)
+  treeline_test(NAME game_verified_play_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/VerifiedPlayTest.cpp ${CMAKE_CURRENT_LIST_DIR}/../../net/RankingServiceProcess.cpp
+    LIBS treeline_autoplay treeline_test_pg)
+  target_include_directories(game_verified_play_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../net)
+  target_compile_definitions(game_verified_play_tests PRIVATE
+    TREELINE_RANKING_SERVER="$<TARGET_FILE:treeline-ranking>"
+    TREELINE_AUTOPLAY_PROGRAM="$<TARGET_FILE:treeline-autoplay>")
+  add_dependencies(game_verified_play_tests treeline-ranking treeline-autoplay)
+  if(TARGET treeline-replay-worker)
+    add_dependencies(game_verified_play_tests treeline-replay-worker)
+  endif()
+  treeline_test_on_postgres(game_verified_play_tests)
+endif()
+
 # The fuzz target of the play record's parser, built with clang's libFuzzer as the
 # save-file fuzzer is (tests/data), and run briefly by the suite over the committed
 # seed corpus. A longer run by hand:
