@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "DB_Login.h"
 #include "DataPlayerManager.h"
 #include "NetTestEnvironment.h"
 #include "PlayProofSender.h"
@@ -116,6 +117,16 @@ TEST_F(SeedTickets, AreFetchedAheadPerRankedSlotAndHandedOutOnceEach) {
     PlayTicket at30;
     ASSERT_TRUE(keeper->Take(3, 30, at30)) << "held for the next game at that level";
     EXPECT_EQ(at30.start, 30);
+    Answers();
+
+    // Another account (a registration under a new uuid): the tickets held are not its own.
+    ASSERT_TRUE(keeper->Holds(0, 0));
+    std::string password;
+    ASSERT_TRUE(DB_Login::getInstance()->GetPassword(password));
+    NetTestEnvironment::SetAccount("uuid-tickets-other-" + std::to_string(::getpid()), password, "");
+    EXPECT_FALSE(keeper->Holds(0, 0));
+    PlayTicket other;
+    EXPECT_FALSE(keeper->Take(0, 0, other));
     Answers();
 }
 
