@@ -65,6 +65,8 @@ struct _tShared {
     int answering = 0;
     std::condition_variable answered;
     std::atomic<int> refusing{0};
+    // Requests holding a body larger than settings.bodyLimit (a largeBodies path), at most maxLargeBodies.
+    std::atomic<int> largeBodies{0};
     // Set by a stop: answers close their connections, nothing more is read.
     std::atomic<bool> stopping{false};
 };
@@ -203,6 +205,7 @@ public:
           m_shared(shared),
           m_worker(worker) {}
     ~Connection() {
+        ReleaseLarge();
         std::lock_guard lock(m_shared.lock);
         if (m_answering && --m_shared.answering == 0) m_shared.answered.notify_all();
         if (m_counted) Uncount();
@@ -324,7 +327,14 @@ private:
 
     friend class ::HttpServer::Impl;
 
+    // The large body's place goes back once its request's text is no longer read.
+    void ReleaseLarge() {
+        if (m_large) m_shared.largeBodies.fetch_sub(1);
+        m_large = false;
+    }
+
     void ReadRequest() {
+        ReleaseLarge();
         m_parser.emplace();
         m_parser->header_limit(static_cast<uint32_t>(m_shared.settings.headerLimit));
         // The largest limit of any path while the head is read (the parser
@@ -365,6 +375,25 @@ private:
         }
         if (m_parser->content_length().value_or(0) > bodyLimit) return OnReadError(http::error::body_limit);
         m_parser->body_limit(bodyLimit);
+        // Larger bodies than the common limit take a place of their own: only
+        // so many are held at once, whatever the number of connections.
+        if (bodyLimit > m_shared.settings.bodyLimit &&
+            m_parser->content_length().value_or(bodyLimit) > m_shared.settings.bodyLimit) {
+            if (m_shared.largeBodies.fetch_add(1) >= m_shared.settings.maxLargeBodies) {
+                m_shared.largeBodies.fetch_sub(1);
+                HttpServer::_tResponse busy;
+                busy.status = 503;
+                busy.contentType = "text/plain; charset=UTF-8";
+                busy.body = "too many large requests at once; try again later\n";
+                busy.note = "too many large requests at once";
+                busy.retryAfterSeconds = 2;
+                m_logMethod = std::string(m_parser->get().method_string());
+                m_logTarget = std::string(m_parser->get().target());
+                m_keepAlive = false;
+                return Send(busy);
+            }
+            m_large = true;
+        }
         if (m_parser->is_done()) return Respond();
         // The body must come at the least rate, after a second's grace, and
         // within the whole request's deadline.
@@ -478,7 +507,8 @@ private:
         m_response = {};
         m_response.version(11);
         m_response.result(static_cast<unsigned>(response.status));
-        const bool typed = response.status == 200 || response.status == 206;
+        // (422: a refusal that is a document, as a proof's refusal is.)
+        const bool typed = response.status == 200 || response.status == 206 || response.status == 422;
         if (response.status != 304) {
             m_response.set(http::field::content_type, typed ? response.contentType : "text/plain; charset=UTF-8");
         }
@@ -586,6 +616,7 @@ private:
     std::string m_logMethod, m_logTarget, m_logNote;
     bool m_logged = true;
     bool m_answering = false;
+    bool m_large = false;  // this request holds one of the large bodies' places
     int m_served = 0;
     bool m_keepAlive = false;
     char m_scratch[1024];

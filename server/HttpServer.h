@@ -77,8 +77,11 @@ public:
         uint64_t minBodyBytesPerSecond = 256;  // 0: no least rate
         size_t headerLimit = 8192;
         size_t bodyLimit = 4096;
-        // Paths (exact targets) whose bodies may be larger, with their limit.
+        // Paths (exact targets) whose bodies may be larger, with their limit; at
+        // most maxLargeBodies requests hold a body over bodyLimit at once (more are
+        // answered 503 with Retry-After and closed).
         std::vector<std::pair<std::string, size_t>> largeBodies;
+        int maxLargeBodies = 64;
     };
     struct _tRequest {
         std::string_view method;

@@ -45,6 +45,12 @@ const std::vector<PgConnection::Statement>& Statements() {
          "WITH told AS (UPDATE proofs SET outcome = $2 WHERE seed = $1) "
          "UPDATE results SET verified = 1 WHERE $6::integer = 1 AND board = $3 AND player = $4 AND score = $5 "
          "RETURNING 1"},
+        {"prune_proofs",
+         "DELETE FROM proofs WHERE player = $1 AND board = $2 AND seed <= (SELECT seed FROM proofs "
+         "WHERE player = $1 AND board = $2 ORDER BY seed DESC LIMIT 1 OFFSET $3)"},
+        {"unclaim",
+         "WITH dropped AS (DELETE FROM proofs WHERE seed = $1) "
+         "INSERT INTO play_seeds(id, player, mode, start, value, issued) VALUES($1, $2, $3, $4, $5, $6)"},
         {"unmark", "UPDATE results SET verified = 0 WHERE board = $1 AND player = $2 AND score = $3"},
         {"proofs",
          "SELECT seed, player, board, score, mode, start, value, issued, proved, record, outcome FROM proofs "
@@ -143,7 +149,12 @@ ProofStore::Status PgProofStore::Claim(const _tProof& proof) {
         .AddBytes(proof.record)
         .Add(proof.outcome);
     if (!Run("claim", params, rows)) return kFailed;
-    return rows.Rows() == 1 ? kOk : kExists;
+    if (rows.Rows() != 1) return kExists;
+    PgResult pruned;
+    Run("prune_proofs",
+        PgParams().Add(proof.seed.player).Add(static_cast<int64_t>(proof.board)).Add(static_cast<int64_t>(kKeptProofs)),
+        pruned);
+    return kOk;
 }
 
 ProofStore::Status PgProofStore::Conclude(const _tProof& proof, const std::string& outcome, bool mark,
@@ -165,6 +176,18 @@ ProofStore::Status PgProofStore::Conclude(const _tProof& proof, const std::strin
 ProofStore::Status PgProofStore::Unmark(int64_t player, int board, int64_t score) {
     PgResult rows;
     return Run("unmark", PgParams().Add(static_cast<int64_t>(board)).Add(player).Add(score), rows) ? kOk : kFailed;
+}
+
+ProofStore::Status PgProofStore::Unclaim(const _tProof& proof) {
+    PgResult rows;
+    PgParams params;
+    params.Add(proof.seed.id)
+        .Add(proof.seed.player)
+        .Add(static_cast<int64_t>(proof.seed.mode))
+        .Add(static_cast<int64_t>(proof.seed.start))
+        .Add(static_cast<int64_t>(proof.seed.value))
+        .Add(proof.seed.issued);
+    return Run("unclaim", params, rows) ? kOk : kFailed;
 }
 
 ProofStore::Status PgProofStore::Proofs(int64_t player, std::vector<_tProof>& proofs) {

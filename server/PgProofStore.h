@@ -24,6 +24,7 @@ public:
     Status Claim(const _tProof& proof) override;
     Status Conclude(const _tProof& proof, const std::string& outcome, bool mark, bool& marked) override;
     Status Unmark(int64_t player, int board, int64_t score) override;
+    Status Unclaim(const _tProof& proof) override;
     Status Proofs(int64_t player, std::vector<_tProof>& proofs) override;
     Status Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) override;
     Status Around(int board, int64_t player, const std::string& name, std::vector<XmlAnswer::_tEntry>& list,

@@ -42,7 +42,11 @@ bool IsSealText(const std::string& text) {
 
 ProofDesk::ProofDesk(const PasswordVault& vault, ProofStore& store, ReplayPool& pool, const _tSettings& settings)
     : m_vault(vault), m_store(store), m_pool(pool), m_settings(settings) {
-    m_vault.DeriveKey(kSealPurpose, m_sealKey);
+    SealKey(m_vault, m_sealKey);
+}
+
+bool ProofDesk::SealKey(const PasswordVault& vault, std::array<uint8_t, 32>& key) {
+    return vault.DeriveKey(kSealPurpose, key);
 }
 
 int64_t ProofDesk::NowMs() const {
@@ -57,13 +61,14 @@ int64_t ProofDesk::NowMs() const {
     return now;
 }
 
-std::string ProofDesk::Seal(const std::string& uuid, const ProofStore::_tSeed& seed) const {
+std::string ProofDesk::SealWith(const std::array<uint8_t, 32>& key, const std::string& uuid,
+                                const ProofStore::_tSeed& seed) {
     const std::string text = uuid + "|" + std::to_string(seed.mode) + "|" + std::to_string(seed.start) + "|" +
                              std::to_string(seed.id) + "|" + std::to_string(seed.value) + "|" +
                              std::to_string(seed.issued);
     unsigned char mac[32];
     unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), m_sealKey.data(), static_cast<int>(m_sealKey.size()),
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
               reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &length) ||
         length != sizeof mac) {
         return "";
@@ -114,8 +119,11 @@ void ProofDesk::Seed(int64_t player, const std::string& uuid, const FormBody& fo
     answer.note = "seed issued";
 }
 
-bool ProofDesk::DecodeRecord(const std::string& text, std::string& bytes) {
+bool ProofDesk::DecodeRecord(const std::string& sent, std::string& bytes) {
     bytes.clear();
+    // Without padding, as agreed; padding sent anyway is read past.
+    std::string_view text = sent;
+    for (int i = 0; i < 2 && !text.empty() && text.back() == '='; ++i) text.remove_suffix(1);
     if (text.size() % 4 == 1) return false;
     bytes.reserve(text.size() * 3 / 4);
     uint32_t bits = 0;
@@ -178,6 +186,10 @@ void ProofDesk::Prove(int64_t player, const std::string& uuid, StoreSession& ses
         answer = {400, std::string(text) + "\n", text};
         done(answer);
     };
+    auto refuse = [&](const std::string& reason, const std::string& detail = "") {
+        Refuse(answer, reason, detail);
+        done(answer);
+    };
     int64_t mode = 0, score = 0, seedId = 0;
     if (!FieldRules::ParseCount(form.Get("mode"), RankCounts::kModes - 1, mode)) {
         return refuse400("mode must be 0 to 3");
@@ -200,32 +212,32 @@ void ProofDesk::Prove(int64_t player, const std::string& uuid, StoreSession& ses
     if (found == ProofStore::kNotFound) {
         ProofStore::Status used = m_store.WasUsed(seedId, player);
         if (used == ProofStore::kFailed) found = ProofStore::kFailed;
-        if (used == ProofStore::kOk) return Refuse(answer, "reused seed"), done(answer);
+        if (used == ProofStore::kOk) return refuse("reused seed");
     }
     if (found == ProofStore::kFailed) {
         answer = {503, "storage unavailable\n", "storage unavailable"};
         return done(answer);
     }
-    if (found == ProofStore::kNotFound) return Refuse(answer, "unknown seed"), done(answer);
+    if (found == ProofStore::kNotFound) return refuse("unknown seed");
     if (!PasswordVault::Equal(Seal(uuid, proof.seed), seal)) {
-        return Refuse(answer, "unknown seed", "the seal does not match"), done(answer);
+        return refuse("unknown seed", "the seal does not match");
     }
     const int64_t now = NowMs();
     if (now - proof.seed.issued > m_settings.seedLifetimeSeconds * 1000) {
-        return Refuse(answer, "expired seed"), done(answer);
+        return refuse("expired seed");
     }
-    if (mode != proof.seed.mode) return Refuse(answer, "other mode", "the form's mode is not the seed's"), done(answer);
+    if (mode != proof.seed.mode) return refuse("other mode", "the form's mode is not the seed's");
 
     // The record: well formed, of this seed, at a real display's pace.
     PlayRecord record;
     PlayRecord::Reason parsed = PlayRecord::Parse(reinterpret_cast<const uint8_t*>(proof.record.data()),
                                                   proof.record.size(), record);
     if (parsed != PlayRecord::kOk) {
-        return Refuse(answer, "malformed record", PlayRecord::ReasonName(parsed)), done(answer);
+        return refuse("malformed record", PlayRecord::ReasonName(parsed));
     }
     std::string reason, why;
-    if (!Check(record, proof.seed, reason, why)) return Refuse(answer, reason, why), done(answer);
-    if (!Plausible(record, now - proof.seed.issued, why)) return Refuse(answer, "implausible times", why), done(answer);
+    if (!Check(record, proof.seed, reason, why)) return refuse(reason, why);
+    if (!Plausible(record, now - proof.seed.issued, why)) return refuse("implausible times", why);
 
     // The result it proves: the player's stored best on the board the game submits to.
     const int board = RankCounts::Board(static_cast<int>(mode), true);
@@ -235,7 +247,7 @@ void ProofDesk::Prove(int64_t player, const std::string& uuid, StoreSession& ses
         answer = {503, "storage unavailable\n", "storage unavailable"};
         return done(answer);
     }
-    if (own != StoreSession::kOk || best.score != score) return Refuse(answer, "no such result"), done(answer);
+    if (own != StoreSession::kOk || best.score != score) return refuse("no such result");
 
     if (!m_pool.Reserve()) {
         answer = {503, "busy: too many proofs waiting; try again later\n", "busy: replay queue full",
@@ -249,7 +261,7 @@ void ProofDesk::Prove(int64_t player, const std::string& uuid, StoreSession& ses
     ProofStore::Status claimed = m_store.Claim(proof);
     if (claimed != ProofStore::kOk) {
         m_pool.Release();
-        if (claimed == ProofStore::kExists) return Refuse(answer, "reused seed"), done(answer);
+        if (claimed == ProofStore::kExists) return refuse("reused seed");
         answer = {503, "storage unavailable\n", "storage unavailable"};
         return done(answer);
     }
@@ -258,6 +270,13 @@ void ProofDesk::Prove(int64_t player, const std::string& uuid, StoreSession& ses
     proof.record.clear();  // kept in the store
     m_pool.Replay(std::move(bytes), [&store, proof, done](const ReplayPool::_tOutcome& outcome) {
         _tAnswer answer;
+        if (outcome.stopped) {
+            // Never replayed: the seed stays good for a proof to this or another instance.
+            store.Unclaim(proof);
+            answer = {503, "service stopping; try again later\n", "proof not replayed: service stopping",
+                      kBusyRetrySeconds};
+            return done(answer);
+        }
         std::string reason = Judge(outcome, proof.score);
         bool marked = false;
         ProofStore::Status concluded =

@@ -12,6 +12,7 @@
 //   desk.VerifiedLists()                           the lists answer verified results only (--lists verified)
 //   desk.Store()                                   the proofs' store (lists over verified results)
 //   desk.Seal(uuid, seed)                          the seal of a seed: 64 lowercase hex digits
+//   ProofDesk::SealKey(vault, key) / SealWith(key, uuid, seed)   the same from the secret (load tools)
 //   desk.Plausible(record, elapsedMs, why)         whether a record's frame times are a real display's,
 //                                                  within the time since its seed was issued
 //   ProofDesk::Check(record, seed, why)            the record belongs to the seed (value, mode, start)
@@ -67,7 +68,12 @@ public:
                const Answered& done) const;
     bool VerifiedLists() const { return m_settings.verifiedLists; }
     ProofStore& Store() const { return m_store; }
-    std::string Seal(const std::string& uuid, const ProofStore::_tSeed& seed) const;
+    std::string Seal(const std::string& uuid, const ProofStore::_tSeed& seed) const {
+        return SealWith(m_sealKey, uuid, seed);
+    }
+    static bool SealKey(const PasswordVault& vault, std::array<uint8_t, 32>& key);
+    static std::string SealWith(const std::array<uint8_t, 32>& key, const std::string& uuid,
+                                const ProofStore::_tSeed& seed);
     bool Plausible(const PlayRecord& record, int64_t elapsedMs, std::string& why) const;
     static bool Check(const PlayRecord& record, const ProofStore::_tSeed& seed, std::string& reason,
                       std::string& why);

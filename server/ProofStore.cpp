@@ -8,7 +8,7 @@
 std::unique_ptr<ProofStore> ProofStore::Open(RankingStore& store, std::string& error) {
     if (auto* sqlite = dynamic_cast<SqliteStore*>(&store)) {
         auto proofs = std::make_unique<SqliteProofStore>();
-        if (!proofs->Open(sqlite->Path(), &sqlite->WriteLock(), error)) return nullptr;
+        if (!proofs->Open(*sqlite, error)) return nullptr;
         return proofs;
     }
     if (auto* pg = dynamic_cast<PgStore*>(&store)) {

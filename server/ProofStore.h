@@ -12,10 +12,12 @@
 //   FindSeed(id, player, seed)            an unused seed of this player, or kNotFound
 //   WasUsed(id, player)                   kOk when a proof of this player used seed id, else kNotFound
 //   Claim(proof)                          take the seed for this proof (the seed row goes, the proof row comes,
-//                                         in one step): kExists when it was taken meanwhile
+//                                         in one step): kExists when it was taken meanwhile; the player's
+//                                         proofs on that board beyond the newest kKeptProofs are dropped
 //   Conclude(proof, outcome, mark, marked)  the proof's outcome; mark: the player's result on the proof's
 //                                         board is marked verified, if it still is proof.score (marked := it was)
 //   Unmark(player, board, score)          clear the mark of that result (when it still is score)
+//   Unclaim(proof)                        undo a Claim whose replay never ran: the seed is unused again
 //   Proofs(player, proofs)                every proof of a player, oldest first
 //   Top / Around / Own                    lists and own rank over verified results only; ranks count
 //                                         verified results
@@ -38,6 +40,9 @@ public:
     enum Status { kOk, kNotFound, kExists, kFailed };
     // Unused seeds kept per player.
     static constexpr int kLiveSeeds = 32;
+    // Proofs kept per player and board (the newest): a player's older proofs
+    // only prove results long replaced, and records may be large.
+    static constexpr int kKeptProofs = 8;
 
     struct _tSeed {
         int64_t id = 0;
@@ -69,6 +74,7 @@ public:
     virtual Status Claim(const _tProof& proof) = 0;
     virtual Status Conclude(const _tProof& proof, const std::string& outcome, bool mark, bool& marked) = 0;
     virtual Status Unmark(int64_t player, int board, int64_t score) = 0;
+    virtual Status Unclaim(const _tProof& proof) = 0;
     virtual Status Proofs(int64_t player, std::vector<_tProof>& proofs) = 0;
     virtual Status Top(int board, int64_t player, std::vector<XmlAnswer::_tEntry>& list, int& me) = 0;
     virtual Status Around(int board, int64_t player, const std::string& name, std::vector<XmlAnswer::_tEntry>& list,

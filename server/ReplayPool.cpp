@@ -163,6 +163,7 @@ void ReplayPool::Replay(std::string record, Done done) {
         if (m_taken > 0) --m_taken;
     }
     _tOutcome stopped;
+    stopped.stopped = true;
     stopped.failure = "service stopping";
     done(stopped);
 }
@@ -180,6 +181,7 @@ void ReplayPool::Stop() {
     m_threads.clear();
     for (auto& worker : m_workers) End(*worker);
     _tOutcome stopped;
+    stopped.stopped = true;
     stopped.failure = "service stopping";
     for (_tJob& job : left) job.done(stopped);
     std::lock_guard lock(m_lock);

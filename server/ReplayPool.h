@@ -47,6 +47,7 @@ public:
     };
     struct _tOutcome {
         bool ok = false;      // the worker replayed the record
+        bool stopped = false;  // not replayed: the pool stopped first (the record is not to blame)
         std::string failure;  // when not ok
         int score = 0;
         bool finished = false;

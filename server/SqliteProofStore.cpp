@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "RankCounts.h"
+#include "SqliteStore.h"
 
 namespace {
 
@@ -20,15 +21,26 @@ constexpr const char* kProofColumns =
 // close_v2 waits for the member statements, finalized after this body runs.
 SqliteProofStore::~SqliteProofStore() { sqlite3_close_v2(m_db); }
 
-bool SqliteProofStore::Open(const std::string& path, std::mutex* writeLock, std::string& error) {
-    m_writeLock = writeLock ? writeLock : &m_ownWriteLock;
+bool SqliteProofStore::Open(SqliteStore& store, std::string& error) {
+    m_writeLock = &store.WriteLock();
+    const std::string& path = store.Path();
     int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = "cannot open " + path + ": " + (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
         return false;
     }
     sqlite3_busy_timeout(m_db, 5000);
-    sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL; PRAGMA mmap_size=0;", nullptr, nullptr, nullptr);
+    const std::string pragmas = "PRAGMA synchronous=NORMAL; PRAGMA mmap_size=0; PRAGMA journal_size_limit=" +
+                                std::to_string(SqliteStore::kLogFileBytes) + ";";
+    sqlite3_exec(m_db, pragmas.c_str(), nullptr, nullptr, nullptr);
+    // Checkpoints are the store's (see SqliteSession): this connection only tells it the log's length.
+    sqlite3_wal_hook(
+        m_db,
+        [](void* owner, sqlite3*, const char*, int pages) {
+            static_cast<SqliteStore*>(owner)->WalGrew(pages);
+            return SQLITE_OK;
+        },
+        &store);
     const std::string verified = kVerifiedColumns;
     const std::string proofs = kProofColumns;
     bool ok =
@@ -46,6 +58,9 @@ bool SqliteProofStore::Open(const std::string& path, std::mutex* writeLock, std:
         m_addProof.Prepare(m_db,
                            "INSERT INTO proofs(seed, player, board, score, mode, start, value, issued, proved, "
                            "record, outcome) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)") &&
+        m_pruneProofs.Prepare(m_db,
+                              "DELETE FROM proofs WHERE player = ?1 AND board = ?2 AND seed <= (SELECT seed FROM "
+                              "proofs WHERE player = ?1 AND board = ?2 ORDER BY seed DESC LIMIT 1 OFFSET ?3)") &&
         m_setOutcome.Prepare(m_db, "UPDATE proofs SET outcome = ?2 WHERE seed = ?1") &&
         m_mark.Prepare(m_db,
                        "UPDATE results SET verified = 1 WHERE board = ?1 AND player = ?2 AND score = ?3") &&
@@ -142,7 +157,10 @@ ProofStore::Status SqliteProofStore::Claim(const _tProof& proof) {
         .Bind(9, proof.proved)
         .BindBlob(10, proof.record)
         .Bind(11, proof.outcome);
-    if (!Run(m_addProof) || !Run(m_commit)) return Fail();
+    m_pruneProofs.Bind(1, proof.seed.player)
+        .Bind(2, static_cast<int64_t>(proof.board))
+        .Bind(3, static_cast<int64_t>(kKeptProofs));
+    if (!Run(m_addProof) || !Run(m_pruneProofs) || !Run(m_commit)) return Fail();
     return kOk;
 }
 
@@ -168,6 +186,27 @@ ProofStore::Status SqliteProofStore::Unmark(int64_t player, int board, int64_t s
     std::lock_guard write(*m_writeLock);
     m_unmark.Bind(1, static_cast<int64_t>(board)).Bind(2, player).Bind(3, score);
     return Run(m_unmark) ? kOk : kFailed;
+}
+
+ProofStore::Status SqliteProofStore::Unclaim(const _tProof& proof) {
+    std::lock_guard lock(m_lock);
+    std::lock_guard write(*m_writeLock);
+    SqlStatement dropProof, putSeed;
+    if (!dropProof.Prepare(m_db, "DELETE FROM proofs WHERE seed = ?1") ||
+        !putSeed.Prepare(m_db,
+                         "INSERT INTO play_seeds(id, player, mode, start, value, issued) VALUES(?1, ?2, ?3, ?4, ?5, ?6)")) {
+        return kFailed;
+    }
+    if (!Run(m_beginWrite)) return Fail();
+    dropProof.Bind(1, proof.seed.id);
+    putSeed.Bind(1, proof.seed.id)
+        .Bind(2, proof.seed.player)
+        .Bind(3, static_cast<int64_t>(proof.seed.mode))
+        .Bind(4, static_cast<int64_t>(proof.seed.start))
+        .Bind(5, static_cast<int64_t>(proof.seed.value))
+        .Bind(6, proof.seed.issued);
+    if (!Run(dropProof) || !Run(putSeed) || !Run(m_commit)) return Fail();
+    return kOk;
 }
 
 ProofStore::Status SqliteProofStore::Proofs(int64_t player, std::vector<_tProof>& proofs) {

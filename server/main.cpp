@@ -6,7 +6,7 @@
 //                    [--connections-per-address N]
 //                    [--registrations-per-minute N] [--web-root DIR] [--house-ads DIR]
 //                    [--lists all|verified] [--seed-lifetime S] [--replay-workers N] [--game-resources DIR]
-//                    [--replay-worker PATH] [--seed-clock-file FILE]
+//                    [--replay-worker PATH] [--replay-time-limit S] [--seed-clock-file FILE]
 //
 //   treeline-ranking migrate --from FILE --to URL
 //   treeline-ranking verify --player UUID --db FILE|URL [--game-resources DIR] [--replay-worker PATH]
@@ -65,6 +65,7 @@ struct _tOptions {
     int replayWorkers = 2;
     std::string gameResources = TREELINE_GAME_RESOURCE_DIR;
     std::string replayWorker;  // "" = beside this program
+    int replaySeconds = 30;
     bool help = false;
 };
 
@@ -108,6 +109,7 @@ constexpr const char* kUsage =
     "  --replay-workers N    replay worker processes for proofs (default 2; 0: no verified scores)\n"
     "  --game-resources DIR  the game's resources the replays read (default: the build's assets)\n"
     "  --replay-worker PATH  the replay worker program (default: treeline-replay-worker beside this one)\n"
+    "  --replay-time-limit S seconds a replay may take before its worker is started again (default 30)\n"
     "  --seed-clock-file F   milliseconds added to the clock of seeds, read from F at each seed and proof\n"
     "                        (for tests)\n"
     "\n"
@@ -202,6 +204,9 @@ bool ParseOptions(int argc, char** argv, _tOptions& options, std::string& error)
             options.gameResources = value;
         } else if (name == "--replay-worker") {
             options.replayWorker = value;
+        } else if (name == "--replay-time-limit") {
+            if (!ParseInteger(value, 1, 3600, number)) return error = "bad --replay-time-limit", false;
+            options.replaySeconds = static_cast<int>(number);
         } else if (name == "--seed-clock-file") {
             options.proofs.clockFile = value;
         } else {
@@ -424,6 +429,7 @@ int main(int argc, char** argv) {
             options.replayWorker.empty() ? ReplayPool::OwnFolder() + "/" + kWorkerName : options.replayWorker;
         replay.resources = options.gameResources;
         replay.workers = options.replayWorkers;
+        replay.timeLimit = std::chrono::seconds(options.replaySeconds);
         proofs = ProofStore::Open(*store, error);
         if (!proofs || !replays.Start(replay, error)) {
             std::fprintf(stderr, "treeline-ranking: %s\n", error.c_str());

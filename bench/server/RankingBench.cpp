@@ -291,6 +291,27 @@ std::string SubmitRequest(long player, int score) {
                                                   "&reverse=1");
 }
 
+std::string ProofRequest(long player, int score, long long seedId, const std::string& seal,
+                         const std::string& record) {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string encoded;
+    uint32_t bits = 0;
+    int held = 0;
+    for (unsigned char b : record) {
+        bits = (bits << 8) | b;
+        held += 8;
+        while (held >= 6) {
+            held -= 6;
+            encoded += kAlphabet[(bits >> held) & 63];
+        }
+    }
+    if (held > 0) encoded += kAlphabet[(bits << (6 - held)) & 63];
+    return Post("/treeline/play_proof.php", "uuid=" + Uuid(player) + "&password=" + Password(player) +
+                                                "&mode=0&score=" + std::to_string(score) +
+                                                "&seed_id=" + std::to_string(seedId) + "&seal=" + seal +
+                                                "&record=" + encoded);
+}
+
 double Percentile(const std::vector<double>& sorted, double p) {
     if (sorted.empty()) return 0;
     return sorted[static_cast<size_t>(p * static_cast<double>(sorted.size() - 1))];

@@ -26,6 +26,8 @@
 //   Post(path, body)                  a form POST
 //   OwnRankRequest(i) / SubmitRequest(i, score)   player i's own rank in ranking 0; a result
 //                                     with its valid key
+//   ProofRequest(i, score, seedId, seal, record)   player i's proof of score in ranking 0 with the
+//                                     play record's bytes
 //   Percentile(sorted, p)             p in [0, 1] of sorted latencies, 0 when empty
 
 #include <sys/types.h>
@@ -50,6 +52,8 @@ int Exchange(int port, int& fd, const std::string& request, std::string& buffer,
 std::string Post(const char* path, const std::string& body);
 std::string OwnRankRequest(long player);
 std::string SubmitRequest(long player, int score);
+std::string ProofRequest(long player, int score, long long seedId, const std::string& seal,
+                         const std::string& record);
 double Percentile(const std::vector<double>& sorted, double p);
 
 }  // namespace RankingBench

@@ -6,7 +6,8 @@
 // ends when its input ends, or with status 1 on a length over the record's cap.
 //
 // Whatever the game's code prints goes to standard error: standard output
-// carries the answers only.
+// carries the answers only. It runs at a lower priority than the service
+// (nice 10): a proof's answer may wait, the service's other answers should not.
 
 #include <unistd.h>
 
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The answers get a descriptor of their own; standard output becomes standard error.
+    errno = 0;
+    if (nice(10) == -1 && errno != 0) std::fprintf(stderr, "treeline-replay-worker: cannot lower its priority\n");
     const int answers = dup(1);
     if (answers < 0 || dup2(2, 1) < 0) return 1;
     PlayReplayer replayer(argv[1]);

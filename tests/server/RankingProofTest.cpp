@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AutoplaySession.h"
@@ -496,6 +498,130 @@ TEST_F(RankingProofTest, AWorkerThatEndsIsReplaced) {
         EXPECT_EQ(proof.status, 200) << proof.body << m_server.Log();
     }
     EXPECT_TRUE(m_server.WaitForLog("replay worker [12] \\(pid [0-9]+\\): the worker ended; started again"));
+}
+
+// A replay that takes longer than the time limit (here a "worker" that never
+// answers: sleep) is refused "replay failed", and its worker started again.
+TEST_F(RankingProofTest, AReplayOverTheTimeLimitIsRefusedAndItsWorkerReplaced) {
+    ASSERT_TRUE(m_server.Stop());
+    ASSERT_TRUE(Start({"--replay-workers", "1", "--replay-worker", "/bin/sleep", "--game-resources", "600",
+                       "--replay-time-limit", "1"}))
+        << m_server.Log();
+    Player p = NewPlayer("Slow");
+    Ticket t = TakeSeed(p, 0);
+    std::optional<Game> game = PlayGame(0, SeedOf(t), 3);
+    ASSERT_TRUE(game);
+    ASSERT_EQ(Calls().Submit(p.uuid, p.password, 0, game->score).status, 200);
+    PassTime(game->record.TotalSeconds());
+    HttpProbe::_tReply proof = Prove(p, 0, game->score, t, Encoded(game->record));
+    EXPECT_EQ(proof.status, 422);
+    EXPECT_EQ(RankingCalls::Child(proof.body, "reason"), "replay failed");
+    EXPECT_TRUE(m_server.WaitForLog("replay worker 1 \\(pid [0-9]+\\): the replay took longer than the time limit; "
+                                    "started again"));
+    EXPECT_TRUE(m_server.WaitForLog("outcome=\"proof refused: replay failed: the replay took longer"));
+    EXPECT_EQ(Stored(p, "verified"), "0 \n");
+    EXPECT_EQ(m_server.Rows("SELECT outcome FROM proofs"), "replay failed \n");
+}
+
+// A player's proofs on one board are kept up to the newest eight; a seed of a
+// dropped proof still proves nothing.
+TEST_F(RankingProofTest, APlayersNewestProofsAreKept) {
+    Player p = NewPlayer("Keeper");
+    std::vector<Ticket> used;
+    for (int i = 0; i < 10; ++i) {
+        Ticket t = TakeSeed(p, 0);
+        std::optional<Game> game = PlayGame(0, SeedOf(t), 2 + i);
+        ASSERT_TRUE(game);
+        ASSERT_EQ(Calls().Submit(p.uuid, p.password, 0, game->score).status, 200);
+        PassTime(game->record.TotalSeconds());
+        ASSERT_EQ(Prove(p, 0, game->score, t, Encoded(game->record)).status, 200);
+        used.push_back(t);
+    }
+    EXPECT_EQ(m_server.Rows("SELECT count(*) FROM proofs"), "8 \n");
+    EXPECT_EQ(m_server.Rows("SELECT min(seed) FROM proofs"), used[2].id + " \n");
+    HttpProbe::_tReply again = Prove(p, 0, 1, used[0], "VExQUg");
+    EXPECT_EQ(again.status, 422);
+    EXPECT_EQ(RankingCalls::Child(again.body, "reason"), "unknown seed");
+}
+
+// Bodies larger than the protocol's own (records) hold a place each: the 65th at
+// once is answered 503 at its head, and a place comes back with its request.
+TEST_F(RankingProofTest, OnlySoManyLargeBodiesAreHeldAtOnce) {
+    auto head = [](int fd) {
+        const std::string text =
+            "POST /treeline/play_proof.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 1000000\r\n"
+            "Expect: 100-continue\r\n\r\n";
+        return send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    };
+    auto answer = [](int fd) {
+        std::string got;
+        char buffer[512];
+        while (got.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<size_t>(n));
+        }
+        return got;
+    };
+    std::vector<int> held;
+    for (int i = 0; i < 64; ++i) {
+        int fd = HttpProbe::Connect(m_server.Port());
+        ASSERT_GE(fd, 0);
+        held.push_back(fd);
+        ASSERT_TRUE(head(fd));
+        EXPECT_EQ(answer(fd).rfind("HTTP/1.1 100 Continue", 0), 0u) << i;
+    }
+    int extra = HttpProbe::Connect(m_server.Port());
+    ASSERT_TRUE(head(extra));
+    const std::string refused = answer(extra);
+    EXPECT_EQ(refused.rfind("HTTP/1.1 503", 0), 0u) << refused;
+    EXPECT_NE(refused.find("Retry-After: 2"), std::string::npos) << refused;
+    close(extra);
+    close(held.back());
+    held.pop_back();
+    // The place of the closed one comes back (once the service has seen it go).
+    bool admitted = false;
+    for (int attempt = 0; attempt < 1000 && !admitted; ++attempt) {
+        int fd = HttpProbe::Connect(m_server.Port());
+        ASSERT_TRUE(head(fd));
+        admitted = answer(fd).rfind("HTTP/1.1 100 Continue", 0) == 0;
+        close(fd);
+    }
+    EXPECT_TRUE(admitted);
+    for (int fd : held) close(fd);
+    // A small proof needs no such place.
+    Player p = NewPlayer("Small");
+    EXPECT_EQ(Prove(p, 0, 1, Ticket{"1", "1", "1", std::string(64, '0')}, "VExQUg").status, 422);
+}
+
+// Two instances on one PostgreSQL database: a seed is used once, whichever
+// instance is asked, also when both are asked at once.
+TEST_F(RankingProofTest, ASeedIsUsedOnceAcrossInstances) {
+    if (!m_server.OnPostgres()) GTEST_SKIP() << "instances share a PostgreSQL database";
+    RankingServerProcess second(m_server.Database(), m_server.SecretFile());
+    ASSERT_TRUE(second.Start({"--seed-clock-file", m_clockFile})) << second.Log();
+    RankingCalls other(second.Port(), SubmitKey::Offset());
+    for (int round = 0; round < 3; ++round) {
+        Player p = NewPlayer("Tw" + std::to_string(round));
+        Ticket t = TakeSeedOn(other, p, 0);  // issued by the second, proven at both
+        std::optional<Game> game = PlayGame(0, SeedOf(t), 4 + round);
+        ASSERT_TRUE(game);
+        ASSERT_EQ(Calls().Submit(p.uuid, p.password, 0, game->score).status, 200);
+        PassTime(game->record.TotalSeconds());
+        const std::string record = Encoded(game->record);
+        HttpProbe::_tReply here, there;
+        std::thread atSecond([&] { there = ProveOn(other, p, 0, game->score, t, record); });
+        here = Prove(p, 0, game->score, t, record);
+        atSecond.join();
+        EXPECT_EQ((here.status == 200) + (there.status == 200), 1) << here.body << there.body;
+        const HttpProbe::_tReply& refused = here.status == 200 ? there : here;
+        EXPECT_EQ(refused.status, 422);
+        EXPECT_EQ(RankingCalls::Child(refused.body, "reason"), "reused seed");
+        EXPECT_EQ(MarkOf("Tw" + std::to_string(round)), "1");
+        ASSERT_TRUE(m_server.Exec("UPDATE results SET verified = 0"));
+    }
+    EXPECT_TRUE(second.Stop()) << second.Log();
 }
 
 // migrate carries the marks, the proofs, the seeds still to be used and the
