@@ -46,6 +46,7 @@
 #ifdef TREELINE_HAVE_NET
 #include "BestPlayRecord.h"
 #include "DB_Player.h"
+#include "Lv99Checkpoint.h"
 #include "PlayProofSender.h"
 #include "PlayVerifyClient.h"
 #include "SeedTicketKeeper.h"
@@ -237,8 +238,14 @@ void GameApplication::registerLateServices() {
     SeedTicketKeeper::getInstance()->Enable(false);
     SeedTicketKeeper::getInstance()->Enable(true);
     BestPlayRecord::ServeProofs();
+    // The Lv99 mode's too at the start level a game there plays again: the checkpoint reached.
     engine::SceneRunner::shared().scheduler().schedule(
-        [](float dt) { SeedTicketKeeper::getInstance()->Tick(dt); }, "SeedTickets", 1.0f);
+        [](float dt) {
+            SeedTicketKeeper* keeper = SeedTicketKeeper::getInstance();
+            keeper->Keep(GameScene::GAME_SCENE_MODE_LV99, Lv99Checkpoint::Stored());
+            keeper->Tick(dt);
+        },
+        "SeedTickets", 1.0f);
 #endif
 #if defined(__ANDROID__)
     CommonDispatcher::getInstance()->SetInterface(new CommonInterface_Android());

@@ -1,5 +1,6 @@
 #include "SeedTicketKeeper.h"
 
+#include "DB_Login.h"
 #include "PlayVerifyClient.h"
 #include "WallClock.h"
 #include "engine/base/Log.h"
@@ -21,6 +22,18 @@ void SeedTicketKeeper::KeepOnly(int mode, int start) {
     if (PlayTicket::ValidSlot(mode, start)) m_slots.emplace(Key(mode, start), _tSlot());
 }
 
+void SeedTicketKeeper::Keep(int mode, int start) {
+    if (m_enabled && PlayTicket::ValidSlot(mode, start)) m_slots.emplace(Key(mode, start), _tSlot());
+}
+
+namespace {
+std::string CurrentAccount() {
+    std::string uuid;
+    DB_Login::getInstance()->GetUUID(uuid);
+    return uuid;
+}
+}  // namespace
+
 void SeedTicketKeeper::Forget() {
     ++m_generation;
     for (auto& [key, slot] : m_slots) slot = _tSlot();
@@ -28,9 +41,10 @@ void SeedTicketKeeper::Forget() {
 
 void SeedTicketKeeper::DropUnusable() {
     const int64_t now = WallClock::Now();
+    const std::string account = CurrentAccount();
     for (auto& [key, slot] : m_slots) {
-        if (slot.held && !slot.ticket.IsUsable(now)) {
-            engine::logDebug("play seed %lld (mode %d start %d): too old to start a game with, dropped",
+        if (slot.held && (!slot.ticket.IsUsable(now) || slot.account != account)) {
+            engine::logDebug("play seed %lld (mode %d start %d): too old or another account's, dropped",
                              static_cast<long long>(slot.ticket.id), key.first, key.second);
             slot.held = false;
             slot.ticket = PlayTicket();
@@ -41,9 +55,10 @@ void SeedTicketKeeper::DropUnusable() {
 void SeedTicketKeeper::Fetch(const Key& key, _tSlot& slot) {
     if (slot.held || slot.fetching || !PlayVerifyClient::IsOffered()) return;
     const uint64_t generation = m_generation;
+    const std::string account = CurrentAccount();
     slot.fetching = PlayVerifyClient::RequestSeed(
         key.first, key.second,
-        [this, key, generation](PlayVerifyClient::SeedOutcome outcome, const PlayTicket& t) {
+        [this, key, generation, account](PlayVerifyClient::SeedOutcome outcome, const PlayTicket& t) {
             if (generation != m_generation) return;
             auto found = m_slots.find(key);
             if (found == m_slots.end()) return;
@@ -52,6 +67,7 @@ void SeedTicketKeeper::Fetch(const Key& key, _tSlot& slot) {
             if (outcome == PlayVerifyClient::SeedOutcome::kTicket) {
                 s.held = true;
                 s.ticket = t;
+                s.account = account;
                 s.wait = 0.0f;
             } else {
                 s.wait = outcome == PlayVerifyClient::SeedOutcome::kRefused ? kRetryAfterRefusal
@@ -103,7 +119,8 @@ bool SeedTicketKeeper::Take(int mode, int start, PlayTicket& ticket) {
 
 bool SeedTicketKeeper::Holds(int mode, int start) const {
     auto found = m_slots.find(Key(mode, start));
-    return found != m_slots.end() && found->second.held && found->second.ticket.IsUsable(WallClock::Now());
+    return found != m_slots.end() && found->second.held && found->second.ticket.IsUsable(WallClock::Now()) &&
+           found->second.account == CurrentAccount();
 }
 
 bool SeedTicketKeeper::IsFetching(int mode, int start) const {

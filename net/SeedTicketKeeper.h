@@ -6,13 +6,17 @@
 // start in a ranked mode takes the slot's ticket when one is held and still usable
 // (PlaySeed), and the slot is fetched again for the next game. Without an account,
 // offline, or against a service that does not offer seeds, it holds nothing and
-// games seed themselves as always. Off until enabled. Main thread only.
+// games seed themselves as always. A ticket is only given to a game of the account
+// it was fetched for (one held for an account replaced since is dropped). Off until
+// enabled. Main thread only.
 //
 //   getInstance()                 the keeper of the process
 //   Enable(on)                    on: fetch and give tickets from now on (the game's launch);
 //                                 off: neither, and everything held is dropped
 //   IsEnabled()
 //   KeepOnly(mode, start)         want that one slot only (the autoplay player plays one mode)
+//   Keep(mode, start)             want that slot too (the Lv99 start level a retry plays), fetched at the
+//                                 next Tick or Fill
 //   Tick(dt)                      drop tickets no longer usable, fetch what is wanted and not held (a
 //                                 failed fetch is tried again after a while of dt); every frame or so
 //   Fill()                        fetch now what is wanted and not held, without waiting out a failure
@@ -25,6 +29,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "PlayTicket.h"
@@ -38,6 +43,7 @@ public:
     void Enable(bool on);
     bool IsEnabled() const { return m_enabled; }
     void KeepOnly(int mode, int start);
+    void Keep(int mode, int start);
     void Tick(float dt);
     void Fill();
     bool Take(int mode, int start, PlayTicket& ticket);
@@ -49,6 +55,7 @@ private:
     struct _tSlot {
         bool held = false;
         PlayTicket ticket;
+        std::string account;  // the uuid the ticket was fetched for
         bool fetching = false;
         float wait = 0.0f;  // seconds before a failed slot is fetched again
     };

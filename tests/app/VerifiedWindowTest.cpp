@@ -1,8 +1,8 @@
 // A human-paced game in the offscreen window, verified: the game launched as the
 // desktop launches it signs its name in at the logo, holds a seed ticket for the
 // normal game once it has its account, and the game started from the title plays
-// that ticket. The test's finger (the left button, as SDL events) presses and
-// lifts at the moments a player would, over frames of uneven length (a 60 Hz display's, late now
+// that ticket. The test's finger (SDL touch events) presses and lifts at the
+// moments a player would, over frames of uneven length (a 60 Hz display's, late now
 // and then); the best's submission and its proof follow, and the service replays
 // the game to its score. The service's clock of seeds is moved on by an hour after
 // the ticket is held, since the frames run faster than their times say.
@@ -48,19 +48,21 @@ public:
         m_game.runner().frame(dt);
         m_game.runner().present();
     }
-    // The left button down or up over the node's centre: the desktop's finger.
+    // A finger down or up over the node's centre (SDL touch events, as a touch screen gives them).
     void touch(bool down, const engine::Node* at) {
         const engine::Node* parent = at->getParent();
-        const engine::Vec2 world =
-            parent ? parent->convertToWorldSpace(at->getPosition()) : at->getPosition();
+        const engine::Vec2 world = parent ? parent->convertToWorldSpace(at->getPosition()) : at->getPosition();
         const engine::Vec2 p = engine::SceneRunner::shared().view().designToPixel(world);
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(m_game.runner().window().sdlWindow(), &w, &h);
         SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = static_cast<int>(p.x);
-        e.button.y = static_cast<int>(p.y);
-        e.button.windowID = SDL_GetWindowID(m_game.runner().window().sdlWindow());
+        e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = p.x / static_cast<float>(w);
+        e.tfinger.y = p.y / static_cast<float>(h);
+        e.tfinger.pressure = down ? 1.0f : 0.0f;
+        e.tfinger.windowID = SDL_GetWindowID(m_game.runner().window().sdlWindow());
         SDL_PushEvent(&e);
     }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "DB_Login.h"
+#include "DataPlayerManager.h"
 #include "NetTestEnvironment.h"
 #include "PlayProofSender.h"
 #include "PlayVerifyClient.h"
@@ -116,6 +118,16 @@ TEST_F(SeedTickets, AreFetchedAheadPerRankedSlotAndHandedOutOnceEach) {
     ASSERT_TRUE(keeper->Take(3, 30, at30)) << "held for the next game at that level";
     EXPECT_EQ(at30.start, 30);
     Answers();
+
+    // Another account (a registration under a new uuid): the tickets held are not its own.
+    ASSERT_TRUE(keeper->Holds(0, 0));
+    std::string password;
+    ASSERT_TRUE(DB_Login::getInstance()->GetPassword(password));
+    NetTestEnvironment::SetAccount("uuid-tickets-other-" + std::to_string(::getpid()), password, "");
+    EXPECT_FALSE(keeper->Holds(0, 0));
+    PlayTicket other;
+    EXPECT_FALSE(keeper->Take(0, 0, other));
+    Answers();
 }
 
 // A ticket whose time ran out before the game starts is not played: the game seeds itself.
@@ -179,6 +191,71 @@ TEST_F(SeedTickets, AServiceWithoutTheEndpointsIsAskedOnceInALaunch) {
     keeper->Fill();
     EXPECT_EQ(m_http.pending(), 1);
     Answers();
+}
+
+// The sender keeps a proof that got no answer for the next submission round, and gives the
+// ticket up once the service has judged it (here refused: the service never issued it).
+TEST_F(SeedTickets, AProofWithoutAnAnswerIsKeptForTheNextRoundAndARefusedOneIsDropped) {
+    RankingServiceProcess service(TREELINE_RANKING_SERVER);
+    ASSERT_TRUE(service.IsRunning());
+    std::string stopped;
+    {
+        RankingServiceProcess gone(TREELINE_RANKING_SERVER);
+        ASSERT_TRUE(gone.IsRunning());
+        stopped = gone.BaseUrl();
+    }
+    PointAt(service.BaseUrl());
+    Register("Sender");
+    DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_HARD).m_score[0] = 9;
+    PlayTicket ticket;
+    ticket.id = 77;
+    ticket.seed = 5;
+    ticket.issued = 1000;
+    ticket.expires = 2000;
+    ticket.seal = std::string(64, 'c');
+    ticket.mode = 1;
+    int drops = 0;
+    PlayProofSender* sender = PlayProofSender::getInstance();
+    sender->Forget();
+    sender->SetKeeper(
+        [&](int kind, PlayProofSender::_tBest& best) {
+            if (kind != 1 || drops > 0) return false;
+            best.score = 9;
+            best.record = {'T', 'L', 'P', 'R', 1, 1, 5, 0, 0, 0, 0, 0, 0};
+            best.ticket = ticket;
+            return true;
+        },
+        [&](int kind, int64_t id) {
+            EXPECT_EQ(kind, 1);
+            EXPECT_EQ(id, 77);
+            ++drops;
+        });
+
+    sender->AfterSubmission(0);
+    EXPECT_FALSE(sender->IsSending()) << "no kept best with a ticket for that kind";
+    DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_HARD).m_score[0] = 8;
+    sender->AfterSubmission(1);
+    EXPECT_FALSE(sender->IsSending()) << "the kept best is not the one submitted";
+    DataPlayerManager::getInstance()->getData(DataPlayerManager::DATA_KIND_HARD).m_score[0] = 9;
+
+    PointAt(stopped);
+    sender->AfterSubmission(1);
+    EXPECT_TRUE(sender->IsSending());
+    Answers();
+    EXPECT_EQ(sender->LastOutcome(1), "no answer");
+    EXPECT_EQ(drops, 0) << "kept for the next round";
+    EXPECT_TRUE(m_env.Logged("play proof: no answer"));
+
+    PointAt(service.BaseUrl());
+    sender->AfterSubmission(1);
+    Answers();
+    EXPECT_EQ(sender->LastOutcome(1), "refused: unknown seed");
+    EXPECT_TRUE(m_env.Logged("play proof refused: unknown seed"));
+    EXPECT_EQ(drops, 1);
+    sender->AfterSubmission(1);
+    EXPECT_FALSE(sender->IsSending()) << "not sent again";
+    sender->SetKeeper(PlayProofSender::Source(), PlayProofSender::Drop());
+    sender->Forget();
 }
 
 }  // namespace
