@@ -1,7 +1,7 @@
 #include "PlayRecorder.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -11,7 +11,10 @@ PlayRecorder::Observer& TheObserver() {
 }
 
 bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    uint32_t x = 0, y = 0;  // the browser build's library has no std::bit_cast
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 }  // namespace
 

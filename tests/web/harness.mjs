@@ -2,7 +2,8 @@
 // free loopback port (one of TREELINE_PORT_RANGE=LOW-HIGH when that is set), and
 // Debian's Chromium driven headless with software WebGL.
 //
-//   startService(dir)         { url, stderr(), stop() }: treeline-ranking --web-root dir (default the page folder)
+//   startService(dir, {db})   { url, stderr(), stop() }: treeline-ranking --web-root dir (default the page folder),
+//                             on a SQLite file of its own, or on the PostgreSQL database of the URL db
 //   launchBrowser()           a Chromium browser (close it when done)
 //   openPage(browser, url)    { page, console: [], errors: [] } in a 320 x 568 window at 2x
 //   waitForConsole(p, re, ms) the first console line matching re (rejects after ms)
@@ -51,8 +52,12 @@ async function choosePort() {
   throw new Error(`no free port in TREELINE_PORT_RANGE=${spec}`);
 }
 
-function startServiceOn(port, dir, root) {
-  const child = spawn(rankingBinary, ["--port", String(port), "--db", path.join(dir, "ranking.db"), "--web-root", root,
+function startServiceOn(port, dir, root, db) {
+  // The store: a SQLite file of this service's own folder, or the database of a URL
+  // (PostgreSQL), whose secret file is then kept in the same folder.
+  const store = db ? ["--db", db, "--secret-file", path.join(dir, "ranking.secret")]
+                   : ["--db", path.join(dir, "ranking.db")];
+  const child = spawn(rankingBinary, ["--port", String(port), ...store, "--web-root", root,
                                       "--threads", "2"], { stdio: ["ignore", "pipe", "pipe"] });
   let err = "";
   child.stderr.on("data", (d) => { err += d; });
@@ -69,13 +74,14 @@ function startServiceOn(port, dir, root) {
   return { child, url, stderr: () => err };
 }
 
-export async function startService(root = webDir) {
+// The service on loopback, serving root; with db (a PostgreSQL URL) on that database.
+export async function startService(root = webDir, { db } = {}) {
   const dir = mkdtempSync(path.join(tmpdir(), "treeline-web-"));
   // A port of the range may be taken between the choice and the service's bind: then another.
   let started, url;
   for (let attempt = 0; ; attempt++) {
     const port = await choosePort();
-    started = startServiceOn(port, dir, root);
+    started = startServiceOn(port, dir, root, db);
     try {
       url = await started.url;
       break;

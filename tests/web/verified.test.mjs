@@ -7,7 +7,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { chmodSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -32,8 +32,8 @@ after(async () => {
 });
 
 // The rows of a list of ours (with each result's verified mark), as name -> { score, verified }.
-async function verifiedList(mode) {
-  const answer = await fetch(service.url + "/treeline/kvs_top100_verified.php", {
+async function verifiedList(mode, on = service) {
+  const answer = await fetch(on.url + "/treeline/kvs_top100_verified.php", {
     method: "POST",
     headers: { "Content-Type": "application/x-www-form-urlencoded" },
     body: `kvs=YsjgtyuT&mode=${mode}&reverse=1`,
@@ -54,7 +54,7 @@ async function verifiedList(mode) {
 // mode and a service the autoplay registers the account and takes its seed ticket
 // before the game starts.
 // Also the seeds the service issued to the page and the records its proofs carried.
-async function playInPage(mode, missAt, name) {
+async function playInPage(mode, missAt, name, on = service) {
   const context = await browser.newContext();
   const seeds = [];
   const records = [];
@@ -69,7 +69,7 @@ async function playInPage(mode, missAt, name) {
     if (record) records.push(Buffer.from(record, "base64url"));
   });
   try {
-    const p = await openPage(context, service.url +
+    const p = await openPage(context, on.url +
       `/?autoplay=1&paced=1&mode=${mode}&miss-at=${missAt}&name=${encodeURIComponent(name)}`);
     const result = await waitForConsole(p, RESULT, 180000);
     const proof = await waitForConsole(p, PROOF, 120000);
@@ -143,5 +143,34 @@ test("a seeded game ends the same on the desktop and in the page", async (t) => 
     assert.equal(page, desktop, `mode ${mode} seed ${seed}`);
     assert.deepEqual(p.errors, []);
     await p.page.close();
+  }
+});
+
+test("games in the page verify on a service over PostgreSQL", async () => {
+  // A throw-away cluster of this test's own; under root it runs as another user,
+  // who must reach its folder inside ours.
+  const folder = mkdtempSync(path.join(tmpdir(), "treeline-web-pg-"));
+  chmodSync(folder, 0o711);
+  const cluster = path.join(folder, "cluster");
+  const script = path.join(root, "scripts/pg-cluster");
+  let shared;
+  try {
+    const url = execFileSync(script, ["start", cluster], { encoding: "utf8", timeout: 120000 }).split("\n")[0];
+    shared = await startService(undefined, { db: url });
+    const games = [{ mode: 0, missAt: 4, name: "pg0" }, { mode: 3, missAt: 3, name: "pg3" }];
+    const outcomes = await Promise.all(games.map((g) => playInPage(g.mode, g.missAt, g.name, shared)));
+    for (const [i, g] of games.entries()) {
+      const { result, proof } = outcomes[i];
+      assert.equal(proof, "play proof: verified", `${g.name}: ${result}`);
+      const score = Number(result.match(/ score=(\d+) /)[1]);
+      assert.deepEqual((await verifiedList(g.mode, shared)).get(g.name), { score, verified: "1" }, g.name);
+    }
+  } finally {
+    await shared?.stop();
+    try {
+      execFileSync(script, ["stop", cluster], { encoding: "utf8", timeout: 120000 });
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
   }
 });
