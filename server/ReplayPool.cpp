@@ -11,20 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ReplayPipe.h"
+
 extern char** environ;
 
 namespace {
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // Reads size bytes before deadline; 1 done, 0 the worker ended or failed, -1 out of time.
 int ReadAll(int fd, char* data, size_t size, std::chrono::steady_clock::time_point deadline) {
@@ -43,11 +34,6 @@ int ReadAll(int fd, char* data, size_t size, std::chrono::steady_clock::time_poi
         size -= static_cast<size_t>(n);
     }
     return 1;
-}
-
-int32_t Int32(const unsigned char* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
 }  // namespace
@@ -192,14 +178,13 @@ bool ReplayPool::Exchange(_tWorker& worker, const std::string& record, _tOutcome
                           std::string& why) {
     ended = true;
     if (worker.pid <= 0 && !Spawn(worker, why)) return false;
-    const uint32_t size = static_cast<uint32_t>(record.size());
-    const char length[4] = {static_cast<char>(size & 0xff), static_cast<char>((size >> 8) & 0xff),
-                            static_cast<char>((size >> 16) & 0xff), static_cast<char>((size >> 24) & 0xff)};
-    if (!WriteAll(worker.in, length, 4) || !WriteAll(worker.in, record.data(), record.size())) {
+    unsigned char length[4];
+    replay_pipe::PutU32(length, static_cast<uint32_t>(record.size()));
+    if (!replay_pipe::WriteAll(worker.in, length, 4) || !replay_pipe::WriteAll(worker.in, record.data(), record.size())) {
         why = "the worker ended";
         return false;
     }
-    unsigned char answer[16];
+    unsigned char answer[replay_pipe::ReplayAnswer::kBytes];
     int read = ReadAll(worker.out, reinterpret_cast<char*>(answer), sizeof answer,
                        std::chrono::steady_clock::now() + m_settings.timeLimit);
     if (read <= 0) {
@@ -207,11 +192,12 @@ bool ReplayPool::Exchange(_tWorker& worker, const std::string& record, _tOutcome
         why = read == 0 ? "the worker ended" : "the replay took longer than the time limit";
         return false;
     }
-    outcome.ok = Int32(answer) == 1;
+    const replay_pipe::ReplayAnswer replayed = replay_pipe::ReplayAnswer::Decode(answer);
+    outcome.ok = replayed.answered;
     outcome.failure = outcome.ok ? "" : "the replayer refused the record";
-    outcome.score = Int32(answer + 4);
-    outcome.finished = Int32(answer + 8) != 0;
-    outcome.frames = static_cast<uint32_t>(Int32(answer + 12));
+    outcome.score = replayed.score;
+    outcome.finished = replayed.finished;
+    outcome.frames = replayed.frames;
     return true;
 }
 

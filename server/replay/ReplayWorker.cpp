@@ -1,8 +1,7 @@
 // treeline-replay-worker RESOURCE_DIR: replays play records for the ranking
 // service, one at a time, with the game's own replayer (headless: no window, no
 // drawing, no sound). The service starts it and speaks to it over its standard
-// input and output (see ReplayPool): a u32 little-endian length and the record's
-// bytes in; 16 bytes out (i32 answered, i32 score, i32 finished, u32 frames). It
+// input and output (the messages of ReplayPipe.h: a record in, its answer out). It
 // ends when its input ends, or with status 1 on a length over the record's cap.
 //
 // Whatever the game's code prints goes to standard error: standard output
@@ -19,6 +18,7 @@
 
 #include "PlayRecord.h"
 #include "PlayReplayer.h"
+#include "ReplayPipe.h"
 
 namespace {
 
@@ -35,21 +35,6 @@ bool ReadAll(int fd, uint8_t* data, size_t size, bool& ended) {
         done += static_cast<size_t>(n);
     }
     return true;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void Put(uint8_t* out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 }  // namespace
@@ -70,20 +55,21 @@ int main(int argc, char** argv) {
         uint8_t length[4];
         bool ended = false;
         if (!ReadAll(0, length, 4, ended)) return ended ? 0 : 1;
-        const uint32_t size = static_cast<uint32_t>(length[0]) | static_cast<uint32_t>(length[1]) << 8 |
-                              static_cast<uint32_t>(length[2]) << 16 | static_cast<uint32_t>(length[3]) << 24;
+        const uint32_t size = replay_pipe::GetU32(length);
         if (size > PlayRecord::kMaxBytes) return 1;
         record.resize(size);
         if (!ReadAll(0, record.data(), size, ended)) return 1;
         PlayRecord parsed;
-        uint8_t answer[16] = {};
+        replay_pipe::ReplayAnswer answer;
         if (PlayRecord::Parse(record.data(), record.size(), parsed) == PlayRecord::kOk) {
             const PlayReplayer::_tResult result = replayer.replay(parsed);
-            Put(answer, result.ok ? 1 : 0);
-            Put(answer + 4, static_cast<uint32_t>(result.score));
-            Put(answer + 8, result.finished ? 1 : 0);
-            Put(answer + 12, result.frames);
+            answer.answered = result.ok;
+            answer.score = result.score;
+            answer.finished = result.finished;
+            answer.frames = result.frames;
         }
-        if (!WriteAll(answers, answer, sizeof answer)) return 1;
+        unsigned char bytes[replay_pipe::ReplayAnswer::kBytes];
+        answer.Encode(bytes);
+        if (!replay_pipe::WriteAll(answers, bytes, sizeof bytes)) return 1;
     }
 }
