@@ -77,7 +77,7 @@ struct Shape {
 const Shape kShapes[] = {
     {"full HD", 1920, 1080},   {"HD", 1280, 720},      {"21:9", 2560, 1080}, {"32:9", 3840, 1080},
     {"the layout's own", 640, 1136}, {"390 x 844 at 3x", 1170, 2532}, {"20:9 phone", 1080, 2400},
-    {"21:9 portrait", 600, 1400},
+    {"21:9 portrait", 600, 1400}, {"beyond 32:9", 5120, 1080},
 };
 
 using Pixels = engine::sdl::SdlRenderer::Pixels_t;
@@ -541,7 +541,7 @@ struct Group {
 };
 
 const Group kGroups[] = {
-    {"wide", {kShapes[4], kShapes[0], kShapes[1], kShapes[2], kShapes[3]}},
+    {"wide", {kShapes[4], kShapes[0], kShapes[1], kShapes[2], kShapes[3], kShapes[8]}},
     {"390x844at3x", {kShapes[5]}},
     {"tallPhone", {kShapes[6]}},
     {"tallPortrait", {kShapes[7]}},

@@ -70,13 +70,20 @@ void SceneryStrip::visit(DrawListBuilder& out, const AffineTransform& parentWorl
 void SceneryStrip::drawCopies(DrawListBuilder& out, const AffineTransform& world, float x0, float x1, float shift,
                               float lo, float hi) {
     const float areaWidth = out.designSize().width;
-    const int first = static_cast<int>(std::ceil((x0 - hi) / m_period));
-    const int last = static_cast<int>(std::floor((x1 - lo) / m_period));
+    const int first = std::max(m_first, static_cast<int>(std::ceil((x0 - hi) / m_period)));
+    const int last = std::min(m_last, static_cast<int>(std::floor((x1 - lo) / m_period)));
     for (int k = first; k <= last; ++k) {
         // What of this copy the window shows lies inside the design area: the screen covers it.
         const float shownLo = std::max(x0, lo + k * m_period), shownHi = std::min(x1, hi + k * m_period);
         if (m_skipArea && shownLo >= -1e-3f && shownHi <= areaWidth + 1e-3f) continue;
-        m_picture->visit(out, AffineTransform::concat(AffineTransform::translation(shift + k * m_period, 0.0f), world));
+        AffineTransform place = AffineTransform::translation(shift + k * m_period, 0.0f);
+        if (m_mirrored && (k & 1) != 0) {
+            // The picture turned over about its own middle, then moved as the copy: it covers
+            // the same span, [lo, hi] + k * period.
+            place = AffineTransform::concat(AffineTransform::scale(-1.0f, 1.0f),
+                                            AffineTransform::translation(lo + hi - shift + k * m_period, 0.0f));
+        }
+        m_picture->visit(out, AffineTransform::concat(place, world));
         ++m_drawn;
     }
 }
