@@ -187,8 +187,9 @@ public:
         scenes.queueTouches(engine::Touch::Phase::Ended, {{1, p.x, p.y}});
         scenes.runFrame(kFrame);
     }
-    // The window made w x h pixels; true once a frame has been drawn at that size.
-    bool resize(int width, int height) {
+    // The window made w x h pixels; true once a frame has been drawn at that size. With
+    // `first`, the pixels of that first frame, web views included, as it is shown.
+    bool resize(int width, int height, Pixels* first = nullptr) {
         engine::SceneRunner& scenes = engine::SceneRunner::shared();
         const engine::Size frame = scenes.view().getFrameSize();
         if (frame.width == width && frame.height == height) return true;
@@ -196,6 +197,7 @@ public:
         for (int i = 0; i < 20; ++i) {
             m_runner->frame(kFrame);
             const bool drawn = scenes.drawList().frameWidth == width && scenes.drawList().frameHeight == height;
+            if (drawn && first) m_runner->renderer()->readPixels(*first);
             m_runner->present();
             if (drawn) return true;
         }
@@ -618,6 +620,75 @@ TEST(WindowShapes, AResizeDuringPlayLaysTheSceneryOutForTheFirstFrameAtTheNewSiz
     launch.capture(now, letterboxed, overWhite);
     const std::vector<std::string> flat = FlatLines(now, scenes.drawList().designArea);
     EXPECT_TRUE(flat.empty()) << flat.size() << " flat lines, the first " << flat.front();
+}
+
+struct PixelRect {
+    int x, y, w, h;
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+};
+
+PixelRect RectOf(const WebViewPlacement::_tMargins& m, const Pixels& p) {
+    return PixelRect{m.left, m.top, p.width - m.left - m.right, p.height - m.top - m.bottom};
+}
+
+// Pixels of one colour inside and outside a rectangle.
+void CountColour(const Pixels& p, uint32_t rgb, const PixelRect& r, int& in, int& out) {
+    in = out = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if ((p.at(x, y) >> 8) == rgb) (r.contains(x, y) ? in : out)++;
+}
+
+// The web views over the title keep their places in the design area: a resize moves
+// them in the first frame drawn at the new size, the scenery laid out for it too.
+TEST_F(WindowShapesWalk, AResizeMovesTheHouseAdAndTheIconStripWithTheDesignAreaInTheFirstFrame) {
+    ASSERT_TRUE(s_service->IsRunning());
+    Launch launch(640, 1136, -1, s_service->BaseUrl());
+    ASSERT_TRUE(launch.ok());
+    ASSERT_TRUE(launch.loadUntil([] {
+        ProductionLayer* ad = TitlePanelOf<ProductionLayer>(TitleScene::TAG_HOUSE_AD);
+        return ad && ad->getPanelState() == 2 && htmlProduction::getInstance()->isLoadSuccess();
+    }));
+    launch.frames(2);
+    struct Case {
+        const char* view;
+        int width, height;
+        uint32_t paper;  // the page's background colour
+    };
+    const Case cases[] = {
+        {"house ad", 1920, 1080, 0xfde9c0u},
+        {"house ad", 2560, 1080, 0xfde9c0u},
+        {"icon strip", 1280, 720, 0xfff8eau},
+        {"icon strip", 3840, 1080, 0xfff8eau},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.view) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        if (std::string(c.view) == "icon strip" && TitlePanelOf<ProductionLayer>(TitleScene::TAG_HOUSE_AD)) {
+            // Closed, the house ad gives way to the icon strip on the idle title.
+            launch.tap(TitlePanelOf<ProductionLayer>(TitleScene::TAG_HOUSE_AD)->getChildByTag(ProductionLayer::TAG_CLOSE));
+            ASSERT_TRUE(launch.loadUntil([] { return IdleTitle() && htmlIcon::getInstance()->isVisible(); }));
+            launch.frames(2);
+        }
+        Pixels first;
+        ASSERT_TRUE(launch.resize(c.width, c.height, &first));
+        ASSERT_EQ(first.width, c.width);
+        const WebViewPlacement::_tScreen screen = WebViewPlacement::Screen();
+        const PixelRect page = RectOf(std::string(c.view) == "house ad" ? WebViewPlacement::Production(screen)
+                                                                          : WebViewPlacement::Icon(screen),
+                                      first);
+        const engine::ClipRect area = engine::SceneRunner::shared().drawList().designArea;
+        // Its place: inside the design area of the new window.
+        EXPECT_GE(page.x, area.x);
+        EXPECT_LE(page.x + page.w, area.x + area.w);
+        EXPECT_GE(page.y, area.y);
+        EXPECT_LE(page.y + page.h, area.y + area.h);
+        int in = 0, out = 0;
+        CountColour(first, c.paper, page, in, out);
+        EXPECT_GT(in, page.w * page.h / 10) << "the page's background fills its new place";
+        EXPECT_EQ(out, 0) << "nothing of the page where it stood before";
+        const std::vector<std::string> flat = FlatLines(first, area);
+        EXPECT_TRUE(flat.empty()) << flat.size() << " flat lines, the first " << flat.front();
+    }
 }
 
 // The program as a player starts it, at two window shapes: the game plays the same.
