@@ -232,18 +232,19 @@ private:
     bool m_ok = false;
 };
 
-// Columns and rows of the window outside the design area that are one colour from edge to edge.
-std::vector<std::string> FlatLines(const Pixels& p, const engine::ClipRect& area) {
+// Columns and rows of the window outside the design area that are one colour from edge
+// to edge (only = that colour, RGBA: lines of it alone; 0: any colour).
+std::vector<std::string> FlatLines(const Pixels& p, const engine::ClipRect& area, uint32_t only = 0) {
     std::vector<std::string> flat;
     for (int x = 0; x < p.width; ++x) {
         if (x >= area.x && x < area.x + area.w) continue;
-        bool same = true;
+        bool same = only == 0 || p.at(x, 0) == only;
         for (int y = 1; y < p.height && same; ++y) same = p.at(x, y) == p.at(x, 0);
         if (same) flat.push_back("column " + std::to_string(x));
     }
     for (int y = 0; y < p.height; ++y) {
         if (y >= area.y && y < area.y + area.h) continue;
-        bool same = true;
+        bool same = only == 0 || p.at(0, y) == only;
         for (int x = 1; x < p.width && same; ++x) same = p.at(x, y) == p.at(0, y);
         if (same) flat.push_back("row " + std::to_string(y));
     }
@@ -607,19 +608,34 @@ TEST(WindowShapes, AResizeDuringPlayLaysTheSceneryOutForTheFirstFrameAtTheNewSiz
     launch.frames(120);
     engine::SceneRunner& scenes = engine::SceneRunner::shared();
     ASSERT_GT(scenes.sceneryCount(), 0u);
-    SDL_SetWindowSize(launch.runner().window().sdlWindow(), 1920, 1080);
-    int w = 0, h = 0;
-    for (int i = 0; i < 10 && !(w == 1920 && h == 1080); ++i) {
-        launch.frames(1);
-        w = scenes.drawList().frameWidth;
-        h = scenes.drawList().frameHeight;
+    struct Case {
+        const char* name;
+        int width, height;
+        bool sides;  // the area has the window's height: beyond it left and right, no flat column
+    };
+    // A window turned upright keeps the design area it was launched with (568 units high):
+    // above and below it the play screen shows the canopy's and the soil's colours.
+    const Case cases[] = {
+        {"full HD", 1920, 1080, true},
+        {"a phone turned upright: rows above and below the design area", 1170, 2532, false},
+        {"32:9", 3840, 1080, true},
+        {"back to the layout's own", 640, 1136, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pixels first;  // the first frame drawn at the new size, as the window shows it
+        ASSERT_TRUE(launch.resize(c.width, c.height, &first));
+        ASSERT_EQ(first.width, c.width);
+        ASSERT_EQ(first.height, c.height);
+        const engine::ClipRect area = scenes.drawList().designArea;
+        // Laid out for the new size: no line beyond the area is left to the clear colour.
+        const std::vector<std::string> black = FlatLines(first, area, 0x000000FFu);
+        EXPECT_TRUE(black.empty()) << black.size() << " black lines, the first " << black.front();
+        if (c.sides) {
+            const std::vector<std::string> flat = FlatLines(first, area);
+            EXPECT_TRUE(flat.empty()) << flat.size() << " flat lines, the first " << flat.front();
+        }
     }
-    ASSERT_EQ(w, 1920);
-    ASSERT_EQ(h, 1080);
-    Pixels now, letterboxed, overWhite;
-    launch.capture(now, letterboxed, overWhite);
-    const std::vector<std::string> flat = FlatLines(now, scenes.drawList().designArea);
-    EXPECT_TRUE(flat.empty()) << flat.size() << " flat lines, the first " << flat.front();
 }
 
 struct PixelRect {
@@ -654,12 +670,19 @@ TEST_F(WindowShapesWalk, AResizeMovesTheHouseAdAndTheIconStripWithTheDesignAreaI
         const char* view;
         int width, height;
         uint32_t paper;  // the page's background colour
+        bool sides;      // the area has the window's height: no flat column beside it
     };
+    // Turned upright, the window keeps the design area of its launch (568 units high), with
+    // rows above and below it; turned back, the views stand where they stood at launch.
     const Case cases[] = {
-        {"house ad", 1920, 1080, 0xfde9c0u},
-        {"house ad", 2560, 1080, 0xfde9c0u},
-        {"icon strip", 1280, 720, 0xfff8eau},
-        {"icon strip", 3840, 1080, 0xfff8eau},
+        {"house ad", 1920, 1080, 0xfde9c0u, true},
+        {"house ad", 1170, 2532, 0xfde9c0u, false},
+        {"house ad", 640, 1136, 0xfde9c0u, true},
+        {"house ad", 2560, 1080, 0xfde9c0u, true},
+        {"icon strip", 1280, 720, 0xfff8eau, true},
+        {"icon strip", 1170, 2532, 0xfff8eau, false},
+        {"icon strip", 3840, 1080, 0xfff8eau, true},
+        {"icon strip", 640, 1136, 0xfff8eau, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.view) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -677,17 +700,20 @@ TEST_F(WindowShapesWalk, AResizeMovesTheHouseAdAndTheIconStripWithTheDesignAreaI
                                                                           : WebViewPlacement::Icon(screen),
                                       first);
         const engine::ClipRect area = engine::SceneRunner::shared().drawList().designArea;
-        // Its place: inside the design area of the new window.
-        EXPECT_GE(page.x, area.x);
-        EXPECT_LE(page.x + page.w, area.x + area.w);
-        EXPECT_GE(page.y, area.y);
-        EXPECT_LE(page.y + page.h, area.y + area.h);
+        // Its place: inside the design area of the new window (margins are whole pixels, the
+        // area's edges rounded on their own).
+        EXPECT_GE(page.x, area.x - 1);
+        EXPECT_LE(page.x + page.w, area.x + area.w + 1);
+        EXPECT_GE(page.y, area.y - 1);
+        EXPECT_LE(page.y + page.h, area.y + area.h + 1);
         int in = 0, out = 0;
         CountColour(first, c.paper, page, in, out);
         EXPECT_GT(in, page.w * page.h / 10) << "the page's background fills its new place";
         EXPECT_EQ(out, 0) << "nothing of the page where it stood before";
-        const std::vector<std::string> flat = FlatLines(first, area);
-        EXPECT_TRUE(flat.empty()) << flat.size() << " flat lines, the first " << flat.front();
+        if (c.sides) {
+            const std::vector<std::string> flat = FlatLines(first, area);
+            EXPECT_TRUE(flat.empty()) << flat.size() << " flat lines, the first " << flat.front();
+        }
     }
 }
 

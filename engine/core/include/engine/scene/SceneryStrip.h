@@ -51,8 +51,9 @@ public:
     void onExit() override;
 
 private:
+    // beside: the copies stand beside the design area (those the screen covers may be left out).
     void drawCopies(DrawListBuilder& out, const AffineTransform& world, float x0, float x1, float shift, float lo,
-                    float hi);
+                    float hi, bool beside);
     IntrusivePtr<Node> m_picture;
     IntrusivePtr<Node> m_follow;  // a node of the same screen (kept while the strip follows it)
     float m_period = 0.0f;
