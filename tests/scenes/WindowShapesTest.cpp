@@ -128,6 +128,8 @@ public:
         m_ok = m_app->onLaunched();
     }
     ~Launch() {
+        // A rewarded promotion a walk installed lives in its dispatcher: it goes with this launch.
+        MovieRewardDispatcher::getInstance()->SetInterface(nullptr);
         engine::SceneRunner::shared().reset();
         if (m_runner) m_runner->setApplication(nullptr);
         m_app.reset();
