@@ -190,7 +190,16 @@ void ModeSelectScene::build() {
         panel->setPosition(0.0f, win.height);
         addChild(panel, TAG_MODE_LAYER, TAG_MODE_LAYER);
     }
-    if (ColorLayer* panelShade = shade(TAG_PANEL_SHADE, 170)) panelShade->setVisible(false);
+    // The level panel's shade turns the design area black; beyond it the select's scenery
+    // stays in sight, dimmed by a shade of its own under that one.
+    if (IntrusivePtr<ColorLayer> beyond = ColorLayer::createShade(Color(0, 0, 0, 170))) {
+        beyond->setVisible(false);
+        addChild(beyond, TAG_PANEL_SHADE, TAG_PANEL_SHADE_BEYOND);
+    }
+    if (ColorLayer* panelShade = shade(TAG_PANEL_SHADE, 170)) {
+        panelShade->setCoversWindow(false);
+        panelShade->setVisible(false);
+    }
 }
 
 void ModeSelectScene::startIdleAnimation() {
@@ -374,6 +383,12 @@ void ModeSelectScene::startLvSelect() {
         shade->setVisible(true);
         shade->runAction(Fade::toOpacity(0.2f, 255));
     }
+    if (Node* beyond = getChildByTag(TAG_PANEL_SHADE_BEYOND)) {
+        beyond->stopAllActions();
+        beyond->setOpacity(0);
+        beyond->setVisible(true);
+        beyond->runAction(Fade::toOpacity(0.2f, 170));
+    }
 }
 
 void ModeSelectScene::endLvSelect() {
@@ -386,5 +401,9 @@ void ModeSelectScene::endLvSelect() {
     if (Node* shade = getChildByTag(TAG_PANEL_SHADE)) {
         shade->stopAllActions();
         shade->runAction(Sequence::create({Fade::toOpacity(0.2f, 0), Visibility::hide()}));
+    }
+    if (Node* beyond = getChildByTag(TAG_PANEL_SHADE_BEYOND)) {
+        beyond->stopAllActions();
+        beyond->runAction(Sequence::create({Fade::toOpacity(0.2f, 0), Visibility::hide()}));
     }
 }

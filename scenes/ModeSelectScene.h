@@ -51,6 +51,7 @@ public:
         TAG_NOTICE_SHADE = 19,
         TAG_NOTICE = 20,
         TAG_NOTICE_CLOSE = 21,
+        TAG_PANEL_SHADE_BEYOND = 22,  // drawn at z 17, under the panel shade
     };
 
     static engine::IntrusivePtr<engine::Scene> scene();

@@ -76,6 +76,9 @@ bool RegisterScene::init() {
     const Size win = PlayLayerUtil::WinSize();
     const float hc = win.height * 0.5f;
 
+    // Beyond the design area the title's scenery under the shade: the world the name
+    // is registered for, dimmed (the area itself stays as it was, the shade over black).
+    PlayLayerUtil::AddBackdropSides(this, "bg_title", -2.0f, 714.0f);
     if (IntrusivePtr<ColorLayer> shade = ColorLayer::createShade(Color(0, 0, 0, 200)))
         addChild(shade, TAG_SHADE, TAG_SHADE);
     auto sprite = [this](int tag, const char* frame, float x, float y) {

@@ -3,11 +3,13 @@
 // challenge match (from its announcement), timed as a whole (BM_Whole*: no draw
 // list is built, as nothing reads it); and every frame of a whole game of each
 // mode, drawn as a window would or headless, with the heap allocations and quads
-// of those frames (BM_EveryFrame*). Instructions per frame of the game's own code
-// over whole games:
-//   bench/game/instructions-per-frame BUILD_DIR
+// of those frames (BM_EveryFrame*); BM_EveryFrameDrawnInAWindow draws every frame of
+// a whole normal game in a window of the given pixels (640 x 1136: nothing shows
+// beyond the design area; wider, the scenery is drawn out to the window's edges).
+// Instructions per frame of the game's own code over whole games:
+//   bench/game/instructions-per-frame BUILD_DIR [MODES] [WINDOWS]
 // (callgrind, counting inside GameFrameDrawn / GameFrameHeadless, the autoplay
-// player's step left out).
+// player's step left out; WINDOWS, e.g. "640x1136 1920x1080", for the window variant).
 #include <benchmark/benchmark.h>
 
 
@@ -72,11 +74,12 @@ BENCHMARK(BM_WholeChallengeMatch)->Unit(benchmark::kMillisecond);
 // (0 normal, 1 hard, 2 danger, 3 Lv99, 13 challenge), from the start countdown to
 // the clear or the end of the match, each frame drawn (drawn = 1) or not; with the
 // heap allocations of the game's frames and the quads they draw.
-void EveryFrame(benchmark::State& state, bool drawn) {
-    const int mode = static_cast<int>(state.range(0));
+void EveryFrame(benchmark::State& state, bool drawn, int mode, int width = 0, int height = 0) {
     uint64_t frames = 0, allocations = 0, allocating = 0, quads = 0;
     for (auto _ : state) {
         AutoplaySession session(Offline(mode));
+        // The window's shape (headless: the frame size the view fits the design area into).
+        if (width > 0) engine::SceneRunner::shared().view().setFrameSize(float(width), float(height));
         for (int n = 0; n < 60 * 1800 && !session.isFinished(); ++n) {
             const uint64_t before = AllocationCounter::count();
             if (drawn) {
@@ -104,10 +107,21 @@ void EveryFrame(benchmark::State& state, bool drawn) {
     if (drawn) state.counters["quads_per_frame"] = benchmark::Counter(static_cast<double>(quads) / n);
 }
 
-void BM_EveryFrameDrawn(benchmark::State& state) { EveryFrame(state, true); }
+void BM_EveryFrameDrawn(benchmark::State& state) { EveryFrame(state, true, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_EveryFrameDrawn)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(13)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_EveryFrameHeadless(benchmark::State& state) { EveryFrame(state, false); }
+// Every frame of a whole normal game drawn in a window of range(0) x range(1) pixels.
+void BM_EveryFrameDrawnInAWindow(benchmark::State& state) {
+    EveryFrame(state, true, 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_EveryFrameDrawnInAWindow)
+    ->Args({640, 1136})
+    ->Args({1920, 1080})
+    ->Args({3840, 1080})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_EveryFrameHeadless(benchmark::State& state) { EveryFrame(state, false, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_EveryFrameHeadless)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(13)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "PlayLayerUtil.h"
 
+#include <algorithm>
+
 #include "ApplicationConfig.h"
 #include "engine/animation/FrameAnimation.h"
 #include "engine/animation/Timing.h"
@@ -158,9 +160,19 @@ bool AddBackdropSides(engine::Node* layer, const std::string& backdrop, float bo
         picture->setAnchorPoint(engine::Vec2(left ? 1.0f : 0.0f, 0.5f));
         picture->setPosition(left ? 1.0f : width - 1.0f, centre);
         picture->setScale(scale);
-        // One copy only: a period far wider than any window.
-        engine::IntrusivePtr<engine::SceneryStrip> strip = engine::SceneryStrip::create(picture, 1.0e6f);
-        if (strip) layer->addChild(strip, z);
+        // Wider than 32 : 9 the picture goes on turned over, then as it is, and so on outward:
+        // each copy meets the next at the same column, so there is no seam. The copies
+        // overlap by half a unit, so that no column between them is left uncovered.
+        const float period = std::max(1.0f, picture->getBoundingBox().size.width - 0.5f);
+        engine::IntrusivePtr<engine::SceneryStrip> strip = engine::SceneryStrip::create(picture, period);
+        if (!strip) continue;
+        strip->setMirrored(true);
+        if (left) {
+            strip->setCopies(-1000000, 0);
+        } else {
+            strip->setCopies(0, 1000000);
+        }
+        layer->addChild(strip, z);
     }
     return all;
 }

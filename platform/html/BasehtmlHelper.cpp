@@ -63,12 +63,12 @@ std::string BasehtmlHelper::followKey() const {
 
 void BasehtmlHelper::followWindow() {
     engine::Scheduler& scheduler = engine::SceneRunner::shared().scheduler();
-    engine::Size placedFor = engine::SceneRunner::shared().view().getFrameSize();
+    m_placedFor = engine::SceneRunner::shared().view().getFrameSize();
     scheduler.schedule(
-        [this, placedFor](float) mutable {
+        [this](float) {
             const engine::Size now = engine::SceneRunner::shared().view().getFrameSize();
-            if (now.width == placedFor.width && now.height == placedFor.height) return;
-            placedFor = now;
+            if (now.width == m_placedFor.width && now.height == m_placedFor.height) return;
+            m_placedFor = now;
             if (view()) place();
         },
         followKey());

@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Size.h"
 #include "engine/services/WebView.h"
 #include "engine/services/WebViewService.h"
 
@@ -68,6 +69,9 @@ private:
     static engine::WebViewService* owner(uint64_t serial);
     void followWindow();
     void stopFollowing();
+    // The frame size the view was last placed for: kept here, not in the step's call-back,
+    // which the scheduler may call through a copy of it.
+    engine::Size m_placedFor;
     std::string followKey() const;
 
     std::unique_ptr<engine::WebView, _tViewRelease>

@@ -65,6 +65,7 @@ WebViewPlacement::_tScreen WebViewPlacement::Screen() {
         screen.dpiScaleX = frame.width / density / design.width;
         screen.dpiScaleY = frame.height / density / design.height;
         screen.dpiScale = std::min(screen.dpiScaleX, screen.dpiScaleY);
+        screen.resized = 1;
     }
     screen.insetTop = config->m_safe_top;
     screen.insetBottom = config->m_safe_bottom;
@@ -109,7 +110,12 @@ WebViewPlacement::_tMargins WebViewPlacement::Icon(const _tScreen& screen) {
     const float h = screen.designHeight;
     float extra = h - screen.ordinaryHeight;
     if (h <= screen.tallHeight && screen.isTall == 1) extra = screen.tallHeight - screen.ordinaryHeight;
-    const float frameUnits = screen.frameHeight / d;
+    // Launched so, the strip stands on the window's bottom; in a window resized taller than
+    // its design area it keeps to the area: sized for its height, on its bottom edge (the gap
+    // below the area is addY less the area's shift below centred).
+    const bool keepToArea = screen.resized == 1 && sides.letterboxed;
+    const float below = keepToArea ? sides.addY - screen.verticalShift : 0.0f;  // pixels
+    const float frameUnits = (screen.frameHeight - (keepToArea ? 2.0f * sides.addY : 0.0f)) / d;
     const float pageHeight = kIconPageHeight + extra;
     _tMargins m;
     m.left = m.right = sides.side;
@@ -117,7 +123,7 @@ WebViewPlacement::_tMargins WebViewPlacement::Icon(const _tScreen& screen) {
     m.rate = pageHeight > 0.0f ? frameUnits / pageHeight : 0.0f;
     m.t = (frameUnits - kStripHeight * m.rate - screen.insetBottom) * d;
     m.b = screen.insetBottom * d;
-    m.top = toPixels(m.t);
-    m.bottom = toPixels(m.b);
+    m.top = toPixels(m.t + (keepToArea ? sides.addY + screen.verticalShift : 0.0f));
+    m.bottom = toPixels(m.b + below);
     return m;
 }

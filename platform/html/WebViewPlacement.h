@@ -9,7 +9,9 @@
 //                                         50 design units above its bottom edge, kept clear of the
 //                                         unsafe bands
 //   WebViewPlacement::Icon(screen)        the icon strip: 87 x rate density-independent units high,
-//                                         standing on the bottom unsafe band
+//                                         standing on the bottom unsafe band; in a window resized
+//                                         taller than its design area (a phone turned upright), sized
+//                                         for the design area and standing on its bottom edge
 //
 // Lengths in density-independent units (the DPI scales, the insets) are turned into
 // pixels with the density, so a screen of density 2 gets the same layout as one of
@@ -31,6 +33,7 @@ public:
         int isTall = 0;                 // 1 for a screen taller than 16:9
         float ordinaryHeight = 568.0f;  // design height of ordinary screens
         float tallHeight = 640.0f;      // design height of the shortest tall layout
+        int resized = 0;                // 1 when the window is no longer the one launch measured
     };
 
     struct _tMargins {

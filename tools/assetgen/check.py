@@ -91,8 +91,36 @@ def seam_problems(plist, names):
     return out
 
 
+def side_join_problems(picture, left, right):
+    """A whole picture stored as a file (the logo) and the two side pictures cut from
+    it: each side overlaps the picture by its edge unit (2 pixels), and there the
+    side shows the picture's own pixels, so the join has no seam. A side cut from
+    another drawing of the picture (an older logo) fails."""
+    from PIL import Image, ImageChops
+
+    out = []
+    try:
+        whole = Image.open(os.path.join(ASSETS, picture)).convert("RGB")
+        sides = {name: Image.open(os.path.join(ASSETS, name)).convert("RGB") for name in (left, right)}
+    except OSError as e:
+        return [f"{picture}: {e}"]
+    w, h = whole.size
+    for name, side in sides.items():
+        if side.size[1] != h:
+            out.append(f"{name}: {side.size[1]} pixels high, {picture} {h}")
+            continue
+        sx = side.size[0] - 2 if name == left else 0
+        wx = 0 if name == left else w - 2
+        diff = ImageChops.difference(side.crop((sx, 0, sx + 2, h)), whole.crop((wx, 0, wx + 2, h)))
+        off = sum(1 for px in diff.getdata() if max(px) > 3)
+        if off > h // 100:
+            out.append(f"{name}: {off} pixels of its join differ from {picture}'s edge (cut from another drawing?)")
+    return out
+
+
 def main():
-    problems = seam_problems("Image/bg_game/bg_game1@2x.plist", ["bg_game_0.png", "bg_game_1.png"])
+    problems = side_join_problems("logo@2x.png", "Image/wide/logo_l.png", "Image/wide/logo_r.png")
+    problems += seam_problems("Image/bg_game/bg_game1@2x.plist", ["bg_game_0.png", "bg_game_1.png"])
     problems += seam_problems("Image/bg_game/bg_game2@2x.plist", ["bg_game_night_0.png", "bg_game_night_1.png"])
     import check_play
 

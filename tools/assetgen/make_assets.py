@@ -1,8 +1,10 @@
 """Regenerates every game resource under assets/ (see tools/README.md).
 
-    make_assets.py [--only atlases|sides|marks|fonts|sounds|logo|icons] [--sheets]
+    make_assets.py [--only atlases|sides|marks|fonts|sounds|logo|icons] [--side NAME ...] [--sheets]
 
---sheets also writes contact sheets and mock screens to docs/assets/.
+--sheets also writes contact sheets and mock screens to docs/assets/. --side NAME
+(with --only sides) draws only the side pictures of that backdrop
+(Image/wide/NAME_l.png and NAME_r.png; e.g. --side logo after the logo changed).
 """
 
 import argparse
@@ -167,9 +169,11 @@ PAGE_SIDES = (("art_menus", "logo", "logo"), ("art_howto", "howto_top", "howto1_
               ("art_howto", "howto_bottom", "howto1_0"), ("art_title", "develop_panel", "bg_develop"))
 
 
-def build_sides():
+def build_sides(only=None):
     """The pictures that continue the menu backdrops beyond the design area, as
-    image files (Image/wide/<backdrop>_l.png and _r.png)."""
+    image files (Image/wide/<backdrop>_l.png and _r.png); only: the backdrop names
+    to draw (None: all). Each is cut from the same drawing function as the picture
+    it continues, so the two cannot drift apart (check.py compares the logo's join)."""
     import importlib
 
     import art_screens
@@ -177,11 +181,15 @@ def build_sides():
     folder = os.path.join(ASSETS, "Image", "wide")
     os.makedirs(folder, exist_ok=True)
     for module, fn, name in SIDES + PAGE_SIDES:
+        if only and name not in only:
+            continue
         make = getattr(importlib.import_module(module), fn)
         cut = art_screens.backdrop_sides if (module, fn, name) in SIDES else art_screens.page_sides
         for file, doc in cut(make, name).items():
             atlas.save_png(svg.render(doc), os.path.join(folder, file))
             print(f"side Image/wide/{file}")
+    if only and not any(n.startswith("bg_announce") for n in only):
+        return
     import art_challenge
 
     for file, doc in art_challenge.announce_sides().items():
@@ -229,9 +237,12 @@ def build_icons():
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--only", choices=["atlases", "sides", "marks", "fonts", "sounds", "logo", "icons"])
+    ap.add_argument("--side", action="append", metavar="NAME")
     ap.add_argument("--sheets", action="store_true")
     args = ap.parse_args()
-    steps = {"atlases": lambda: build_atlases(args.sheets), "sides": build_sides, "marks": build_marks,
+    if args.side and args.only != "sides":
+        ap.error("--side goes with --only sides")
+    steps = {"atlases": lambda: build_atlases(args.sheets), "sides": lambda: build_sides(args.side), "marks": build_marks,
              "logo": build_logo,
              "fonts": build_fonts, "sounds": build_sounds, "icons": build_icons}
     for name, step in steps.items():

@@ -1,6 +1,7 @@
-"""Stores the shots of the window-shape gallery: shots/<gallery>-<shape>/<name>.png
-and shots/menus/<name>-<shape>.png become out/<shape>/<gallery>-<name>.png as
-256-colour PNGs (no dithering: the art is flat colours and soft gradients)."""
+"""Stores the shots of the window-shape gallery: shots/<gallery>-<shape>/<name>.png,
+shots/menus/<name>-<shape>.png and shots/houseads/<name>-<shape>.png become
+out/<shape>/<gallery>-<name>.png (menu-..., house-ad-...) as 256-colour PNGs (no
+dithering: the art is flat colours and soft gradients)."""
 
 import os
 import sys
@@ -19,18 +20,20 @@ def main(shots, out):
     for shape in SHAPES:
         folder = os.path.join(out, shape)
         os.makedirs(folder, exist_ok=True)
-        for gallery in ("play", "lv99", "challenge"):
+        for gallery in ("play", "lv99", "challenge", "ranking"):
             src = os.path.join(shots, f"{gallery}-{shape}")
             if not os.path.isdir(src):
                 continue
             for name in sorted(os.listdir(src)):
                 if name.endswith(".png"):
                     store(os.path.join(src, name), os.path.join(folder, f"{gallery}-{name}"))
-        menus = os.path.join(shots, "menus")
-        if os.path.isdir(menus):
-            for name in sorted(os.listdir(menus)):
+        for gallery, prefix in (("menus", "menu-"), ("houseads", "house-ads-")):
+            src = os.path.join(shots, gallery)
+            if not os.path.isdir(src):
+                continue
+            for name in sorted(os.listdir(src)):
                 if name.endswith(f"-{shape}.png"):
-                    store(os.path.join(menus, name), os.path.join(folder, "menu-" + name[: -len(f"-{shape}.png")] + ".png"))
+                    store(os.path.join(src, name), os.path.join(folder, prefix + name[: -len(f"-{shape}.png")] + ".png"))
 
 
 if __name__ == "__main__":

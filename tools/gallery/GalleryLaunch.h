@@ -12,10 +12,15 @@
 //                               a wait or a shot failed
 //   GalleryLaunch::ShootBoth(program, out, beforeLaunch, walk)
 //                               640 x 1136, then a landscape 1280 x 720
+//   GalleryLaunch::ShootSizes(program, out, sizes, beforeLaunch, walk)
+//                               each of the window sizes given ("WxH" texts; none: as ShootBoth);
+//                               2 when one is malformed (said on stderr), else 0 or 1 as a process exit code
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "DataPlayerManager.h"
 #include "DataSystemManager.h"
@@ -65,6 +70,22 @@ inline bool ShootBoth(const std::string& program, const std::string& out, const 
     bool ok = Shoot(program, out, 640, 1136, beforeLaunch, walk);
     ok = Shoot(program, out, 1280, 720, beforeLaunch, walk) && ok;
     return ok;
+}
+
+inline int ShootSizes(const std::string& program, const std::string& out, const std::vector<std::string>& sizes,
+                      const std::function<void()>& beforeLaunch, const Walk& walk) {
+    if (sizes.empty()) return ShootBoth(program, out, beforeLaunch, walk) ? 0 : 1;
+    std::filesystem::create_directories(out);
+    bool ok = true;
+    for (const std::string& size : sizes) {
+        int width = 0, height = 0;
+        if (!GalleryShots::ParseSize(size.c_str(), width, height)) {
+            std::fprintf(stderr, "%s: a window is WxH, not %s\n", program.c_str(), size.c_str());
+            return 2;
+        }
+        ok = Shoot(program, out, width, height, beforeLaunch, walk) && ok;
+    }
+    return ok ? 0 : 1;
 }
 
 }  // namespace GalleryLaunch

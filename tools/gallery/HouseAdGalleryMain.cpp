@@ -1,7 +1,7 @@
-// treeline-house-ad-gallery OUTDIR BASEURL: starts the game as a fresh install in an
+// treeline-house-ad-gallery OUTDIR BASEURL [WxH ...]: starts the game as a fresh install in an
 // offscreen window with the house-ad pages of BASEURL (our ranking service, which
 // serves them), and writes the screenshots of docs/gallery/houseads as PNG files,
-// each at 640x1136 and at a landscape 1280x720 window: house-ad (the full-screen
+// each at 640x1136 and at a landscape 1280x720 window (or at the sizes given): house-ad (the full-screen
 // page on the first arrival at the title), title-icon-strip (after closing it),
 // maker-panel. Run it with SDL_VIDEODRIVER=offscreen (and SDL_AUDIODRIVER=dummy):
 //
@@ -9,6 +9,7 @@
 //   build/default/tools/gallery/treeline-house-ad-gallery docs/gallery/houseads http://127.0.0.1:8790
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "CommonGlobal.h"
 #include "DevelopLayer.h"
@@ -53,7 +54,7 @@ void Walk(GalleryShots& g) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: treeline-house-ad-gallery OUTDIR BASEURL\n");
+        std::fprintf(stderr, "usage: treeline-house-ad-gallery OUTDIR BASEURL [WxH ...]\n");
         return 2;
     }
     const std::string base = argv[2];
@@ -62,5 +63,6 @@ int main(int argc, char** argv) {
         global->m_production_url = base + "/api/production/screen2/screen2_index.php?app_id=5";
         global->m_icon_url = base + "/api/production/icon/icon_index.php?app_id=5";
     };
-    return GalleryLaunch::ShootBoth("treeline-house-ad-gallery", argv[1], pages, Walk) ? 0 : 1;
+    return GalleryLaunch::ShootSizes("treeline-house-ad-gallery", argv[1],
+                                     std::vector<std::string>(argv + 3, argv + argc), pages, Walk);
 }

@@ -8,6 +8,7 @@
 // a display.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "DataPlayerManager.h"
 #include "DataSystemManager.h"
@@ -91,8 +92,9 @@ void Walk(GalleryShots& g) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: treeline-menu-gallery OUTDIR\n");
+        std::fprintf(stderr, "usage: treeline-menu-gallery OUTDIR [WxH ...]\n");
         return 2;
     }
-    return GalleryLaunch::ShootBoth("treeline-menu-gallery", argv[1], nullptr, Walk) ? 0 : 1;
+    return GalleryLaunch::ShootSizes("treeline-menu-gallery", argv[1], std::vector<std::string>(argv + 2, argv + argc),
+                                     nullptr, Walk);
 }

@@ -1,4 +1,4 @@
-// treeline-ranking-gallery OUTDIR: draws the ranking, information and registration
+// treeline-ranking-gallery OUTDIR [WxH]: draws the ranking, information and registration
 // screens in an offscreen window and writes their screenshots as PNG files:
 // ranking-kind0..3, ranking-top100, ranking-around, ranking-error,
 // information-up, information-down, register-empty, register-typing,
@@ -65,14 +65,19 @@ void FillCaches() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: treeline-ranking-gallery OUTDIR\n");
+        std::fprintf(stderr, "usage: treeline-ranking-gallery OUTDIR [WxH]\n");
+        return 2;
+    }
+    int width = 640, height = 1136;
+    if (argc > 2 && !GalleryShots::ParseSize(argv[2], width, height)) {
+        std::fprintf(stderr, "treeline-ranking-gallery: the window is WxH, not %s\n", argv[2]);
         return 2;
     }
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
     const std::string data =
         (std::filesystem::temp_directory_path() / "treeline-ranking-gallery-data").string();
-    sdl::Runner runner(GalleryShots::Window(data));
+    sdl::Runner runner(GalleryShots::Window(data, width, height));
     if (!GalleryShots::Open(runner, "treeline-ranking-gallery")) return 1;
     GalleryShots::UseGameDesign();
     SceneRunner& sceneRunner = SceneRunner::shared();

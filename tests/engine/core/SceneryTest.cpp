@@ -172,6 +172,69 @@ TEST_F(SceneryTest, AStripRepeatsItsPictureAcrossTheWindowFollowingItsSource) {
     EXPECT_TRUE(SameClip(dl.commands.back().clip, dl.designArea));
 }
 
+// A side picture that does not tile, left of the design area: wider windows show it
+// again turned over, then as it is, each copy meeting the next at the same column of
+// the picture, and nothing of it right of where it stands.
+TEST_F(SceneryTest, AMirroredStripGoesOnTowardOneSideOnlyEachCopyMeetingTheNextAtTheSameColumn) {
+    auto scene = Scene::create();
+    auto layer = Layer::create();
+    auto picture = Sprite::create();
+    picture->setTextureRect(Rect(0, 0, 400, 568));
+    picture->setAnchorPoint(Vec2(1.0f, 0.5f));
+    picture->setPosition(1.0f, 284.0f);
+    auto strip = SceneryStrip::create(picture, 399.5f);
+    ASSERT_TRUE(strip);
+    strip->setMirrored(true);
+    strip->setCopies(-1000000, 0);
+    layer->addChild(strip);
+    scene->addChild(layer);
+    SceneRunner::shared().runFirstScene(scene);
+    struct Case {
+        const char* name;
+        float fw, fh;
+        int copies;
+    };
+    // 32:9 shows 849.8 units each side; 64:9 1869.6.
+    const Case cases[] = {
+        {"the layout's own screen", 640, 1136, 0},
+        {"full HD", 1920, 1080, 1},
+        {"32:9", 3840, 1080, 3},
+        {"64:9", 7680, 1080, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneRunner::shared().view().setFrameSize(c.fw, c.fh);
+        runner.runFrames(1);
+        const DrawList& dl = SceneRunner::shared().drawList();
+        EXPECT_EQ(strip->copiesDrawn(), c.copies);
+        ASSERT_EQ(dl.vertices.size(), static_cast<size_t>(4 * c.copies));
+        // Per copy (drawn from the leftmost on), where the picture's left column (u = 0) and
+        // right column stand.
+        const float scale = SceneRunner::shared().view().getScaleX();
+        const float areaLeft = static_cast<float>(dl.designArea.x);
+        for (int j = 0; j < c.copies; ++j) {
+            const int k = j - (c.copies - 1);
+            float uLeftX = 0, uRightX = 0, minX = 1e9f, maxX = -1e9f;
+            for (int i = 0; i < 4; ++i) {
+                const DrawVertex& v = dl.vertices[4 * j + i];
+                (v.u < 0.5f ? uLeftX : uRightX) = v.x;
+                minX = std::min(minX, v.x);
+                maxX = std::max(maxX, v.x);
+            }
+            // Copy 0 ends one unit inside the area; each further one 399.5 units left.
+            EXPECT_NEAR(maxX, areaLeft + (1.0f + 399.5f * k) * scale, 1.0f) << "copy " << k;
+            EXPECT_NEAR(maxX - minX, 400.0f * scale, 0.5f) << "copy " << k;
+            // Copy 0 as it stands (its left column on the left), copy -1 turned over, and so on.
+            if (k % 2 == 0) {
+                EXPECT_LT(uLeftX, uRightX) << "copy " << k;
+            } else {
+                EXPECT_GT(uLeftX, uRightX) << "copy " << k;
+            }
+        }
+    }
+    SceneRunner::shared().reset();
+}
+
 TEST_F(SceneryTest, AShadeCoversTheWholeWindowAndAPlainColourLayerOnlyTheDesignArea) {
     auto scene = Scene::create();
     scene->addChild(ColorLayer::create(Color(0, 0, 0, 255)));

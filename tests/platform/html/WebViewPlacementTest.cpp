@@ -1,13 +1,16 @@
 // Where the house-ad page and the icon strip stand on screens of different shapes,
 // insets and densities, as launch configures them; what each view is told besides.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "HtmlViewTest.h"
+#include "WebViewPlacement.h"
 #include "engine/base/Log.h"
+#include "engine/scene/SceneRunner.h"
 
 namespace {
 
@@ -77,6 +80,44 @@ TEST_F(WebViewPlacementTest, ViewsStartHiddenAndOnlyTheIconStripStopsScrolling) 
     EXPECT_FALSE(views[1]->isVisible());
     EXPECT_TRUE(views[0]->scrollEnabled());
     EXPECT_FALSE(views[1]->scrollEnabled());
+}
+
+// A window resized after launch keeps the design area launch chose: the house ad and the
+// icon strip stand in it, each view placed again for the new frame (a phone turned
+// upright has rows above and below the area; one turned sideways, columns beside it).
+TEST_F(WebViewPlacementTest, AResizedWindowKeepsBothViewsInsideTheDesignArea) {
+    struct _tResizeCase {
+        const char* name;
+        float launchWidth, launchHeight, width, height;
+    };
+    const std::vector<_tResizeCase> cases = {
+        {"landscape phone turned upright", 2532, 1170, 1170, 2532},
+        {"the layout's own window made tall", 640, 1136, 600, 1400},
+        {"the layout's own window made wide", 640, 1136, 1920, 1080},
+        {"a tall phone turned sideways", 1170, 2532, 2532, 1170},
+    };
+    for (const _tResizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch(c.launchWidth, c.launchHeight, 0, 0, 1);
+        engine::SceneRunner::shared().view().setFrameSize(c.width, c.height);
+        const WebViewPlacement::_tScreen screen = WebViewPlacement::Screen();
+        EXPECT_EQ(screen.resized, 1);
+        // The fitted design area, pixels.
+        const engine::Size design = engine::SceneRunner::shared().view().getDesignResolutionSize();
+        const float scale = std::min(c.width / design.width, c.height / design.height);
+        const float areaLeft = (c.width - design.width * scale) / 2, areaTop = (c.height - design.height * scale) / 2;
+        for (const auto& [view, m] : {std::pair{"house ad", WebViewPlacement::Production(screen)},
+                                      std::pair{"icon strip", WebViewPlacement::Icon(screen)}}) {
+            SCOPED_TRACE(view);
+            EXPECT_NEAR(m.left, areaLeft, 1.0f);
+            EXPECT_NEAR(m.right, areaLeft, 1.0f);
+            EXPECT_GE(m.top, areaTop - 1.0f);
+            EXPECT_GE(m.bottom, areaTop - 1.0f);
+            EXPECT_GT(c.height - m.top - m.bottom, 0);
+        }
+        // The strip stands on the area's bottom edge.
+        EXPECT_NEAR(WebViewPlacement::Icon(screen).bottom, areaTop, 1.0f);
+    }
 }
 
 // The placement terms are logged once per view, in the given formats.

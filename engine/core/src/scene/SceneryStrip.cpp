@@ -39,12 +39,14 @@ void SceneryStrip::visit(DrawListBuilder& out, const AffineTransform& parentWorl
     const float lo = box.getMinX() + shift, hi = box.getMaxX() + shift;
     auto fill = [&](const Color& c, float y0, float y1) {
         if (c.a == 0 || !(y1 > y0)) return;
-        out.addRect(0, world, Rect(win.getMinX(), y0, win.size.width, y1 - y0), Rect(0, 0, 1, 1), false, c);
+        out.addRect(0, world, Rect(win.getMinX() - 1.0f, y0, win.size.width + 2.0f, y1 - y0), Rect(0, 0, 1, 1), false,
+                    c);
     };
-    fill(m_above, box.getMaxY(), win.getMaxY());
-    fill(m_below, win.getMinY(), box.getMinY());
+    // A unit past the window's edges, so that rounding leaves no row of the clear colour there.
+    fill(m_above, box.getMaxY(), win.getMaxY() + 1.0f);
+    fill(m_below, win.getMinY() - 1.0f, box.getMinY());
     if (!m_outsideOnly) {
-        drawCopies(out, world, win.getMinX(), win.getMaxX(), shift, lo, hi);
+        drawCopies(out, world, win.getMinX(), win.getMaxX(), shift, lo, hi, true);
     } else {
         // Beside the design area, then above and below it, each through its own clip.
         // Each band reaches one unit into the area, under the screen's own picture, so
@@ -57,10 +59,12 @@ void SceneryStrip::visit(DrawListBuilder& out, const AffineTransform& parentWorl
             Rect(0.0f, area.height - in, area.width, win.getMaxY() - area.height + in),
             Rect(0.0f, win.getMinY(), area.width, in - win.getMinY()),
         };
-        for (const Rect& band : bands) {
+        for (int b = 0; b < 4; ++b) {
+            const Rect& band = bands[b];
             if (!(band.size.width > in + 1e-3f) || !(band.size.height > in + 1e-3f)) continue;
             out.pushClip(world.applyToRect(band));
-            drawCopies(out, world, band.getMinX(), band.getMaxX(), shift, lo, hi);
+            // Above and below the area the screen covers nothing: every copy there is drawn.
+            drawCopies(out, world, band.getMinX(), band.getMaxX(), shift, lo, hi, b < 2);
             out.popClip();
         }
     }
@@ -68,15 +72,22 @@ void SceneryStrip::visit(DrawListBuilder& out, const AffineTransform& parentWorl
 }
 
 void SceneryStrip::drawCopies(DrawListBuilder& out, const AffineTransform& world, float x0, float x1, float shift,
-                              float lo, float hi) {
+                              float lo, float hi, bool beside) {
     const float areaWidth = out.designSize().width;
-    const int first = static_cast<int>(std::ceil((x0 - hi) / m_period));
-    const int last = static_cast<int>(std::floor((x1 - lo) / m_period));
+    const int first = std::max(m_first, static_cast<int>(std::ceil((x0 - hi) / m_period)));
+    const int last = std::min(m_last, static_cast<int>(std::floor((x1 - lo) / m_period)));
     for (int k = first; k <= last; ++k) {
         // What of this copy the window shows lies inside the design area: the screen covers it.
         const float shownLo = std::max(x0, lo + k * m_period), shownHi = std::min(x1, hi + k * m_period);
-        if (m_skipArea && shownLo >= -1e-3f && shownHi <= areaWidth + 1e-3f) continue;
-        m_picture->visit(out, AffineTransform::concat(AffineTransform::translation(shift + k * m_period, 0.0f), world));
+        if (beside && m_skipArea && shownLo >= -1e-3f && shownHi <= areaWidth + 1e-3f) continue;
+        AffineTransform place = AffineTransform::translation(shift + k * m_period, 0.0f);
+        if (m_mirrored && (k & 1) != 0) {
+            // The picture turned over about its own middle, then moved as the copy: it covers
+            // the same span, [lo, hi] + k * period.
+            place = AffineTransform::concat(AffineTransform::scale(-1.0f, 1.0f),
+                                            AffineTransform::translation(lo + hi - shift + k * m_period, 0.0f));
+        }
+        m_picture->visit(out, AffineTransform::concat(place, world));
         ++m_drawn;
     }
 }

@@ -14,6 +14,12 @@
 //                                           [0, design width]: the screen's own backdrop covers it (default true)
 //   setOutsideOnly(b)                       draw the copies only beyond the design area (for pictures with
 //                                           gaps that must not show a copy behind the screen's own one)
+//   setMirrored(b)                          every other copy (the odd ones) drawn mirrored left to right, so
+//                                           that each copy meets the next at the same column of the picture:
+//                                           a picture that does not tile continues without a seam
+//   setCopies(first, last)                  only copies first ... last (0 is the picture where it stands, -1
+//                                           the one to its left; default all): a picture that continues
+//                                           toward one side only
 //   copiesDrawn()                           copies drawn by the last draw (for tests and benchmarks)
 //
 // The strip's own position should stay (0, 0) in a layer at the scene's origin.
@@ -32,6 +38,11 @@ public:
     void setFillBelow(const Color& c) { m_below = c; }
     void setAreaSkipped(bool on) { m_skipArea = on; }
     void setOutsideOnly(bool on) { m_outsideOnly = on; }
+    void setMirrored(bool on) { m_mirrored = on; }
+    void setCopies(int first, int last) {
+        m_first = first;
+        m_last = last;
+    }
     int copiesDrawn() const { return m_drawn; }
     Node* picture() const { return m_picture.get(); }
 
@@ -40,8 +51,9 @@ public:
     void onExit() override;
 
 private:
+    // beside: the copies stand beside the design area (those the screen covers may be left out).
     void drawCopies(DrawListBuilder& out, const AffineTransform& world, float x0, float x1, float shift, float lo,
-                    float hi);
+                    float hi, bool beside);
     IntrusivePtr<Node> m_picture;
     IntrusivePtr<Node> m_follow;  // a node of the same screen (kept while the strip follows it)
     float m_period = 0.0f;
@@ -49,6 +61,9 @@ private:
     Color m_below = Color(0, 0, 0, 0);
     bool m_skipArea = true;
     bool m_outsideOnly = false;
+    bool m_mirrored = false;
+    int m_first = -1000000;
+    int m_last = 1000000;
     int m_drawn = 0;
 };
 
