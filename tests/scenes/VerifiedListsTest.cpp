@@ -38,6 +38,7 @@
 #include "RankingCalls.h"
 #include "RankingScene.h"
 #include "RankingServiceProcess.h"
+#include "RunningLayer.h"
 #include "TitleScene.h"
 #include "Top100Layer.h"
 #include "WorldRankLayer.h"
@@ -180,16 +181,7 @@ private:
     std::unique_ptr<RankingCalls> m_calls;
 };
 
-template <class T>
-T* Running() {
-    engine::SceneRunner& runner = engine::SceneRunner::shared();
-    if (runner.isInTransition() || runner.isSceneChangePending()) return nullptr;
-    engine::Scene* scene = runner.getRunningScene();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
-    return nullptr;
-}
+using fixtures::Running;
 
 // The game launched in an offscreen window of a shape against the service, signed in as
 // `viewer` once the title shows, then on the ranking screen.

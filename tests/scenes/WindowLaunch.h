@@ -35,6 +35,7 @@
 #include "DataSystemManager.h"
 #include "GameApplication.h"
 #include "RecordingOpener.h"
+#include "RunningLayer.h"
 #include "TitleScene.h"
 #include "engine/scene/SceneRunner.h"
 #include "engine/sdl/BrowserOpener.h"
@@ -48,17 +49,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWidth = 540, kHeight = 960;
-
-template <class T>
-inline T* Running() {
-    engine::SceneRunner& runner = engine::SceneRunner::shared();
-    if (runner.isInTransition() || runner.isSceneChangePending()) return nullptr;
-    engine::Scene* scene = runner.getRunningScene();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
-    return nullptr;
-}
 
 // One launch of the game in an offscreen window, from the logo.
 class WindowLaunch {

@@ -50,6 +50,7 @@
 #include "ProgramRun.h"
 #include "RankingScene.h"
 #include "RankingServiceProcess.h"
+#include "RunningLayer.h"
 #include "RegisterScene.h"
 #include "ResultLayer.h"
 #include "SoundLayer.h"
@@ -287,16 +288,7 @@ std::string RowsOfDifferences(const Pixels& a, const Pixels& b, const engine::Cl
     return "differences in rows " + std::to_string(first) + " ... " + std::to_string(last);
 }
 
-template <class T>
-T* Running() {
-    engine::SceneRunner& runner = engine::SceneRunner::shared();
-    if (runner.isInTransition() || runner.isSceneChangePending()) return nullptr;
-    engine::Scene* scene = runner.getRunningScene();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
-    return nullptr;
-}
+using fixtures::Running;
 
 TitleScene* IdleTitle() {
     TitleScene* title = Running<TitleScene>();
