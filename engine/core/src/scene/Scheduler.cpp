@@ -155,7 +155,10 @@ void Scheduler::findActors() {
 }
 
 void Scheduler::updateActions(float dt, Node* const* roots, size_t count) {
-    prepare(roots, count);
+    // A steady frame (the usual one) checks its list without a call.
+    bool steady = m_version == Node::s_treeVersion && m_stops == Node::s_stops && count == m_rootCount;
+    for (size_t i = 0; steady && i < count; ++i) steady = roots[i] == m_roots[i];
+    if (!steady) prepare(roots, count);
     // The nodes with actions as the phase begins (a node with steps that gains its first
     // action makes the phase gather again), held while they step, as in update.
     for (Node* node : m_actors) node->retain();
