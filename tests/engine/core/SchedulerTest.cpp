@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -105,6 +107,102 @@ TEST_F(SchedulerTest, NodeLessStepsAndSceneRunnerPause) {
     runner.runFrames(3);
     EXPECT_EQ(local, 4);
     EXPECT_EQ(SceneRunner::shared().getTotalFrames(), 7u);
+}
+
+// Records its node's name at every step and never ends.
+class Mark : public Action {
+public:
+    Mark(std::vector<std::string>& out, std::string name) : m_out(out), m_name(std::move(name)) {}
+    float step(float) override {
+        m_out.push_back(m_name);
+        return 0.0f;
+    }
+    bool isDone() const override { return false; }
+    float getDuration() const override { return 1e9f; }
+    IntrusivePtr<Action> clone() const override { return makeIntrusive<Mark>(m_out, m_name); }
+
+private:
+    std::vector<std::string>& m_out;
+    std::string m_name;
+};
+
+TEST_F(SchedulerTest, NodesGainingTheirFirstActionStepInDrawOrderInEveryPhase) {
+    // A tree of siblings before and behind their parents, equal z in order of arrival, a
+    // node moved behind its siblings, a stepping node, and nodes no phase steps.
+    std::vector<std::string> marks;
+    struct Named {
+        std::string name;
+        IntrusivePtr<Node> node;
+    };
+    std::vector<Named> nodes;
+    auto add = [&](const std::string& name, Node* parent, int z) {
+        auto n = Node::create();
+        parent->addChild(n, z);
+        nodes.push_back({name, n});
+        return n.get();
+    };
+    Node* a = add("a", scene.get(), 0);
+    Node* b = add("b", scene.get(), -1);
+    Node* c = add("c", scene.get(), 2);
+    Node* a1 = add("a1", a, 0);
+    add("a2", a, 0);
+    add("a0", a, -3);
+    Node* c1 = add("c1", c, 1);
+    add("c1x", c1, -1);
+    add("c1y", c1, 4);
+    add("b1", b, 0);
+    Node* moved = add("moved", a, 1);
+    moved->setLocalZOrder(-1);
+    add("deep", a1, 0);
+    c->schedule([](float) {}, "steps");  // gathered before it gains an action
+    node->schedule([](float) {}, "steps");
+    // Off the scene, and below a node that left it: no phase steps them.
+    auto away = Node::create();
+    auto gone = Node::create();
+    auto goneChild = Node::create();
+    gone->addChild(goneChild);
+    scene->addChild(gone);
+    scene->removeChild(gone.get(), false);
+
+    // The order a walk of the tree from the scene steps them in.
+    std::function<void(Node*, std::vector<std::string>&)> walk = [&](Node* n, std::vector<std::string>& out) {
+        auto nameOf = [&](Node* x) -> const std::string* {
+            for (const auto& named : nodes) {
+                if (named.node.get() == x) return &named.name;
+            }
+            return nullptr;
+        };
+        const auto& children = n->getChildren();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i].get(), out);
+        if (nameOf(n)) out.insert(out.end(), n->getRunningActionCount(), *nameOf(n));
+        for (; i < children.size(); ++i) walk(children[i].get(), out);
+    };
+    runner.runFrames(1);  // the steady list every later phase starts from
+
+    // Each phase, more nodes take their first action in a scrambled order (several at once,
+    // some also off the phase); one loses its action and takes one again.
+    const std::vector<std::vector<std::string>> joins = {
+        {"c1y"}, {"a2", "b"}, {"deep", "c", "a0"}, {"moved", "c1x", "a", "b1", "c1", "a1"},
+    };
+    for (size_t round = 0; round < joins.size(); ++round) {
+        for (const auto& name : joins[round]) {
+            for (const auto& named : nodes) {
+                if (named.name == name) named.node->runAction(makeIntrusive<Mark>(marks, name));
+            }
+        }
+        away->runAction(makeIntrusive<Mark>(marks, "away"));
+        goneChild->runAction(makeIntrusive<Mark>(marks, "goneChild"));
+        if (round == 2) {
+            c1->stopAllActions();
+            c1->runAction(makeIntrusive<Mark>(marks, "c1"));
+        }
+        marks.clear();
+        runner.runFrames(1);
+        std::vector<std::string> expected;
+        walk(scene.get(), expected);
+        EXPECT_EQ(marks, expected) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -288,7 +288,7 @@ Action* Node::runAction(IntrusivePtr<Action> action) {
     if (action->m_owner) action->m_owner->stopAction(action.get());
     action->m_owner = this;
     // A gathered node with steps is not among the scheduler's nodes with actions yet.
-    if (m_actions.empty() && (!isGathered() || !m_steps.empty())) treeChanged();
+    if (m_actions.empty() && (!isGathered() || !m_steps.empty())) joined(this);
     if (m_actions.capacity() == 0) m_actions.reserve(4);  // the usual few, without regrowing
     m_actions.push_back(action);
     action->begin(this);
@@ -372,7 +372,7 @@ void Node::schedule(std::function<void(float)> step, const std::string& key, flo
             return;
         }
     }
-    if (m_steps.empty() && !isGathered()) treeChanged();
+    if (m_steps.empty() && !isGathered()) joined(this);
     IntrusivePtr<_tStep> s(new _tStep());
     s->key = key;
     s->fn = std::move(step);

@@ -32,27 +32,74 @@ void Scheduler::gather(Node* node, std::vector<Node*>& out) const {
     for (; i < n; ++i) visit(children[i].get());
 }
 
-void Scheduler::prepare(Node* const* roots, size_t rootCount) {
-    const size_t count = std::min<size_t>(rootCount, 4);
-    const bool sameRoots = count == m_rootCount && std::equal(roots, roots + count, m_roots);
-    if (!sameRoots || m_version != Node::treeVersion()) {
-        m_nodes.clear();
-        ++Node::s_gathering;
-        for (size_t i = 0; i < count; ++i) gather(roots[i], m_nodes);
-        std::copy(roots, roots + count, m_roots);
-        m_rootCount = count;
-        m_version = Node::treeVersion();
-        m_stops = Node::s_stops;
-        findActors();  // the gathered nodes are those with actions or steps
-        return;
+namespace {
+
+constexpr size_t kDepth = 32;
+constexpr size_t kTooDeep = kDepth + 1;
+
+// Root-first: the top of n's tree, ..., n's parent, n; 0 when n or a node above it is not
+// running (no phase steps it), kTooDeep when n lies deeper than kDepth.
+size_t Chain(Node* n, Node* (&out)[kDepth]) {
+    Node* up[kDepth];
+    size_t count = 0;
+    for (; n; n = n->getParent()) {
+        if (!n->isRunning()) return 0;
+        if (count == kDepth) return kTooDeep;
+        up[count++] = n;
     }
-    // The nodes of this phase are those with actions or steps as it begins: a gathered node
-    // that has lost its last since leaves the list here (one that gains its first action or
-    // step again makes the next phase gather), one that gains its first during the phase
-    // waits for the next phase, as a node gathered afresh would. No action or step has
-    // stopped since the last phase: every node still has one.
-    if (m_stops == Node::s_stops) return;
-    m_stops = Node::s_stops;
+    for (size_t i = 0; i < count; ++i) out[i] = up[count - 1 - i];
+    return count;
+}
+
+}  // namespace
+
+bool Scheduler::precedes(Node* const* a, size_t al, Node* const* b, size_t bl) {
+    size_t d = 1;
+    while (d < al && d < bl && a[d] == b[d]) ++d;
+    if (d == al) return b[d]->m_z >= 0;  // a holds b
+    if (d == bl) return a[d]->m_z < 0;   // b holds a
+    // Siblings stand in the order of their z, then of their arrival.
+    if (a[d]->m_z != b[d]->m_z) return a[d]->m_z < b[d]->m_z;
+    return a[d]->m_arrival < b[d]->m_arrival;
+}
+
+bool Scheduler::join() {
+    if (m_stops != Node::s_stops) {
+        m_stops = Node::s_stops;
+        prune();
+    }
+    for (size_t i = static_cast<size_t>(m_version - Node::s_joinsFrom); i < Node::s_joinCount; ++i) {
+        Node* node = Node::s_joins[i];
+        if (node->m_actions.empty() && node->m_steps.empty()) continue;  // lost it again
+        if (std::find(m_nodes.begin(), m_nodes.end(), node) != m_nodes.end()) continue;
+        Node* chain[kDepth];
+        const size_t length = Chain(node, chain);
+        if (length == kTooDeep) return false;  // too deep to place: gather
+        if (length == 0) continue;
+        size_t root = m_rootCount;
+        for (size_t r = 0; r < m_rootCount; ++r) {
+            for (size_t k = 1; k < length; ++k) {
+                if (chain[k] == m_roots[r]) return false;  // a root inside a root's tree: gather
+            }
+            if (chain[0] == m_roots[r]) root = r;
+        }
+        if (root == m_rootCount) continue;  // in no tree of the phase
+        size_t at = 0;
+        for (; at < m_nodes.size(); ++at) {
+            Node* other[kDepth];
+            const size_t otherLength = Chain(m_nodes[at], other);
+            if (otherLength == 0 || otherLength == kTooDeep) return false;
+            size_t otherRoot = 0;
+            while (otherRoot < m_rootCount && m_roots[otherRoot] != other[0]) ++otherRoot;
+            if (otherRoot != root ? root < otherRoot : precedes(chain, length, other, otherLength)) break;
+        }
+        node->m_gathered = Node::s_gathering;
+        m_nodes.insert(m_nodes.begin() + static_cast<std::ptrdiff_t>(at), node);
+    }
+    return true;
+}
+
+void Scheduler::prune() {
     size_t kept = 0;
     for (Node* node : m_nodes) {
         if (!node->m_actions.empty() || !node->m_steps.empty()) {
@@ -62,6 +109,41 @@ void Scheduler::prepare(Node* const* roots, size_t rootCount) {
         }
     }
     m_nodes.resize(kept);
+}
+
+void Scheduler::prepare(Node* const* roots, size_t rootCount) {
+    const size_t count = std::min<size_t>(rootCount, 4);
+    bool sameRoots = count == m_rootCount;
+    for (size_t i = 0; sameRoots && i < count; ++i) sameRoots = roots[i] == m_roots[i];
+    const uint64_t version = Node::treeVersion();
+    if (sameRoots && m_version != version && m_version >= Node::s_joinsFrom) {
+        // Only nodes gaining their first action or step since the last phase: each joins the
+        // list where a gathering would put it.
+        if (join()) {
+            m_version = version;
+            findActors();
+            return;
+        }
+    }
+    if (!sameRoots || m_version != version) {
+        m_nodes.clear();
+        ++Node::s_gathering;
+        for (size_t i = 0; i < count; ++i) gather(roots[i], m_nodes);
+        std::copy(roots, roots + count, m_roots);
+        m_rootCount = count;
+        m_version = version;
+        m_stops = Node::s_stops;
+        findActors();  // the gathered nodes are those with actions or steps
+        return;
+    }
+    // The nodes of this phase are those with actions or steps as it begins: a gathered node
+    // that has lost its last since leaves the list here (one that gains its first action or
+    // step again joins it), one that gains its first during the phase waits for the next
+    // phase, as a node gathered afresh would. No action or step has stopped since the last
+    // phase: every node still has one.
+    if (m_stops == Node::s_stops) return;
+    m_stops = Node::s_stops;
+    prune();
     findActors();
 }
 
@@ -73,7 +155,10 @@ void Scheduler::findActors() {
 }
 
 void Scheduler::updateActions(float dt, Node* const* roots, size_t count) {
-    prepare(roots, count);
+    // A steady frame (the usual one) checks its list without a call.
+    bool steady = m_version == Node::s_treeVersion && m_stops == Node::s_stops && count == m_rootCount;
+    for (size_t i = 0; steady && i < count; ++i) steady = roots[i] == m_roots[i];
+    if (!steady) prepare(roots, count);
     // The nodes with actions as the phase begins (a node with steps that gains its first
     // action makes the phase gather again), held while they step, as in update.
     for (Node* node : m_actors) node->retain();

@@ -195,12 +195,31 @@ private:
         bool running = false;  // its call-back is running
     };
 
-    static void treeChanged() { ++s_treeVersion; }
+    // A node that gained its first action or step: the change is logged with the node, so a
+    // scheduler that saw the trees just before the log began adds the nodes of the log to its
+    // list where they stand instead of walking every tree again. A change of shape (a node
+    // came, went, entered or left: a logged pointer may dangle) starts the log over.
+    static void joined(Node* node) {
+        ++s_treeVersion;
+        if (s_joinCount == kMaxJoins) {
+            s_joinCount = 0;
+            s_joinsFrom = s_treeVersion;
+            return;
+        }
+        s_joins[s_joinCount++] = node;
+    }
     static void shapeChanged() {
         ++s_shapeVersion;
         ++s_treeVersion;
+        s_joinCount = 0;
+        s_joinsFrom = s_treeVersion;
     }
     static inline uint64_t s_treeVersion = 1;
+    // s_joins[i] joined at version s_joinsFrom + i + 1; the log holds every change since s_joinsFrom.
+    static constexpr size_t kMaxJoins = 64;
+    static inline Node* s_joins[kMaxJoins] = {};
+    static inline size_t s_joinCount = 0;
+    static inline uint64_t s_joinsFrom = 1;
     static inline uint64_t s_shapeVersion = 1;
     // Each gathering of a scheduler takes the next number; a node it gathered carries it.
     bool isGathered() const { return m_gathered != 0 && m_gathered == s_gathering; }

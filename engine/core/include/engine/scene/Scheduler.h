@@ -9,9 +9,10 @@
 //   updateActions(dt, roots, count)          the first half of a phase only: the actions, no step
 //                                            (a caller that runs the one step it needs itself)
 //
-// The nodes to step are gathered again only when a tree, the roots, or the set of
-// nodes with actions or steps have grown since the last phase (Node::treeVersion());
-// a steady frame walks no tree and allocates nothing.
+// The nodes to step are gathered again only when a tree changed shape or the roots
+// changed since the last phase (Node::treeVersion()); a node that gains its first action
+// or step joins the list where a gathering would put it, and a steady frame walks no tree
+// and allocates nothing.
 //   schedule(fn, key[, interval]) / unschedule(key) / isScheduled(key)   node-less steps,
 //                                            run after the nodes' in order of scheduling
 //   unscheduleAll()
@@ -49,6 +50,12 @@ private:
     };
     void gather(Node* node, std::vector<Node*>& out) const;
     void prepare(Node* const* roots, size_t count);  // the nodes of this phase into m_nodes
+    bool join();   // the nodes that joined since m_version into m_nodes; false: gather instead
+    void prune();  // the nodes without actions or steps out of m_nodes
+    // Whether the node at the end of chain a (its tree's top first) comes before the one at the
+    // end of chain b, both from the same top, in a gathering: a node's children behind it (z
+    // below 0) first, then the node, then its other children.
+    static bool precedes(Node* const* a, size_t al, Node* const* b, size_t bl);
     void findActors();
 
     std::vector<_tGlobal> m_global;
