@@ -202,8 +202,8 @@ TEST_F(RankingProofTest, AProvenBestIsMarkedVerifiedInTheListsWithMarks) {
         int start;
         int missAt;
         bool uneven;  // at a real display's uneven frame times (a record of many kilobytes)
-    } games[] = {{0, 0, 7, false}, {3, 0, 5, false}, {3, 30, 34, false}, {1, 0, 4, false}, {2, 0, 9, true},
-                 {0, 0, 12, true}};
+    } games[] = {{0, 0, 7, false}, {3, 0, 5, false}, {3, 30, 34, false}, {1, 0, 4, false}, {2, 0, 25, true},
+                 {0, 0, 25, true}};
     Player other = NewPlayer("Other");
     ASSERT_EQ(Calls().Submit(other.uuid, other.password, 0, 2).status, 200);
     // Save files that have reached the Lv99 checkpoint 90.
@@ -220,16 +220,26 @@ TEST_F(RankingProofTest, AProvenBestIsMarkedVerifiedInTheListsWithMarks) {
     }
     for (const auto& g : games) {
         Player p = NewPlayer("Prover");
-        Ticket t = TakeSeed(p, g.mode, g.start);
-        ASSERT_EQ(t.seal.size(), 64u);
-        std::optional<Game> game = PlayGame(g.mode, SeedOf(t), g.missAt, g.start ? std::to_string(g.start) : "",
-                                            saves, g.uneven ? UnevenFrameTimes() : std::vector<float>());
-        ASSERT_TRUE(game) << "mode " << g.mode;
-        ASSERT_EQ(game->record.seed, SeedOf(t));
-        if (g.uneven) {
+        Ticket t;
+        std::optional<Game> game;
+        // An uneven game's record must be larger than a common request body: the
+        // autoplay player may fall early on some seed's courses, so such a game
+        // takes another seed (each a seed the service issued) until its record is.
+        size_t recordBytes = 0;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            t = TakeSeed(p, g.mode, g.start);
+            ASSERT_EQ(t.seal.size(), 64u);
+            game = PlayGame(g.mode, SeedOf(t), g.missAt, g.start ? std::to_string(g.start) : "", saves,
+                            g.uneven ? UnevenFrameTimes() : std::vector<float>());
+            ASSERT_TRUE(game) << "mode " << g.mode;
+            ASSERT_EQ(game->record.seed, SeedOf(t));
             std::vector<uint8_t> bytes;
             ASSERT_TRUE(PlayRecord::Encode(game->record, bytes));
-            EXPECT_GT(bytes.size(), 4096u);
+            recordBytes = bytes.size();
+            if (!g.uneven || recordBytes > 4096u) break;
+        }
+        if (g.uneven) {
+            EXPECT_GT(recordBytes, 4096u);
         }
         ASSERT_EQ(Calls().Submit(p.uuid, p.password, g.mode, game->score).status, 200);
         EXPECT_EQ(MarkOf("Prover", g.mode), "0");
